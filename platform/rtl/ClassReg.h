@@ -11,6 +11,9 @@
 // Include only from source files; use inside the namespace of the class.
 #pragma once
 
+#include <atomic>
+#include <mutex>
+
 #include "rtl/Classes.h"
 #include "rtl/Props.h"
 
@@ -161,11 +164,35 @@ TClass MakeClassInfo(const String& Name, TClass Parent, F&& Register) {
   return Info;
 }
 
+// The class information of T, created on first use. The properties are added once the
+// information exists, so that a property whose type is T itself (a Parent, a Buddy) finds it
+// instead of re-entering the initialization.
+inline std::recursive_mutex& ClassInfoLock() {
+  static std::recursive_mutex M;
+  return M;
+}
+
+template <class T, class F>
+TClass EnsureClassInfo(std::atomic<TClassInfo*>& Slot, std::atomic<bool>& Filled, const String& Name, F&& Register) {
+  if (Filled.load(std::memory_order_acquire)) return Slot.load(std::memory_order_acquire);
+  std::lock_guard<std::recursive_mutex> G(ClassInfoLock());
+  TClassInfo* Info = Slot.load(std::memory_order_acquire);
+  if (!Info) {
+    Info = NewClassInfo(Name, T::inherited::StaticClass());
+    Info->Factory = MakeClassFactory<T>();
+    Slot.store(Info, std::memory_order_release);
+    TClassBuilder<T> B(Info);
+    Register(B);
+    Filled.store(true, std::memory_order_release);
+  }
+  return Info;
+}
+
 #define QV_REGISTER_CLASS(T, ...)                                                          \
   ::fmx::TClass T::StaticClass() {                                                         \
-    static const ::fmx::TClass Info =                                                      \
-        ::fmx::MakeClassInfo<T>(u"" #T, T::inherited::StaticClass(), __VA_ARGS__);         \
-    return Info;                                                                           \
+    static std::atomic<::fmx::TClassInfo*> Slot{nullptr};                                  \
+    static std::atomic<bool> Filled{false};                                                \
+    return ::fmx::EnsureClassInfo<T>(Slot, Filled, u"" #T, __VA_ARGS__);                   \
   }
 
 // A class without properties of its own.

@@ -231,11 +231,11 @@ void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
 String TComponent::GetNamePath() const { return FName; }
 
-TObservers* TComponent::Observers() {
+TObservers* TComponent::GetObservers() {
   if (!FObservers) {
     FObservers = new TObservers();
     FObservers->OnCanObserve = [this](int ID) { return CanObserve(ID); };
-    FObservers->OnObserverAdded = [this](int ID, const IPtr<IInterface>& O) { ObserverAdded(ID, O); };
+    FObservers->OnObserverAdded = [this](int ID, const IPtr<IObserver>& O) { ObserverAdded(ID, O); };
   }
   return FObservers;
 }

@@ -12,6 +12,7 @@ class TWriter;
 class TComponent;
 class TCollection;
 class TObservers;
+class IObserver;
 
 enum class TOperation { opInsert, opRemove };
 
@@ -115,10 +116,12 @@ class TComponent : public TPersistent, public virtual IInterface {
   virtual TComponent* GetChildParent() { return this; }
   String GetNamePath() const override;
 
-  // Observers of the binding framework; created on first use.
-  TObservers* Observers();
+  // Observers of the binding framework; created on first use. Observers() reaches them
+  // through the virtual GetObservers, which a descendant may redirect.
+  TObservers* Observers() { return GetObservers(); }
+  virtual TObservers* GetObservers();
   virtual bool CanObserve(int ID) const { return false; }
-  virtual void ObserverAdded(int ID, const IPtr<IInterface>& Observer) {}
+  virtual void ObserverAdded(int ID, const IPtr<IObserver>& Observer) {}
 
  protected:
   virtual void Notification(TComponent* AComponent, TOperation Operation);
@@ -236,5 +239,12 @@ class TCollectionItem : public TPersistent {
   TCollection* FCollection = nullptr;
   int FID = 0;
 };
+
+// Horizontal alignment of text in a field or control.
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+QV_ENUM(TAlignment, u"taLeftJustify", u"taRightJustify", u"taCenter")
+inline constexpr auto taLeftJustify = TAlignment::taLeftJustify;
+inline constexpr auto taRightJustify = TAlignment::taRightJustify;
+inline constexpr auto taCenter = TAlignment::taCenter;
 
 }  // namespace fmx

@@ -2,25 +2,56 @@
 
 #include <algorithm>
 
+#include "rtl/SysUtils.h"
+
 namespace fmx {
 
-void TObservers::AddObserver(int ID, const IPtr<IInterface>& Observer) {
-  if (!CanObserve(ID)) throw EObserverException(u"Object does not support observers");
-  FObservers[ID].push_back(Observer);
+int TObserverMapping::GetObserverID(const String& Key) {
+  static std::vector<String> Keys;
+  String Upper = UpperCase(Key);
+  auto It = std::find(Keys.begin(), Keys.end(), Upper);
+  if (It == Keys.end()) {
+    Keys.push_back(Upper);
+    It = Keys.end() - 1;
+  }
+  return MappedID + 1 + static_cast<int>(It - Keys.begin());
+}
+
+void TObservers::AddObserver(int ID, const IPtr<IInterface>& AIntf) {
+  IPtr<IObserver> Observer;
+  if (!Supports(AIntf.Get(), Observer)) throw EObserverException(SysConst::sObserverNoInterface);
+  if (!CanObserve(ID)) throw EObserverException(SysConst::sObserverUnsupported);
+  bool Single = Supports<ISingleCastObserver>(AIntf.Get());
+  if (!Single && !Supports<IMultiCastObserver>(AIntf.Get())) throw EObserverException(SysConst::sObserverUnsupported);
+  auto& L = FObservers[ID];
+  if (std::find(L.begin(), L.end(), AIntf) != L.end()) return;
+  if (Single) {
+    for (const auto& O : L)
+      if (Supports<ISingleCastObserver>(O.Get())) throw EObserverException(SysConst::sObserverMultipleSingleCast);
+  }
+  L.push_back(AIntf);
   if (OnObserverAdded) OnObserverAdded(ID, Observer);
 }
 
-void TObservers::AddObserver(std::initializer_list<int> IDs, const IPtr<IInterface>& Observer) {
-  for (int ID : IDs) AddObserver(ID, Observer);
+void TObservers::AddObserver(std::initializer_list<int> IDs, const IPtr<IInterface>& AIntf) {
+  for (int ID : IDs) AddObserver(ID, AIntf);
 }
 
-void TObservers::RemoveObserver(int ID, const IPtr<IInterface>& Observer) {
+void TObservers::RemoveObserver(int ID, const IPtr<IInterface>& AIntf) {
   auto It = FObservers.find(ID);
   if (It == FObservers.end()) return;
   auto& L = It->second;
-  auto P = std::find(L.begin(), L.end(), Observer);
-  if (P != L.end()) L.erase(P);
+  auto P = std::find(L.begin(), L.end(), AIntf);
+  if (P == L.end()) return;
+  IPtr<IInterface> Keep = *P;  // alive until Removed has run
+  L.erase(P);
   if (L.empty()) FObservers.erase(It);
+  IPtr<IObserver> Observer;
+  if (Supports(Keep.Get(), Observer)) Observer->Removed();
+}
+
+void TObservers::RemoveObserver(std::initializer_list<int> IDs, const IPtr<IInterface>& AIntf) {
+  for (int ID : IDs) RemoveObserver(ID, AIntf);
 }
 
 bool TObservers::IsObserving(int ID) const {
@@ -28,22 +59,29 @@ bool TObservers::IsObserving(int ID) const {
   return It != FObservers.end() && !It->second.empty();
 }
 
-bool TObservers::TryIsObserving(int ID, IPtr<IInterface>& Observer) const {
+bool TObservers::TryIsObserving(int ID, IPtr<IInterface>& AIntf) const {
   auto It = FObservers.find(ID);
   if (It == FObservers.end() || It->second.empty()) return false;
-  Observer = It->second.front();
+  AIntf = It->second.front();
   return true;
 }
 
 IPtr<IInterface> TObservers::GetSingleCastObserver(int ID) const {
-  IPtr<IInterface> R;
-  TryIsObserving(ID, R);
-  return R;
+  auto It = FObservers.find(ID);
+  if (It != FObservers.end())
+    for (const auto& O : It->second)
+      if (Supports<ISingleCastObserver>(O.Get())) return O;
+  throw EObserverException(FmtS(SysConst::sObserverNoSinglecastFound, {IntToStr(ID)}));
 }
 
 std::vector<IPtr<IInterface>> TObservers::GetMultiCastObserver(int ID) const {
+  std::vector<IPtr<IInterface>> R;
   auto It = FObservers.find(ID);
-  return It == FObservers.end() ? std::vector<IPtr<IInterface>>() : It->second;
+  if (It != FObservers.end())
+    for (const auto& O : It->second)
+      if (Supports<IMultiCastObserver>(O.Get())) R.push_back(O);
+  if (R.empty()) throw EObserverException(FmtS(SysConst::sObserverNoMulticastFound, {IntToStr(ID)}));
+  return R;
 }
 
 }  // namespace fmx

@@ -1,9 +1,14 @@
 #include "rtl/Streams.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "rtl/ClassReg.h"
+#include "rtl/SysUtils.h"
 
 namespace fmx {
 
@@ -11,6 +16,9 @@ QV_REGISTER_CLASS_NOPROPS(TStream)
 QV_REGISTER_CLASS_NOPROPS(TCustomMemoryStream)
 QV_REGISTER_CLASS_NOPROPS(TMemoryStream)
 QV_REGISTER_CLASS_NOPROPS(TBytesStream)
+QV_REGISTER_CLASS_NOPROPS(TStringStream)
+QV_REGISTER_CLASS_NOPROPS(THandleStream)
+QV_REGISTER_CLASS_NOPROPS(TFileStream)
 
 void TStream::ReadBuffer(void* Buffer, int64_t Count) {
   if (Count != 0 && Read(Buffer, Count) != Count) throw EReadError(u"Stream read error");
@@ -75,9 +83,8 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream) {
 }
 
 void TCustomMemoryStream::SaveToFile(const String& FileName) {
-  std::ofstream F(StringToUtf8(FileName), std::ios::binary);
-  if (!F) throw EStreamError(FmtS(u"Cannot create file \"%s\"", {FileName}));
-  F.write(reinterpret_cast<const char*>(FData.data()), static_cast<std::streamsize>(FData.size()));
+  TFileStream F(FileName, fmCreate);
+  SaveToStream(&F);
 }
 
 int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
@@ -108,12 +115,108 @@ void TMemoryStream::LoadFromStream(TStream* Stream) {
 }
 
 void TMemoryStream::LoadFromFile(const String& FileName) {
-  std::ifstream F(StringToUtf8(FileName), std::ios::binary);
-  if (!F) throw EStreamError(FmtS(u"Cannot open file \"%s\"", {FileName}));
-  FData.assign(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
-  FPosition = 0;
+  TFileStream F(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(&F);
 }
 
 TBytesStream::TBytesStream(const TBytes& ABytes) { FData = ABytes; }
+
+// ---------------------------------------------------------------------------------------------
+TStringStream::TStringStream(const String& AString, TEncoding* AEncoding, bool AOwnsEncoding)
+    : FEncoding(AEncoding ? AEncoding : TEncoding::Default()), FOwnsEncoding(AEncoding && AOwnsEncoding) {
+  FData = FEncoding->GetBytes(AString);
+}
+
+TStringStream::TStringStream(const TBytes& ABytes) : TBytesStream(ABytes), FEncoding(TEncoding::Default()) {}
+
+TStringStream::~TStringStream() {
+  if (FOwnsEncoding) TEncoding::FreeEncoding(FEncoding);
+}
+
+String TStringStream::DataString() const { return FEncoding->GetString(FData); }
+
+String TStringStream::ReadString(int Count) {
+  int64_t Left = Size() - FPosition;
+  if (Left <= 0) return String();
+  if (Count < 0 || Count > Left) Count = static_cast<int>(Left);
+  String R = FEncoding->GetString(FData, static_cast<int>(FPosition), Count);
+  FPosition += Count;
+  return R;
+}
+
+void TStringStream::WriteString(const String& AString) {
+  TBytes B = FEncoding->GetBytes(AString);
+  WriteBuffer(B.data(), static_cast<int64_t>(B.size()));
+}
+
+// ---------------------------------------------------------------------------------------------
+int64_t THandleStream::Read(void* Buffer, int64_t Count) {
+  int64_t Done = 0;
+  while (Done < Count) {
+    ssize_t N = ::read(FHandle, static_cast<char*>(Buffer) + Done, static_cast<std::size_t>(Count - Done));
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) break;
+    Done += N;
+  }
+  return Done;
+}
+
+int64_t THandleStream::Write(const void* Buffer, int64_t Count) {
+  int64_t Done = 0;
+  while (Done < Count) {
+    ssize_t N = ::write(FHandle, static_cast<const char*>(Buffer) + Done, static_cast<std::size_t>(Count - Done));
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) break;
+    Done += N;
+  }
+  return Done;
+}
+
+int64_t THandleStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  int Whence = Origin == soBeginning ? SEEK_SET : Origin == soCurrent ? SEEK_CUR : SEEK_END;
+  off_t R = ::lseek(FHandle, static_cast<off_t>(Offset), Whence);
+  return R < 0 ? -1 : static_cast<int64_t>(R);
+}
+
+void THandleStream::SetSize(int64_t NewSize) {
+  if (::ftruncate(FHandle, static_cast<off_t>(NewSize < 0 ? 0 : NewSize)) != 0)
+    throw EStreamError(u"Stream size cannot be changed: " + SysErrorMessage(errno));
+  Seek(NewSize, soBeginning);
+}
+
+namespace {
+int OpenFile(const String& FileName, uint16_t Mode) {
+  const std::string Path = StringToUtf8(FileName);
+  const bool Creating = (Mode & fmCreate) == fmCreate;
+  int Flags = O_CLOEXEC;
+  if (Creating) Flags |= O_RDWR | O_CREAT | O_TRUNC;
+  else if ((Mode & 3) == fmOpenWrite) Flags |= O_WRONLY;
+  else if ((Mode & 3) == fmOpenReadWrite) Flags |= O_RDWR;
+  else Flags |= O_RDONLY;
+  int H = FileName.empty() ? -1 : ::open(Path.c_str(), Flags, 0666);
+  int Err = FileName.empty() ? ENOENT : errno;
+  if (H >= 0) {
+    struct stat St;
+    if (fstat(H, &St) == 0 && S_ISDIR(St.st_mode)) {
+      ::close(H);
+      H = -1;
+      Err = EISDIR;
+    }
+  }
+  if (H < 0) {
+    const String Reason = SysErrorMessage(Err);
+    if (Creating) throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + Reason);
+    throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + Reason);
+  }
+  return H;
+}
+}  // namespace
+
+TFileStream::TFileStream(const String& AFileName, uint16_t Mode)
+    : THandleStream(OpenFile(AFileName, Mode)), FFileName(AFileName) {}
+
+TFileStream::~TFileStream() {
+  if (FHandle >= 0) ::close(FHandle);
+}
 
 }  // namespace fmx

@@ -212,6 +212,8 @@ TValue TValue::From(const T& V) {
     R.FIntf = IPtr<IInterface>(V.Get() ? static_cast<IInterface*>(V.Get()) : nullptr);
   } else if constexpr (std::is_same_v<U, Variant>) {
     return FromVariant(V);
+  } else if constexpr (TIsFunction<U>::value) {
+    if (V) R.FAny = V;  // an unassigned event is an empty value
   } else {
     R.FAny = V;
   }
@@ -262,7 +264,13 @@ bool TValue::TryAsType(T& Out) const {
     } else if constexpr (std::is_same_v<U, Variant>) {
       Out = AsVariant();
     } else {
-      if (!FAny.has_value()) return false;
+      if (!FAny.has_value()) {
+        // An empty value clears an event.
+        if constexpr (TIsFunction<U>::value) {
+          if (IsEmpty()) { Out = U(); return true; }
+        }
+        return false;
+      }
       const U* P = std::any_cast<U>(&FAny);
       if (!P) return false;
       Out = *P;

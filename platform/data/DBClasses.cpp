@@ -1,0 +1,128 @@
+// Class information of the data set families and the registration of the data-access classes.
+#include "data/DBClasses.h"
+
+#include "rtl/ClassReg.h"
+
+namespace fmx {
+
+QV_REGISTER_CLASS_NOPROPS(TSQLConnection)
+QV_REGISTER_CLASS(TSQLDataSet, [](auto& C) {
+  C.Prop(u"CommandText", &TSQLDataSet::CommandText, &TSQLDataSet::SetCommandText);
+  C.Prop(u"Params", &TSQLDataSet::Params, &TSQLDataSet::SetParams);
+  C.Prop(u"SQLConnection", &TSQLDataSet::SQLConnection, &TSQLDataSet::SetSQLConnection);
+})
+QV_REGISTER_CLASS(TSimpleDataSet, [](auto& C) {
+  C.Prop(u"Connection", &TSimpleDataSet::Connection, &TSimpleDataSet::SetConnection);
+  C.Prop(u"DataSet", &TSimpleDataSet::DataSet, nullptr);
+  C.Prop(u"Params", &TSimpleDataSet::Params, &TSimpleDataSet::SetParams);
+})
+QV_REGISTER_CLASS(TADOConnection, [](auto& C) { C.Prop(u"ConnectionString", &TADOConnection::ConnectionString); })
+QV_REGISTER_CLASS(TCustomADODataSet, [](auto& C) {
+  C.Prop(u"Connection", &TCustomADODataSet::Connection, &TCustomADODataSet::SetConnection);
+  C.Prop(u"ConnectionString", &TCustomADODataSet::ConnectionString, &TCustomADODataSet::SetConnectionString);
+  C.Prop(u"CursorLocation", &TCustomADODataSet::CursorLocation, &TCustomADODataSet::SetCursorLocation).Default(clUseClient);
+  C.Prop(u"MaxRecords", &TCustomADODataSet::MaxRecords, &TCustomADODataSet::SetMaxRecords).Default(0);
+})
+QV_REGISTER_CLASS(TADOTable, [](auto& C) { C.Prop(u"TableName", &TADOTable::TableName); })
+QV_REGISTER_CLASS(TADODataSet, [](auto& C) { C.Prop(u"CommandText", &TADODataSet::CommandText); })
+QV_REGISTER_CLASS_NOPROPS(TFDConnection)
+QV_REGISTER_CLASS_NOPROPS(TFDDataSet)
+QV_REGISTER_CLASS_NOPROPS(TFDMemTable)
+QV_REGISTER_CLASS(TFDQuery, [](auto& C) {
+  C.Prop(u"Connection", &TFDQuery::Connection, &TFDQuery::SetConnection);
+  C.Prop(u"Params", &TFDQuery::Params, &TFDQuery::SetParams);
+  C.Prop(u"SQL", &TFDQuery::SQL, &TFDQuery::SetSQL);
+})
+QV_REGISTER_CLASS(TDBDataSet, [](auto& C) {
+  C.Prop(u"DatabaseName", &TDBDataSet::DatabaseName);
+  C.Prop(u"SessionName", &TDBDataSet::SessionName);
+})
+QV_REGISTER_CLASS(TTable, [](auto& C) { C.Prop(u"TableName", &TTable::TableName); })
+QV_REGISTER_CLASS(TQuery, [](auto& C) {
+  C.Prop(u"Params", &TQuery::Params, &TQuery::SetParams);
+  C.Prop(u"SQL", &TQuery::SQL, &TQuery::SetSQL);
+})
+
+// --- TSQLDataSet and TSimpleDataSet ------------------------------------------------------------
+TSQLDataSet::TSQLDataSet(TComponent* AOwner) : TMemDataSet(AOwner) { FParams = Create<TParams>(this); }
+TSQLDataSet::~TSQLDataSet() { FreeAndNil(FParams); }
+
+void TSQLDataSet::SetSQLConnection(TCustomConnection* Value) {
+  if (FConnection) FConnection->RemoveFreeNotification(this);
+  FConnection = Value;
+  if (FConnection) FConnection->FreeNotification(this);
+}
+
+void TSQLDataSet::Notification(TComponent* AComponent, TOperation Operation) {
+  TMemDataSet::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FConnection) FConnection = nullptr;
+}
+
+TSimpleDataSet::TSimpleDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {
+  FParams = Create<TParams>(this);
+  FDataSet = Create<TSQLDataSet>(this);
+  FDataSet->SetName(u"InternalDataSet");
+  FDataSet->SetSubComponent(true);
+}
+
+TSimpleDataSet::~TSimpleDataSet() { FreeAndNil(FParams); }
+
+// --- ADO and FireDAC ---------------------------------------------------------------------------
+void TCustomADODataSet::SetConnection(TCustomConnection* Value) {
+  if (FConnection) FConnection->RemoveFreeNotification(this);
+  FConnection = Value;
+  if (FConnection) FConnection->FreeNotification(this);
+}
+
+void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operation) {
+  TMemDataSet::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FConnection) FConnection = nullptr;
+}
+
+TFDQuery::TFDQuery(TComponent* AOwner) : TFDDataSet(AOwner) {
+  FSQL = Create<TStringList>();
+  FParams = Create<TParams>(this);
+}
+
+TFDQuery::~TFDQuery() {
+  FreeAndNil(FParams);
+  FreeAndNil(FSQL);
+}
+
+void TFDQuery::SetConnection(TCustomConnection* Value) {
+  if (FConnection) FConnection->RemoveFreeNotification(this);
+  FConnection = Value;
+  if (FConnection) FConnection->FreeNotification(this);
+}
+
+void TFDQuery::Notification(TComponent* AComponent, TOperation Operation) {
+  TFDDataSet::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FConnection) FConnection = nullptr;
+}
+
+TQuery::TQuery(TComponent* AOwner) : TDBDataSet(AOwner) {
+  FSQL = Create<TStringList>();
+  FParams = Create<TParams>(this);
+}
+
+TQuery::~TQuery() {
+  FreeAndNil(FParams);
+  FreeAndNil(FSQL);
+}
+
+void RegisterDataClasses() {
+  RegisterClasses({TStringField::StaticClass(), TWideStringField::StaticClass(), TGuidField::StaticClass(),
+                   TIntegerField::StaticClass(), TSmallintField::StaticClass(), TWordField::StaticClass(),
+                   TAutoIncField::StaticClass(), TLargeintField::StaticClass(), TFloatField::StaticClass(),
+                   TCurrencyField::StaticClass(), TBCDField::StaticClass(), TBooleanField::StaticClass(),
+                   TDateTimeField::StaticClass(), TDateField::StaticClass(), TTimeField::StaticClass(),
+                   TBlobField::StaticClass(), TMemoField::StaticClass(), TWideMemoField::StaticClass(),
+                   TGraphicField::StaticClass(), TDataSource::StaticClass(), TMemDataSet::StaticClass(),
+                   TSQLConnection::StaticClass(), TSQLDataSet::StaticClass(), TSimpleDataSet::StaticClass(),
+                   TADOConnection::StaticClass(), TADOTable::StaticClass(), TADODataSet::StaticClass(),
+                   TFDConnection::StaticClass(), TFDMemTable::StaticClass(), TFDQuery::StaticClass(),
+                   TTable::StaticClass(), TQuery::StaticClass(), TFieldDef::StaticClass(),
+                   TIndexDef::StaticClass(), TParam::StaticClass()});
+}
+
+}  // namespace fmx

@@ -1,0 +1,167 @@
+// The data set families under their own class names, as in-memory data sets (no driver is
+// linked): a simple client data set with its inner SQL data set, the ADO table and data set,
+// the FireDAC data sets, and the table and query of the database engine. Each publishes the
+// connection, command and index properties of its family, so that code which reaches those
+// properties by name works on them.
+#pragma once
+
+#include "data/MemDataSet.h"
+#include "rtl/StringList.h"
+
+namespace fmx {
+
+enum class TCursorLocation { clUseServer, clUseClient };
+QV_ENUM(TCursorLocation, u"clUseServer", u"clUseClient")
+inline constexpr auto clUseServer = TCursorLocation::clUseServer;
+inline constexpr auto clUseClient = TCursorLocation::clUseClient;
+
+// --- dbExpress: TSimpleDataSet over its inner TSQLDataSet -------------------------------------
+class TSQLConnection : public TCustomConnection {
+  QV_CLASS(TSQLConnection, TCustomConnection)
+  using TCustomConnection::TCustomConnection;
+};
+
+class TSQLDataSet : public TMemDataSet {
+  QV_CLASS(TSQLDataSet, TMemDataSet)
+  explicit TSQLDataSet(TComponent* AOwner);
+  ~TSQLDataSet() override;
+  String CommandText() const { return FCommandText; }
+  void SetCommandText(const String& Value) { FCommandText = Value; }
+  TParams* Params() const { return FParams; }
+  void SetParams(TParams* Value) { FParams->Assign(Value); }
+  TCustomConnection* SQLConnection() const { return FConnection; }
+  void SetSQLConnection(TCustomConnection* Value);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  String FCommandText;
+  TParams* FParams = nullptr;
+  TCustomConnection* FConnection = nullptr;
+};
+
+class TSimpleDataSet : public TMemDataSet {
+  QV_CLASS(TSimpleDataSet, TMemDataSet)
+  explicit TSimpleDataSet(TComponent* AOwner);
+  ~TSimpleDataSet() override;
+  TSQLDataSet* DataSet() const { return FDataSet; }  // the inner data set, a sub-component
+  TCustomConnection* Connection() const { return FDataSet->SQLConnection(); }
+  void SetConnection(TCustomConnection* Value) { FDataSet->SetSQLConnection(Value); }
+  TParams* Params() const { return FParams; }
+  void SetParams(TParams* Value) { FParams->Assign(Value); }
+
+ private:
+  TSQLDataSet* FDataSet = nullptr;
+  TParams* FParams = nullptr;
+};
+
+// --- ADO -------------------------------------------------------------------------------------
+class TADOConnection : public TCustomConnection {
+  QV_CLASS(TADOConnection, TCustomConnection)
+  using TCustomConnection::TCustomConnection;
+  String ConnectionString;
+};
+
+class TCustomADODataSet : public TMemDataSet {
+  QV_CLASS(TCustomADODataSet, TMemDataSet)
+  explicit TCustomADODataSet(TComponent* AOwner) : TMemDataSet(AOwner) {}
+  TCustomConnection* Connection() const { return FConnection; }
+  void SetConnection(TCustomConnection* Value);
+  String ConnectionString() const { return FConnectionString; }
+  void SetConnectionString(const String& Value) { FConnectionString = Value; }
+  TCursorLocation CursorLocation() const { return FCursorLocation; }
+  void SetCursorLocation(TCursorLocation Value) { FCursorLocation = Value; }
+  int MaxRecords() const { return FMaxRecords; }
+  void SetMaxRecords(int Value) { FMaxRecords = Value; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TCustomConnection* FConnection = nullptr;
+  String FConnectionString;
+  TCursorLocation FCursorLocation = clUseClient;
+  int FMaxRecords = 0;
+};
+
+class TADOTable : public TCustomADODataSet {
+  QV_CLASS(TADOTable, TCustomADODataSet)
+  explicit TADOTable(TComponent* AOwner) : TCustomADODataSet(AOwner) {}
+  String TableName;
+};
+
+class TADODataSet : public TCustomADODataSet {
+  QV_CLASS(TADODataSet, TCustomADODataSet)
+  explicit TADODataSet(TComponent* AOwner) : TCustomADODataSet(AOwner) {}
+  String CommandText;
+};
+
+// --- FireDAC ---------------------------------------------------------------------------------
+class TFDConnection : public TCustomConnection {
+  QV_CLASS(TFDConnection, TCustomConnection)
+  using TCustomConnection::TCustomConnection;
+};
+
+class TFDDataSet : public TMemDataSet {
+  QV_CLASS(TFDDataSet, TMemDataSet)
+  explicit TFDDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {}
+};
+
+class TFDMemTable : public TFDDataSet {
+  QV_CLASS(TFDMemTable, TFDDataSet)
+  explicit TFDMemTable(TComponent* AOwner) : TFDDataSet(AOwner) {}
+};
+
+class TFDQuery : public TFDDataSet {
+  QV_CLASS(TFDQuery, TFDDataSet)
+  explicit TFDQuery(TComponent* AOwner);
+  ~TFDQuery() override;
+  TStrings* SQL() const { return FSQL; }
+  void SetSQL(TStrings* Value) { FSQL->Assign(Value); }
+  TParams* Params() const { return FParams; }
+  void SetParams(TParams* Value) { FParams->Assign(Value); }
+  TCustomConnection* Connection() const { return FConnection; }
+  void SetConnection(TCustomConnection* Value);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TStringList* FSQL = nullptr;
+  TParams* FParams = nullptr;
+  TCustomConnection* FConnection = nullptr;
+};
+
+// --- the database engine's table and query ---------------------------------------------------
+class TDBDataSet : public TMemDataSet {
+  QV_CLASS(TDBDataSet, TMemDataSet)
+  explicit TDBDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {}
+  String DatabaseName;
+  String SessionName;
+};
+
+class TTable : public TDBDataSet {
+  QV_CLASS(TTable, TDBDataSet)
+  explicit TTable(TComponent* AOwner) : TDBDataSet(AOwner) {}
+  String TableName;
+};
+
+class TQuery : public TDBDataSet {
+  QV_CLASS(TQuery, TDBDataSet)
+  explicit TQuery(TComponent* AOwner);
+  ~TQuery() override;
+  TStrings* SQL() const { return FSQL; }
+  void SetSQL(TStrings* Value) { FSQL->Assign(Value); }
+  TParams* Params() const { return FParams; }
+  void SetParams(TParams* Value) { FParams->Assign(Value); }
+
+ private:
+  TStringList* FSQL = nullptr;
+  TParams* FParams = nullptr;
+};
+
+// Registers the data-access classes for creation by name (form files).
+void RegisterDataClasses();
+
+}  // namespace fmx

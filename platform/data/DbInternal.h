@@ -1,0 +1,40 @@
+// Shared helpers of the data-access units: value conversions and comparisons of stored values.
+#pragma once
+
+#include "data/DB.h"
+
+namespace fmx::dbi {
+
+// Upper case for comparisons that ignore case (the Basic Multilingual Plane's simple mapping).
+String UpperText(const String& S);
+Char UpperChar(Char C);
+// -1, 0 or 1: text order by UTF-16 units, optionally ignoring case.
+int CompareText16(const String& A, const String& B, bool CaseInsensitive);
+bool StartsWithText(const String& S, const String& Prefix, bool CaseInsensitive);
+
+// Order of two stored values: null first; numbers by value; texts by UTF-16 units.
+int CompareValues(const TDataValue& A, const TDataValue& B, bool CaseInsensitive);
+bool SameValue(const TDataValue& A, const TDataValue& B, bool CaseInsensitive);
+
+// A stored value as a variant of the field's type, and back.
+Variant ToVariant(const TDataValue& V, TFieldType DataType);
+String ValueToText(const TDataValue& V, TFieldType DataType);
+String BytesToText(const TBytes& B);
+TBytes TextToBytes(const String& S);
+
+// Kinds of field types.
+bool IsStringType(TFieldType T);
+bool IsIntegerType(TFieldType T);
+bool IsFloatType(TFieldType T);
+bool IsDateTimeType(TFieldType T);
+bool IsBlobType(TFieldType T);
+bool IsTextBlobType(TFieldType T);
+
+// Number and date texts of fields: a display format when given, else the plain text.
+String FormatNumber(const String& Format, double V);
+String FormatDate(const String& Format, TDateTime V);
+String DateText(TDateTime V);
+String TimeText(TDateTime V);
+String DateTimeText(TDateTime V);
+
+}  // namespace fmx::dbi

@@ -1,0 +1,199 @@
+// Searching a data set: Locate and Lookup with keys over one or several fields, and bookmarks.
+#include <cstring>
+
+#include "data/DbInternal.h"
+#include "rtl/SysUtils.h"
+
+namespace fmx {
+
+namespace {
+
+// One key of a search: the field and the value it must hold.
+struct TKeyMatcher {
+  TField* Field = nullptr;
+  bool KeyNull = false;
+  bool Text = false;
+  bool Partial = false;
+  bool CaseInsensitive = false;
+  String KeyText;
+  TDataValue KeyValue;
+
+  bool Matches(const TDataValue& V) const {
+    if (KeyNull) return IsNullValue(V);
+    if (IsNullValue(V)) return false;
+    if (Text) {
+      if (V.index() != 4) return false;
+      const String& S = std::get<String>(V);
+      if (Partial) return dbi::StartsWithText(S, KeyText, CaseInsensitive);
+      return S.size() == KeyText.size() && dbi::CompareText16(S, KeyText, CaseInsensitive) == 0;
+    }
+    return dbi::SameValue(V, KeyValue, false);
+  }
+};
+
+TDataValue KeyForField(TField* F, const Variant& Key) {
+  TFieldType T = F->DataType();
+  if (dbi::IsIntegerType(T)) {
+    if (Key.IsString()) {
+      int64_t I;
+      if (!TryStrToInt64(Key.AsString(), I)) throw EConvertError(FmtS(DBConsts::SInvalidIntegerValue, {Key.AsString()}));
+      return I;
+    }
+    return Key.AsInt64();
+  }
+  if (dbi::IsFloatType(T)) {
+    if (Key.IsString()) {
+      double D;
+      if (!TryStrToFloat(Key.AsString(), D)) throw EConvertError(FmtS(DBConsts::SInvalidFloatValue, {Key.AsString()}));
+      return D;
+    }
+    return Key.AsDouble();
+  }
+  if (dbi::IsDateTimeType(T)) {
+    if (Key.IsString()) {
+      double D;
+      if (!TryStrToDateTime(Key.AsString(), D)) throw EConvertError(FmtS(DBConsts::SInvalidDateTime, {Key.AsString()}));
+      return D;
+    }
+    return Key.AsDateTime();
+  }
+  if (T == ftBoolean) return Key.AsBoolean();
+  return Key.AsString();
+}
+
+TBookmark EncodeBookmark(TRecId Id) {
+  TBookmark B(sizeof(TRecId));
+  std::memcpy(B.data(), &Id, sizeof(TRecId));
+  return B;
+}
+
+bool DecodeBookmark(const TBookmark& B, TRecId& Id) {
+  if (B.size() != sizeof(TRecId)) return false;
+  std::memcpy(&Id, B.data(), sizeof(TRecId));
+  return true;
+}
+
+}  // namespace
+
+int TDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+  std::vector<TField*> Fields = GetFieldList(KeyFields);
+  if (Fields.empty()) return -1;
+  std::vector<TKeyMatcher> Keys(Fields.size());
+  bool NeedsRecord = false;  // calculated keys are read through a record buffer
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    Variant Key;
+    if (Fields.size() == 1) Key = KeyValues.IsArray() && KeyValues.ArrayHighBound() == 0 ? KeyValues[0] : KeyValues;
+    else {
+      if (!KeyValues.IsArray() || KeyValues.ArrayHighBound() != static_cast<int>(Fields.size()) - 1)
+        throw EVariantError(u"Variant array of " + IntToStr(static_cast<int64_t>(Fields.size())) + u" key values expected");
+      Key = KeyValues[static_cast<int>(I)];
+    }
+    TKeyMatcher& M = Keys[I];
+    M.Field = Fields[I];
+    M.KeyNull = Key.IsNull() || Key.IsEmpty();
+    M.Text = dbi::IsStringType(M.Field->DataType()) || dbi::IsTextBlobType(M.Field->DataType());
+    M.Partial = Options.Contains(loPartialKey) && M.Text;
+    M.CaseInsensitive = Options.Contains(loCaseInsensitive);
+    if (!M.KeyNull) {
+      if (M.Text) M.KeyText = Key.AsString();
+      else M.KeyValue = KeyForField(M.Field, Key);
+    }
+    if (M.Field->FieldNo() <= 0) NeedsRecord = true;
+  }
+  int N = InternalViewCount();
+  for (int P = 0; P < N; ++P) {
+    TRecId Id = InternalViewRecord(P);
+    bool All;
+    if (!NeedsRecord) {
+      All = true;
+      for (const TKeyMatcher& M : Keys)
+        if (!M.Matches(InternalGetValue(Id, M.Field->FieldNo()))) {
+          All = false;
+          break;
+        }
+    } else {
+      All = EvaluateWithRecord(Id, [&] {
+        for (const TKeyMatcher& M : Keys)
+          if (!M.Matches(M.Field->RawValue())) return false;
+        return true;
+      });
+    }
+    if (All) return P;
+  }
+  return -1;
+}
+
+bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  int Pos = InternalLocate(KeyFields, KeyValues, Options);
+  if (Pos < 0) return false;
+  ResyncAt(Pos, true);
+  DoAfterScroll();
+  return true;
+}
+
+Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
+  if (!Active()) return Null();
+  int Pos = InternalLocate(KeyFields, KeyValues, {});
+  if (Pos < 0) return Null();
+  TRecordBuffer B;
+  B.Id = InternalViewRecord(Pos);
+  TDataSetState Saved = FState;
+  TRecordBuffer* SavedBuf = FCalcBuffer;
+  FState = dsCalcFields;
+  FCalcBuffer = &B;
+  Variant R;
+  try {
+    R = FieldValues(ResultFields);
+  } catch (...) {
+    FState = Saved;
+    FCalcBuffer = SavedBuf;
+    throw;
+  }
+  FState = Saved;
+  FCalcBuffer = SavedBuf;
+  return R;
+}
+
+// --- bookmarks ---------------------------------------------------------------------------------
+bool TDataSet::BookmarkAvailable() const {
+  return Active() && FActiveRecord >= 0 && FActiveRecord < static_cast<int>(FBuffers.size()) &&
+         FBuffers[static_cast<std::size_t>(FActiveRecord)].Id >= 0;
+}
+
+TBookmark TDataSet::GetBookmark() const {
+  if (!BookmarkAvailable()) return {};
+  return EncodeBookmark(FBuffers[static_cast<std::size_t>(FActiveRecord)].Id);
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& Bookmark) const {
+  TRecId Id;
+  return Active() && DecodeBookmark(Bookmark, Id) && InternalViewPos(Id) >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
+  if (Bookmark.empty()) return;
+  CheckBrowseMode();
+  DoBeforeScroll();
+  TRecId Id;
+  int Pos = DecodeBookmark(Bookmark, Id) ? InternalViewPos(Id) : -1;
+  if (Pos < 0) DatabaseError(DBConsts::SRecordNotFound, this);
+  ResyncAt(Pos, true);
+  DoAfterScroll();
+}
+
+int TDataSet::CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) const {
+  if (Bookmark1.empty() || Bookmark2.empty()) {
+    if (Bookmark1.empty() && Bookmark2.empty()) return 0;
+    return Bookmark1.empty() ? -1 : 1;
+  }
+  TRecId A = 0, B = 0;
+  DecodeBookmark(Bookmark1, A);
+  DecodeBookmark(Bookmark2, B);
+  int PA = InternalViewPos(A), PB = InternalViewPos(B);
+  if (PA >= 0 && PB >= 0) return PA < PB ? -1 : (PA > PB ? 1 : 0);
+  return A < B ? -1 : (A > B ? 1 : 0);
+}
+
+}  // namespace fmx

@@ -1,0 +1,263 @@
+// The record window of TDataSet: filling, shifting by the least amount, resynchronising around a
+// record, the buffer count that the data links ask for, and the moves First, Last, MoveBy and
+// RecNo.
+#include <algorithm>
+
+#include "data/DbInternal.h"
+
+namespace fmx {
+
+void TDataSet::ClearBuffers() {
+  FBuffers.clear();
+  FActiveRecord = 0;
+  FBOF = FEOF = true;
+}
+
+void TDataSet::FillWindowFrom(int TopPos) {
+  FBuffers.clear();
+  int N = InternalViewCount();
+  for (int P = std::max(0, TopPos); P < N && static_cast<int>(FBuffers.size()) < FBufferCount; ++P) {
+    TRecordBuffer B;
+    B.Id = InternalViewRecord(P);
+    FBuffers.push_back(std::move(B));
+  }
+}
+
+int TDataSet::FirstRealPos() const {
+  for (const TRecordBuffer& B : FBuffers)
+    if (B.Id >= 0) return InternalViewPos(B.Id);
+  return -1;
+}
+
+int TDataSet::LastRealPos() const {
+  for (auto It = FBuffers.rbegin(); It != FBuffers.rend(); ++It)
+    if (It->Id >= 0) return InternalViewPos(It->Id);
+  return -1;
+}
+
+void TDataSet::AdjustLinksFirstRecord(int Delta) {
+  if (Delta == 0) return;
+  for (TDataSource* DS : FDataSources)
+    for (TDataLink* L : DS->FDataLinks)
+      if (L->FActive) L->FFirstRecord += Delta;
+}
+
+void TDataSet::UpdateBufferCount() {
+  if (!FCursorOpen) return;
+  int Max = 1;
+  for (TDataSource* DS : FDataSources)
+    for (TDataLink* L : DS->FDataLinks) Max = std::max(Max, L->FBufferCount);
+  SetBufferCount(Max);
+}
+
+void TDataSet::SetBufferCount(int Value) {
+  Value = std::max(1, Value);
+  if (Value == FBufferCount) return;
+  FBufferCount = Value;
+  if (!FCursorOpen || FBuffers.empty()) return;
+  int Delta = 0;  // how far the slots of the records kept moved
+  if (static_cast<int>(FBuffers.size()) > Value) {
+    // Shrinking keeps the active record: records go from the front as far as needed, then
+    // from the end.
+    int DropFront = std::max(0, FActiveRecord - Value + 1);
+    for (int I = 0; I < DropFront; ++I) FBuffers.pop_front();
+    FActiveRecord -= DropFront;
+    Delta = -DropFront;
+    while (static_cast<int>(FBuffers.size()) > Value) FBuffers.pop_back();
+  } else {
+    // Growing fills after the last record, then before the first.
+    int N = InternalViewCount();
+    int Last = LastRealPos();
+    bool Appending = !FBuffers.empty() && FBuffers.back().Id < 0 && FBuffers.back().InsertBefore < 0;
+    for (int P = Last + 1; !Appending && P < N && static_cast<int>(FBuffers.size()) < Value; ++P) {
+      TRecordBuffer B;
+      B.Id = InternalViewRecord(P);
+      FBuffers.push_back(std::move(B));
+    }
+    for (int P = FirstRealPos() - 1; P >= 0 && static_cast<int>(FBuffers.size()) < Value; --P) {
+      TRecordBuffer B;
+      B.Id = InternalViewRecord(P);
+      FBuffers.push_front(std::move(B));
+      ++FActiveRecord;
+      ++Delta;
+    }
+  }
+  AdjustLinksFirstRecord(Delta);
+}
+
+int TDataSet::CurrentViewPos() const {
+  if (FBuffers.empty()) return -1;
+  int A = std::clamp(FActiveRecord, 0, static_cast<int>(FBuffers.size()) - 1);
+  const TRecordBuffer& Cur = FBuffers[static_cast<std::size_t>(A)];
+  if (Cur.Id >= 0) {
+    int P = InternalViewPos(Cur.Id);
+    if (P >= 0) return P;
+  } else if (Cur.InsertBefore >= 0) {
+    int P = InternalViewPos(Cur.InsertBefore);
+    if (P >= 0) return P;
+  } else {
+    return InternalViewCount() - 1;  // an appended record: the last one
+  }
+  // The current record is gone from the view: the next record still shown, else the prior.
+  for (int I = A + 1; I < static_cast<int>(FBuffers.size()); ++I) {
+    int P = FBuffers[static_cast<std::size_t>(I)].Id >= 0 ? InternalViewPos(FBuffers[static_cast<std::size_t>(I)].Id) : -1;
+    if (P >= 0) return P;
+  }
+  for (int I = A - 1; I >= 0; --I) {
+    int P = FBuffers[static_cast<std::size_t>(I)].Id >= 0 ? InternalViewPos(FBuffers[static_cast<std::size_t>(I)].Id) : -1;
+    if (P >= 0) return P + 1 < InternalViewCount() ? P + 1 : P;
+  }
+  return InternalViewCount() > 0 ? 0 : -1;
+}
+
+void TDataSet::ResyncAt(int Pos, bool Center) {
+  int N = InternalViewCount();
+  if (N == 0 || Pos < 0) {
+    ClearBuffers();
+    DataEvent(deDataSetChange, 0);
+    return;
+  }
+  Pos = std::min(Pos, N - 1);
+  int Want = std::clamp(Center ? (FBufferCount - 1) / 2 : FActiveRecord, 0, FBufferCount - 1);
+  int Top = Pos - std::min(Want, Pos);
+  int Count = std::min(FBufferCount, N - Top);
+  if (Count < FBufferCount) {
+    int Extra = std::min(Top, FBufferCount - Count);
+    Top -= Extra;
+    Count += Extra;
+  }
+  FillWindowFrom(Top);
+  FActiveRecord = Pos - Top;
+  FBOF = FEOF = false;
+  DataEvent(deDataSetChange, 0);
+}
+
+void TDataSet::Resync(bool Exact, bool Center) {
+  CheckActive();
+  int Pos = CurrentViewPos();
+  if (Exact && (FBuffers.empty() || FBuffers[static_cast<std::size_t>(FActiveRecord)].Id < 0 ||
+                InternalViewPos(FBuffers[static_cast<std::size_t>(FActiveRecord)].Id) < 0))
+    DatabaseError(DBConsts::SRecordNotFound, this);
+  ResyncAt(Pos, Center);
+}
+
+void TDataSet::Refresh() {
+  CheckBrowseMode();
+  Fire(BeforeRefresh);
+  InternalRefresh();
+  Resync(false, false);
+  Fire(AfterRefresh);
+}
+
+// --- moves -------------------------------------------------------------------------------------
+void TDataSet::First() {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  ClearBuffers();
+  FillWindowFrom(0);
+  FActiveRecord = 0;
+  FBOF = true;
+  FEOF = FBuffers.empty();
+  DataEvent(deDataSetChange, 0);
+  DoAfterScroll();
+}
+
+void TDataSet::Last() {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  ClearBuffers();
+  int N = InternalViewCount();
+  FillWindowFrom(std::max(0, N - FBufferCount));
+  FActiveRecord = std::max(0, static_cast<int>(FBuffers.size()) - 1);
+  FBOF = FBuffers.empty();
+  FEOF = true;
+  DataEvent(deDataSetChange, 0);
+  DoAfterScroll();
+}
+
+int TDataSet::MoveBy(int Distance) {
+  CheckBrowseMode();
+  int Result = 0;
+  DoBeforeScroll();
+  if ((Distance > 0 && !FEOF) || (Distance < 0 && !FBOF)) {
+    FBOF = FEOF = false;
+    int Shift = 0;  // how far the window moved, forward positive
+    int N = InternalViewCount();
+    while (Distance > 0) {
+      int Size = static_cast<int>(FBuffers.size());
+      if (FActiveRecord < Size - 1) {
+        ++FActiveRecord;
+      } else {
+        int P = LastRealPos() + 1;
+        if (Size == 0 || P >= N) {
+          FEOF = true;
+          break;
+        }
+        TRecordBuffer B;
+        B.Id = InternalViewRecord(P);
+        FBuffers.push_back(std::move(B));
+        if (Size < FBufferCount) {
+          ++FActiveRecord;
+        } else {
+          FBuffers.pop_front();
+          ++Shift;
+        }
+      }
+      --Distance;
+      ++Result;
+    }
+    while (Distance < 0) {
+      int Size = static_cast<int>(FBuffers.size());
+      if (FActiveRecord > 0) {
+        --FActiveRecord;
+      } else {
+        int P = FirstRealPos() - 1;
+        if (Size == 0 || P < 0) {
+          FBOF = true;
+          break;
+        }
+        TRecordBuffer B;
+        B.Id = InternalViewRecord(P);
+        FBuffers.push_front(std::move(B));
+        if (Size >= FBufferCount) FBuffers.pop_back();
+        --Shift;
+      }
+      ++Distance;
+      --Result;
+    }
+    DataEvent(deDataSetScroll, Shift);
+    DoAfterScroll();
+  }
+  return Result;
+}
+
+int TDataSet::RecNo() const {
+  if (!Active() || FBuffers.empty()) return 0;
+  int A = FActiveRecord;
+  if (A < 0 || A >= static_cast<int>(FBuffers.size())) return 0;
+  const TRecordBuffer& B = FBuffers[static_cast<std::size_t>(A)];
+  if (B.Id < 0) {
+    // A new record counts at the place it will take: before the record it was inserted
+    // before, or after the last one.
+    if (B.InsertBefore >= 0) return InternalViewPos(B.InsertBefore) + 1;
+    return InternalViewCount() + 1;
+  }
+  return InternalViewPos(B.Id) + 1;
+}
+
+void TDataSet::SetRecNo(int Value) {
+  CheckBrowseMode();
+  int N = InternalViewCount();
+  if (N == 0) return;
+  Value = std::clamp(Value, 1, N);
+  if (Value == RecNo()) return;
+  DoBeforeScroll();
+  ResyncAt(Value - 1, true);
+  DoAfterScroll();
+}
+
+int TDataSet::RecordCount() const { return Active() ? InternalViewCount() : 0; }
+
+bool TDataSet::IsEmpty() const { return FBuffers.empty(); }
+
+}  // namespace fmx

@@ -1,0 +1,228 @@
+// TMemDataSet: records in memory, their physical order, and the visible order that the index
+// and the filter give.
+#include "data/MemDataSet.h"
+
+#include <algorithm>
+
+#include "data/DbInternal.h"
+#include "rtl/ClassReg.h"
+#include "rtl/SysUtils.h"
+
+namespace fmx {
+
+QV_REGISTER_CLASS(TMemDataSet, [](auto& C) {
+  C.Prop(u"FieldDefs", &TMemDataSet::FieldDefs, nullptr);
+  C.Prop(u"IndexDefs", &TMemDataSet::IndexDefs, nullptr);
+  C.Prop(u"IndexFieldNames", &TMemDataSet::IndexFieldNames, &TMemDataSet::SetIndexFieldNames);
+  C.Prop(u"IndexName", &TMemDataSet::IndexName, &TMemDataSet::SetIndexName);
+  C.Prop(u"MasterFields", &TMemDataSet::MasterFields, &TMemDataSet::SetMasterFields);
+  C.Prop(u"ReadOnly", &TMemDataSet::ReadOnly, &TMemDataSet::SetReadOnly).Default(false);
+})
+
+TMemDataSet::TMemDataSet(TComponent* AOwner) : TDataSet(AOwner) {
+  FIndexDefs = Create<TIndexDefs>(this);
+  FIndexDefs->PropName = u"IndexDefs";
+}
+
+TMemDataSet::~TMemDataSet() { FreeAndNil(FIndexDefs); }
+
+// --- storage -----------------------------------------------------------------------------------
+void TMemDataSet::SyncColumns() {
+  std::vector<String> Cols;
+  for (int I = 0; I < FieldDefs()->Count(); ++I) Cols.push_back(FieldDefs()->Items(I)->Name);
+  if (Cols == FColumns) return;
+  // Definitions changed since the records were stored: keep the values of columns that stay.
+  std::vector<int> From(Cols.size(), -1);
+  for (std::size_t I = 0; I < Cols.size(); ++I)
+    for (std::size_t J = 0; J < FColumns.size(); ++J)
+      if (SameText(Cols[I], FColumns[J])) From[I] = static_cast<int>(J);
+  for (std::size_t R = 0; R < FRecords.size(); ++R) {
+    if (FDeleted[R]) continue;
+    std::vector<TDataValue> V(Cols.size());
+    for (std::size_t I = 0; I < Cols.size(); ++I)
+      if (From[I] >= 0) V[I] = std::move(FRecords[R][static_cast<std::size_t>(From[I])]);
+    FRecords[R] = std::move(V);
+  }
+  FColumns = std::move(Cols);
+}
+
+void TMemDataSet::InternalOpen() {
+  SyncColumns();
+  FIndexKeys = ResolveIndex(FIndexName, FIndexFieldNames);
+  RebuildView();
+}
+
+void TMemDataSet::CreateDataSet() {
+  CheckInactive();
+  if (FieldDefs()->Count() == 0) InitFieldDefsFromFields();
+  FColumns.clear();
+  FRecords.clear();
+  FDeleted.clear();
+  FOrder.clear();
+  FView.clear();
+  FViewPos.clear();
+  FAutoIncSeed = 0;
+  Open();
+}
+
+void TMemDataSet::EmptyDataSet() {
+  CheckActive();
+  CheckBrowseMode();
+  FRecords.clear();
+  FDeleted.clear();
+  FOrder.clear();
+  FView.clear();
+  FViewPos.clear();
+  ResyncAt(-1, false);
+}
+
+int TMemDataSet::InternalViewPos(TRecId Id) const {
+  if (Id < 0 || Id >= static_cast<TRecId>(FViewPos.size())) return -1;
+  return FViewPos[static_cast<std::size_t>(Id)];
+}
+
+const TDataValue& TMemDataSet::InternalGetValue(TRecId Id, int FieldNo) const {
+  static const TDataValue NullValue;
+  if (Id < 0 || Id >= static_cast<TRecId>(FRecords.size())) return NullValue;
+  const auto& R = FRecords[static_cast<std::size_t>(Id)];
+  if (FieldNo < 1 || FieldNo > static_cast<int>(R.size())) return NullValue;
+  return R[static_cast<std::size_t>(FieldNo - 1)];
+}
+
+TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
+  std::vector<TDataValue> Values = Buf.Edit;
+  Values.resize(FColumns.size());
+  for (std::size_t I = 0; I < FColumns.size(); ++I) {
+    if (FieldDefs()->Items(static_cast<int>(I))->DataType != ftAutoInc) continue;
+    if (IsNullValue(Values[I]) && Inserting) Values[I] = ++FAutoIncSeed;
+    else if (Values[I].index() == 2) FAutoIncSeed = std::max(FAutoIncSeed, std::get<int64_t>(Values[I]));
+  }
+  if (!Inserting) {
+    FRecords[static_cast<std::size_t>(Buf.Id)] = std::move(Values);
+    if (!FIndexKeys.empty() || FilterActive()) RebuildView();
+    return Buf.Id;
+  }
+  TRecId Id = static_cast<TRecId>(FRecords.size());
+  FRecords.push_back(std::move(Values));
+  FDeleted.push_back(0);
+  FViewPos.push_back(-1);
+  // Physical place: before the record the new one was inserted before, or at the end.
+  auto At = Buf.InsertBefore >= 0 ? std::find(FOrder.begin(), FOrder.end(), Buf.InsertBefore) : FOrder.end();
+  FOrder.insert(At, Id);
+  if (!FIndexKeys.empty() || FilterActive()) {
+    RebuildView();
+  } else {
+    int P = Buf.InsertBefore >= 0 ? InternalViewPos(Buf.InsertBefore) : -1;
+    std::size_t Pos = P >= 0 ? static_cast<std::size_t>(P) : FView.size();
+    FView.insert(FView.begin() + static_cast<std::ptrdiff_t>(Pos), Id);
+    ReindexFrom(Pos);
+  }
+  return Id;
+}
+
+void TMemDataSet::InternalDelete(TRecId Id) {
+  if (Id < 0 || Id >= static_cast<TRecId>(FRecords.size()) || FDeleted[static_cast<std::size_t>(Id)]) return;
+  FDeleted[static_cast<std::size_t>(Id)] = 1;
+  FRecords[static_cast<std::size_t>(Id)].clear();
+  auto It = std::find(FOrder.begin(), FOrder.end(), Id);
+  if (It != FOrder.end()) FOrder.erase(It);
+  int P = InternalViewPos(Id);
+  if (P >= 0) {
+    FView.erase(FView.begin() + P);
+    FViewPos[static_cast<std::size_t>(Id)] = -1;
+    ReindexFrom(static_cast<std::size_t>(P));
+  }
+}
+
+void TMemDataSet::ReindexFrom(std::size_t Pos) {
+  for (std::size_t P = Pos; P < FView.size(); ++P) FViewPos[static_cast<std::size_t>(FView[P])] = static_cast<int>(P);
+}
+
+bool TMemDataSet::Less(TRecId A, TRecId B) const {
+  const auto& RA = FRecords[static_cast<std::size_t>(A)];
+  const auto& RB = FRecords[static_cast<std::size_t>(B)];
+  for (const TIndexKey& K : FIndexKeys) {
+    int C = dbi::CompareValues(RA[static_cast<std::size_t>(K.Column)], RB[static_cast<std::size_t>(K.Column)], K.CaseInsensitive);
+    if (C != 0) return K.Descending ? C > 0 : C < 0;
+  }
+  return false;
+}
+
+void TMemDataSet::RebuildView() {
+  FView.clear();
+  FView.reserve(FOrder.size());
+  bool Filtering = FilterActive();
+  for (TRecId Id : FOrder)
+    if (!Filtering || RecordPassesFilter(Id)) FView.push_back(Id);
+  if (!FIndexKeys.empty()) std::stable_sort(FView.begin(), FView.end(), [this](TRecId A, TRecId B) { return Less(A, B); });
+  FViewPos.assign(FRecords.size(), -1);
+  ReindexFrom(0);
+}
+
+// --- indexes -----------------------------------------------------------------------------------
+std::vector<TMemDataSet::TIndexKey> TMemDataSet::ResolveIndex(const String& IndexName, const String& IndexFieldNames) const {
+  std::vector<TIndexKey> Keys;
+  auto ColumnOf = [this](String Name) {
+    Name.erase(std::remove_if(Name.begin(), Name.end(), [](Char C) { return C == u'[' || C == u']'; }), Name.end());
+    Name = Trim(Name);
+    int I = FieldDefs()->IndexOf(Name);
+    if (I < 0) DatabaseErrorFmt(DBConsts::SFieldNotFound, {Name}, this);
+    return I;
+  };
+  if (!IndexFieldNames.empty()) {
+    for (String Part : SplitFieldNames(IndexFieldNames)) {
+      TIndexKey K{0, false, false};
+      std::size_t Colon = Part.rfind(u':');
+      if (Colon != String::npos && Part.find(u']', Colon) == String::npos) {
+        String Flags = UpperCase(Part.substr(Colon + 1));
+        Part = Part.substr(0, Colon);
+        K.Descending = Flags.find(u'D') != String::npos;
+        K.CaseInsensitive = Flags.find(u'N') != String::npos;
+      }
+      K.Column = ColumnOf(Part);
+      Keys.push_back(K);
+    }
+  } else if (!IndexName.empty()) {
+    TIndexDef* D = FIndexDefs->Find(IndexName);
+    std::vector<String> Desc = SplitFieldNames(D->DescFields());
+    std::vector<String> CaseIns = SplitFieldNames(D->CaseInsFields());
+    auto Listed = [](const std::vector<String>& L, const String& N) {
+      return std::any_of(L.begin(), L.end(), [&](const String& X) { return SameText(X, N); });
+    };
+    for (const String& Name : SplitFieldNames(D->Fields())) {
+      TIndexKey K{ColumnOf(Name), false, false};
+      K.Descending = Listed(Desc, Name) || (D->Options().Contains(ixDescending) && Desc.empty());
+      K.CaseInsensitive = Listed(CaseIns, Name) || (D->Options().Contains(ixCaseInsensitive) && CaseIns.empty());
+      Keys.push_back(K);
+    }
+  }
+  return Keys;
+}
+
+void TMemDataSet::SwitchIndex(const String& IndexName, const String& IndexFieldNames) {
+  if (!Active()) {
+    FIndexName = IndexName;
+    FIndexFieldNames = IndexFieldNames;
+    return;
+  }
+  CheckBrowseMode();
+  std::vector<TIndexKey> Keys = ResolveIndex(IndexName, IndexFieldNames);
+  FIndexName = IndexName;
+  FIndexFieldNames = IndexFieldNames;
+  FIndexKeys = std::move(Keys);
+  RebuildView();
+  // The current record stays current, in its slot of the window.
+  Resync(false, false);
+}
+
+void TMemDataSet::SetIndexName(const String& Value) {
+  if (Value == FIndexName && FIndexFieldNames.empty()) return;
+  SwitchIndex(Value, String());
+}
+
+void TMemDataSet::SetIndexFieldNames(const String& Value) {
+  if (Value == FIndexFieldNames && FIndexName.empty()) return;
+  SwitchIndex(String(), Value);
+}
+
+}  // namespace fmx

@@ -1,0 +1,76 @@
+// TMemDataSet: a data set that keeps its records in memory, with index definitions, orders by
+// IndexName or IndexFieldNames, filters, and field definitions made in code or read from a form
+// file. The records survive Close and Open; CreateDataSet starts empty, EmptyDataSet clears.
+#pragma once
+
+#include "data/DB.h"
+
+namespace fmx {
+
+class TMemDataSet : public TDataSet {
+  QV_CLASS(TMemDataSet, TDataSet)
+  explicit TMemDataSet(TComponent* AOwner);
+  ~TMemDataSet() override;
+
+  // Creates the storage from FieldDefs (or from the persistent fields when there are no
+  // definitions), empty, and opens the data set.
+  void CreateDataSet();
+  // Deletes every record.
+  void EmptyDataSet();
+
+  TIndexDefs* IndexDefs() const { return FIndexDefs; }
+  // The index in use, by name from IndexDefs; setting it clears IndexFieldNames.
+  String IndexName() const { return FIndexName; }
+  void SetIndexName(const String& Value);
+  // The order as a ";" list of fields; a field may end in ":D" (descending), ":N" (ignoring
+  // case) or ":A"; names may be written in [brackets]. Setting it clears IndexName.
+  String IndexFieldNames() const { return FIndexFieldNames; }
+  void SetIndexFieldNames(const String& Value);
+  // The master fields of a detail data set (kept for the routines that read it).
+  String MasterFields() const { return FMasterFields; }
+  void SetMasterFields(const String& Value) { FMasterFields = Value; }
+  // Records stored, visible or not.
+  int StoredRecordCount() const { return static_cast<int>(FOrder.size()); }
+
+ protected:
+  void InternalOpen() override;
+  void InternalClose() override {}
+  int InternalViewCount() const override { return static_cast<int>(FView.size()); }
+  TRecId InternalViewRecord(int Pos) const override { return FView[static_cast<std::size_t>(Pos)]; }
+  int InternalViewPos(TRecId Id) const override;
+  const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const override;
+  TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) override;
+  void InternalDelete(TRecId Id) override;
+  void InternalRefilter() override { RebuildView(); }
+  void InternalRefresh() override { RebuildView(); }
+
+ private:
+  struct TIndexKey {
+    int Column;
+    bool Descending;
+    bool CaseInsensitive;
+  };
+  std::vector<TIndexKey> ResolveIndex(const String& IndexName, const String& IndexFieldNames) const;
+  void SwitchIndex(const String& IndexName, const String& IndexFieldNames);
+  void SyncColumns();
+  void RebuildView();
+  void ReindexFrom(std::size_t Pos);
+  bool Less(TRecId A, TRecId B) const;
+
+  TIndexDefs* FIndexDefs = nullptr;
+  String FIndexName;
+  String FIndexFieldNames;
+  String FMasterFields;
+  std::vector<TIndexKey> FIndexKeys;
+
+  // Storage: records by identity, the physical order, and the visible records in index order.
+  std::vector<String> FColumns;
+  std::vector<std::vector<TDataValue>> FRecords;
+  std::vector<char> FDeleted;
+  std::vector<TRecId> FOrder;
+  std::vector<TRecId> FView;
+  std::vector<int> FViewPos;
+  int64_t FAutoIncSeed = 0;
+};
+
+}  // namespace fmx

@@ -1,0 +1,392 @@
+// The calendar on TDateTime (days since 30 Dec 1899), the platform clock, and FormatDateTime.
+#include <algorithm>
+#include <cmath>
+
+#include "rtl/Clock.h"
+#include "rtl/SysUtils.h"
+
+namespace fmx {
+
+namespace {
+
+constexpr Word DayTable[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+                                  {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+// Beyond 31 Dec 9999 (and before 1 Jan 0001) nothing is a date.
+constexpr double MaxDays = 2958466.0;
+constexpr double MinDays = -693594.0;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+TTimeStamp DateTimeToTimeStamp(TDateTime DateTime) {
+  TTimeStamp R;
+  if (!std::isfinite(DateTime) || DateTime > MaxDays + 1 || DateTime < MinDays - 1) return R;
+  // Whole milliseconds first, so that date and time agree (23:59:59.9996 is the next day).
+  const int64_t MS = std::llround(DateTime * MSecsPerDay);
+  R.Date = static_cast<int32_t>(DateDelta + MS / MSecsPerDay);
+  R.Time = static_cast<int32_t>((MS < 0 ? -MS : MS) % MSecsPerDay);
+  return R;
+}
+
+TDateTime TimeStampToDateTime(const TTimeStamp& TimeStamp) {
+  double Days = static_cast<double>(TimeStamp.Date) - DateDelta;
+  double Frac = static_cast<double>(TimeStamp.Time) / MSecsPerDay;
+  return Days < 0 ? Days - Frac : Days + Frac;
+}
+
+bool IsLeapYear(Word Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
+
+Word MonthDaysOf(Word Year, Word Month) {
+  if (Month < 1 || Month > 12) return 0;
+  return DayTable[IsLeapYear(Year) ? 1 : 0][Month - 1];
+}
+
+bool TryEncodeDate(Word Year, Word Month, Word Day, TDateTime& Date) {
+  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > MonthDaysOf(Year, Month)) return false;
+  int Days = Day;
+  for (int I = 1; I < Month; ++I) Days += MonthDaysOf(Year, static_cast<Word>(I));
+  int Y = Year - 1;
+  Date = static_cast<double>(Y * 365 + Y / 4 - Y / 100 + Y / 400 + Days - DateDelta);
+  return true;
+}
+
+TDateTime EncodeDate(Word Year, Word Month, Word Day) {
+  TDateTime R;
+  if (!TryEncodeDate(Year, Month, Day, R)) throw EConvertError(SysConst::SDateEncodeError);
+  return R;
+}
+
+bool TryEncodeTime(Word Hour, Word Min, Word Sec, Word MSec, TDateTime& Time) {
+  if (Hour >= 24 || Min >= 60 || Sec >= 60 || MSec >= 1000) return false;
+  Time = (Hour * 3600000.0 + Min * 60000.0 + Sec * 1000.0 + MSec) / MSecsPerDay;
+  return true;
+}
+
+TDateTime EncodeTime(Word Hour, Word Min, Word Sec, Word MSec) {
+  TDateTime R;
+  if (!TryEncodeTime(Hour, Min, Sec, MSec, R)) throw EConvertError(SysConst::STimeEncodeError);
+  return R;
+}
+
+bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& DOW) {
+  constexpr int D1 = 365, D4 = D1 * 4 + 1, D100 = D4 * 25 - 1, D400 = D100 * 4 + 1;
+  int T = DateTimeToTimeStamp(Date).Date;
+  if (T <= 0 || T > DateDelta + static_cast<int>(MaxDays)) {
+    Year = Month = Day = DOW = 0;
+    return false;
+  }
+  DOW = static_cast<Word>(T % 7 + 1);
+  --T;
+  int Y = 1;
+  while (T >= D400) {
+    T -= D400;
+    Y += 400;
+  }
+  int I = T / D100, D = T % D100;
+  if (I == 4) {
+    --I;
+    D += D100;
+  }
+  Y += I * 100;
+  I = D / D4;
+  D %= D4;
+  Y += I * 4;
+  I = D / D1;
+  D %= D1;
+  if (I == 4) {
+    --I;
+    D += D1;
+  }
+  Y += I;
+  Word M = 1;
+  while (D >= MonthDaysOf(static_cast<Word>(Y), M)) {
+    D -= MonthDaysOf(static_cast<Word>(Y), M);
+    ++M;
+  }
+  Year = static_cast<Word>(Y);
+  Month = M;
+  Day = static_cast<Word>(D + 1);
+  return IsLeapYear(Year);
+}
+
+void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day) {
+  Word DOW;
+  DecodeDateFully(Date, Year, Month, Day, DOW);
+}
+
+void DecodeTime(TDateTime Time, Word& Hour, Word& Min, Word& Sec, Word& MSec) {
+  int32_t MS = DateTimeToTimeStamp(Time).Time;
+  Hour = static_cast<Word>(MS / 3600000);
+  MS %= 3600000;
+  Min = static_cast<Word>(MS / 60000);
+  MS %= 60000;
+  Sec = static_cast<Word>(MS / 1000);
+  MSec = static_cast<Word>(MS % 1000);
+}
+
+int DayOfWeek(TDateTime Date) {
+  int T = DateTimeToTimeStamp(Date).Date;
+  return ((T % 7) + 7) % 7 + 1;
+}
+
+void IncAMonth(Word& Year, Word& Month, Word& Day, int NumberOfMonths) {
+  int Y = Year + NumberOfMonths / 12;
+  int M = Month + NumberOfMonths % 12;
+  if (M < 1) {
+    M += 12;
+    --Y;
+  } else if (M > 12) {
+    M -= 12;
+    ++Y;
+  }
+  Year = static_cast<Word>(std::clamp(Y, 0, 65535));
+  Month = static_cast<Word>(M);
+  Word Last = MonthDaysOf(Year, Month);
+  if (Day > Last) Day = Last;
+}
+
+TDateTime IncMonth(TDateTime Date, int NumberOfMonths) {
+  Word Y, M, D;
+  DecodeDate(Date, Y, M, D);
+  if (Y == 0) throw EConvertError(SysConst::SDateEncodeError);
+  IncAMonth(Y, M, D, NumberOfMonths);
+  TDateTime R = EncodeDate(Y, M, D);
+  ReplaceTime(R, Date);
+  return R;
+}
+
+void ReplaceTime(TDateTime& DateTime, TDateTime NewTime) {
+  double Whole = std::trunc(DateTime);
+  double Frac = std::fabs(NewTime - std::trunc(NewTime));
+  DateTime = Whole >= 0 ? Whole + Frac : Whole - Frac;
+}
+
+void ReplaceDate(TDateTime& DateTime, TDateTime NewDate) {
+  double Frac = std::fabs(DateTime - std::trunc(DateTime));
+  double Whole = std::trunc(NewDate);
+  DateTime = Whole >= 0 ? Whole + Frac : Whole - Frac;
+}
+
+TDateTime Now() { return TPlatformClock::Now(); }
+TDateTime Date() { return std::trunc(Now()); }
+TDateTime Time() {
+  double N = Now();
+  return N - std::trunc(N);
+}
+
+Word CurrentYear() {
+  Word Y, M, D;
+  DecodeDate(Now(), Y, M, D);
+  return Y;
+}
+
+// ---------------------------------------------------------------------------------------------
+// FormatDateTime
+namespace {
+
+class TDateTimeFormatter {
+ public:
+  TDateTimeFormatter(TDateTime DT, const TFormatSettings& FS) : FDT(DT), FFS(FS) {
+    DecodeDate(DT, FYear, FMonth, FDay);
+    DecodeTime(DT, FHour, FMin, FSec, FMSec);
+  }
+
+  String Result;
+
+  // Locale formats may contain tokens that expand again; two levels are followed.
+  void Append(const String& F, int Level) {
+    if (Level >= 2) return;
+    Char LastToken = u' ';
+    bool Use12 = false;
+    std::size_t I = 0;
+    while (I < F.size()) {
+      const Char Starter = F[I++];
+      if (Starter == u'\'' || Starter == u'"') {
+        std::size_t E = F.find(Starter, I);
+        Result += F.substr(I, (E == String::npos ? F.size() : E) - I);
+        I = E == String::npos ? F.size() : E + 1;
+        continue;
+      }
+      Char Token = UpCase(Starter);
+      if (Token >= u'A' && Token <= u'Z') {
+        if (Token == u'M' && LastToken == u'H') Token = u'N';
+        LastToken = Token;
+      }
+      auto Count = [&] {
+        int N = 1;
+        while (I < F.size() && F[I] == Starter) {
+          ++N;
+          ++I;
+        }
+        return N;
+      };
+      switch (Token) {
+        case u'Y': {
+          int N = Count();
+          Result += N <= 2 ? Number(FYear % 100, 2) : Number(FYear, 4);
+          break;
+        }
+        case u'M': {
+          int N = Count();
+          if (N <= 2) Result += Number(FMonth, N);
+          else if (FMonth >= 1) Result += N == 3 ? FFS.ShortMonthNames[FMonth] : FFS.LongMonthNames[FMonth];
+          break;
+        }
+        case u'D': {
+          int N = Count();
+          if (N <= 2) Result += Number(FDay, N);
+          else if (N == 3) Result += DayName(false);
+          else if (N == 4) Result += DayName(true);
+          else if (N == 5) Append(FFS.ShortDateFormat, Level + 1);
+          else Append(FFS.LongDateFormat, Level + 1);
+          break;
+        }
+        case u'H': {
+          int N = Count();
+          if (!Use12) Use12 = AmPmFollows(F, I);
+          int H = FHour;
+          if (Use12) {
+            if (H == 0) H = 12;
+            else if (H > 12) H -= 12;
+          }
+          Result += Number(H, std::min(N, 2));
+          break;
+        }
+        case u'N':
+          Result += Number(FMin, std::min(Count(), 2));
+          break;
+        case u'S':
+          Result += Number(FSec, std::min(Count(), 2));
+          break;
+        case u'Z':
+          Result += Number(FMSec, std::min(Count(), 3));
+          break;
+        case u'T':
+          Append(Count() == 1 ? FFS.ShortTimeFormat : FFS.LongTimeFormat, Level + 1);
+          break;
+        case u'C':
+          Count();
+          Append(FFS.ShortDateFormat, Level + 1);
+          if (FHour || FMin || FSec || FMSec) {
+            Result.push_back(u' ');
+            Append(FFS.LongTimeFormat, Level + 1);
+          }
+          break;
+        case u'A':
+          if (AmPm(F, I)) Use12 = true;
+          break;
+        case u'/':
+          if (FFS.DateSeparator) Result.push_back(FFS.DateSeparator);
+          break;
+        case u':':
+          if (FFS.TimeSeparator) Result.push_back(FFS.TimeSeparator);
+          break;
+        default:
+          Result.push_back(Starter);
+          break;
+      }
+    }
+  }
+
+ private:
+  static String Number(int V, int Digits) {
+    String S = IntToStr(V);
+    if (Length(S) < Digits) S.insert(0, static_cast<std::size_t>(Digits - Length(S)), u'0');
+    return S;
+  }
+
+  String DayName(bool Long) const {
+    if (FYear == 0) return String();
+    int W = DayOfWeek(FDT);
+    return Long ? FFS.LongDayNames[W] : FFS.ShortDayNames[W];
+  }
+
+  static bool StartsNoCase(const String& F, std::size_t At, const char16_t* Word) {
+    for (std::size_t K = 0; Word[K]; ++K)
+      if (At + K >= F.size() || UpCase(F[At + K]) != Word[K]) return false;
+    return true;
+  }
+
+  // Whether the hour at this point is shown on a 12-hour clock: an AM/PM token comes before the
+  // next hour token (the first unquoted "a" decides).
+  static bool AmPmFollows(const String& F, std::size_t From) {
+    bool Quoted = false;
+    for (std::size_t P = From; P < F.size(); ++P) {
+      Char C = F[P];
+      if (C == u'\'' || C == u'"') Quoted = !Quoted;
+      else if (Quoted) continue;
+      else if (C == u'a' || C == u'A')
+        return StartsNoCase(F, P, u"AM/PM") || StartsNoCase(F, P, u"A/P") || StartsNoCase(F, P, u"AMPM");
+      else if (C == u'h' || C == u'H')
+        return false;
+    }
+    return false;
+  }
+
+  // The "a" tokens at F[I - 1]: am/pm, a/p, ampm (the locale's designators), aaaa and aaa (day
+  // names). Answers whether it was an AM/PM token; a lone "a" is copied.
+  bool AmPm(const String& F, std::size_t& I) {
+    const std::size_t P = I - 1;
+    const bool PM = FHour >= 12;
+    if (StartsNoCase(F, P, u"AM/PM")) {
+      Result += F.substr(PM ? P + 3 : P, 2);
+      I = P + 5;
+      return true;
+    }
+    if (StartsNoCase(F, P, u"A/P")) {
+      Result.push_back(F[PM ? P + 2 : P]);
+      I = P + 3;
+      return true;
+    }
+    if (StartsNoCase(F, P, u"AMPM")) {
+      Result += PM ? FFS.TimePMString : FFS.TimeAMString;
+      I = P + 4;
+      return true;
+    }
+    if (StartsNoCase(F, P, u"AAAA")) {
+      Result += DayName(true);
+      I = P + 4;
+      return false;
+    }
+    if (StartsNoCase(F, P, u"AAA")) {
+      Result += DayName(false);
+      I = P + 3;
+      return false;
+    }
+    Result.push_back(F[P]);
+    return false;
+  }
+
+  TDateTime FDT;
+  const TFormatSettings& FFS;
+  Word FYear = 0, FMonth = 0, FDay = 0, FHour = 0, FMin = 0, FSec = 0, FMSec = 0;
+};
+
+}  // namespace
+
+void DateTimeToString(String& Result, const String& Format, TDateTime DateTime, const TFormatSettings& FS) {
+  TDateTimeFormatter F(DateTime, FS);
+  F.Append(Format.empty() ? String(u"C") : Format, 0);
+  Result = std::move(F.Result);
+}
+
+void DateTimeToString(String& Result, const String& Format, TDateTime DateTime) {
+  DateTimeToString(Result, Format, DateTime, FormatSettings);
+}
+
+String FormatDateTime(const String& Format, TDateTime DateTime, const TFormatSettings& FS) {
+  String R;
+  DateTimeToString(R, Format, DateTime, FS);
+  return R;
+}
+
+String FormatDateTime(const String& Format, TDateTime DateTime) { return FormatDateTime(Format, DateTime, FormatSettings); }
+
+String DateToStr(TDateTime Date, const TFormatSettings& FS) { return FormatDateTime(FS.ShortDateFormat, Date, FS); }
+String DateToStr(TDateTime Date) { return DateToStr(Date, FormatSettings); }
+String TimeToStr(TDateTime Time, const TFormatSettings& FS) { return FormatDateTime(FS.LongTimeFormat, Time, FS); }
+String TimeToStr(TDateTime Time) { return TimeToStr(Time, FormatSettings); }
+String DateTimeToStr(double V, const TFormatSettings& FS) { return FormatDateTime(u"c", V, FS); }
+String DateTimeToStr(double V) { return DateTimeToStr(V, FormatSettings); }
+
+}  // namespace fmx

@@ -1,0 +1,221 @@
+// The edit's look and geometry: the text rectangle, the caret and positions in the text, the
+// buttons area, and painting (the default frame without a style; text, selection, prompt and
+// caret over whatever the style draws).
+#include <cmath>
+
+#include "rtl/Props.h"
+#include "ui/Edit.h"
+#include "ui/Graphics.h"
+#include "ui/TextLayout.h"
+
+namespace fmx {
+
+namespace {
+constexpr float kInnerMargin = 3;
+constexpr TAlphaColor kSelection = 0x603399FF;
+constexpr TAlphaColor kPrompt = 0xFF9A9A9A;
+}  // namespace
+
+// --- buttons -------------------------------------------------------------------------------------
+
+void TCustomEdit::DoAddObject(TFmxObject* AObject) {
+  auto* B = dynamic_cast<TEditButton*>(AObject);
+  if (!B) {
+    TStyledControl::DoAddObject(AObject);
+    return;
+  }
+  if (!FButtonsContent) {
+    // Buttons without a styled buttons area go into a right-aligned strip of the edit's own.
+    FOwnButtons = Create<TControl>(this);
+    FOwnButtons->SetStored(false);
+    FOwnButtons->SetLocked(true);
+    FOwnButtons->SetHitTest(false);
+    FOwnButtons->SetWidth(0);
+    FOwnButtons->SetAlign(TAlignLayout::Right);
+    TStyledControl::DoAddObject(FOwnButtons);
+    FButtonsContent = FOwnButtons;
+  }
+  FButtonsContent->AddObject(B);
+  B->SetAlign(TAlignLayout::Right);
+  if (FButtonsContent == FOwnButtons) {
+    float W = 0;
+    for (TControl* C : FOwnButtons->Controls())
+      if (C->Visible()) W += C->Width() + C->Margins()->Left() + C->Margins()->Right();
+    FOwnButtons->SetWidth(W);
+  }
+}
+
+int TCustomEdit::ButtonsCount() const {
+  int N = 0;
+  if (FButtonsContent)
+    for (TFmxObject* O : FButtonsContent->Children())
+      if (Is<TEditButton>(O)) ++N;
+  return N;
+}
+
+TEditButton* TCustomEdit::Buttons(int Index) const {
+  int N = 0;
+  if (FButtonsContent)
+    for (TFmxObject* O : FButtonsContent->Children())
+      if (auto* B = dynamic_cast<TEditButton*>(O)) {
+        if (N == Index) return B;
+        ++N;
+      }
+  throw EListError(FmtS(SysConst::SListIndexError, {IntToString(Index)}));
+}
+
+// --- style ---------------------------------------------------------------------------------------
+
+void TCustomEdit::ApplyStyle() {
+  TStyledControl::ApplyStyle();
+  FContent = dynamic_cast<TControl*>(FindStyleResource(u"content"));
+  FPrompt = FindStyleResource(u"prompt");
+  if (FPrompt) {
+    if (GetPropInfo(FPrompt, u"Text")) SetPropValue(FPrompt, u"Text", TValue(TextPrompt()));
+    if (GetPropInfo(FPrompt, u"Visible")) SetPropValue(FPrompt, u"Visible", TValue(Text().empty()));
+  }
+  // Buttons move into the style's buttons area when it has one.
+  if (auto* Area = dynamic_cast<TControl*>(FindStyleResource(u"buttons"))) {
+    if (FOwnButtons)
+      for (TFmxObject* O : std::vector<TFmxObject*>(FOwnButtons->Children())) Area->AddObject(O);
+    FButtonsContent = Area;
+  }
+  UpdateScroll();
+}
+
+void TCustomEdit::FreeStyle() {
+  // The buttons belong to the edit, not to the style that is about to go.
+  if (FButtonsContent && FButtonsContent != FOwnButtons) {
+    std::vector<TFmxObject*> Btns;
+    for (TFmxObject* O : FButtonsContent->Children())
+      if (Is<TEditButton>(O)) Btns.push_back(O);
+    FButtonsContent = FOwnButtons;
+    for (TFmxObject* O : Btns) {
+      if (!FOwnButtons) {
+        DoAddObject(O);  // creates the own strip
+      } else {
+        FOwnButtons->AddObject(O);
+      }
+    }
+  }
+  FContent = nullptr;
+  FPrompt = nullptr;
+  TStyledControl::FreeStyle();
+}
+
+void TCustomEdit::Resize() {
+  TStyledControl::Resize();
+  UpdateScroll();
+}
+
+// --- geometry ------------------------------------------------------------------------------------
+
+TRectF TCustomEdit::GetTextContentRect() {
+  if (FContent) return AbsoluteToLocal(FContent->LocalToAbsolute(FContent->LocalRect()));
+  TRectF R = LocalRect();
+  R.Inflate(-kInnerMargin, -1);
+  if (FOwnButtons && FOwnButtons->Visible()) R.Right -= FOwnButtons->Width();
+  if (R.Right < R.Left) R.Right = R.Left;
+  return R;
+}
+
+namespace {
+float WidthOf(const TFont& F, const String& S) { return S.empty() ? 0 : TextMeasurer().TextWidth(F, S); }
+}  // namespace
+
+float TCustomEdit::GetCaretX(int Pos) {
+  TRectF R = GetTextContentRect();
+  const TFont& F = *ResultingTextSettings()->Font();
+  String D = FModel->DisplayText();
+  Pos = std::max(0, std::min(Pos, static_cast<int>(D.size())));
+  float TW = WidthOf(F, D);
+  float Offset = 0;
+  if (TW < R.Width()) {
+    TTextAlign A = ResultingTextSettings()->HorzAlign();
+    if (A == TTextAlign::Center) Offset = (R.Width() - TW) / 2;
+    else if (A == TTextAlign::Trailing) Offset = R.Width() - TW;
+  }
+  return R.Left + Offset - FScrollOffset + WidthOf(F, D.substr(0, Pos));
+}
+
+int TCustomEdit::GetPositionAt(float X) {
+  int N = static_cast<int>(FModel->DisplayText().size());
+  int Best = 0;
+  float BestD = std::fabs(GetCaretX(0) - X);
+  for (int I = 1; I <= N; ++I) {
+    float D = std::fabs(GetCaretX(I) - X);
+    if (D < BestD) {
+      BestD = D;
+      Best = I;
+    }
+  }
+  return Best;
+}
+
+void TCustomEdit::UpdateScroll() {
+  TRectF R = GetTextContentRect();
+  const TFont& F = *ResultingTextSettings()->Font();
+  String D = FModel->DisplayText();
+  float TW = WidthOf(F, D);
+  float W = R.Width();
+  if (TW <= W) {
+    FScrollOffset = 0;
+    return;
+  }
+  float CaretW = WidthOf(F, D.substr(0, std::min<std::size_t>(FModel->CaretPosition(), D.size())));
+  float Room = std::max(0.0f, W - 1);
+  if (CaretW - FScrollOffset < 0) FScrollOffset = CaretW;
+  else if (CaretW - FScrollOffset > Room) FScrollOffset = CaretW - Room;
+  FScrollOffset = std::max(0.0f, std::min(FScrollOffset, TW - Room));
+}
+
+// --- painting ------------------------------------------------------------------------------------
+
+void TCustomEdit::Paint() {
+  if (ResourceLink()) return;
+  TCanvas* C = Canvas();
+  float O = AbsoluteOpacity();
+  DefaultLook::FillRoundRect(C, LocalRect(), 2, AbsoluteEnabled() ? DefaultLook::Window : DefaultLook::Face, O);
+  DefaultLook::FrameRoundRect(C, LocalRect(), 2, IsFocused() ? DefaultLook::Accent : DefaultLook::Border, O);
+}
+
+void TCustomEdit::AfterPaint() {
+  TCanvas* C = Canvas();
+  float O = AbsoluteOpacity();
+  TRectF R = GetTextContentRect();
+  TCanvasSaveState* Saved = C->SaveState();
+  C->IntersectClipRect(R);
+  TTextSettings S;
+  S.Assign(ResultingTextSettings());
+  S.SetWordWrap(false);
+  S.SetTrimming(TTextTrimming::None);
+  const String D = FModel->DisplayText();
+  if (D.empty()) {
+    if (!FPrompt && !TextPrompt().empty()) {
+      S.SetFontColor(kPrompt);
+      C->DrawText(R, TextPrompt(), &S, O);
+    }
+  } else {
+    float X0 = GetCaretX(0);
+    if (IsFocused() && FModel->SelLength() != 0) {
+      float A = GetCaretX(FModel->SelLo()), B = GetCaretX(FModel->SelHi());
+      TBrush Sel(TBrushKind::Solid, kSelection);
+      C->FillRect({A, R.Top, B, R.Bottom}, 0, 0, AllCorners, O, &Sel);
+    }
+    S.SetHorzAlign(TTextAlign::Leading);
+    C->DrawText({X0, R.Top, X0 + WidthOf(*S.Font(), D) + 1, R.Bottom}, D, &S, O);
+  }
+  if (IsFocused() && FCaret->Visible() && InputSupport()) {
+    float X = std::round(GetCaretX(FModel->CaretPosition()));
+    float H = std::min(R.Height(), TextMeasurer().LineHeight(*S.Font()));
+    float Top = R.Top + (R.Height() - H) / 2;
+    TAlphaColor Col = FCaret->Color() != TAlphaColors::Null ? FCaret->Color() : ResultingTextSettings()->FontColor();
+    TBrush B(TBrushKind::Solid, Col);
+    C->FillRect({X, Top, X + static_cast<float>(FCaret->Width()), Top + H}, 0, 0, AllCorners, O, &B);
+    FCaret->Pos = {X, Top};
+    FCaret->Height = H;
+  }
+  C->RestoreState(Saved);
+}
+
+}  // namespace fmx

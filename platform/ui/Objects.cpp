@@ -1,0 +1,238 @@
+#include "ui/Objects.h"
+
+#include "rtl/ClassReg.h"
+#include "ui/TextLayout.h"
+
+namespace fmx {
+
+QV_REGISTER_CLASS(TShape, [](auto& C) {
+  C.Prop(u"Fill", &TShape::Fill, nullptr);
+  C.Prop(u"Stroke", &TShape::Stroke, nullptr);
+})
+QV_REGISTER_CLASS(TRectangle, [](auto& C) {
+  C.Prop(u"XRadius", &TRectangle::XRadius, &TRectangle::SetXRadius).Default(0.0f);
+  C.Prop(u"YRadius", &TRectangle::YRadius, &TRectangle::SetYRadius).Default(0.0f);
+  C.Prop(u"Corners", &TRectangle::Corners, &TRectangle::SetCorners).Default(AllCorners);
+  C.Prop(u"CornerType", &TRectangle::CornerType, &TRectangle::SetCornerType).Default(TCornerType::Round);
+  C.Prop(u"Sides", &TRectangle::Sides, &TRectangle::SetSides).Default(AllSides);
+})
+QV_REGISTER_CLASS(TText, [](auto& C) {
+  C.Prop(u"Text", &TText::Text, &TText::SetText);
+  C.Prop(u"TextSettings", &TText::TextSettings, nullptr);
+  C.Prop(u"AutoSize", &TText::AutoSize, &TText::SetAutoSize).Default(false);
+  C.Prop(u"HitTest", &TText::HitTest, &TText::SetHitTest).Default(false);
+  C.Public(u"Font", &TText::Font, nullptr);
+  C.Public(u"Color", &TText::Color, &TText::SetColor);
+  C.Public(u"HorzTextAlign", &TText::HorzTextAlign, &TText::SetHorzTextAlign);
+  C.Public(u"VertTextAlign", &TText::VertTextAlign, &TText::SetVertTextAlign);
+  C.Public(u"WordWrap", &TText::WordWrap, &TText::SetWordWrap);
+  C.Public(u"Trimming", &TText::Trimming, &TText::SetTrimming);
+})
+QV_REGISTER_CLASS(TBitmapLink, [](auto& C) {
+  C.Prop(u"Scale", &TBitmapLink::Scale).Default(1.0f);
+  C.Prop(u"SourceRect", &TBitmapLink::SourceRect, nullptr);
+  C.Prop(u"CapInsets", &TBitmapLink::CapInsets, nullptr);
+})
+QV_REGISTER_CLASS_NOPROPS(TBitmapLinks)
+QV_REGISTER_CLASS(TStyleObject, [](auto& C) {
+  C.Prop(u"SourceLookup", &TStyleObject::SourceLookup, &TStyleObject::SetSourceLookup);
+  C.Prop(u"SourceLink", &TStyleObject::SourceLink, nullptr);
+  C.Prop(u"HitTest", &TStyleObject::HitTest, &TStyleObject::SetHitTest).Default(false);
+})
+QV_REGISTER_CLASS(TBrushObject, [](auto& C) { C.Prop(u"Brush", &TBrushObject::Brush, nullptr); })
+QV_REGISTER_CLASS(TFontObject, [](auto& C) { C.Prop(u"Font", &TFontObject::Font, nullptr); })
+
+// --- TShape ------------------------------------------------------------------------------------
+TShape::TShape(TComponent* AOwner)
+    : TControl(AOwner),
+      FFill(new TBrush(TBrushKind::Solid, TAlphaColors::White)),
+      FStroke(new TStrokeBrush(TBrushKind::Solid, TAlphaColors::Black)) {
+  FFill->OnChanged = [this](TObject* S) { FillChanged(S); };
+  FStroke->OnChanged = [this](TObject* S) { StrokeChanged(S); };
+}
+
+TShape::~TShape() {
+  delete FFill;
+  delete FStroke;
+}
+
+void TShape::FillChanged(TObject*) { Repaint(); }
+void TShape::StrokeChanged(TObject*) { Repaint(); }
+
+TRectF TShape::GetShapeRect() const {
+  TRectF R = LocalRect();
+  if (FStroke->Kind() != TBrushKind::None) {
+    float H = FStroke->Thickness() / 2;
+    R.Inflate(-H, -H);
+  }
+  return R;
+}
+
+// --- TRectangle --------------------------------------------------------------------------------
+TRectangle::TRectangle(TComponent* AOwner) : TShape(AOwner) {}
+
+void TRectangle::SetXRadius(float Value) {
+  if (FXRadius == Value) return;
+  FXRadius = Value;
+  Repaint();
+}
+void TRectangle::SetYRadius(float Value) {
+  if (FYRadius == Value) return;
+  FYRadius = Value;
+  Repaint();
+}
+void TRectangle::SetCorners(TCorners Value) {
+  if (FCorners == Value) return;
+  FCorners = Value;
+  Repaint();
+}
+void TRectangle::SetCornerType(TCornerType Value) {
+  if (FCornerType == Value) return;
+  FCornerType = Value;
+  Repaint();
+}
+void TRectangle::SetSides(TSides Value) {
+  if (FSides == Value) return;
+  FSides = Value;
+  Repaint();
+}
+
+void TRectangle::Paint() {
+  TCanvas* C = Canvas();
+  if (!C) return;
+  TRectF R = GetShapeRect();
+  float Op = AbsoluteOpacity();
+  if (Fill()->Kind() != TBrushKind::None) C->FillRect(R, FXRadius, FYRadius, FCorners, Op, Fill(), FCornerType);
+  if (Stroke()->Kind() != TBrushKind::None) {
+    if (FSides == AllSides) C->DrawRect(R, FXRadius, FYRadius, FCorners, Op, Stroke(), FCornerType);
+    else C->DrawRectSides(R, FXRadius, FYRadius, FCorners, Op, FSides, Stroke(), FCornerType);
+  }
+}
+
+// --- TText -------------------------------------------------------------------------------------
+TText::TText(TComponent* AOwner) : TControl(AOwner), FTextSettings(new TTextSettings(this)) {
+  FTextSettings->SetHorzAlign(TTextAlign::Center);
+  FTextSettings->SetWordWrap(true);
+  FTextSettings->OnChanged = [this](TObject* S) { SettingsChanged(S); };
+  SetHitTest(false);
+}
+
+TText::~TText() { delete FTextSettings; }
+
+void TText::SettingsChanged(TObject*) {
+  AdjustSize();
+  Repaint();
+}
+
+void TText::SetText(const String& Value) {
+  if (FText == Value) return;
+  FText = Value;
+  AdjustSize();
+  Repaint();
+}
+
+void TText::SetTextSettings(TTextSettings* Value) { FTextSettings->Assign(Value); }
+TFont* TText::Font() const { return FTextSettings->Font(); }
+void TText::SetFont(TFont* Value) { FTextSettings->SetFont(Value); }
+TAlphaColor TText::Color() const { return FTextSettings->FontColor(); }
+void TText::SetColor(TAlphaColor Value) { FTextSettings->SetFontColor(Value); }
+TTextAlign TText::HorzTextAlign() const { return FTextSettings->HorzAlign(); }
+void TText::SetHorzTextAlign(TTextAlign Value) { FTextSettings->SetHorzAlign(Value); }
+TTextAlign TText::VertTextAlign() const { return FTextSettings->VertAlign(); }
+void TText::SetVertTextAlign(TTextAlign Value) { FTextSettings->SetVertAlign(Value); }
+bool TText::WordWrap() const { return FTextSettings->WordWrap(); }
+void TText::SetWordWrap(bool Value) { FTextSettings->SetWordWrap(Value); }
+TTextTrimming TText::Trimming() const { return FTextSettings->Trimming(); }
+void TText::SetTrimming(TTextTrimming Value) { FTextSettings->SetTrimming(Value); }
+
+void TText::SetAutoSize(bool Value) {
+  if (FAutoSize == Value) return;
+  FAutoSize = Value;
+  AdjustSize();
+}
+
+TSizeF TText::TextSize(float MaxWidth) const {
+  TCanvas* C = TCanvasManager::MeasureCanvas();
+  C->Font()->Assign(FTextSettings->Font());
+  TRectF R(0, 0, MaxWidth > 0 ? MaxWidth : 100000.0f, 100000.0f);
+  C->MeasureText(R, FText, FTextSettings->WordWrap() && MaxWidth > 0, {}, TTextAlign::Leading, TTextAlign::Leading);
+  return {R.Width(), R.Height()};
+}
+
+void TText::AdjustSize() {
+  if (!FAutoSize || IsLoading()) return;
+  TSizeF S = TextSize(FTextSettings->WordWrap() ? Width() : 0);
+  SetSize(S.cx + Padding()->Left() + Padding()->Right(), S.cy + Padding()->Top() + Padding()->Bottom());
+}
+
+void TText::Paint() {
+  TCanvas* C = Canvas();
+  if (!C || FText.empty()) return;
+  C->DrawText(Padding()->PaddingRect(LocalRect()), FText, FTextSettings, AbsoluteOpacity());
+}
+
+// --- TBitmapLink -------------------------------------------------------------------------------
+TBitmapLink::TBitmapLink(TCollection* ACollection)
+    : TCollectionItem(ACollection), FSourceRect(new TBounds()), FCapInsets(new TBounds()) {}
+
+TBitmapLink::~TBitmapLink() {
+  delete FSourceRect;
+  delete FCapInsets;
+}
+
+void TBitmapLink::Assign(TPersistent* Source) {
+  if (auto* L = dynamic_cast<TBitmapLink*>(Source)) {
+    Scale = L->Scale;
+    FSourceRect->Assign(L->FSourceRect);
+    FCapInsets->Assign(L->FCapInsets);
+    return;
+  }
+  TCollectionItem::Assign(Source);
+}
+
+// --- TStyleObject ------------------------------------------------------------------------------
+TStyleObject::TStyleObject(TComponent* AOwner) : TControl(AOwner), FSourceLink(new TBitmapLinks(this)) {
+  FSourceLink->PropName = u"SourceLink";
+  SetHitTest(false);
+}
+
+TStyleObject::~TStyleObject() { FSourceLink->Free(); }
+
+void TStyleObject::SetSourceLookup(const String& Value) {
+  if (FSourceLookup == Value) return;
+  FSourceLookup = Value;
+  Repaint();
+}
+
+TBitmap* TStyleObject::Source() {
+  if (FSourceLookup.empty()) return nullptr;
+  TFmxObject* Top = this;
+  while (Top->Parent()) Top = Top->Parent();
+  TFmxObject* Holder = Top->FindStyleResource(FSourceLookup);
+  if (!Holder) return nullptr;
+  PPropInfo P = GetPropInfo(Holder, u"Bitmap");
+  if (!P || P->Kind() != TTypeKind::tkClass) return nullptr;
+  return dynamic_cast<TBitmap*>(P->Getter(Holder).AsObject());
+}
+
+void TStyleObject::Paint() {
+  TCanvas* C = Canvas();
+  TBitmap* B = Source();
+  if (!C || !B || B->IsEmpty() || FSourceLink->Count() == 0) return;
+  TRectF S = FSourceLink->Links(0)->SourceRect()->Rect();
+  C->DrawBitmap(B, S, LocalRect(), AbsoluteOpacity());
+}
+
+// --- TBrushObject, TFontObject -----------------------------------------------------------------
+TBrushObject::TBrushObject(TComponent* AOwner) : TFmxObject(AOwner), FBrush(new TBrush(TBrushKind::Solid, TAlphaColors::White)) {}
+TBrushObject::~TBrushObject() { delete FBrush; }
+
+TFontObject::TFontObject(TComponent* AOwner) : TFmxObject(AOwner), FFont(new TFont()) {}
+TFontObject::~TFontObject() { delete FFont; }
+
+QV_UNIT(Unit_Objects, {}, [] {
+  RegisterClasses({TShape::StaticClass(), TRectangle::StaticClass(), TText::StaticClass(), TStyleObject::StaticClass(),
+                   TBrushObject::StaticClass(), TFontObject::StaticClass()});
+}, nullptr)
+
+}  // namespace fmx

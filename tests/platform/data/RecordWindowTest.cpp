@@ -1,0 +1,305 @@
+// The record window: which records a data link's window holds, where the active record sits,
+// and the distance each move reports, synchronously inside the move.
+#include "DataFixture.h"
+
+using namespace datatest;
+
+namespace {
+
+struct TMove {
+  const char* What;
+  std::function<int(TDataSet*)> Do;  // answers MoveBy's result where there is one
+  int Result;                        // expected result
+  std::vector<std::string> Events;   // what the link heard
+  int ActiveRecord;                  // the link's active slot afterwards
+  int FirstId;                       // the ID in the link's first slot afterwards
+  int CurrentId;
+};
+
+int Move(TDataSet* D, int N) { return D->MoveBy(N); }
+int Locate(TDataSet* D, int Id) { return D->Locate(u"ID", Id, {}) ? 1 : 0; }
+
+}  // namespace
+
+class RecordWindow : public DataFixture {};
+
+// Twenty records, a window of five: every kind of move, one after the other.
+TEST_F(RecordWindow, TableOfMovesWithOneLink) {
+  MakeDataSet(20);
+  TRecordingLink* L = MakeLink(5);
+  ASSERT_EQ(DS->BufferCount(), 5);
+  const std::vector<TMove> Moves = {
+      {"next inside", [](TDataSet* D) { return Move(D, 1); }, 1, {"scrolled(0)"}, 1, 1, 2},
+      {"moveby to bottom slot", [](TDataSet* D) { return Move(D, 3); }, 3, {"scrolled(0)"}, 4, 1, 5},
+      {"next past bottom", [](TDataSet* D) { return Move(D, 1); }, 1, {"scrolled(1)"}, 4, 2, 6},
+      {"moveby 3 past bottom", [](TDataSet* D) { return Move(D, 3); }, 3, {"scrolled(3)"}, 4, 5, 9},
+      {"prior inside", [](TDataSet* D) { return Move(D, -1); }, -1, {"scrolled(0)"}, 3, 5, 8},
+      {"moveby to top slot", [](TDataSet* D) { return Move(D, -3); }, -3, {"scrolled(0)"}, 0, 5, 5},
+      {"prior past top", [](TDataSet* D) { return Move(D, -1); }, -1, {"scrolled(-1)"}, 0, 4, 4},
+      {"moveby beyond start", [](TDataSet* D) { return Move(D, -10); }, -3, {"scrolled(-3)"}, 0, 1, 1},
+      {"moveby at bof", [](TDataSet* D) { return Move(D, -1); }, 0, {}, 0, 1, 1},
+      {"moveby beyond end", [](TDataSet* D) { return Move(D, 100); }, 19, {"scrolled(15)"}, 4, 16, 20},
+      {"moveby at eof", [](TDataSet* D) { return Move(D, 1); }, 0, {}, 4, 16, 20},
+      {"moveby 0", [](TDataSet* D) { return Move(D, 0); }, 0, {}, 4, 16, 20},
+      {"first", [](TDataSet* D) { D->First(); return 0; }, 0, {"changed"}, 0, 1, 1},
+      {"last fills from the end", [](TDataSet* D) { D->Last(); return 0; }, 0, {"changed"}, 4, 16, 20},
+      {"recno centers", [](TDataSet* D) { D->SetRecNo(10); return 0; }, 0, {"changed"}, 2, 8, 10},
+      {"recno same", [](TDataSet* D) { D->SetRecNo(10); return 0; }, 0, {}, 2, 8, 10},
+      {"locate near start", [](TDataSet* D) { return Locate(D, 3); }, 1, {"changed"}, 2, 1, 3},
+      {"locate near end", [](TDataSet* D) { return Locate(D, 19); }, 1, {"changed"}, 3, 16, 19},
+      {"locate missing", [](TDataSet* D) { return Locate(D, 99); }, 0, {}, 3, 16, 19},
+      {"recno beyond end", [](TDataSet* D) { D->SetRecNo(50); return 0; }, 0, {"changed"}, 4, 16, 20},
+  };
+  for (const TMove& M : Moves) {
+    SCOPED_TRACE(M.What);
+    Log.clear();
+    EXPECT_EQ(M.Do(DS), M.Result);
+    EXPECT_EQ(Log, M.Events);
+    EXPECT_EQ(L->ActiveRecord(), M.ActiveRecord);
+    EXPECT_EQ(L->IdAt(0), M.FirstId);
+    EXPECT_EQ(CurId(), M.CurrentId);
+    EXPECT_EQ(DS->RecNo(), M.CurrentId);
+    EXPECT_EQ(L->RecordCount(), 5);
+  }
+}
+
+TEST_F(RecordWindow, EdgesAndEndFlags) {
+  MakeDataSet(20);
+  MakeLink(5);
+  EXPECT_TRUE(DS->Bof());
+  DS->MoveBy(-3);
+  EXPECT_TRUE(DS->Bof());
+  DS->Next();
+  EXPECT_FALSE(DS->Bof());
+  DS->Last();
+  EXPECT_TRUE(DS->Eof());
+  DS->Prior();
+  EXPECT_FALSE(DS->Eof());
+  DS->Locate(u"ID", 20, {});  // a jump leaves both flags off until a move hits an end
+  EXPECT_FALSE(DS->Eof());
+  DS->Next();
+  EXPECT_TRUE(DS->Eof());
+}
+
+TEST_F(RecordWindow, ScrollReportArrivesInsideTheMove) {
+  MakeDataSet(10);
+  TRecordingLink* L = MakeLink(3);
+  Log.clear();
+  DS->BeforeScroll = [&](TDataSet*) { Log.push_back("beforescroll"); };
+  DS->AfterScroll = [&](TDataSet*) { Log.push_back("afterscroll"); };
+  int SeenRecNo = 0;
+  L->OnScrolled = [&](int) { SeenRecNo = DS->RecNo(); };
+  DS->MoveBy(4);
+  EXPECT_EQ(Log, (std::vector<std::string>{"beforescroll", "scrolled(2)", "afterscroll"}));
+  EXPECT_EQ(SeenRecNo, 5);  // the data set was already on the new record
+}
+
+TEST_F(RecordWindow, TwoLinksWithDifferentBufferCounts) {
+  MakeDataSet(20);
+  TRecordingLink* A = MakeLink(5, "A");
+  TRecordingLink* B = MakeLink(2, "B");
+  EXPECT_EQ(DS->BufferCount(), 5);
+  struct TStep {
+    int Distance;
+    std::vector<std::string> Events;
+    int ActiveA, ActiveB, FirstA, FirstB;
+  };
+  const std::vector<TStep> Steps = {
+      {1, {"A:scrolled(0)", "B:scrolled(0)"}, 1, 1, 1, 1},
+      {1, {"A:scrolled(0)", "B:scrolled(1)"}, 2, 1, 1, 2},
+      {2, {"A:scrolled(0)", "B:scrolled(2)"}, 4, 1, 1, 4},
+      {1, {"A:scrolled(1)", "B:scrolled(1)"}, 4, 1, 2, 5},
+      {-1, {"A:scrolled(0)", "B:scrolled(0)"}, 3, 0, 2, 5},
+      {-3, {"A:scrolled(0)", "B:scrolled(-3)"}, 0, 0, 2, 2},
+      {-1, {"A:scrolled(-1)", "B:scrolled(-1)"}, 0, 0, 1, 1},
+  };
+  for (std::size_t I = 0; I < Steps.size(); ++I) {
+    SCOPED_TRACE("step " + std::to_string(I));
+    const TStep& S = Steps[I];
+    Log.clear();
+    DS->MoveBy(S.Distance);
+    EXPECT_EQ(Log, S.Events);
+    EXPECT_EQ(A->ActiveRecord(), S.ActiveA);
+    EXPECT_EQ(B->ActiveRecord(), S.ActiveB);
+    EXPECT_EQ(A->IdAt(0), S.FirstA);
+    EXPECT_EQ(B->IdAt(0), S.FirstB);
+    EXPECT_EQ(B->RecordCount(), 2);
+  }
+  // The larger link's Last puts the smaller one's window at the end too.
+  DS->Last();
+  EXPECT_EQ(A->ActiveRecord(), 4);
+  EXPECT_EQ(B->ActiveRecord(), 1);
+  EXPECT_EQ(B->IdAt(0), 19);
+}
+
+TEST_F(RecordWindow, BufferCountFollowsTheLargestLinkAndKeepsTheActiveRecord) {
+  MakeDataSet(20);
+  TRecordingLink* A = MakeLink(3, "A");
+  DS->MoveBy(8);  // window 7..9, active slot 2 (ID 9)
+  ASSERT_EQ(A->IdAt(0), 7);
+  TRecordingLink* B = MakeLink(6, "B");
+  EXPECT_EQ(DS->BufferCount(), 6);
+  EXPECT_EQ(DS->BufferedRecordCount(), 6);  // filled after the window: 7..12
+  EXPECT_EQ(A->IdAt(0), 7);
+  EXPECT_EQ(B->IdAt(0), 7);
+  EXPECT_EQ(B->ActiveRecord(), 2);
+  EXPECT_EQ(CurId(), 9);
+  // Near the end, growing fills before the window as well.
+  DS->Last();
+  B->SetBufferCount(10);
+  EXPECT_EQ(DS->BufferedRecordCount(), 10);
+  EXPECT_EQ(B->IdAt(0), 11);
+  EXPECT_EQ(B->ActiveRecord(), 9);
+  EXPECT_EQ(A->ActiveRecord(), 2);
+  EXPECT_EQ(A->IdAt(0), 18);
+  // Leaving links shrink the window to the largest that remains, keeping the active record.
+  B->SetDataSource(nullptr);
+  EXPECT_EQ(DS->BufferCount(), 3);
+  EXPECT_EQ(A->IdAt(0), 18);
+  EXPECT_EQ(A->ActiveRecord(), 2);
+  EXPECT_EQ(CurId(), 20);
+  DS->Prior();
+  EXPECT_EQ(A->ActiveRecord(), 1);
+}
+
+TEST_F(RecordWindow, ActiveRecordReadsOtherBufferedRecords) {
+  MakeDataSet(10);
+  TRecordingLink* L = MakeLink(4);
+  DS->MoveBy(5);  // window 3..6, current 6
+  std::vector<int> Ids;
+  int Saved = L->ActiveRecord();
+  for (int I = 0; I < L->RecordCount(); ++I) {
+    L->SetActiveRecord(I);
+    Ids.push_back(DS->FieldByName(u"ID")->AsInteger());
+    EXPECT_EQ(DS->FieldByName(u"Name")->AsString(), u"Name" + IntToStr(Ids.back()));
+  }
+  L->SetActiveRecord(Saved);
+  EXPECT_EQ(Ids, (std::vector<int>{3, 4, 5, 6}));
+  EXPECT_EQ(CurId(), 6);
+  EXPECT_EQ(DS->RecNo(), 6);
+}
+
+TEST_F(RecordWindow, FewerRecordsThanTheWindow) {
+  MakeDataSet(3);
+  TRecordingLink* L = MakeLink(5);
+  EXPECT_EQ(L->RecordCount(), 3);
+  Log.clear();
+  EXPECT_EQ(DS->MoveBy(5), 2);
+  EXPECT_EQ(Log, (std::vector<std::string>{"scrolled(0)"}));
+  EXPECT_EQ(L->ActiveRecord(), 2);
+  DS->Last();
+  EXPECT_EQ(L->ActiveRecord(), 2);
+  EXPECT_EQ(L->IdAt(0), 1);
+}
+
+// Inserting and deleting at the window's edges keep the other records in their slots.
+TEST_F(RecordWindow, InsertAndDeleteAtTheEdges) {
+  MakeDataSet(20);
+  TRecordingLink* L = MakeLink(5);
+  TField* Id = DS->FieldByName(u"ID");
+
+  // Insert at the top slot: the new record takes slot 0, the others move down one.
+  Log.clear();
+  DS->Insert();
+  EXPECT_EQ(Log, (std::vector<std::string>{"editing", "changed"}));
+  EXPECT_EQ(L->ActiveRecord(), 0);
+  EXPECT_TRUE(Id->IsNull());
+  EXPECT_EQ(L->IdAt(1), 1);
+  EXPECT_EQ(L->IdAt(4), 4);
+  Id->SetAsInteger(100);
+  DS->Post();
+  EXPECT_EQ(L->IdAt(0), 100);
+  EXPECT_EQ(L->IdAt(1), 1);
+  EXPECT_EQ(DS->RecNo(), 1);
+  EXPECT_EQ(DS->RecordCount(), 21);
+
+  // Delete at the top slot: the next record takes its place.
+  DS->Delete();
+  EXPECT_EQ(CurId(), 1);
+  EXPECT_EQ(L->ActiveRecord(), 0);
+  EXPECT_EQ(L->IdAt(4), 5);
+
+  // Insert at the bottom slot and cancel: the window comes back.
+  DS->Last();
+  DS->Insert();
+  EXPECT_EQ(L->ActiveRecord(), 4);
+  EXPECT_EQ(L->IdAt(0), 16);
+  EXPECT_EQ(L->IdAt(3), 19);  // 20 left the window
+  DS->Cancel();
+  EXPECT_EQ(CurId(), 20);
+  EXPECT_EQ(L->ActiveRecord(), 4);
+  EXPECT_EQ(L->IdAt(0), 16);
+
+  // Append: the last four records and the new one in the last slot.
+  DS->First();
+  DS->Append();
+  EXPECT_EQ(L->ActiveRecord(), 4);
+  EXPECT_EQ(L->IdAt(0), 17);
+  Id->SetAsInteger(21);
+  DS->Post();
+  EXPECT_EQ(L->IdAt(0), 17);
+  EXPECT_EQ(CurId(), 21);
+  EXPECT_EQ(DS->RecNo(), 21);
+
+  // Delete the last record: the prior one becomes current at the same slot.
+  DS->Delete();
+  EXPECT_EQ(CurId(), 20);
+  EXPECT_EQ(L->ActiveRecord(), 4);
+  EXPECT_EQ(L->IdAt(0), 16);
+
+  // Delete at the top slot near the end: too few records follow, so the window reaches back.
+  DS->MoveBy(-4);
+  ASSERT_EQ(CurId(), 16);
+  ASSERT_EQ(L->ActiveRecord(), 0);
+  DS->Delete();
+  EXPECT_EQ(CurId(), 17);
+  EXPECT_EQ(L->ActiveRecord(), 1);
+  EXPECT_EQ(L->IdAt(0), 15);
+
+  // Deleting every record empties the window.
+  while (!DS->IsEmpty()) DS->Delete();
+  EXPECT_EQ(L->RecordCount(), 0);
+  EXPECT_TRUE(DS->Eof());
+  EXPECT_TRUE(DS->Bof());
+  EXPECT_EQ(DS->RecNo(), 0);
+}
+
+TEST_F(RecordWindow, DisabledControlsHearOneChangeWhenEnabled) {
+  MakeDataSet(20);
+  TRecordingLink* L = MakeLink(5);
+  Log.clear();
+  DS->DisableControls();
+  EXPECT_TRUE(DS->ControlsDisabled());
+  DS->MoveBy(12);
+  DS->Prior();
+  EXPECT_TRUE(Log.empty());
+  DS->EnableControls();
+  EXPECT_FALSE(DS->ControlsDisabled());
+  EXPECT_EQ(Log, (std::vector<std::string>{"changed"}));
+  EXPECT_EQ(CurId(), 12);
+  EXPECT_EQ(L->ActiveRecord(), 3);
+  EXPECT_EQ(L->IdAt(3), 12);
+}
+
+TEST_F(RecordWindow, LinksFollowOpenAndClose) {
+  MakeDataSet(5);
+  DS->Close();
+  TRecordingLink* L = MakeLink(3);
+  EXPECT_FALSE(L->Active());
+  Log.clear();
+  DS->Open();
+  EXPECT_TRUE(L->Active());
+  EXPECT_EQ(Log, (std::vector<std::string>{"active"}));
+  EXPECT_EQ(DS->BufferCount(), 3);
+  EXPECT_EQ(L->RecordCount(), 3);
+  Log.clear();
+  DS->Close();
+  EXPECT_EQ(Log, (std::vector<std::string>{"inactive"}));
+  EXPECT_EQ(L->RecordCount(), 0);
+  // A disabled data source makes its links inactive.
+  DS->Open();
+  Src->SetEnabled(false);
+  EXPECT_FALSE(L->Active());
+  Src->SetEnabled(true);
+  EXPECT_TRUE(L->Active());
+}
