@@ -96,6 +96,19 @@ std::vector<String> TBindSourceAdapter::GetMemberNames() const {
   return R;
 }
 
+void TBindSourceAdapter::GetMemberNames(TStrings* List) const {
+  if (!List) return;
+  List->BeginUpdate();
+  try {
+    List->Clear();
+    for (const String& N : GetMemberNames()) List->Add(N);
+  } catch (...) {
+    List->EndUpdate();
+    throw;
+  }
+  List->EndUpdate();
+}
+
 TValue TBindSourceAdapter::GetItemValue(int Index, const String& AMemberName) const {
   auto* F = FieldByName(AMemberName);
   if (Index == FItemIndex) return F->GetTValue();

@@ -88,7 +88,7 @@ TCustomBindSourceDB::TCustomBindSourceDB(TComponent* AOwner)
 TCustomBindSourceDB::~TCustomBindSourceDB() = default;
 
 void TCustomBindSourceDB::BeforeDestruction() {
-  SetComponentState(csDestroying, true);
+  if (!IsDestroying()) Destroying();  // the links hear nothing more from the data link
   if (FDataLink) {
     FDataLink->SetDataSource(nullptr);
     FreeAndNil(FDataLink);
@@ -232,7 +232,7 @@ void TCustomBindSourceDB::SetMemberValue(const String& AMemberName, const TValue
 
 bool TCustomBindSourceDB::IsValidMemberChar(const String& AMemberName, Char AKey) {
   TField* F = FindField(AMemberName);
-  return !F || F->IsValidChar(AKey);
+  return !F || (F->IsValidChar(AKey) && TBaseLinkingBindSource::IsValidMemberChar(AMemberName, AKey));
 }
 
 void TCustomBindSourceDB::First() { CheckDataSet()->First(); }

@@ -119,7 +119,8 @@ void TBindLinkEngine::Activate(const TBindLinkConfig& Config) {
   if (!FConfig.ListEditor) {
     const TPropInfo* P = GetPropInfo(Target, Config.TargetMember);
     if (!P || !P->IsWritable())
-      throw EBindCompError(FmtS(BindConst::sPropertyNotFound, {Config.TargetMember, Target->GetName()}));
+      throw EBindCompError(FmtS(BindConst::sPropertyNotFound,
+                                {Config.TargetMember, Target->GetName().empty() ? Target->ClassName() : Target->GetName()}));
     FTargetType = P->PropType;
   } else {
     FTargetType = nullptr;
@@ -228,6 +229,8 @@ bool TBindLinkEngine::Edit() {
   if (!Supports(FConfig.Source, Editor)) return false;
   if (!Editor->IsEditing()) {
     if (!FConfig.Source->CanAutoEdit()) return false;
+    // Starting the edit may report the record as changed; the control keeps what the user did.
+    TLevel L(FWriting);
     Editor->Edit();
   }
   return Editor->IsEditing();
@@ -245,6 +248,11 @@ void TBindLinkEngine::Reset() {
 
 void TBindLinkEngine::Update() {
   if (!FActive || !FModified) return;
+  // A control value reports changes without asking to edit first.
+  if (!IsEditing() && !Edit()) {
+    Reset();
+    return;
+  }
   PullFromTarget();
   IPtr<IScopeEditor> Editor;
   if (Supports(FConfig.Source, Editor) && Editor->IsEditing()) Editor->Post();

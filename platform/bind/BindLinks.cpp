@@ -287,4 +287,37 @@ void TLinkPropertyToFieldDelegate::SetComponentProperty(const String& Value) {
   Reconfigure([&] { FComponentProperty = Value; });
 }
 
+// --- TCustomBindGridLink --------------------------------------------------------------------------------
+QV_REGISTER_CLASS(TCustomBindGridLink, [](auto& C) {
+  C.Public(u"Active", &TCustomBindGridLink::GetActive, &TCustomBindGridLink::SetActive);
+})
+
+void TCustomBindGridLink::SetControlComponent(TComponent* Value) {
+  if (Value == FControl) return;
+  if (FControl) FControl->RemoveFreeNotification(this);
+  FControl = Value;
+  if (FControl) FControl->FreeNotification(this);
+  else FActive = false;
+}
+
+void TCustomBindGridLink::SetDataSource(TBaseLinkingBindSource* Value) {
+  if (Value == FDataSource) return;
+  if (FDataSource) FDataSource->RemoveFreeNotification(this);
+  FDataSource = Value;
+  if (FDataSource) FDataSource->FreeNotification(this);
+  else FActive = false;
+}
+
+void TCustomBindGridLink::SetActive(bool Value) {
+  if (Value && (!FControl || !FDataSource)) throw EBindCompError(FmtS(u"%s: no grid or no data source", {GetName()}));
+  FActive = Value;
+}
+
+void TCustomBindGridLink::Notification(TComponent* AComponent, TOperation Operation) {
+  TBindComponentDelegate::Notification(AComponent, Operation);
+  if (Operation != opRemove || !AComponent) return;
+  if (AComponent == FControl) SetControlComponent(nullptr);
+  if (AComponent == FDataSource) SetDataSource(nullptr);
+}
+
 }  // namespace fmx

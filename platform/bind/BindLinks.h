@@ -195,6 +195,30 @@ class TLinkPropertyToField : public TCustomLinkPropertyToField {
   explicit TLinkPropertyToField(TComponent* AOwner) : TCustomLinkPropertyToField(AOwner) {}
 };
 
+// The base of links that bind a grid control to a bind source: it names the grid and the
+// source and keeps them while they live; the grid's own controller reads records through the
+// source's scope interfaces. Active is the user's switch, cleared when either end goes.
+class TCustomBindGridLink : public TBindComponentDelegate {
+  QV_CLASS(TCustomBindGridLink, TBindComponentDelegate)
+  explicit TCustomBindGridLink(TComponent* AOwner) : TBindComponentDelegate(AOwner) {}
+  TComponent* GetControlComponent() const override { return FControl; }
+  void SetControlComponent(TComponent* Value) override;
+  TComponent* GetSourceComponent() const override { return FDataSource; }
+  TBaseLinkingBindSource* DataSource() const { return FDataSource; }
+  void SetDataSource(TBaseLinkingBindSource* Value);
+  bool GetActive() const override { return FActive; }
+  // Raises EBindCompError when the grid or the source is missing.
+  void SetActive(bool Value) override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TComponent* FControl = nullptr;
+  TBaseLinkingBindSource* FDataSource = nullptr;
+  bool FActive = false;
+};
+
 template <class F>
 void TLinkControlDelegate::Reconfigure(F&& Change) {
   bool Was = GetActive();

@@ -9,6 +9,7 @@
 
 #include "bind/BindComponents.h"
 #include "rtl/Props.h"
+#include "rtl/StringList.h"
 
 namespace fmx {
 
@@ -59,6 +60,7 @@ class TBindSourceAdapter : public TComponent {
   void BeforeDestruction() override;
 
   bool Active() const { return FState != TBindSourceAdapterState::seInactive; }
+  // Opening leaves the adapter inactive while it cannot open (no list, no field definitions).
   void SetActive(bool Value);
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
@@ -105,7 +107,8 @@ class TBindSourceAdapter : public TComponent {
   TBindSourceAdapterField* FindField(const String& AMemberName) const;
   TBindSourceAdapterField* FieldByName(const String& AMemberName) const;  // raises when missing
   std::vector<String> GetMemberNames() const;
-  void GetMemberNames(std::vector<String>& List) const { List = GetMemberNames(); }
+  // Replaces the list's strings with the member names.
+  void GetMemberNames(TStrings* List) const;
 
   // The value of a member in any item, without moving (for enumerations and painting).
   TValue GetItemValue(int Index, const String& AMemberName) const;
@@ -366,7 +369,8 @@ class TBaseObjectBindSource : public TBaseLinkingBindSource,
 };
 
 // An object bind source over an adapter given by the application: the Adapter property, or the
-// OnCreateAdapter event asked on first use.
+// OnCreateAdapter event asked on first use. With AutoActivate the adapter is opened as soon as
+// the source gets it (outside loading and design).
 class TCustomAdapterBindSource : public TBaseObjectBindSource {
   QV_CLASS(TCustomAdapterBindSource, TBaseObjectBindSource)
   explicit TCustomAdapterBindSource(TComponent* AOwner) : TBaseObjectBindSource(AOwner) {}

@@ -13,6 +13,7 @@ QV_REGISTER_CLASS(TBaseObjectBindSource, [](auto& C) {
 })
 
 void TBaseObjectBindSource::BeforeDestruction() {
+  if (!IsDestroying()) Destroying();  // leaving the adapter is not reported to the links
   AdapterChanged(FConnected, nullptr);
   TBaseLinkingBindSource::BeforeDestruction();
 }
@@ -208,6 +209,7 @@ void TCustomAdapterBindSource::SetAdapter(TBindSourceAdapter* Value) {
   TBindSourceAdapter* Old = FAdapter;
   FAdapter = Value;
   AdapterChanged(Old, Value);
+  if (Value && AutoActivate() && !IsLoading() && !IsDesigning()) Value->SetActive(true);
 }
 
 TBindSourceAdapter* TCustomAdapterBindSource::GetInternalAdapter() {

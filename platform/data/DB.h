@@ -26,6 +26,7 @@ class TFieldDefs;
 class TIndexDefs;
 class TStream;
 class TFilterExpr;
+class TStrings;
 
 QV_EXCEPTION_CLASS(EDatabaseError, Exception);
 
@@ -756,6 +757,8 @@ class TDataSet : public TComponent {
   Variant FieldValues(const String& FieldNames) const;  // a variant array for several fields
   void SetFieldValues(const String& FieldNames, const Variant& Value);
   TFieldDefs* FieldDefs() const { return FFieldDefs; }
+  // The names of the fields (of the field definitions while there are no fields), in order.
+  void GetFieldNames(TStrings* List) const;
   bool DefaultFields() const { return FDefaultFields; }
   bool AutoCalcFields() const { return FAutoCalcFields; }
   void SetAutoCalcFields(bool Value) { FAutoCalcFields = Value; }
@@ -921,6 +924,9 @@ class TDataSet : public TComponent {
   void EndInsertAppend();
   void FreeFieldBuffers();
   int CurrentViewPos() const;
+  // Raises "Record not found" when the active slot lies outside the window (a data link left
+  // ActiveRecord elsewhere).
+  void CheckActiveSlot() const;
   void ParseFilter();
   void RegisterLookupField(TField* Field, bool Add);
   void SetLookupFieldValue(TField* Field, const Variant& Value);

@@ -67,7 +67,7 @@ TSimpleDataSet::TSimpleDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {
 
 TSimpleDataSet::~TSimpleDataSet() { FreeAndNil(FParams); }
 
-// --- ADO and FireDAC ---------------------------------------------------------------------------
+// --- ADO and the TFD family --------------------------------------------------------------------
 void TCustomADODataSet::SetConnection(TCustomConnection* Value) {
   if (FConnection) FConnection->RemoveFreeNotification(this);
   FConnection = Value;

@@ -1,6 +1,6 @@
 // The data set families under their own class names, as in-memory data sets (no driver is
-// linked): a simple client data set with its inner SQL data set, the ADO table and data set,
-// the FireDAC data sets, and the table and query of the database engine. Each publishes the
+// linked): the simple data set with its inner SQL data set, the ADO table and data set, the TFD
+// data sets, and the table and query with database and session names. Each publishes the
 // connection, command and index properties of its family, so that code which reaches those
 // properties by name works on them.
 #pragma once
@@ -15,7 +15,7 @@ QV_ENUM(TCursorLocation, u"clUseServer", u"clUseClient")
 inline constexpr auto clUseServer = TCursorLocation::clUseServer;
 inline constexpr auto clUseClient = TCursorLocation::clUseClient;
 
-// --- dbExpress: TSimpleDataSet over its inner TSQLDataSet -------------------------------------
+// --- TSimpleDataSet over its inner TSQLDataSet --------------------------------------------------
 class TSQLConnection : public TCustomConnection {
   QV_CLASS(TSQLConnection, TCustomConnection)
   using TCustomConnection::TCustomConnection;
@@ -97,7 +97,7 @@ class TADODataSet : public TCustomADODataSet {
   String CommandText;
 };
 
-// --- FireDAC ---------------------------------------------------------------------------------
+// --- the TFD family ----------------------------------------------------------------------------
 class TFDConnection : public TCustomConnection {
   QV_CLASS(TFDConnection, TCustomConnection)
   using TCustomConnection::TCustomConnection;
@@ -133,7 +133,7 @@ class TFDQuery : public TFDDataSet {
   TCustomConnection* FConnection = nullptr;
 };
 
-// --- the database engine's table and query ---------------------------------------------------
+// --- table and query with database and session names ------------------------------------------
 class TDBDataSet : public TMemDataSet {
   QV_CLASS(TDBDataSet, TMemDataSet)
   explicit TDBDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {}

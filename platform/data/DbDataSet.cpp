@@ -4,6 +4,7 @@
 
 #include "data/DbInternal.h"
 #include "rtl/ClassReg.h"
+#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
 namespace fmx {
@@ -206,6 +207,16 @@ void TDataSet::SetFieldValues(const String& FieldNames, const Variant& Value) {
   }
   for (std::size_t I = 0; I < L.size(); ++I)
     L[I]->SetValue(Value.IsArray() ? Value[static_cast<int>(I)] : (Value.IsNull() ? Null() : Value));
+}
+
+void TDataSet::GetFieldNames(TStrings* List) const {
+  List->BeginUpdate();
+  List->Clear();
+  if (FFields->Count() > 0)
+    for (TField* F : FFields->List()) List->Add(F->FieldName());
+  else
+    for (int I = 0; I < FFieldDefs->Count(); ++I) List->Add(FFieldDefs->Items(I)->Name);
+  List->EndUpdate();
 }
 
 void TDataSet::GetChildren(const TGetChildProc& Proc, TComponent* Root) {

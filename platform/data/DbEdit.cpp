@@ -38,6 +38,7 @@ void TDataSet::Edit() {
   }
   CheckBrowseMode();
   CheckCanModify();
+  CheckActiveSlot();
   Fire(BeforeEdit);
   TRecordBuffer& B = FBuffers[static_cast<std::size_t>(FActiveRecord)];
   int Count = FFieldDefs->Count();
@@ -73,7 +74,12 @@ void TDataSet::EndInsertAppend() {
   DoAfterScroll();
 }
 
+void TDataSet::CheckActiveSlot() const {
+  if (FActiveRecord < 0 || FActiveRecord >= static_cast<int>(FBuffers.size())) DatabaseError(DBConsts::SRecordNotFound, this);
+}
+
 void TDataSet::Insert() {
+  if (!FBuffers.empty()) CheckActiveSlot();
   BeginInsertAppend();
   TRecordBuffer B;
   B.Edit.assign(static_cast<std::size_t>(FFieldDefs->Count()), TDataValue());
@@ -98,7 +104,6 @@ void TDataSet::Append() {
   ClearBuffers();
   int N = InternalViewCount();
   FillWindowFrom(std::max(0, N - (FBufferCount - 1)));
-  if (FBufferCount == 1) FBuffers.clear();
   TRecordBuffer B;
   B.Edit.assign(static_cast<std::size_t>(FFieldDefs->Count()), TDataValue());
   B.Flag = TBookmarkFlag::bfEOF;
@@ -123,6 +128,7 @@ void TDataSet::Post() {
   UpdateRecord();
   if (FState != dsEdit && FState != dsInsert) return;
   DataEvent(deCheckBrowseMode, 0);
+  CheckActiveSlot();
   Fire(BeforePost);
   CheckRequiredFields();
   bool Inserting = FState == dsInsert;
@@ -164,6 +170,7 @@ void TDataSet::Delete() {
     return;
   }
   if (FBuffers.empty()) DatabaseError(DBConsts::SDataSetEmpty, this);
+  CheckActiveSlot();
   DataEvent(deCheckBrowseMode, 0);
   CheckCanModify();
   Fire(BeforeDelete);

@@ -35,7 +35,8 @@ QV_REGISTER_CLASS(TField, [](auto& C) {
   C.Prop(u"Alignment", &TField::Alignment, &TField::SetAlignment);
   C.Prop(u"DisplayLabel", &TField::DisplayLabel, &TField::SetDisplayLabel)
       .StoredWhen([](TObject* O) { return static_cast<TField*>(O)->DisplayLabel() != static_cast<TField*>(O)->FieldName(); });
-  C.Prop(u"DisplayWidth", &TField::DisplayWidth, &TField::SetDisplayWidth);
+  C.Prop(u"DisplayWidth", &TField::DisplayWidth, &TField::SetDisplayWidth)
+      .StoredWhen([](TObject* O) { return static_cast<TField*>(O)->FDisplayWidth > 0; });
   C.Prop(u"EditMask", &TField::EditMask, &TField::SetEditMask);
   C.Prop(u"FieldKind", &TField::FieldKind, &TField::SetFieldKind).Default(fkData);
   C.Prop(u"FieldName", &TField::FieldName, &TField::SetFieldName);

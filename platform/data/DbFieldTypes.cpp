@@ -204,7 +204,7 @@ void TIntegerField::GetText(String& Text, bool DisplayText) const {
     Text.clear();
     return;
   }
-  String Fmt = DisplayText ? FDisplayFormat : FEditFormat;
+  String Fmt = DisplayText || FEditFormat.empty() ? FDisplayFormat : FEditFormat;
   int64_t I = std::get<int64_t>(V);
   Text = Fmt.empty() ? IntToStr(I) : dbi::FormatNumber(Fmt, static_cast<double>(I));
 }

@@ -135,9 +135,11 @@ void TDataSet::ResyncAt(int Pos, bool Center) {
 void TDataSet::Resync(bool Exact, bool Center) {
   CheckActive();
   int Pos = CurrentViewPos();
-  if (Exact && (FBuffers.empty() || FBuffers[static_cast<std::size_t>(FActiveRecord)].Id < 0 ||
-                InternalViewPos(FBuffers[static_cast<std::size_t>(FActiveRecord)].Id) < 0))
-    DatabaseError(DBConsts::SRecordNotFound, this);
+  if (Exact) {
+    CheckActiveSlot();
+    TRecId Id = FBuffers[static_cast<std::size_t>(FActiveRecord)].Id;
+    if (Id < 0 || InternalViewPos(Id) < 0) DatabaseError(DBConsts::SRecordNotFound, this);
+  }
   ResyncAt(Pos, Center);
 }
 

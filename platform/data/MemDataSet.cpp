@@ -16,15 +16,99 @@ QV_REGISTER_CLASS(TMemDataSet, [](auto& C) {
   C.Prop(u"IndexFieldNames", &TMemDataSet::IndexFieldNames, &TMemDataSet::SetIndexFieldNames);
   C.Prop(u"IndexName", &TMemDataSet::IndexName, &TMemDataSet::SetIndexName);
   C.Prop(u"MasterFields", &TMemDataSet::MasterFields, &TMemDataSet::SetMasterFields);
+  C.Prop(u"MasterSource", &TMemDataSet::MasterSource, &TMemDataSet::SetMasterSource);
   C.Prop(u"ReadOnly", &TMemDataSet::ReadOnly, &TMemDataSet::SetReadOnly).Default(false);
 })
+
+// The link to the master: each move of the master refreshes the detail records.
+class TMasterLink : public TDataLink {
+ public:
+  explicit TMasterLink(TMemDataSet* ADetail) : FDetail(ADetail) {}
+
+ protected:
+  void ActiveChanged() override { FDetail->MasterChanged(); }
+  void RecordChanged(TField* Field) override {
+    if (Field && Field->FieldKind() != fkData) return;
+    if (Field) {
+      bool Linked = false;
+      for (const String& N : SplitFieldNames(FDetail->FMasterFields)) Linked = Linked || SameText(N, Field->FieldName());
+      if (!Linked) return;
+    }
+    FDetail->MasterChanged();
+  }
+
+ private:
+  TMemDataSet* FDetail;
+};
 
 TMemDataSet::TMemDataSet(TComponent* AOwner) : TDataSet(AOwner) {
   FIndexDefs = Create<TIndexDefs>(this);
   FIndexDefs->PropName = u"IndexDefs";
+  FMasterLink = Create<TMasterLink>(this);
 }
 
-TMemDataSet::~TMemDataSet() { FreeAndNil(FIndexDefs); }
+TMemDataSet::~TMemDataSet() {
+  FreeAndNil(FMasterLink);
+  FreeAndNil(FIndexDefs);
+}
+
+void TMemDataSet::BeforeDestruction() {
+  FMasterLink->SetDataSource(nullptr);
+  TDataSet::BeforeDestruction();
+}
+
+// --- master-detail -----------------------------------------------------------------------------
+TDataSource* TMemDataSet::MasterSource() const { return FMasterLink->DataSource(); }
+
+void TMemDataSet::SetMasterSource(TDataSource* Value) {
+  if (Value == MasterSource()) return;
+  if (Value && Value->DataSet() == this) DatabaseError(DBConsts::SCircularDataLink, this);
+  FMasterLink->SetDataSource(Value);
+  MasterChanged();
+}
+
+void TMemDataSet::SetMasterFields(const String& Value) {
+  if (Value == FMasterFields) return;
+  FMasterFields = Value;
+  MasterChanged();
+}
+
+bool TMemDataSet::MasterActive() const {
+  return FMasterLink->Active() && FMasterLink->DataSet() && !SplitFieldNames(FMasterFields).empty();
+}
+
+std::vector<std::pair<std::size_t, TDataValue>> TMemDataSet::MasterValues() const {
+  std::vector<std::pair<std::size_t, TDataValue>> R;
+  if (!MasterActive()) return R;
+  TDataSet* M = FMasterLink->DataSet();
+  std::vector<String> MasterNames = SplitFieldNames(FMasterFields);
+  std::vector<String> DetailNames = SplitFieldNames(FIndexFieldNames);
+  for (std::size_t I = 0; I < MasterNames.size(); ++I) {
+    String DetailName = I < DetailNames.size() ? DetailNames[I] : MasterNames[I];
+    std::size_t Colon = DetailName.rfind(u':');
+    if (Colon != String::npos) DetailName = DetailName.substr(0, Colon);
+    DetailName.erase(std::remove_if(DetailName.begin(), DetailName.end(), [](Char C) { return C == u'[' || C == u']'; }),
+                     DetailName.end());
+    int Col = FieldDefs()->IndexOf(DetailName);
+    if (Col < 0) DatabaseErrorFmt(DBConsts::SFieldNotFound, {DetailName}, this);
+    R.emplace_back(static_cast<std::size_t>(Col), M->FieldByName(MasterNames[I])->RawValue());
+  }
+  return R;
+}
+
+void TMemDataSet::DoOnNewRecordDefaults() {
+  // A new detail record starts with the master's values in its detail fields.
+  std::vector<TField*> Cols = FieldsOfRecord();
+  for (const auto& [Col, V] : MasterValues())
+    if (Col < Cols.size() && Cols[Col] && !IsNullValue(V)) Cols[Col]->SetRawValue(V);
+}
+
+void TMemDataSet::MasterChanged() {
+  if (!Active() || IsDestroying()) return;
+  CheckBrowseMode();
+  RebuildView();
+  First();
+}
 
 // --- storage -----------------------------------------------------------------------------------
 void TMemDataSet::SyncColumns() {
@@ -99,7 +183,7 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   }
   if (!Inserting) {
     FRecords[static_cast<std::size_t>(Buf.Id)] = std::move(Values);
-    if (!FIndexKeys.empty() || FilterActive()) RebuildView();
+    if (!FIndexKeys.empty() || FilterActive() || MasterActive()) RebuildView();
     return Buf.Id;
   }
   TRecId Id = static_cast<TRecId>(FRecords.size());
@@ -109,7 +193,7 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   // Physical place: before the record the new one was inserted before, or at the end.
   auto At = Buf.InsertBefore >= 0 ? std::find(FOrder.begin(), FOrder.end(), Buf.InsertBefore) : FOrder.end();
   FOrder.insert(At, Id);
-  if (!FIndexKeys.empty() || FilterActive()) {
+  if (!FIndexKeys.empty() || FilterActive() || MasterActive()) {
     RebuildView();
   } else {
     int P = Buf.InsertBefore >= 0 ? InternalViewPos(Buf.InsertBefore) : -1;
@@ -138,23 +222,91 @@ void TMemDataSet::ReindexFrom(std::size_t Pos) {
   for (std::size_t P = Pos; P < FView.size(); ++P) FViewPos[static_cast<std::size_t>(FView[P])] = static_cast<int>(P);
 }
 
-bool TMemDataSet::Less(TRecId A, TRecId B) const {
-  const auto& RA = FRecords[static_cast<std::size_t>(A)];
-  const auto& RB = FRecords[static_cast<std::size_t>(B)];
-  for (const TIndexKey& K : FIndexKeys) {
-    int C = dbi::CompareValues(RA[static_cast<std::size_t>(K.Column)], RB[static_cast<std::size_t>(K.Column)], K.CaseInsensitive);
-    if (C != 0) return K.Descending ? C > 0 : C < 0;
+void TMemDataSet::SortView() {
+  // Sorts entries that carry the physical position, so that equal keys keep their physical
+  // order. A text first key is copied into one contiguous block first (upper-cased when the key
+  // ignores case): comparisons then read neighbouring memory instead of every record's string.
+  struct TEntry {
+    uint32_t Off;  // text keys: start in the block; UINT32_MAX for null
+    uint32_t Len;
+    uint32_t Phys;
+    TRecId Id;
+  };
+  const TIndexKey First = FIndexKeys.front();
+  const std::size_t Col = static_cast<std::size_t>(First.Column);
+  bool TextKey = true;
+  std::size_t Total = 0;
+  for (TRecId Id : FView) {
+    const TDataValue& V = FRecords[static_cast<std::size_t>(Id)][Col];
+    if (V.index() == 4) Total += std::get<String>(V).size();
+    else if (V.index() != 0) TextKey = false;
   }
-  return false;
+  String Block;
+  std::vector<TEntry> E;
+  E.reserve(FView.size());
+  if (TextKey) Block.reserve(Total);
+  for (std::size_t I = 0; I < FView.size(); ++I) {
+    TRecId Id = FView[I];
+    TEntry En{UINT32_MAX, 0, static_cast<uint32_t>(I), Id};
+    const TDataValue& V = FRecords[static_cast<std::size_t>(Id)][Col];
+    if (TextKey && V.index() == 4) {
+      const String& S = std::get<String>(V);
+      En.Off = static_cast<uint32_t>(Block.size());
+      En.Len = static_cast<uint32_t>(S.size());
+      if (First.CaseInsensitive) Block += dbi::UpperText(S);
+      else Block += S;
+    }
+    E.push_back(En);
+  }
+  const Char* Base = Block.data();
+  auto CompareFirst = [&](const TEntry& A, const TEntry& B) {
+    if (!TextKey)
+      return dbi::CompareValues(FRecords[static_cast<std::size_t>(A.Id)][Col], FRecords[static_cast<std::size_t>(B.Id)][Col],
+                                First.CaseInsensitive);
+    if (A.Off == UINT32_MAX || B.Off == UINT32_MAX) return A.Off == B.Off ? 0 : (A.Off == UINT32_MAX ? -1 : 1);
+    uint32_t N = std::min(A.Len, B.Len);
+    const Char* P = Base + A.Off;
+    const Char* Q = Base + B.Off;
+    for (uint32_t K = 0; K < N; ++K)
+      if (P[K] != Q[K]) return P[K] < Q[K] ? -1 : 1;
+    return A.Len == B.Len ? 0 : (A.Len < B.Len ? -1 : 1);
+  };
+  auto Compare = [&](const TEntry& A, const TEntry& B) {
+    int C = CompareFirst(A, B);
+    if (C != 0) return First.Descending ? C > 0 : C < 0;
+    if (FIndexKeys.size() > 1) {
+      const auto& RA = FRecords[static_cast<std::size_t>(A.Id)];
+      const auto& RB = FRecords[static_cast<std::size_t>(B.Id)];
+      for (std::size_t K = 1; K < FIndexKeys.size(); ++K) {
+        const TIndexKey& X = FIndexKeys[K];
+        C = dbi::CompareValues(RA[static_cast<std::size_t>(X.Column)], RB[static_cast<std::size_t>(X.Column)], X.CaseInsensitive);
+        if (C != 0) return X.Descending ? C > 0 : C < 0;
+      }
+    }
+    return A.Phys < B.Phys;
+  };
+  std::sort(E.begin(), E.end(), Compare);
+  for (std::size_t I = 0; I < E.size(); ++I) FView[I] = E[I].Id;
 }
 
 void TMemDataSet::RebuildView() {
   FView.clear();
   FView.reserve(FOrder.size());
   bool Filtering = FilterActive();
-  for (TRecId Id : FOrder)
-    if (!Filtering || RecordPassesFilter(Id)) FView.push_back(Id);
-  if (!FIndexKeys.empty()) std::stable_sort(FView.begin(), FView.end(), [this](TRecId A, TRecId B) { return Less(A, B); });
+  // A detail data set shows the records that match the master's current values.
+  std::vector<std::pair<std::size_t, TDataValue>> Master = MasterValues();
+  bool NoMasterRecord = MasterActive() && FMasterLink->DataSet()->IsEmpty();
+  for (TRecId Id : FOrder) {
+    if (NoMasterRecord) break;
+    bool Match = true;
+    for (const auto& [Col, V] : Master)
+      if (!dbi::SameValue(FRecords[static_cast<std::size_t>(Id)][Col], V, false) || IsNullValue(V)) {
+        Match = false;
+        break;
+      }
+    if (Match && (!Filtering || RecordPassesFilter(Id))) FView.push_back(Id);
+  }
+  if (!FIndexKeys.empty()) SortView();
   FViewPos.assign(FRecords.size(), -1);
   ReindexFrom(0);
 }

@@ -26,9 +26,13 @@ class TMemDataSet : public TDataSet {
   // case) or ":A"; names may be written in [brackets]. Setting it clears IndexName.
   String IndexFieldNames() const { return FIndexFieldNames; }
   void SetIndexFieldNames(const String& Value);
-  // The master fields of a detail data set (kept for the routines that read it).
+  // Master-detail: with a master source and master fields (";" list), only the records whose
+  // detail fields equal the master's current values are visible. The detail fields are the
+  // first fields of IndexFieldNames, or else the fields named like the master fields.
+  TDataSource* MasterSource() const;
+  void SetMasterSource(TDataSource* Value);
   String MasterFields() const { return FMasterFields; }
-  void SetMasterFields(const String& Value) { FMasterFields = Value; }
+  void SetMasterFields(const String& Value);
   // Records stored, visible or not.
   int StoredRecordCount() const { return static_cast<int>(FOrder.size()); }
 
@@ -43,6 +47,8 @@ class TMemDataSet : public TDataSet {
   void InternalDelete(TRecId Id) override;
   void InternalRefilter() override { RebuildView(); }
   void InternalRefresh() override { RebuildView(); }
+  void BeforeDestruction() override;
+  void DoOnNewRecordDefaults() override;
 
  private:
   struct TIndexKey {
@@ -55,12 +61,18 @@ class TMemDataSet : public TDataSet {
   void SyncColumns();
   void RebuildView();
   void ReindexFrom(std::size_t Pos);
-  bool Less(TRecId A, TRecId B) const;
+  bool MasterActive() const;
+  // The detail columns and the master's current values they must hold.
+  std::vector<std::pair<std::size_t, TDataValue>> MasterValues() const;
+  void MasterChanged();
+  friend class TMasterLink;
+  void SortView();
 
   TIndexDefs* FIndexDefs = nullptr;
   String FIndexName;
   String FIndexFieldNames;
   String FMasterFields;
+  TDataLink* FMasterLink = nullptr;
   std::vector<TIndexKey> FIndexKeys;
 
   // Storage: records by identity, the physical order, and the visible records in index order.

@@ -60,6 +60,14 @@ class TPropBuilder {
   }
   // Names for some integer values (colour constants).
   TPropBuilder& Idents(const std::vector<std::pair<String, int64_t>>* Table);
+  // Identifiers read by a rule, tried after the table (colours written as "xFF2B579A").
+  TPropBuilder& IdentRule(std::function<bool(const String& Ident, int64_t& Value)> Rule) {
+    auto T = std::make_shared<TTypeInfo>(*FProp->PropType);
+    T->IdentToInt = std::move(Rule);
+    FProp->PropType = T.get();
+    FProp->OwnedType = T;
+    return *this;
+  }
 
  private:
   TPropInfo* FProp;

@@ -161,7 +161,10 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* Instance = FComponents.back();
-    Remove(Instance);
+    // A component that others asked to hear of its freeing tells its siblings too (they were
+    // not entered in its free-notification list when they share this owner).
+    if (Instance->FComponentState.Contains(csFreeNotification)) RemoveComponent(Instance);
+    else Remove(Instance);
     Instance->Free();
   }
 }

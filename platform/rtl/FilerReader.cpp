@@ -460,6 +460,10 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P, const String& Pa
             Found = true;
             break;
           }
+        if (int64_t R; !Found && Type->IdentToInt && Type->IdentToInt(Name, R)) {
+          V = TValue::FromOrdinal(Type, R);
+          Found = true;
+        }
         if (!Found) Invalid();
       } else if (T.Kind == TFormToken::tkInteger) {
         int64_t I = ReadInt64();

@@ -2,13 +2,11 @@
 // TDirectory. The documents folder is a setting that tests replace.
 #pragma once
 
-#include "rtl/Encoding.h"
+#include "rtl/Streams.h"
 
 namespace fmx {
 
-QV_EXCEPTION_CLASS(EInOutArgumentException, EArgumentException);
 QV_EXCEPTION_CLASS(EDirectoryNotFoundException, EInOutError);
-QV_EXCEPTION_CLASS(EFileNotFoundException, EInOutError);
 
 class TPath {
  public:

@@ -39,9 +39,10 @@ bool TPropInfo::IsDefaultValue(TObject* Instance) const {
 
 TPropBuilder& TPropBuilder::Idents(const std::vector<std::pair<String, int64_t>>* Table) {
   // Integer types with identifiers get their own type description.
-  auto* T = new TTypeInfo(*FProp->PropType);
+  auto T = std::make_shared<TTypeInfo>(*FProp->PropType);
   T->IntIdents = *Table;
-  FProp->PropType = T;
+  FProp->PropType = T.get();
+  FProp->OwnedType = T;
   return *this;
 }
 
@@ -121,6 +122,7 @@ TValue ConvertToPropType(PPropInfo P, const TValue& V) {
       if (V.Kind() == TTypeKind::tkUString) {
         for (auto& [Name, Val] : T->IntIdents)
           if (SameText(Name, V.AsString())) return TValue::FromOrdinal(T, Val);
+        if (int64_t R; T->IdentToInt && T->IdentToInt(V.AsString(), R)) return TValue::FromOrdinal(T, R);
         int64_t I;
         if (TryStrToInt64(V.AsString(), I)) return TValue::FromOrdinal(T, I);
         throw EPropertyConvertError(SysConst::SInvalidPropertyValue);

@@ -20,6 +20,9 @@ class TPropInfo {
   std::function<bool(TObject*)> StoredFn;  // null: stored
   bool StoredFlag = true;
   bool Published = true;
+  // A type description made for this property alone (identifiers of its values); PropType points
+  // to it.
+  std::shared_ptr<const TTypeInfo> OwnedType;
 
   TTypeKind Kind() const { return PropType ? PropType->Kind : TTypeKind::tkUnknown; }
   bool IsWritable() const { return static_cast<bool>(Setter); }

@@ -136,7 +136,7 @@ class TStrings : public TPersistent {
   bool FTrailingLineBreak = true;
   bool FWriteBOM = true;
   TEncoding* FDefaultEncoding = TEncoding::Default();
-  mutable TEncoding* FEncoding = nullptr;
+  TEncoding* FEncoding = nullptr;
 };
 
 enum class TDuplicates { dupIgnore, dupAccept, dupError };

@@ -138,11 +138,13 @@ class Exception : public std::exception {
 // Declares an exception class with the platform's name and parent.
 #define QV_EXCEPTION_CLASS(Name, Parent)                                          \
   class Name : public Parent {                                                    \
+    using QvExceptionBase = Parent;                                               \
+                                                                                  \
    public:                                                                        \
-    using Parent::Parent;                                                         \
+    using QvExceptionBase::QvExceptionBase;                                       \
     const char* ClassName() const override { return #Name; }                      \
     bool InheritsFrom(const char* N) const override {                             \
-      return std::string_view(N) == #Name || Parent::InheritsFrom(N);             \
+      return std::string_view(N) == #Name || QvExceptionBase::InheritsFrom(N);    \
     }                                                                             \
   }
 

@@ -30,6 +30,8 @@ class TTypeInfo {
   const std::type_info* CppType = nullptr;
   // Integer types may carry identifiers for some values (colours: "claRed").
   std::vector<std::pair<String, int64_t>> IntIdents;
+  // ... and identifiers by a rule, tried after IntIdents (colours: "xFF2B579A"); null when none.
+  std::function<bool(const String& Ident, int64_t& Value)> IdentToInt;
 };
 using PTypeInfo = const TTypeInfo*;
 

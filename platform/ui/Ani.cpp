@@ -347,8 +347,8 @@ void TFloatAnimation::ProcessAnimation() {
 }
 
 QV_REGISTER_CLASS(TColorAnimation, [](auto& C) {
-  C.Prop(u"StartValue", &TColorAnimation::StartValue, &TColorAnimation::SetStartValue).Idents(AlphaColorIdents());
-  C.Prop(u"StopValue", &TColorAnimation::StopValue, &TColorAnimation::SetStopValue).Idents(AlphaColorIdents());
+  C.Prop(u"StartValue", &TColorAnimation::StartValue, &TColorAnimation::SetStartValue).Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule);
+  C.Prop(u"StopValue", &TColorAnimation::StopValue, &TColorAnimation::SetStopValue).Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule);
   C.Prop(u"StartFromCurrent", &TColorAnimation::StartFromCurrent, &TColorAnimation::SetStartFromCurrent).Default(false);
 })
 

@@ -1,9 +1,9 @@
 // The screen and the application: forms list and active form, idle pass, queued calls,
 // exception handling, the modal seam and the unit that creates both objects.
 #include <algorithm>
-#include <iostream>
 
 #include "rtl/ClassReg.h"
+#include "ui/Dialogs.h"
 #include "ui/Forms.h"
 
 namespace fmx {
@@ -124,9 +124,8 @@ void TApplication::SetShowModalHandler(const TShowModalHandler& Handler) { Modal
 const TShowModalHandler& TApplication::ShowModalHandler() { return ModalHandler(); }
 
 std::function<void(const String& Message)>& TApplication::ShowExceptionProc() {
-  static auto* P = new std::function<void(const String&)>([](const String& Message) {
-    std::cerr << StringToUtf8(Message) << std::endl;
-  });
+  static auto* P = new std::function<void(const String&)>(
+      [](const String& Message) { MessageDlg(Message, mtError, {mbOK}, 0); });
   return *P;
 }
 

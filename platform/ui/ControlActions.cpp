@@ -35,6 +35,8 @@ void TControl::SetAction(TBasicAction* Value) {
   ActionChange(Value, Value->IsLoading());
 }
 
+bool TControl::ExecuteActionLink() { return ActionClient() && FActionLink->Execute(this); }
+
 void TControl::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
   auto* A = dynamic_cast<TContainedAction*>(Sender);
   if (!A) return;

@@ -11,7 +11,9 @@
 
 namespace fmx {
 
-QV_REGISTER_CLASS(TTouchManager, [](auto& C) { C.Prop(u"InteractiveGestures", &TTouchManager::InteractiveGestures); })
+QV_REGISTER_CLASS(TTouchManager, [](auto& C) {
+  C.Prop(u"InteractiveGestures", &TTouchManager::InteractiveGestures).Default(TInteractiveGestures{});
+})
 
 QV_REGISTER_CLASS(TControl, [](auto& C) {
   C.Prop(u"Align", &TControl::Align, &TControl::SetAlign).Default(TAlignLayout::None);
@@ -41,6 +43,13 @@ QV_REGISTER_CLASS(TControl, [](auto& C) {
   C.Prop(u"TouchTargetExpansion", &TControl::TouchTargetExpansion, nullptr);
   C.Prop(u"Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   C.Prop(u"Width", &TControl::Width, &TControl::SetWidth).Stored(false);
+  C.Prop(u"Hint", &TControl::Hint, &TControl::SetHint);
+  C.Prop(u"ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false);
+  C.Prop(u"DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(TDragMode::dmManual);
+  C.Prop(u"EnableDragHighlight", &TControl::EnableDragHighlight, &TControl::SetEnableDragHighlight).Default(true);
+  C.Prop(u"HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0);
+  C.Prop(u"HelpKeyword", &TControl::HelpKeyword, &TControl::SetHelpKeyword);
+  C.Prop(u"HelpType", &TControl::HelpType, &TControl::SetHelpType).Default(THelpType::htContext);
   C.Public(u"MinClipWidth", &TControl::MinClipWidth, &TControl::SetMinClipWidth);
   C.Public(u"MinClipHeight", &TControl::MinClipHeight, &TControl::SetMinClipHeight);
   C.Public(u"AutoCapture", &TControl::AutoCapture, &TControl::SetAutoCapture);

@@ -61,6 +61,11 @@ class IControl : public virtual IInterface {
   virtual void DoMouseLeave() = 0;
 };
 
+enum class TDragMode { dmManual, dmAutomatic };
+QV_ENUM(TDragMode, u"dmManual", u"dmAutomatic")
+enum class THelpType { htKeyword, htContext };
+QV_ENUM(THelpType, u"htKeyword", u"htContext")
+
 // An object that shows text with text settings: its own, the defaults its style gave it, and the
 // resulting mix (StyledSettings says which items come from the defaults).
 class ITextSettings : public virtual IInterface {
@@ -108,8 +113,8 @@ class TControl : public TFmxObject, public virtual IControl {
   void SetSize(float AWidth, float AHeight) { SetBounds(FPosition->X(), FPosition->Y(), AWidth, AHeight); }
   float Width() const { return FSize->Width(); }
   float Height() const { return FSize->Height(); }
-  void SetWidth(float Value);
-  void SetHeight(float Value);
+  virtual void SetWidth(float Value);
+  virtual void SetHeight(float Value);
   virtual void SetBounds(float X, float Y, float AWidth, float AHeight);
   TRectF BoundsRect() const;  // in the parent's coordinates
   void SetBoundsRect(const TRectF& Value) { SetBounds(Value.Left, Value.Top, Value.Width(), Value.Height()); }
@@ -178,6 +183,24 @@ class TControl : public TFmxObject, public virtual IControl {
   void SetAcceptsControls(bool Value) { FAcceptsControls = Value; }
   bool DisableFocusEffect() const { return FDisableFocusEffect; }
   void SetDisableFocusEffect(bool Value) { FDisableFocusEffect = Value; }
+  // The text flags the control paints its text with (right-to-left reading is not supported:
+  // none).
+  virtual TFillTextFlags FillTextFlags() const { return {}; }
+  // Kept for form files and for the application's own use; the framework does not act on them.
+  const String& Hint() const { return FHint; }
+  void SetHint(const String& Value) { FHint = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value) { FShowHint = Value; }
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  bool EnableDragHighlight() const { return FEnableDragHighlight; }
+  void SetEnableDragHighlight(bool Value) { FEnableDragHighlight = Value; }
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
+  const String& HelpKeyword() const { return FHelpKeyword; }
+  void SetHelpKeyword(const String& Value) { FHelpKeyword = Value; }
+  THelpType HelpType() const { return FHelpType; }
+  void SetHelpType(THelpType Value) { FHelpType = Value; }
 
   // --- tree ---------------------------------------------------------------------------------
   TControl* ParentControl() const;
@@ -276,6 +299,9 @@ class TControl : public TFmxObject, public virtual IControl {
   // The linked action changed; CheckDefaults: only what the control still has at its default
   // is taken from the action (the action was just assigned).
   virtual void ActionChange(TBasicAction* Sender, bool CheckDefaults);
+  // Runs the linked action for this control (Click does it when there is no OnClick); false when
+  // there is no action.
+  bool ExecuteActionLink();
 
   // --- IControl -----------------------------------------------------------------------------
   TFmxObject* GetObject() override { return this; }
@@ -383,6 +409,12 @@ class TControl : public TFmxObject, public virtual IControl {
   TCursor FCursor = crDefault;
   TFmxObject* FPopupMenu = nullptr;
   TCanvas* FTempCanvas = nullptr;
+  String FHint, FHelpKeyword;
+  bool FShowHint = false;
+  bool FEnableDragHighlight = true;
+  TDragMode FDragMode = TDragMode::dmManual;
+  int FHelpContext = 0;
+  THelpType FHelpType = THelpType::htContext;
   std::unique_ptr<TActionLink, TActionLinkDeleter> FActionLink;
 };
 
@@ -394,8 +426,9 @@ QV_ENUM(TAdjustType, u"None", u"FixedSize", u"FixedWidth", u"FixedHeight")
 enum class TStyleState { Unapplied, Applying, Applied, Freeing, Error };
 QV_ENUM(TStyleState, u"Unapplied", u"Applying", u"Applied", u"Freeing", u"Error")
 
-// A control that paints through a copy of a style object looked up by name: the style book of
-// its form first, then the active style.
+// A control that paints through a copy of a style object looked up by name (StyleLookup, else
+// the default name, else its ancestors' default names), each name in the style book of its form
+// first, then in the active style.
 class TStyledControl : public TControl {
   QV_CLASS(TStyledControl, TControl)
   explicit TStyledControl(TComponent* AOwner);
@@ -449,7 +482,7 @@ class TStyledControl : public TControl {
  protected:
   // The style object to apply: a copy of the looked-up style, or null when none is found.
   virtual TFmxObject* GetStyleObject();
-  // The style object named AStyleLookup in the form's style book, then the active style.
+  // The first of Names found, each looked up in the form's style book, then the active style.
   TFmxObject* LookupStyleObject(const std::vector<String>& Names);
   // Takes parts out of the applied style (FindStyleResource); runs once per application.
   virtual void ApplyStyle();

@@ -44,6 +44,7 @@ void TControl::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
 
 void TControl::Click() {
   if (OnClick) OnClick(this);
+  else ExecuteActionLink();
 }
 
 void TControl::DblClick() {
@@ -132,7 +133,8 @@ void TControl::DoExit() {
 }
 
 // Tab order: each control keeps the order it was given (FTabOrder); siblings that were never
-// given one follow in child order. Setting TabOrder renumbers the siblings 0, 1, 2 ...
+// given one follow in child order. Setting TabOrder renumbers the siblings 0, 1, 2 ... Unstored
+// children (an applied style, an internal content child) take no place in the order.
 std::vector<TControl*> TControl::TabListOf(const TFmxObject* Parent, const TControl* Except) {
   struct TKeyed {
     long long Key;
@@ -143,7 +145,7 @@ std::vector<TControl*> TControl::TabListOf(const TFmxObject* Parent, const TCont
   for (TFmxObject* O : Parent->Children()) {
     auto* C = dynamic_cast<TControl*>(O);
     ++Index;
-    if (!C || C == Except) continue;
+    if (!C || C == Except || !C->Stored()) continue;
     L.push_back({C->FTabOrder >= 0 ? C->FTabOrder : (1LL << 40) + Index, C});
   }
   std::stable_sort(L.begin(), L.end(), [](const TKeyed& A, const TKeyed& B) { return A.Key < B.Key; });

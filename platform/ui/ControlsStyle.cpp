@@ -47,14 +47,17 @@ TControl* TStyledControl::ResourceControl() const { return dynamic_cast<TControl
 void TStyledControl::NeedStyleLookup() { FIsNeedStyleLookup = true; }
 
 TFmxObject* TStyledControl::LookupStyleObject(const std::vector<String>& Names) {
+  // Name by name: the form's style book, then the active style.
   IScene* S = Scene();
-  if (S)
-    if (TStyleBook* Book = S->GetStyleBook())
-      for (const String& N : Names)
-        if (TFmxObject* O = Book->FindStyleResource(N)) return O;
-  if (TFmxObject* Active = TStyleManager::ActiveStyle())
-    for (const String& N : Names)
+  TStyleBook* Book = S ? S->GetStyleBook() : nullptr;
+  TFmxObject* Active = nullptr;
+  for (const String& N : Names) {
+    if (Book)
+      if (TFmxObject* O = Book->FindStyleResource(N)) return O;
+    if (!Active) Active = TStyleManager::ActiveStyle();
+    if (Active)
       if (TFmxObject* O = Active->FindStyleResource(N)) return O;
+  }
   return nullptr;
 }
 

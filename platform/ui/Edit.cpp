@@ -254,6 +254,12 @@ TTextSettings* TCustomEdit::ResultingTextSettings() const {
   if (FStyledSettings.Contains(TStyledSetting::Size)) F->SetSize(D->Size());
   if (FStyledSettings.Contains(TStyledSetting::Style)) F->SetStyle(D->Style());
   if (FStyledSettings.Contains(TStyledSetting::FontColor)) R->SetFontColor(FDefaultTextSettings->FontColor());
+  if (FStyledSettings.Contains(TStyledSetting::Other)) {
+    R->SetHorzAlign(FDefaultTextSettings->HorzAlign());
+    R->SetVertAlign(FDefaultTextSettings->VertAlign());
+    R->SetWordWrap(FDefaultTextSettings->WordWrap());
+    R->SetTrimming(FDefaultTextSettings->Trimming());
+  }
   return R;
 }
 

@@ -108,7 +108,7 @@ QV_REGISTER_CLASS(TShadowEffect, [](auto& C) {
   C.Prop(u"Softness", &TShadowEffect::Softness, &TShadowEffect::SetSoftness).Default(0.3);
   C.Prop(u"Opacity", &TShadowEffect::Opacity, &TShadowEffect::SetOpacity).Default(0.6);
   C.Prop(u"ShadowColor", &TShadowEffect::ShadowColor, &TShadowEffect::SetShadowColor)
-      .Idents(AlphaColorIdents())
+      .Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule)
       .Default(static_cast<int64_t>(TAlphaColors::Black));
 })
 
@@ -154,7 +154,7 @@ QV_REGISTER_CLASS(TGlowEffect, [](auto& C) {
   C.Prop(u"Softness", &TGlowEffect::Softness, &TGlowEffect::SetSoftness).Default(0.4);
   C.Prop(u"Opacity", &TGlowEffect::Opacity, &TGlowEffect::SetOpacity).Default(0.9);
   C.Prop(u"GlowColor", &TGlowEffect::GlowColor, &TGlowEffect::SetGlowColor)
-      .Idents(AlphaColorIdents())
+      .Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule)
       .Default(static_cast<int64_t>(TAlphaColors::Gold));
 })
 

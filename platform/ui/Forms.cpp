@@ -291,6 +291,15 @@ void TCommonCustomForm::SetSceneScale(float Value) {
 
 void TCommonCustomForm::AddUpdateRect(const TRectF& R) {
   if (FDisableUpdating > 0 || IsDestroying() || R.IsEmpty()) return;
+  // Nobody may read the record for a long time: past a bound it shrinks to one rectangle that
+  // covers everything recorded.
+  constexpr std::size_t MaxRects = 4096;
+  if (FUpdateRects.size() >= MaxRects) {
+    TRectF All = R;
+    for (const TRectF& U : FUpdateRects) All = TRectF::Union(All, U);
+    FUpdateRects.assign(1, All);
+    return;
+  }
   FUpdateRects.push_back(R);
 }
 

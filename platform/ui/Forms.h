@@ -140,7 +140,8 @@ class TCommonCustomForm : public TFmxObject, public virtual IRoot, public virtua
 
   // --- scene --------------------------------------------------------------------------------
   void SetSceneScale(float Value);
-  // The update rectangles recorded since the last ClearUpdateRects (absolute coordinates).
+  // The update rectangles recorded since the last ClearUpdateRects (absolute coordinates); past
+  // 4096 of them the record folds into one rectangle covering them all.
   const std::vector<TRectF>& UpdateRects() const { return FUpdateRects; }
   void ClearUpdateRects() { FUpdateRects.clear(); }
   void Invalidate();
@@ -318,8 +319,8 @@ class TApplication : public TComponent {
   // form's ModalResult as OnShow left it, mrCancel when unset (no user to answer).
   static void SetShowModalHandler(const TShowModalHandler& Handler);
   static const TShowModalHandler& ShowModalHandler();
-  // Where ShowException puts messages: by default the message dialog service's ShowMessage when
-  // one is installed, else standard error. Tests replace it to record.
+  // Where ShowException puts messages: by default an error message dialog (through the dialog
+  // service). Tests replace it to record.
   static std::function<void(const String& Message)>& ShowExceptionProc();
 
  private:

@@ -65,6 +65,9 @@ void TCommonCustomForm::ObjectLeavingRoot(TFmxObject* AObject) {
 }
 
 void TCommonCustomForm::CollectTabOrder(TFmxObject* Parent, std::vector<TControl*>& Out) const {
+  // Internal children (a content child) first, then the stored ones in tab order.
+  for (TFmxObject* O : Parent->Children())
+    if (auto* C = dynamic_cast<TControl*>(O); C && !C->Stored() && C->Visible() && C->Enabled()) CollectTabOrder(C, Out);
   for (TControl* C : TControl::TabListOf(Parent, nullptr)) {
     if (!C->Visible() || !C->Enabled()) continue;
     if (C->GetCanFocus() && C->TabStop()) Out.push_back(C);

@@ -7,7 +7,7 @@ namespace fmx {
 
 // --- gradients -----------------------------------------------------------------------------------
 QV_REGISTER_CLASS(TGradientPoint, [](auto& C) {
-  C.Prop(u"Color", &TGradientPoint::Color, &TGradientPoint::SetColor).Idents(AlphaColorIdents());
+  C.Prop(u"Color", &TGradientPoint::Color, &TGradientPoint::SetColor).Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule);
   C.Prop(u"Offset", &TGradientPoint::Offset, &TGradientPoint::SetOffset).Default(0.0);
 })
 
@@ -157,7 +157,7 @@ void TBrushBitmap::SetWrapMode(TWrapMode Value) {
 
 // --- brush ---------------------------------------------------------------------------------------
 QV_REGISTER_CLASS(TBrush, [](auto& C) {
-  C.Prop(u"Color", &TBrush::Color, &TBrush::SetColor).Idents(AlphaColorIdents()).Stored(&TBrush::IsColorStored);
+  C.Prop(u"Color", &TBrush::Color, &TBrush::SetColor).Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule).Stored(&TBrush::IsColorStored);
   C.Prop(u"Kind", &TBrush::Kind, &TBrush::SetKind).Stored(&TBrush::IsKindStored);
   C.Prop(u"Gradient", &TBrush::Gradient, nullptr).Stored(&TBrush::IsGradientStored);
   C.Prop(u"Bitmap", &TBrush::Bitmap, nullptr).Stored(&TBrush::IsBitmapStored);
@@ -364,7 +364,7 @@ void TFont::DoChanged() {
 QV_REGISTER_CLASS(TTextSettings, [](auto& C) {
   C.Prop(u"Font", &TTextSettings::Font, nullptr);
   C.Prop(u"FontColor", &TTextSettings::FontColor, &TTextSettings::SetFontColor)
-      .Idents(AlphaColorIdents())
+      .Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule)
       .Default(static_cast<int64_t>(TAlphaColors::Black));
   C.Prop(u"HorzAlign", &TTextSettings::HorzAlign, &TTextSettings::SetHorzAlign).Default(TTextAlign::Leading);
   C.Prop(u"VertAlign", &TTextSettings::VertAlign, &TTextSettings::SetVertAlign).Default(TTextAlign::Center);

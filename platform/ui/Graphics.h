@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "rtl/Classes.h"
+#include "rtl/Units.h"
 #include "ui/Types.h"
 #include "ui/UITypes.h"
 
@@ -486,6 +487,9 @@ class TCanvasSaveState {
   TStrokeBrush Stroke;
   TFont Font;
 };
+
+// The start-up unit of graphics, timers, animations, effects and platform services.
+TUnit& Unit_Graphics();
 
 // ---------------------------------------------------------------------------------------------
 // The canvas manager: a measuring canvas (on a 1 x 1 bitmap) for measuring text outside paint,

@@ -61,7 +61,6 @@ void TScrollContent::ChildChanged(TControl* AChild) {
 
 TCustomScrollBox::TCustomScrollBox(TComponent* AOwner) : TStyledControl(AOwner) {
   SetClipChildren(true);
-  SetSize(200, 200);
   FContent = Create<TScrollContent>(this);
   FContent->SetParent(this);
   // Bars of the box's own, used while the style has none.
@@ -79,6 +78,7 @@ TCustomScrollBox::TCustomScrollBox(TComponent* AOwner) : TStyledControl(AOwner) 
   FOwnHBar->SetBounds(0, 0, 12, 12);
   FOwnVBar->SetAlign(TAlignLayout::Right);
   FOwnHBar->SetAlign(TAlignLayout::Bottom);
+  SetSize(200, 200);
 }
 
 void TCustomScrollBox::AdoptBar(TScrollBar* Bar) {
@@ -214,7 +214,7 @@ void TCustomScrollBox::UpdateBars() {
 }
 
 void TCustomScrollBox::DoRealign() {
-  if (FInRealign || IsDestroying()) {
+  if (FInRealign || IsDestroying() || !FContent || !FOwnVBar || !FOwnHBar) {
     TStyledControl::DoRealign();
     return;
   }
@@ -225,6 +225,7 @@ void TCustomScrollBox::DoRealign() {
       TRectF VP = ViewportRect();
       // Aligned children fill the viewport; the content then grows to its children's extent.
       FContent->SetBounds(VP.Left - FViewportPosition.X, VP.Top - FViewportPosition.Y, VP.Width(), VP.Height());
+      ArrangeContent();
       FContentBounds = DoCalcContentBounds();
       float W = std::max(VP.Width(), FContentBounds.Right), H = std::max(VP.Height(), FContentBounds.Bottom);
       if (W != FContent->Width() || H != FContent->Height())

@@ -75,6 +75,9 @@ class TCustomScrollBox : public TStyledControl {
   virtual void ContentRemoveObject(TFmxObject* AObject) {}
   // The rectangle of the content's visible children, from the origin.
   virtual TRectF DoCalcContentBounds();
+  // Places the content's children before their bounds are measured (the content is as large as
+  // the viewport then); a list stacks its items here.
+  virtual void ArrangeContent() {}
   void DoRealign() override;
   void ApplyStyle() override;
   void FreeStyle() override;

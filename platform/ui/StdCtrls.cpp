@@ -60,7 +60,6 @@ void DrawText(TCanvas* C, const TRectF& R, const String& Text, const TTextSettin
 
 TLabel::TLabel(TComponent* AOwner) : TTextControl(AOwner) {
   SetHitTest(false);
-  TextSettings()->SetWordWrap(true);
   SetSize(120, 17);
 }
 
@@ -117,7 +116,7 @@ void TLabel::DoChanged() {
 
 void TLabel::Resize() {
   TTextControl::Resize();
-  if (FAutoSize && ResultingTextSettings()->WordWrap()) AdjustSize();
+  AdjustSize();
 }
 
 void TLabel::Paint() {
@@ -184,15 +183,21 @@ void TCustomButton::MouseUp(TMouseButton Button, TShiftState Shift, float X, flo
   bool WasPressing = FPressing && Button == mbLeft;
   if (WasPressing) {
     FPressing = false;
-    bool Repeated = FRepeating;
+    // A repeating button has clicked already while held: the release does not click again.
+    FSkipClick = FRepeating;
     StopRepeat();
     if (!FStaysPressed) SetIsPressed(false);
-    TTextControl::MouseUp(Button, Shift, X, Y);
-    // A repeating button has clicked already while held.
-    if (!Repeated && LocalRect().Contains({X, Y})) Click();
-    return;
   }
   TTextControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomButton::MouseClick(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  if (FSkipClick) {
+    FSkipClick = false;
+    SetPressed(false);
+    return;
+  }
+  TTextControl::MouseClick(Button, Shift, X, Y);
 }
 
 void TCustomButton::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
@@ -205,10 +210,6 @@ void TCustomButton::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
 }
 
 void TCustomButton::Click() {
-  // Without a click handler of its own the button runs its action.
-  if (!OnClick && ActionLink() && Action()) {
-    ActionLink()->Execute(this);
-  }
   TTextControl::Click();
   // A button with a modal result closes its modal form with it.
   if (FModalResult != mrNone)

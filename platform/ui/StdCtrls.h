@@ -69,6 +69,7 @@ class TCustomButton : public TTextControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
   void MouseMove(TShiftState Shift, float X, float Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  void MouseClick(TMouseButton Button, TShiftState Shift, float X, float Y) override;
   void KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) override;
   void Click() override;
 
@@ -85,6 +86,7 @@ class TCustomButton : public TTextControl {
   TModalResult FModalResult = mrNone;
   TClockScheduler::THandle FRepeatTimer = 0;
   bool FRepeating = false;
+  bool FSkipClick = false;
 };
 
 class TButton : public TCustomButton {

@@ -6,6 +6,7 @@
 #include "rtl/Filer.h"
 #include "rtl/SysUtils.h"
 #include "ui/Forms.h"
+#include "ui/UIUnits.h"
 
 namespace fmx {
 
@@ -161,7 +162,8 @@ void TStyleManager::UnInitialize() {
   if (D) D->Free();
 }
 
-QV_UNIT(Unit_Styles, {}, [] {
+// The default style is made of the concrete controls' classes too, so their unit comes first.
+QV_UNIT(Unit_Styles, {&Unit_Layouts, &Unit_Objects, &Unit_StdControls}, [] {
   RegisterClasses({TStyleBook::StaticClass(), TStyleContainer::StaticClass()});
 }, [] { TStyleManager::UnInitialize(); })
 

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <unordered_map>
 
+// Fontconfig keeps its configuration for the life of the process (freeing it while Cairo still
+// holds fonts is not safe); the leak checker of sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace fmx {
 
 // --- Pango ---------------------------------------------------------------------------------------

@@ -67,6 +67,13 @@ bool TryStringToAlphaColor(const String& Value, TAlphaColor& Out) {
   return false;
 }
 
+bool AlphaColorIdentRule(const String& Ident, int64_t& Value) {
+  TAlphaColor C;
+  if (!TryStringToAlphaColor(Ident, C)) return false;
+  Value = static_cast<int64_t>(C);
+  return true;
+}
+
 TAlphaColor StringToAlphaColor(const String& Value) {
   TAlphaColor C;
   if (!TryStringToAlphaColor(Value, C)) throw EConvertError(FmtS(u"'%s' is not a valid color value", {Value}));

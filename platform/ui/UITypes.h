@@ -10,6 +10,9 @@ namespace fmx {
 // ---------------------------------------------------------------------------------------------
 // Colours: 32-bit ARGB ($AARRGGBB), not premultiplied.
 using TAlphaColor = uint32_t;
+// The older colour type: red in the low byte, then green, then blue; a negative value names a
+// system colour.
+using TColor = int32_t;
 
 // A colour taken apart into its channels.
 struct TAlphaColorRec {
@@ -94,6 +97,9 @@ String AlphaColorToString(TAlphaColor Value);
 TAlphaColor StringToAlphaColor(const String& Value);
 bool TryStringToAlphaColor(const String& Value, TAlphaColor& Out);
 const std::vector<std::pair<String, int64_t>>* AlphaColorIdents();
+// The rule for colours that have no name: "xAARRGGBB" (and the other forms StringToAlphaColor
+// reads). Register colour properties with .Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule).
+bool AlphaColorIdentRule(const String& Ident, int64_t& Value);
 
 // Blends two colours channel by channel: T = 0 gives Start, 1 gives Stop.
 TAlphaColor InterpolateColor(TAlphaColor Start, TAlphaColor Stop, float T);

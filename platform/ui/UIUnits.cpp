@@ -16,7 +16,7 @@ QV_UNIT(Unit_Controls, {&Unit_FmxTypes}, [] {
 
 // Every unit of platform/ui; each one registers its classes and sets up its process-wide state.
 QV_UNIT(Unit_UI, {&Unit_FmxTypes, &Unit_Controls, &Unit_Layouts, &Unit_Objects, &Unit_Styles, &Unit_Forms,
-                   &Unit_StdControls},
+                   &Unit_StdControls, &Unit_Graphics},
         nullptr, nullptr)
 
 }  // namespace fmx

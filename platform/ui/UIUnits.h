@@ -20,5 +20,7 @@ TUnit& Unit_Styles();
 TUnit& Unit_Forms();
 // The concrete controls (StdControlsUnit.cpp): every unit from StdCtrls to Menus.
 TUnit& Unit_StdControls();
+// Graphics, timers, animations, effects and platform services (GraphicsUnit.cpp).
+TUnit& Unit_Graphics();
 
 }  // namespace fmx

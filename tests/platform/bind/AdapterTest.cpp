@@ -5,6 +5,7 @@
 #include "BindTestControls.h"
 #include "bind/BindObjectScope.h"
 #include "rtl/ClassReg.h"
+#include "rtl/StringList.h"
 
 using namespace fmx;
 
@@ -60,6 +61,13 @@ TEST_F(ListAdapterFixture, MembersAreTheItemClassPropertiesWithTheirTypes) {
   EXPECT_TRUE(Adapter->FieldByName(u"Id")->GetReadOnly());
   EXPECT_EQ(Adapter->FindField(u"Nope"), nullptr);
   EXPECT_THROW(Adapter->FieldByName(u"Nope"), EBindCompError);
+  auto* Names = Create<TStringList>();
+  Names->Add(u"stale");
+  Adapter->GetMemberNames(Names);
+  ASSERT_EQ(Names->Count(), 4);
+  EXPECT_EQ(Names->Strings(0), u"Name");
+  EXPECT_EQ(Names->Strings(3), u"Id");
+  Names->Free();
 }
 
 TEST_F(ListAdapterFixture, NavigationMovesTheCurrentItemWithDataSetLikeEnds) {
@@ -241,4 +249,23 @@ TEST(PrototypeBindSource, GeneratesRecordsThatCanBeEdited) {
   while (E->MoveNext()) Titles.push_back(E->GetMemberText(u"Title"));
   EXPECT_EQ(Titles, (std::vector<String>{u"Title1", u"Title2", u"Title3"}));
   Source->Free();
+}
+
+TEST(AdapterBindSource, AutoActivateOpensTheAdapterItIsGivenUnlessLoading) {
+  std::vector<TContact*> Contacts = {new TContact(u"Ann", 30)};
+  auto* Form = Create<TComponent>(nullptr);
+  auto* A = Create<TListBindSourceAdapter>(Form);
+  A->SetList(&Contacts, true);
+  auto* Manual = Create<TAdapterBindSource>(Form);
+  Manual->SetAutoActivate(false);
+  Manual->SetAdapter(A);
+  EXPECT_FALSE(A->Active());
+  auto* Loading = Create<TAdapterBindSource>(Form);
+  Loading->SetComponentState(csLoading, true);
+  Loading->SetAdapter(A);
+  EXPECT_FALSE(A->Active());
+  Loading->Loaded();
+  EXPECT_TRUE(A->Active());
+  EXPECT_TRUE(Manual->Active());  // both follow the one adapter
+  Form->Free();
 }

@@ -8,7 +8,7 @@ class TPerson : public TObject {
   QV_CLASS(TPerson, TObject)
   TPerson() = default;
   TPerson(const String& AName, int AAge, const String& ACode, const String& AFriend)
-      : Name(AName), Age(AAge), FCode(ACode), Friend(AFriend) {}
+      : Name(AName), Age(AAge), Friend(AFriend), FCode(ACode) {}
   String Name;
   int Age = 0;
   String Code() const { return FCode; }

@@ -177,6 +177,20 @@ TEST_F(RecordWindow, ActiveRecordReadsOtherBufferedRecords) {
   EXPECT_EQ(Ids, (std::vector<int>{3, 4, 5, 6}));
   EXPECT_EQ(CurId(), 6);
   EXPECT_EQ(DS->RecNo(), 6);
+  // A slot outside the window reads nothing and cannot be edited.
+  L->SetActiveRecord(7);
+  EXPECT_TRUE(DS->FieldByName(u"ID")->IsNull());
+  try {
+    DS->Edit();
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(E.Message(), u"Record not found");
+  }
+  EXPECT_EQ(DS->State(), dsBrowse);
+  L->SetActiveRecord(Saved);
+  DS->Edit();
+  EXPECT_EQ(DS->State(), dsEdit);
+  DS->Cancel();
 }
 
 TEST_F(RecordWindow, FewerRecordsThanTheWindow) {

@@ -150,7 +150,9 @@ TEST_F(NumberFormat, TryStrToFloatReadsPlainNumbersWithTheDecimalSeparator) {
   for (const auto& C : Cases) {
     double V = -99;
     EXPECT_EQ(TryStrToFloat(C.S, V), C.Ok) << U8(C.S);
-    if (C.Ok) EXPECT_DOUBLE_EQ(V, C.V) << U8(C.S);
+    if (C.Ok) {
+      EXPECT_DOUBLE_EQ(V, C.V) << U8(C.S);
+    }
   }
   TFormatSettings De = TFormatSettings::Create(u"de-DE");
   double V;

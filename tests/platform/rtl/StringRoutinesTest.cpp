@@ -56,7 +56,8 @@ TEST(StringRoutines, AsciiCaseLeavesOtherLettersWhileAnsiCaseMapsThem) {
   EXPECT_LT(CompareText(u"apple", u"Banana"), 0);
   EXPECT_GT(CompareStr(u"apple", u"Banana"), 0);  // ordinal: 'a' after 'B'
   EXPECT_LT(AnsiCompareStr(u"apple", u"Banana"), 0);  // collation: letters first, case later
-  EXPECT_EQ(AnsiCompareText(u"straße", u"STRASSE"), 0);
+  EXPECT_EQ(AnsiCompareText(u"ÄPFEL", u"äpfel"), 0);
+  EXPECT_LT(AnsiCompareText(u"äpfel", u"Birnen"), 0);  // the umlaut sorts with its letter
   EXPECT_NE(AnsiCompareStr(u"a", u"A"), 0);
 }
 
@@ -111,7 +112,9 @@ TEST(StringRoutines, IntegersReadAsThePlatformReadsThem) {
   for (const auto& C : Cases) {
     int32_t V = 0;
     EXPECT_EQ(TryStrToInt(C.S, V), C.Ok) << U8(C.S);
-    if (C.Ok) EXPECT_EQ(V, C.V) << U8(C.S);
+    if (C.Ok) {
+      EXPECT_EQ(V, C.V) << U8(C.S);
+    }
   }
   int64_t V64;
   ASSERT_TRUE(TryStrToInt64(u"-9223372036854775808", V64));

@@ -77,7 +77,7 @@ const char* const BlueStyle = R"(object TStyleContainer
     end
     object TBrushObject
       StyleName = 'LineFill'
-      Brush.Color = xFF112233
+      Brush.Color = claTeal
     end
     object TTriggerProbe
     end
@@ -130,7 +130,7 @@ TEST_F(CoreStyle, PartsComeFromTheTextStyleOnFirstUse) {
   ASSERT_NE(Probe->Background, nullptr);
   EXPECT_EQ(Probe->Background->Fill()->Color(), TAlphaColors::Blue);
   ASSERT_NE(Probe->LineFill, nullptr);
-  EXPECT_EQ(Probe->LineFill->Brush()->Color(), 0xFF112233u);
+  EXPECT_EQ(Probe->LineFill->Brush()->Color(), TAlphaColors::Teal);
   // The applied copy is an unstored, locked child that fills the control.
   TControl* Link = Probe->ResourceControl();
   ASSERT_NE(Link, nullptr);
@@ -194,7 +194,6 @@ TEST_F(CoreStyle, StyleChangeFreesAndReappliesTheStyle) {
   std::vector<std::string> L;
   Probe->Log = &L;
   Probe->ApplyStyleLookup();
-  TFmxObject* OldLink = Probe->ResourceLink();
   // A control never styled stays lazy through the change.
   auto* Lazy = Create<TStyleProbe>(F);
   Lazy->SetParent(F);
@@ -202,7 +201,8 @@ TEST_F(CoreStyle, StyleChangeFreesAndReappliesTheStyle) {
   Book->LoadFromText(S(BareStyle));  // the book's style changes
   EXPECT_EQ(L, (std::vector<std::string>{"apply", "free", "apply"}));
   EXPECT_EQ(Probe->Background, nullptr);
-  EXPECT_NE(Probe->ResourceLink(), OldLink);
+  EXPECT_NE(Probe->ResourceLink(), nullptr);
+  EXPECT_EQ(Probe->ResourceLink()->FindStyleResource(u"background"), nullptr);
   EXPECT_EQ(Lazy->Applied, 0);
 
   auto* Other = Create<TStyleBook>(F);
@@ -218,6 +218,7 @@ TEST_F(CoreStyle, StyleChangeFreesAndReappliesTheStyle) {
   EXPECT_NE(Probe->Background, nullptr);
   F->UpdateStyleBook();
   EXPECT_EQ(Probe->Background, nullptr);
+  Probe->Log = nullptr;
 }
 
 TEST_F(CoreStyle, LookupTriesTheStyleBookThenTheActiveStyle) {
@@ -246,10 +247,10 @@ end
   Child->SetParent(F);
   Child->ApplyStyleLookup();
   EXPECT_NE(Child->Background, nullptr);
-  Child->SetStyleLookup(u"panelstyle");
-  Child->ApplyStyleLookup();
-  EXPECT_EQ(Child->Background, nullptr);
-  EXPECT_NE(Child->FindStyleResource(u"marker"), nullptr);
+  EXPECT_EQ(Child->Background->Fill()->Color(), TAlphaColors::Blue);
+  Child->SetStyleLookup(u"panelstyle");  // now only in the active style
+  ASSERT_NE(Child->Background, nullptr);
+  EXPECT_NE(Child->Background->Fill()->Color(), TAlphaColors::Blue);
   EXPECT_EQ(TStyleManager::FindStyleResource(F, u"StyleProbestyle"), Book->FindStyleResource(u"StyleProbestyle"));
 }
 
@@ -295,6 +296,55 @@ TEST(CoreStyleResources, LoadFromResourceReadsRegisteredStyleText) {
   TStyleManager::UnregisterResource(u"TESTSTYLE");
   TStyleManager::UnregisterResource(u"BROKEN");
   EXPECT_FALSE(TStyleManager::HasResource(u"TESTSTYLE"));
+}
+
+}  // namespace corestyle
+
+namespace corestyle {
+
+// The built-in style reads with the registered classes and holds what the controls look up.
+TEST(CoreDefaultStyle, HoldsThePartsTheControlsLookUp) {
+  TFmxObject* Root = TStyleManager::ReadStyle(TStyleManager::DefaultStyleText());
+  TFreeLater Guard{Root};
+  struct TCase {
+    const char16_t* Style;
+    std::vector<const char16_t*> Parts;
+  } Cases[] = {
+      {u"panelstyle", {u"background"}},
+      {u"scrollboxstyle", {u"content", u"vscrollbar", u"hscrollbar", u"vsmallscrollbar", u"hsmallscrollbar", u"sizegrip"}},
+      {u"gridstyle", {u"background", u"content", u"vscrollbar", u"hscrollbar", u"selection", u"focus",
+                      u"AlternatingRowBackground", u"LineFill"}},
+      {u"headeritemstyle", {u"text"}},
+      {u"listboxstyle", {u"content", u"vscrollbar"}},
+      {u"listboxitemstyle", {u"text"}},
+      {u"scrollbarstyle", {u"track"}},
+      {u"smallscrollbarstyle", {u"track"}},
+      {u"trackstyle", {u"thumb"}},
+      {u"thumbstyle", {u"background"}},
+      {u"buttonstyle", {u"background", u"text"}},
+      {u"labelstyle", {u"text"}},
+      {u"checkboxstyle", {u"background", u"checkmark", u"text"}},
+      {u"checkcellstyle", {u"background", u"checkmark"}},
+      {u"switchstyle", {u"background"}},
+      {u"editstyle", {u"background", u"content", u"prompt", u"buttons", u"leftbuttons", u"foreground", u"selection"}},
+      {u"searchboxstyle", {u"content", u"buttons", u"leftbuttons"}},
+      {u"memostyle", {u"content", u"vscrollbar"}},
+      {u"combopopupstyle", {u"background"}},
+      {u"calendarstyle", {u"background"}},
+      {u"imagecellstyle", {u"background"}},
+  };
+  for (const TCase& C : Cases) {
+    TFmxObject* S = Root->FindStyleResource(C.Style);
+    ASSERT_NE(S, nullptr) << StringToUtf8(C.Style);
+    for (const char16_t* P : C.Parts) EXPECT_NE(S->FindStyleResource(P), nullptr) << StringToUtf8(C.Style) << "." << StringToUtf8(P);
+  }
+  // The check mark of the check box shows the state through a trigger animation.
+  auto* Mark = dynamic_cast<TControl*>(Root->FindStyleResource(u"checkboxstyle")->FindStyleResource(u"checkmark"));
+  ASSERT_NE(Mark, nullptr);
+  EXPECT_TRUE(Mark->Child(0)->InheritsFrom(u"TFloatAnimation"));
+  auto* Line = dynamic_cast<TBrushObject*>(Root->FindStyleResource(u"gridstyle")->FindStyleResource(u"LineFill"));
+  ASSERT_NE(Line, nullptr);
+  EXPECT_EQ(Line->Brush()->Color(), 0xFF202020u);
 }
 
 }  // namespace corestyle

@@ -300,6 +300,8 @@ TEST_F(StdCtrls, ButtonWithModalResultSetsItOnItsForm) {
 
 TEST_F(StdCtrls, LabelAutoSizeFollowsText) {
   auto* L = Add<TLabel>(0, 0, 120, 17);
+  // The label's own alignment and wrapping count once the style no longer gives them.
+  L->SetStyledSettings(L->StyledSettings() - TStyledSetting::Other);
   L->SetWordWrap(false);
   L->SetText(u"Hello");
   L->SetAutoSize(true);
@@ -308,9 +310,11 @@ TEST_F(StdCtrls, LabelAutoSizeFollowsText) {
   EXPECT_FLOAT_EQ(L->Height(), 15);
   L->SetText(u"Hello again");
   EXPECT_FLOAT_EQ(L->Width(), 66);
+  L->SetWidth(40);  // without wrapping the text decides the width
+  EXPECT_FLOAT_EQ(L->Width(), 66);
   // Wrapping: the width stays, the height takes the lines.
-  L->SetWidth(40);
   L->SetWordWrap(true);
+  L->SetWidth(40);
   EXPECT_FLOAT_EQ(L->Width(), 40);
   EXPECT_FLOAT_EQ(L->Height(), 30);
   TSizeF Sz;

@@ -1,0 +1,190 @@
+// The bind source over a data set: the scope interfaces, state notifications and record
+// enumeration.
+#include <gtest/gtest.h>
+
+#include "LinkBackends.h"
+#include "bind/BindLinks.h"
+#include "ui/Edit.h"
+
+using namespace fmx;
+using namespace bindtest;
+
+namespace {
+
+struct BindSourceDBTest : ::testing::Test {
+  TComponent* Form = Create<TComponent>(nullptr);
+  TMemDataSet* DataSet = nullptr;
+  TBindSourceDB* Source = nullptr;
+  void SetUp() override {
+    RegisterTestControls();
+    DataSet = Create<TMemDataSet>(Form);
+    DataSet->FieldDefs()->Add(u"Name", ftString, 20);
+    DataSet->FieldDefs()->Add(u"Price", ftFloat);
+    DataSet->FieldDefs()->Add(u"Stock", ftBoolean);
+    DataSet->CreateDataSet();
+    DataSet->AppendRecord({Variant(u"Pen"), Variant(1.5), Variant(true)});
+    DataSet->AppendRecord({Variant(u"Ink"), Variant(4.25), Variant(false)});
+    DataSet->AppendRecord({Variant(u"Pad"), Variant(2.0), Variant(true)});
+    DataSet->First();
+    Source = Create<TBindSourceDB>(Form);
+    Source->SetDataSet(DataSet);
+  }
+  void TearDown() override { Form->Free(); }
+};
+
+}  // namespace
+
+TEST_F(BindSourceDBTest, ExposesItsDataSourceAndTheFieldsAsMembers) {
+  ASSERT_NE(Source->DataSource(), nullptr);
+  EXPECT_EQ(Source->DataSource()->DataSet(), DataSet);
+  EXPECT_TRUE(Source->GetActive());
+  EXPECT_EQ(Source->GetMemberNames(), (std::vector<String>{u"Name", u"Price", u"Stock"}));
+  TBindMemberInfo Info = Source->MemberInfo(u"price");
+  EXPECT_EQ(Info.MemberType, TScopeMemberType::mtFloat);
+  EXPECT_EQ(Source->MemberInfo(u"Stock").MemberType, TScopeMemberType::mtBoolean);
+  EXPECT_EQ(Source->GetMemberValue(u"Price").AsExtended(), 1.5);
+  EXPECT_TRUE(Source->GetMemberValue(u"Stock").AsBoolean());
+  EXPECT_THROW(Source->MemberInfo(u"Colour"), EBindCompError);
+}
+
+TEST_F(BindSourceDBTest, NavigatorAndEditorDriveTheDataSetAndSubscribersHearIt) {
+  std::vector<String> Heard;
+  Source->AddDataSetScrolled([&](TObject* S, int D) {
+    EXPECT_EQ(S, Source);
+    Heard.push_back(u"scrolled " + IntToStr(D));
+  });
+  Source->AddEditingChanged([&](TObject*) { Heard.push_back(Source->GetEditing() ? u"editing" : u"browsing"); });
+  int ActiveToken = Source->AddActiveChanged([&](TObject*) { Heard.push_back(u"active"); });
+  IPtr<IScopeNavigator> Nav;
+  IPtr<IScopeEditor> Ed;
+  ASSERT_TRUE(Supports(static_cast<TComponent*>(Source), Nav));
+  ASSERT_TRUE(Supports(static_cast<TComponent*>(Source), Ed));
+  Nav->Next();
+  EXPECT_EQ(DataSet->RecNo(), 2);
+  Nav->Last();
+  Nav->Next();
+  EXPECT_TRUE(Nav->GetEOF());
+  Ed->Edit();
+  Source->SetMemberValue(u"Price", TValue(String(u"2.75")));
+  Ed->Post();
+  EXPECT_EQ(DataSet->FieldByName(u"Price")->AsFloat(), 2.75);
+  Source->RemoveActiveChanged(ActiveToken);
+  DataSet->Close();
+  EXPECT_FALSE(Nav->GetSelected());
+  // Last refills the data set's window (a data-set change, not a scroll).
+  EXPECT_EQ(Heard, (std::vector<String>{u"scrolled 1", u"editing", u"browsing"}));
+  Nav = nullptr;
+  Ed = nullptr;
+}
+
+TEST_F(BindSourceDBTest, SetMemberValueConvertsToTheFieldAndNullClears) {
+  DataSet->Edit();
+  Source->SetMemberValue(u"Stock", TValue(false));
+  Source->SetMemberValue(u"Price", TValue(3));
+  Source->SetMemberValue(u"Name", TValue::FromVariant(Null()));
+  EXPECT_FALSE(DataSet->FieldByName(u"Stock")->AsBoolean());
+  EXPECT_EQ(DataSet->FieldByName(u"Price")->AsFloat(), 3.0);
+  EXPECT_TRUE(DataSet->FieldByName(u"Name")->IsNull());
+  Source->SetMemberValue(u"Price", TValue(String()));
+  EXPECT_TRUE(DataSet->FieldByName(u"Price")->IsNull());
+  EXPECT_THROW(Source->SetMemberValue(u"Price", TValue(String(u"cheap"))), EConvertError);
+  DataSet->Cancel();
+  EXPECT_THROW(Source->SetMemberValue(u"Name", TValue(String(u"x"))), Exception);  // not editing
+}
+
+TEST_F(BindSourceDBTest, EnumeratorReadsEveryRecordAndKeepsTheCurrentOne) {
+  DataSet->SetRecNo(2);
+  std::vector<String> Heard;
+  Source->AddDataSetScrolled([&](TObject*, int) { Heard.push_back(u"scrolled"); });
+  auto E = Source->GetEnumerator(u"Name", -1);
+  ASSERT_TRUE(E);
+  EXPECT_EQ(E->GetRecordCount(), 3);
+  std::vector<String> Names;
+  E->First();
+  while (E->MoveNext()) Names.push_back(E->GetMemberText(u"Name") + u"=" + E->GetMemberText(u"Price"));
+  EXPECT_EQ(Names, (std::vector<String>{u"Pen=1.5", u"Ink=4.25", u"Pad=2"}));
+  EXPECT_EQ(DataSet->RecNo(), 2);
+  EXPECT_TRUE(Heard.empty());  // the walk is not reported as moves
+  EXPECT_EQ(Source->GetEnumerator(u"Name", 2)->GetRecordCount(), 2);
+  DataSet->Edit();
+  EXPECT_THROW(Source->GetEnumerator(u"Name", -1), EBindCompError);
+  DataSet->Cancel();
+}
+
+TEST_F(BindSourceDBTest, LinkShowsAnEmptyValueForANewRecordAndTheInsertedRecordIsPosted) {
+  auto* Edit = Create<TTestEdit>(Form);
+  auto* L = Create<TLinkControlToField>(Form);
+  L->SetTrack(false);
+  L->SetDataSource(Source);
+  L->SetFieldName(u"Name");
+  L->SetControl(Edit);
+  L->SetActive(true);
+  IPtr<IScopeEditor> Ed;
+  ASSERT_TRUE(Supports(static_cast<TComponent*>(Source), Ed));
+  Ed->Insert();
+  EXPECT_EQ(Edit->Text, u"");
+  EXPECT_TRUE(Edit->TypeText(u"Cap"));
+  Edit->Leave();
+  EXPECT_EQ(DataSet->State(), dsBrowse);
+  EXPECT_EQ(DataSet->RecordCount(), 4);
+  EXPECT_EQ(DataSet->FieldByName(u"Name")->AsString(), u"Cap");
+  Ed = nullptr;
+}
+
+TEST_F(BindSourceDBTest, LinkOnAnEmptyDataSetShowsNothingAndAnEditInserts) {
+  auto* Edit = Create<TTestEdit>(Form);
+  DataSet->EmptyDataSet();
+  auto* L = Create<TLinkControlToField>(Form);
+  L->SetTrack(false);
+  L->SetDataSource(Source);
+  L->SetFieldName(u"Name");
+  L->SetControl(Edit);
+  L->SetActive(true);
+  EXPECT_EQ(Edit->Text, u"");
+  EXPECT_TRUE(Edit->TypeText(u"First"));
+  Edit->Leave();
+  EXPECT_EQ(DataSet->RecordCount(), 1);
+  EXPECT_EQ(Edit->Text, u"First");
+}
+
+TEST_F(BindSourceDBTest, AutoEditOffMakesTheLinkRefuseToStartAnEdit) {
+  auto* Edit = Create<TTestEdit>(Form);
+  auto* L = Create<TLinkControlToField>(Form);
+  L->SetDataSource(Source);
+  L->SetFieldName(u"Name");
+  L->SetControl(Edit);
+  L->SetActive(true);
+  Source->DataSource()->SetAutoEdit(false);
+  EXPECT_FALSE(Edit->TypeText(u"x"));
+  EXPECT_EQ(Edit->Text, u"Pen");
+  DataSet->Edit();  // an edit started elsewhere is joined
+  EXPECT_TRUE(Edit->TypeText(u"Pencil"));
+}
+
+// The platform's own edit, typed into with keys, against a data-set field.
+TEST_F(BindSourceDBTest, PlatformEditTypesIntoTheFieldAndReturnPostsIt) {
+  auto* Edit = Create<TEdit>(Form);
+  auto* L = Create<TLinkControlToField>(Form);
+  L->SetTrack(false);
+  L->SetDataSource(Source);
+  L->SetFieldName(u"Name");
+  L->SetControl(Edit);
+  L->SetActive(true);
+  EXPECT_EQ(L->GetControlMember(), u"Text");
+  EXPECT_EQ(Edit->Text(), u"Pen");
+  Word Key = vkEnd;
+  Char Ch = 0;
+  Edit->KeyDown(Key, Ch, {});
+  Key = 0;
+  Ch = u's';
+  Edit->KeyDown(Key, Ch, {});
+  EXPECT_EQ(Edit->Text(), u"Pens");
+  EXPECT_EQ(DataSet->State(), dsEdit);
+  Key = vkReturn;
+  Ch = 0;
+  Edit->KeyDown(Key, Ch, {});
+  EXPECT_EQ(DataSet->State(), dsBrowse);
+  EXPECT_EQ(DataSet->FieldByName(u"Name")->AsString(), u"Pens");
+  DataSet->Next();
+  EXPECT_EQ(Edit->Text(), u"Ink");
+}

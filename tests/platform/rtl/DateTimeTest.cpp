@@ -1,0 +1,253 @@
+// Dates and times: the day count and its parts, negative values, month arithmetic, the platform
+// clock, FormatDateTime over every token, and the locales' settings.
+#include <gtest/gtest.h>
+
+#include "RtlTestSupport.h"
+#include "rtl/DateUtils.h"
+#include "rtl/Math.h"
+
+using namespace fmx;
+using rtltest::U8;
+
+class DateTime : public rtltest::RtlTest {};
+
+TEST_F(DateTime, DaysCountFrom30December1899) {
+  struct Case {
+    Word Y, M, D;
+    double Serial;
+    int DOW;
+  } Cases[] = {
+      {1899, 12, 30, 0, 7},      {1899, 12, 31, 1, 1},       {1900, 3, 1, 61, 5},
+      {2000, 1, 1, 36526, 7},    {2024, 3, 5, 45356, 3},     {2025, 1, 1, 45658, 4},
+      {1, 1, 1, -693593, 2},     {9999, 12, 31, 2958465, 6}, {1800, 2, 28, -36464, 6},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_DOUBLE_EQ(EncodeDate(C.Y, C.M, C.D), C.Serial) << C.Y << "-" << C.M << "-" << C.D;
+    Word Y, M, D;
+    DecodeDate(C.Serial, Y, M, D);
+    EXPECT_EQ(Y * 10000 + M * 100 + D, C.Y * 10000 + C.M * 100 + C.D) << C.Serial;
+    EXPECT_EQ(DayOfWeek(C.Serial), C.DOW) << C.Serial;
+  }
+}
+
+TEST_F(DateTime, NegativeValuesKeepTheDateWholeAndTheTimeAbsolute) {
+  Word Y, M, D, H, N, S, MS;
+  DecodeDateTime(-1.25, Y, M, D, H, N, S, MS);  // one day back, a quarter day in
+  EXPECT_EQ(std::make_tuple(Y, M, D, H, N), std::make_tuple(1899, 12, 29, 6, 0));
+  DecodeDateTime(-0.75, Y, M, D, H, N, S, MS);  // the whole part is 0: 30 Dec, 18:00
+  EXPECT_EQ(std::make_tuple(Y, M, D, H, N), std::make_tuple(1899, 12, 30, 18, 0));
+  EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 29, 6, 0, 0, 0), -1.25);
+  EXPECT_DOUBLE_EQ(IncDay(-1.25), 0.25);
+  EXPECT_DOUBLE_EQ(IncHour(-1.25, 24), 0.25);
+  EXPECT_EQ(FormatDateTime(u"yyyy-mm-dd hh:nn", -1.25), u"1899-12-29 06:00");
+  DecodeDate(-693594.0, Y, M, D);  // before 1 Jan 0001: no date
+  EXPECT_EQ(Y + M + D, 0);
+  DecodeDate(NaN, Y, M, D);
+  EXPECT_EQ(Y + M + D, 0);
+}
+
+TEST_F(DateTime, EncodingRejectsImpossibleDatesAndTimes) {
+  struct Case {
+    Word Y, M, D;
+  } Bad[] = {{2023, 2, 29}, {2024, 2, 30}, {2024, 4, 31}, {2024, 13, 1}, {2024, 0, 1}, {2024, 1, 0}, {0, 1, 1}, {10000, 1, 1}};
+  for (const auto& C : Bad) {
+    TDateTime V = 123;
+    EXPECT_FALSE(TryEncodeDate(C.Y, C.M, C.D, V)) << C.Y << "-" << C.M << "-" << C.D;
+    EXPECT_EQ(V, 123);
+  }
+  TDateTime V;
+  EXPECT_TRUE(TryEncodeDate(2024, 2, 29, V));
+  EXPECT_TRUE(TryEncodeTime(23, 59, 59, 999, V));
+  EXPECT_FALSE(TryEncodeTime(24, 0, 0, 0, V));
+  EXPECT_FALSE(TryEncodeTime(1, 60, 0, 0, V));
+  EXPECT_FALSE(TryEncodeTime(1, 0, 0, 1000, V));
+  try {
+    EncodeDate(2023, 2, 29);
+    FAIL() << "no exception";
+  } catch (const EConvertError& E) {
+    EXPECT_EQ(E.Message(), u"Invalid argument to date encode");
+  }
+  try {
+    EncodeTime(24, 0, 0, 0);
+    FAIL() << "no exception";
+  } catch (const EConvertError& E) {
+    EXPECT_EQ(E.Message(), u"Invalid argument to time encode");
+  }
+}
+
+TEST_F(DateTime, TimesRoundToWholeMilliseconds) {
+  Word H, N, S, MS;
+  DecodeTime(EncodeTime(14, 7, 9, 45), H, N, S, MS);
+  EXPECT_EQ(std::make_tuple(H, N, S, MS), std::make_tuple(14, 7, 9, 45));
+  // 23:59:59.9996 is the next day at midnight, date and time agreeing.
+  TDateTime AlmostMidnight = EncodeDate(2024, 3, 5) + 0.9999999954;
+  EXPECT_EQ(DayOf(AlmostMidnight), 6);
+  EXPECT_EQ(HourOf(AlmostMidnight), 0);
+}
+
+TEST_F(DateTime, IncMonthCutsTheDayToTheNewMonthAndKeepsTheTime) {
+  struct Case {
+    double From;
+    int Months;
+    double Want;
+  } Cases[] = {
+      {EncodeDate(2024, 1, 31), 1, EncodeDate(2024, 2, 29)},
+      {EncodeDate(2024, 3, 31), -1, EncodeDate(2024, 2, 29)},
+      {EncodeDate(2024, 1, 15), -13, EncodeDate(2022, 12, 15)},
+      {EncodeDate(2024, 12, 31), 1, EncodeDate(2025, 1, 31)},
+      {EncodeDate(2024, 2, 29), 12, EncodeDate(2025, 2, 28)},
+      {EncodeDate(2024, 3, 5) + 0.25, 1, EncodeDate(2024, 4, 5) + 0.25},
+      {-1.25, 1, EncodeDate(1900, 1, 29) + 0.25},
+  };
+  for (const auto& C : Cases) EXPECT_DOUBLE_EQ(IncMonth(C.From, C.Months), C.Want) << C.From << " " << C.Months;
+  EXPECT_THROW(IncMonth(EncodeDate(9999, 12, 1), 1), EConvertError);
+}
+
+TEST_F(DateTime, CalendarOfMonthsAndLeapYears) {
+  EXPECT_TRUE(IsLeapYear(2024));
+  EXPECT_TRUE(IsLeapYear(2000));
+  EXPECT_FALSE(IsLeapYear(2100));
+  EXPECT_FALSE(IsLeapYear(2023));
+  EXPECT_EQ(DaysInAMonth(2024, 2), 29);
+  EXPECT_EQ(DaysInAMonth(2100, 2), 28);
+  EXPECT_EQ(DaysInAMonth(2023, 4), 30);
+  EXPECT_THROW(DaysInAMonth(2023, 13), EConvertError);
+  EXPECT_EQ(DayOfTheWeek(EncodeDate(2024, 3, 4)), 1);  // Monday, ISO numbering
+  EXPECT_EQ(DayOfTheWeek(EncodeDate(2024, 3, 10)), 7);
+  EXPECT_DOUBLE_EQ(StartOfTheMonth(EncodeDate(2024, 2, 17) + 0.5), EncodeDate(2024, 2, 1));
+  EXPECT_EQ(FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", EndOfTheMonth(EncodeDate(2024, 2, 17))), u"2024-02-29 23:59:59.999");
+  EXPECT_TRUE(SameDate(EncodeDate(2024, 2, 17) + 0.1, EncodeDate(2024, 2, 17) + 0.9));
+  EXPECT_EQ(DaysBetween(EncodeDate(2024, 3, 1), EncodeDate(2024, 2, 1)), 29);
+}
+
+TEST_F(DateTime, NowDateAndTimeReadThePlatformClock) {
+  EXPECT_DOUBLE_EQ(Now(), rtltest::ClockStart);
+  TPlatformClock::Advance(90 * 60 * 1000);
+  EXPECT_DOUBLE_EQ(Now(), rtltest::ClockStart + 1.5 / 24);
+  EXPECT_DOUBLE_EQ(Date(), 45823);
+  EXPECT_DOUBLE_EQ(Time(), 13.5 / 24);
+  EXPECT_EQ(CurrentYear(), 2025);
+  EXPECT_TRUE(IsToday(EncodeDate(2025, 6, 15)));
+}
+
+// Tuesday 5 March 2024, 14:07:09.045.
+static const double Sample = 45356.0 + (14 * 3600000.0 + 7 * 60000.0 + 9 * 1000.0 + 45) / 86400000.0;
+
+TEST_F(DateTime, FormatDateTimeTokens) {
+  struct Case {
+    const char16_t* Fmt;
+    double V;
+    const char16_t* Want;
+  } Cases[] = {
+      {u"c", Sample, u"3/5/2024 2:07:09 PM"},
+      {u"c", 45356, u"3/5/2024"},  // midnight: the date alone
+      {u"", Sample, u"3/5/2024 2:07:09 PM"},
+      {u"d|dd|ddd|dddd", Sample, u"5|05|Tue|Tuesday"},
+      {u"ddddd", Sample, u"3/5/2024"},
+      {u"dddddd", Sample, u"Tuesday, March 5, 2024"},
+      {u"m|mm|mmm|mmmm", Sample, u"3|03|Mar|March"},
+      {u"yy|yyyy|y", Sample, u"24|2024|24"},
+      {u"h|hh|n|nn|s|ss", Sample, u"14|14|7|07|9|09"},
+      {u"z|zzz", Sample, u"45|045"},
+      {u"t|tt", Sample, u"2:07 PM|2:07:09 PM"},
+      {u"h:mm", Sample, u"14:07"},              // m after h: minutes
+      {u"mm/dd hh:mm", Sample, u"03/05 14:07"},
+      {u"h am/pm|hh AM/PM|h a/p|h A/P|h:nn ampm", Sample, u"2 pm|02 PM|2 p|2 P|2:07 PM"},
+      {u"h:nn am/pm", EncodeTime(0, 5, 0, 0), u"12:05 am"},
+      {u"h:nn am/pm", EncodeTime(12, 0, 0, 0), u"12:00 pm"},
+      {u"hh:nn", EncodeTime(0, 5, 0, 0), u"00:05"},
+      {u"aaa aaaa", Sample, u"Tue Tuesday"},
+      {u"yyyy/mm/dd", Sample, u"2024/03/05"},
+      {u"'Year' yyyy, \"d\" d", Sample, u"Year 2024, d 5"},
+      {u"dd-mmm-yy", EncodeDate(2005, 1, 9), u"09-Jan-05"},
+      {u"x q [yyyy] #", Sample, u"x q [2024] #"},  // other characters are copied
+      {u"'unclosed yyyy", Sample, u"unclosed yyyy"},
+      {u"a", Sample, u"a"},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(FormatDateTime(C.Fmt, C.V), C.Want) << U8(C.Fmt);
+}
+
+TEST_F(DateTime, FormatDateTimeInOtherLocales) {
+  struct Case {
+    const char16_t* Locale;
+    const char16_t* Fmt;
+    const char16_t* Want;
+  } Cases[] = {
+      {u"de-DE", u"c", u"05.03.2024 14:07:09"},
+      {u"de-DE", u"dddddd", u"Dienstag, 5. März 2024"},
+      {u"de-DE", u"ddd dd mmm", u"Di 05 Mär"},
+      {u"de-DE", u"d/m t", u"5.3 14:07"},
+      {u"fr-FR", u"c", u"05/03/2024 14:07:09"},
+      {u"fr-FR", u"dddddd", u"mardi 5 mars 2024"},
+      {u"fr-FR", u"mmmm yyyy", u"mars 2024"},
+      {u"en-GB", u"ddddd", u"05/03/2024"},
+      {u"en-US", u"c", u"3/5/2024 2:07:09 PM"},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(FormatDateTime(C.Fmt, Sample, TFormatSettings::Create(C.Locale)), C.Want) << U8(C.Locale) << " " << U8(C.Fmt);
+}
+
+TEST_F(DateTime, DateToStrAndTimeToStrUseTheGlobalSettings) {
+  EXPECT_EQ(DateToStr(Sample), u"3/5/2024");
+  EXPECT_EQ(TimeToStr(Sample), u"2:07:09 PM");
+  EXPECT_EQ(DateTimeToStr(45356), u"3/5/2024");
+  FormatSettings.ShortDateFormat = u"yyyy-mm-dd";
+  FormatSettings.LongTimeFormat = u"hh:nn";
+  EXPECT_EQ(DateTimeToStr(Sample), u"2024-03-05 14:07");
+  // A format that names itself again stops after two levels instead of looping.
+  FormatSettings.ShortDateFormat = u"c";
+  EXPECT_NO_THROW(DateTimeToStr(Sample));
+}
+
+TEST_F(DateTime, FormatSettingsDefaultsAreFixedUsEnglish) {
+  const TFormatSettings& F = FormatSettings;
+  EXPECT_EQ(F.ShortDateFormat, u"M/d/yyyy");
+  EXPECT_EQ(F.LongDateFormat, u"dddd, MMMM d, yyyy");
+  EXPECT_EQ(F.ShortTimeFormat, u"h:nn AMPM");
+  EXPECT_EQ(F.LongTimeFormat, u"h:nn:ss AMPM");
+  EXPECT_EQ(F.DateSeparator, u'/');
+  EXPECT_EQ(F.TimeSeparator, u':');
+  EXPECT_EQ(F.DecimalSeparator, u'.');
+  EXPECT_EQ(F.ThousandSeparator, u',');
+  EXPECT_EQ(F.TimeAMString, u"AM");
+  EXPECT_EQ(F.ShortMonthNames[1], u"Jan");
+  EXPECT_EQ(F.LongMonthNames[12], u"December");
+  EXPECT_EQ(F.ShortDayNames[1], u"Sun");
+  EXPECT_EQ(F.LongDayNames[7], u"Saturday");
+  EXPECT_EQ(F.TwoDigitYearCenturyWindow, 50);
+  EXPECT_THROW(F.ShortMonthNames[13], ERangeError);
+  EXPECT_THROW(F.LongDayNames[0], ERangeError);
+  EXPECT_TRUE(TFormatSettings::Create(u"") == TFormatSettings::Create());
+}
+
+TEST_F(DateTime, FormatSettingsOfNamedLocales) {
+  TFormatSettings Us = TFormatSettings::Create(u"en-US");
+  EXPECT_EQ(Us.ShortDateFormat, FormatSettings.ShortDateFormat);
+  EXPECT_EQ(Us.LongDateFormat, FormatSettings.LongDateFormat);
+  EXPECT_EQ(Us.ShortTimeFormat, FormatSettings.ShortTimeFormat);
+  EXPECT_EQ(Us.LongTimeFormat, FormatSettings.LongTimeFormat);
+  EXPECT_TRUE(Us.LongMonthNames == FormatSettings.LongMonthNames);
+  EXPECT_TRUE(Us.ShortDayNames == FormatSettings.ShortDayNames);
+
+  TFormatSettings De = TFormatSettings::Create(u"de_DE");
+  EXPECT_EQ(De.ShortDateFormat, u"dd.MM.yyyy");
+  EXPECT_EQ(De.LongTimeFormat, u"hh:nn:ss");
+  EXPECT_EQ(De.DateSeparator, u'.');
+  EXPECT_EQ(De.DecimalSeparator, u',');
+  EXPECT_EQ(De.ThousandSeparator, u'.');
+  EXPECT_EQ(De.ListSeparator, u';');
+  EXPECT_EQ(De.CurrencyString, u"€");
+  EXPECT_EQ(De.LongMonthNames[3], u"März");
+
+  TFormatSettings Fr = TFormatSettings::Create(u"fr-FR");
+  EXPECT_EQ(Fr.ShortDateFormat, u"dd/MM/yyyy");
+  EXPECT_EQ(Fr.LongDayNames[1], u"dimanche");
+
+  try {
+    TFormatSettings::Create(u"xx-YY");
+    FAIL() << "no exception";
+  } catch (const EArgumentException& E) {
+    EXPECT_EQ(E.Message(), u"Unknown locale name \"xx-YY\"");
+  }
+  EXPECT_THROW(TFormatSettings::Create(u"!!"), EArgumentException);
+}
