@@ -45,6 +45,7 @@ QV_UNIT(Unit_qvCommon, {}, [] { AssumeProductDevice(); },
 
 // --- wait timer ----------------------------------------------------------------------------------
 QV_REGISTER_CLASS_NOPROPS(TqvWaitTimer)
+QV_REGISTER_CLASS_NOPROPS(THackMemo)
 
 TqvWaitTimer::TqvWaitTimer() : TTimer(nullptr) {
   OnTimer = [this](TObject* Sender) { DoSyncTimer(Sender); };
@@ -154,6 +155,7 @@ bool qvVellorinControl(const TObject* Control) {
 TTextSettings* qvGetEffectiveTextSettings(TFmxObject* Obj) {
   if (auto* B = dynamic_cast<TButton*>(Obj)) return B->ResultingTextSettings();
   if (auto* E = dynamic_cast<TCustomEdit*>(Obj)) return E->ResultingTextSettings();
+  if (auto* M = dynamic_cast<TMemo*>(Obj)) return M->ResultingTextSettings();
   return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/qvTypes.h"
 #include "rtl/Units.h"
 #include "ui/Forms.h"
+#include "ui/Memo.h"
 #include "ui/StdCtrls.h"
 #include "ui/Timers.h"
 
@@ -68,6 +69,12 @@ void qvStartWaitTimer(const fmx::TNotifyEvent& OnTimer, int32_t Interval, TTimer
 void qvStartWaitTimer(const fmx::TNotifyEvent& OnTimer, int32_t Interval);
 // Disables Timer, or the shared wait timer when Timer is nil (nothing when there is none yet).
 void qvEndWaitTimer(TTimer* Timer = nullptr);
+
+// An access class of the memo: no behaviour of its own.
+class THackMemo : public fmx::TMemo {
+  QV_CLASS(THackMemo, fmx::TMemo)
+  using fmx::TMemo::TMemo;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Numbers: ties and unordered values give B.
@@ -190,3 +197,94 @@ bool qvPropExists(const TObject* Component, const String& PropName);
 // Data-set routines (qvCommonData.cpp): index and sort routines reached by property name,
 // lookups and SQL helpers. Declarations go below, in namespace qv.
 // =============================================================================================
+
+namespace fmx {
+class TStrings;
+}
+
+namespace qv {
+
+// --- properties reached by name (published properties; a missing one is never an error) ------
+
+// The data set in Component's property "DataSet"; nil when there is none.
+fmx::TDataSet* qvGetDataSet(TObject* Component);
+// Sets the string property PropName; True when Component has it.
+bool qvSetString(TObject* Component, const String& PropName, const String& Value);
+bool qvSetDatabaseName(TObject* DataSet, const String& Value);
+bool qvSetSessionName(TObject* DataSet, const String& Value);
+String qvGetDatabaseName(TObject* DataSet);
+String qvGetSessionName(TObject* DataSet);
+String qvGetConnectionString(TObject* DataSet);
+bool qvSetConnectionString(TObject* DataSet, const String& Value);
+// The component in "DataBase" / "Connection"; nil when there is none.
+TComponent* qvGetIBDatabase(TObject* DataSet);
+TComponent* qvGetConnection(TObject* DataSet);
+// Set "Database" / "Connection" when it is an object property; True then.
+bool qvSetIBDatabase(TObject* DataSet, TComponent* Value);
+bool qvSetConnection(TObject* DataSet, TComponent* Value);
+// Set the ordinal "CursorLocation" / "MaxRecords" when present; True then.
+bool qvSetDatabaseCursorType(TObject* DataSet, int32_t Value);
+bool qvSetDatabaseMaxRecords(TObject* DataSet, int32_t Value);
+// The parameters in "Params"; nil when there are none.
+fmx::TParams* qvGetParamsProp(TObject* DataSet);
+// Copies Params into the data set's own "Params"; True when it has them.
+bool qvSetParamsProp(TObject* DataSet, fmx::TParams* Params);
+// Sets PropName from the lines of SQL (on the inner data set of a "TSimpleDataSet"): a string
+// list property receives a copy, a string property the lines joined by CR LF. True when set.
+bool qvSetSQLProp(TObject* DataSet, fmx::TStrings* SQL, const String& PropName);
+// No effect.
+void qvConvertFieldToParam(fmx::TField* Field, fmx::TParam*& Param, void* Buffer);
+
+// --- fields -----------------------------------------------------------------------------------
+
+// Calculated and lookup fields.
+bool qvisNonPhysicalField(const fmx::TField* Field);
+// The parameter Method gives for FieldName; nil when Method is not assigned.
+fmx::TParam* qvGetFilterFieldValue(const TqvFilterFieldMethod& Method, const String& FieldName);
+// Locates LookupTable on the record matching DataSet's key. KeyFields alternates DataSet's key
+// fields and LookupTable's (key, lookup key, key, lookup key, ...); every pair takes part. The
+// key values come from DataSet's fields, or from FilterFieldMethod's parameters when it is
+// assigned; a blob key field hands over its text. False for missing data sets, fields or pairs.
+bool SyncLookupTable(fmx::TDataSet* DataSet, fmx::TDataSet* LookupTable, fmx::TStrings* KeyFields,
+                     const TqvFilterFieldMethod& FilterFieldMethod);
+// The result field of lookup field Field in its lookup data set, positioned on the record that
+// matches DataSet's keys; nil for a calculated field or when no record matches.
+fmx::TField* qvDataSet_GetFilterLookupField(fmx::TDataSet* DataSet, fmx::TField* Field,
+                                            const TqvFilterFieldMethod& FilterFieldMethod);
+
+// --- indexes ----------------------------------------------------------------------------------
+
+// The data set's "IndexDefs" (published or public). A property of another class raises
+// EInvalidCast. False and nil without one.
+bool qvGetIndexDefs(TObject* DataSet, fmx::TIndexDefs*& IndexDefs);
+// "IndexFieldNames" without square brackets; "IndexName".
+String qvGetIndexFieldNames(TObject* DataSet);
+String qvGetIndexName(TObject* DataSet);
+// The first field of the current order (index field names, else the active index definition).
+String qvGetIndexFieldName(fmx::TDataSet* DataSet);
+// The index definition in use: with index field names the first ascending one whose fields
+// begin with them, else the one named by IndexName.
+bool qvDataSetActiveIndexDef(fmx::TDataSet* DataSet, fmx::TIndexDef*& IndexDef);
+// Some definition matching the current order compares case-sensitively.
+bool qvDataSetIsCaseSensitiveIndex(fmx::TDataSet* DataSet);
+// The index that serves a sort by Fields: exact field list first, then a prefix ending at ";";
+// ascending or descending as asked, case-insensitive when asked. Nil when none.
+fmx::TIndexDef* qvGetIndexForFields(fmx::TDataSet* DataSet, const String& Fields, bool CaseInsensitive,
+                                    bool Ascending);
+// Sets "IndexName"; when the data set took it, refreshes the layout grids showing it.
+void qvSetIndexName(fmx::TDataSet* DataSet, const String& Value);
+// Sets "IndexFieldNames" (names with blanks bracketed for ADO data sets); True when set.
+bool qvSetIndexFieldNames(fmx::TDataSet* DataSet, const String& Names);
+// Sorts DataSet by FieldName through an index or index field names (detail data sets, blob and
+// calculated fields are left alone); descending may create an index "zrk" + FieldName. The
+// layout grids showing the data set are refreshed.
+void qvDataSetSort(fmx::TDataSet* DataSet, const String& FieldName, bool Descending, bool CreateIndex);
+
+// --- SQL --------------------------------------------------------------------------------------
+
+// The next word of SQL from Pos (counting from 1; moved past the word): a quoted text with its
+// quotes, a run of upper-case letters, digits, ".", "_" and "$", or one other character. Empty
+// at the end or at an unclosed quote (Pos then stays on the quote).
+String qvGetSQLWord(const String& SQL, int32_t& Pos);
+
+}  // namespace qv

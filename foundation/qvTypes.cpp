@@ -279,6 +279,7 @@ QV_REGISTER_CLASS(TqvFormPosition, [](auto& C) {
 
 QV_REGISTER_CLASS_NOPROPS(TqvCheatCastNotify)
 QV_REGISTER_CLASS_NOPROPS(THackBaseObjectBindSource)
+QV_REGISTER_CLASS_NOPROPS(THackCustomBindGridLink)
 QV_REGISTER_CLASS_NOPROPS(THackBindSourceAdapterField)
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 // reach protected members of platform classes.
 #pragma once
 
+#include "bind/BindLinks.h"
 #include "bind/BindObjectScope.h"
 #include "data/DB.h"
 #include "rtl/Generics.h"
@@ -460,6 +461,11 @@ class TqvCheatCastNotify : public TComponent {
 class THackBaseObjectBindSource : public fmx::TBaseObjectBindSource {
   QV_CLASS(THackBaseObjectBindSource, fmx::TBaseObjectBindSource)
   using fmx::TBaseObjectBindSource::TBaseObjectBindSource;
+};
+
+class THackCustomBindGridLink : public fmx::TCustomBindGridLink {
+  QV_CLASS(THackCustomBindGridLink, fmx::TCustomBindGridLink)
+  using fmx::TCustomBindGridLink::TCustomBindGridLink;
 };
 
 class THackBindSourceAdapterField : public fmx::TBindSourceAdapterField {

@@ -134,11 +134,16 @@ class TLinkFillControlToFieldDelegate::TFillClient : public TBindScopeClient {
  public:
   explicit TFillClient(TLinkFillControlToFieldDelegate* ALink) : FLink(ALink) {}
   void ScopeActiveChanged() override { Refill(); }
+  // A move of the fill source changes no item; a change of its records does.
+  void ScopeScrolled(int) override { FScrolled = true; }
   void ScopeDataChanged(const String& Member) override {
-    if (Member.empty() && !FLink->FFillDataSource->GetEditing()) Refill();
+    bool Scrolled = FScrolled;
+    FScrolled = false;
+    if (Member.empty() && !Scrolled && !FLink->FFillDataSource->GetEditing()) Refill();
   }
 
  private:
+  bool FScrolled = false;
   void Refill() {
     if (!FLink->FListEditor) return;
     FLink->FillList();

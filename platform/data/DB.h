@@ -859,7 +859,6 @@ class TDataSet : public TComponent {
   virtual int InternalViewCount() const = 0;               // visible records
   virtual TRecId InternalViewRecord(int Pos) const = 0;     // the record at a 0-based position
   virtual int InternalViewPos(TRecId Id) const = 0;         // -1 when the record is not visible
-  virtual bool InternalRecordExists(TRecId Id) const { return InternalViewPos(Id) >= 0; }
   virtual const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const = 0;  // 1-based
   // Stores a new or changed record; Buf.Edit holds the data field values. Answers its identity.
   virtual TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) = 0;
@@ -880,7 +879,6 @@ class TDataSet : public TComponent {
   void CheckRequiredFields();
   void SetState(TDataSetState Value);
   void SetModified(bool Value) { FModified = Value; }
-  bool InFilterEvaluation() const { return FState == dsFilter; }
   // Runs Fn with the fields reading record Id in the filter state.
   bool EvaluateWithRecord(TRecId Id, const std::function<bool()>& Fn);
   // Whether the record passes the Filter expression and OnFilterRecord.

@@ -32,7 +32,10 @@ std::vector<String> SplitFieldNames(const String& Names) {
 
 // --- TField ------------------------------------------------------------------------------------
 QV_REGISTER_CLASS(TField, [](auto& C) {
-  C.Prop(u"Alignment", &TField::Alignment, &TField::SetAlignment);
+  C.Prop(u"Alignment", &TField::Alignment, &TField::SetAlignment).StoredWhen([](TObject* O) {
+    auto* F = static_cast<TField*>(O);
+    return F->Alignment() != (Is<TNumericField>(F) ? taRightJustify : taLeftJustify);
+  });
   C.Prop(u"DisplayLabel", &TField::DisplayLabel, &TField::SetDisplayLabel)
       .StoredWhen([](TObject* O) { return static_cast<TField*>(O)->DisplayLabel() != static_cast<TField*>(O)->FieldName(); });
   C.Prop(u"DisplayWidth", &TField::DisplayWidth, &TField::SetDisplayWidth)

@@ -378,8 +378,9 @@ class TFilterExpr {
           }
         }
         if ((A.index() == 4) != (B.index() == 4)) {
-          if (A.index() == 4) A = AsText(A), B = AsText(B);
-          else A = AsText(A), B = AsText(B);
+          // A text that is no number against a number: compare as texts.
+          A = AsText(A);
+          B = AsText(B);
         }
         int C = dbi::CompareValues(A, B, CaseInsensitive());
         if (N.Op == u"=") return C == 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rtl/ClassReg.h"
+#include "rtl/Filer.h"
 
 namespace fmx {
 
@@ -109,6 +110,11 @@ void TContainedAction::SetActionList(TContainedActionList* Value) {
 }
 
 TComponent* TContainedAction::GetParentComponent() const { return FActionList; }
+
+void TContainedAction::ReadState(TReader* Reader) {
+  TBasicAction::ReadState(Reader);
+  if (auto* L = dynamic_cast<TContainedActionList*>(Reader->Parent())) SetActionList(L);
+}
 
 void TContainedAction::SetParentComponent(TComponent* Value) {
   SetActionList(dynamic_cast<TContainedActionList*>(Value));

@@ -85,6 +85,8 @@ class TContainedAction : public TBasicAction {
   int32_t HelpContext() const { return FHelpContext; }
   void SetHelpContext(int32_t Value) { FHelpContext = Value; }
   bool HasParent() const override { return FActionList != nullptr; }
+  // Read from a form file inside an action list, the action joins that list.
+  void ReadState(TReader* Reader) override;
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
 

@@ -201,7 +201,8 @@ void TCalendar::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
 void TCalendar::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
   TStyledControl::MouseDown(Button, Shift, X, Y);
   FPressedDay = -1;
-  if (Button != mbLeft || ResourceLink()) return;
+  // A styled "days" list takes the presses itself.
+  if (Button != mbLeft || FDays) return;
   if (PrevMonthRect().Contains({X, Y})) {
     SetDate(AddMonths(WholeDay(FDate), -1));
   } else if (NextMonthRect().Contains({X, Y})) {
@@ -231,6 +232,13 @@ void TCalendar::Paint() {
   float O = AbsoluteOpacity();
   DefaultLook::FillRoundRect(C, LocalRect(), 0, DefaultLook::Window, O);
   DefaultLook::FrameRoundRect(C, LocalRect(), 0, IsFocused() ? DefaultLook::Accent : DefaultLook::Border, O);
+}
+
+void TCalendar::AfterPaint() {
+  // Without a styled "days" list the calendar draws its month itself, over the style's frame.
+  if (FDays) return;
+  TCanvas* C = Canvas();
+  float O = AbsoluteOpacity();
   TTextSettings S;
   S.SetHorzAlign(TTextAlign::Center);
   S.SetFontColor(DefaultLook::Text);

@@ -56,6 +56,7 @@ class TCalendar : public TStyledControl {
   void ApplyStyle() override;
   void FreeStyle() override;
   void Paint() override;
+  void AfterPaint() override;
   void FillDays();
   TRectF GridRect();
 

@@ -64,8 +64,6 @@ QV_REGISTER_CLASS(TControl, [](auto& C) {
 TControl::TControl(TComponent* AOwner) : TFmxObject(AOwner) {
   FPosition = new TPosition();
   FSize = new TControlSize(TSizeF(50, 50));
-  FSize->SetSize({50, 50});
-  FSize->SetPlatformDefault(true);
   FMargins = new TBounds();
   FPadding = new TBounds();
   FTouchTargetExpansion = new TBounds();
@@ -388,8 +386,9 @@ void TControl::DoRemoveObject(TFmxObject* AObject) {
   auto* C = dynamic_cast<TControl*>(AObject);
   if (C && !IsDestroying()) C->Repaint();
   TFmxObject::DoRemoveObject(AObject);
+  // The child leaves this control's update.
   if (C)
-    while (C->FUpdating > FUpdating && C->FUpdating > 0) C->EndUpdate();
+    for (int I = 0; I < FUpdating && C->FUpdating > 0; ++I) C->EndUpdate();
 }
 
 void TControl::ParentChanged() {

@@ -242,6 +242,8 @@ class TControl : public TFmxObject, public virtual IControl {
   void PaintTo(TCanvas* ACanvas, const TRectF& ARect, TFmxObject* AParent = nullptr);
   // Paints the control with its children at its place on Canvas (used by the scene).
   void PaintInternal(TCanvas* ACanvas);
+  // The control's effects must be drawn again (effects are drawn with the control: a repaint).
+  virtual void UpdateEffects() { Repaint(); }
   // Called before the scene paints: applies pending styles of the subtree.
   virtual void PrepareForPaint();
 
@@ -373,6 +375,7 @@ class TControl : public TFmxObject, public virtual IControl {
   void PaddingChanged(TObject* Sender);
   void ScaleChanged(TObject* Sender);
   void PaintChildrenOn(TCanvas* ACanvas);
+  bool PaintThroughEffect(TCanvas* ACanvas);
   static std::vector<TControl*> TabListOf(const TFmxObject* Parent, const TControl* Except);
   friend void AlignObjects(TFmxObject*, TBounds*, float, float, float&, float&, bool&);
   friend class TCommonCustomForm;

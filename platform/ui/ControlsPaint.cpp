@@ -1,5 +1,8 @@
 // TControl: painting (on the scene's canvas or into any canvas with PaintTo) and invalidation.
+#include <cmath>
+
 #include "ui/Controls.h"
+#include "ui/Effects.h"
 #include "ui/Graphics.h"
 
 namespace fmx {
@@ -82,11 +85,53 @@ void TControl::PaintChildrenOn(TCanvas* ACanvas) {
     if (C->Visible()) C->PaintInternal(ACanvas);
 }
 
+namespace {
+TEffect* FirstEnabledEffect(const TControl* C) {
+  for (TFmxObject* O : C->Children())
+    if (auto* E = dynamic_cast<TEffect*>(O); E && E->Enabled()) return E;
+  return nullptr;
+}
+}  // namespace
+
+// A control with an enabled effect is painted into an image of the room the effect needs, the
+// effect works on that image, and the image goes onto the canvas.
+bool TControl::PaintThroughEffect(TCanvas* ACanvas) {
+  TEffect* E = FirstEnabledEffect(this);
+  if (!E) return false;
+  TRectF R = E->GetRect(LocalRect());
+  const TMatrix& M = ACanvas->Matrix();
+  float S = std::max(std::hypot(M.m11, M.m12), 0.001f);
+  int W = static_cast<int>(std::ceil(R.Width() * S)), H = static_cast<int>(std::ceil(R.Height() * S));
+  if (W <= 0 || H <= 0) return false;
+  TBitmap Image(W, H);
+  Image.SetBitmapScale(S);
+  TCanvas* C = Image.Canvas();
+  if (!C->BeginScene()) return false;
+  {
+    struct TEnd {
+      TCanvas* C;
+      ~TEnd() { C->EndScene(); }
+    } End{C};
+    C->Clear(0);
+    C->SetMatrix(TMatrix::CreateTranslation(-R.Left, -R.Top) * TMatrix::CreateScaling(S, S));
+    TPaintCanvasScope Scope(C);
+    Painting();
+    DoPaint();
+    if (FClipChildren) C->IntersectClipRect(GetClipRect());
+    PaintChildren();
+    AfterPaint();
+  }
+  E->ProcessEffect(C, &Image, S);
+  ACanvas->DrawBitmap(&Image, Image.BoundsF(), R, 1);
+  return true;
+}
+
 void TControl::PaintInternal(TCanvas* ACanvas) {
   if (!ACanvas || (!FVisible && !FInPaintTo)) return;
   TPaintCanvasScope Scope(ACanvas);
   TStateScope State(ACanvas);
   ACanvas->MultiplyMatrix(LocalMatrix());
+  if (PaintThroughEffect(ACanvas)) return;
   Painting();
   DoPaint();
   if (FClipChildren) ACanvas->IntersectClipRect(GetClipRect());

@@ -111,7 +111,7 @@ const char* const DefaultStyle =
     "      StyleName = 'background'\n"
     "      Align = Contents\n"
     "      HitTest = False\n"
-    "      Fill.Color = claWhitesmoke\n"
+    "      Fill.Color = 4293980400\n"
     "      Stroke.Color = claDarkgray\n"
     "    end\n"
     "  end\n"

@@ -199,6 +199,8 @@ class TCustomEdit : public TStyledControl {
   void DoEnter() override;
   void DoExit() override;
   bool CanObserve(int ID) const override;
+  // The edit's buttons are written with the edit, though they live in the buttons area.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
  protected:
   void DoAddObject(TFmxObject* AObject) override;
@@ -215,6 +217,7 @@ class TCustomEdit : public TStyledControl {
   virtual String DoValidate(const String& Value);
   // Makes the caret visible in the content rectangle (scrolls the text sideways).
   void UpdateScroll();
+  void FitButtonsArea();
   void ChangeTracking(TObject* Sender);
   void ModelChange(TObject* Sender);
   // Whether observers allow the user to change the text now (Char: a typed character, or 0).
@@ -242,6 +245,7 @@ class TCustomEdit : public TStyledControl {
   bool FSelecting = false;
   bool FUserEditing = false;
   float FScrollOffset = 0;
+  TAlphaColor FSelectionColor = 0x603399FF;
 };
 
 class TEdit : public TCustomEdit {

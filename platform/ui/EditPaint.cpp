@@ -6,13 +6,13 @@
 #include "rtl/Props.h"
 #include "ui/Edit.h"
 #include "ui/Graphics.h"
+#include "ui/Objects.h"
 #include "ui/TextLayout.h"
 
 namespace fmx {
 
 namespace {
 constexpr float kInnerMargin = 3;
-constexpr TAlphaColor kSelection = 0x603399FF;
 constexpr TAlphaColor kPrompt = 0xFF9A9A9A;
 }  // namespace
 
@@ -37,12 +37,23 @@ void TCustomEdit::DoAddObject(TFmxObject* AObject) {
   }
   FButtonsContent->AddObject(B);
   B->SetAlign(TAlignLayout::Right);
-  if (FButtonsContent == FOwnButtons) {
-    float W = 0;
-    for (TControl* C : FOwnButtons->Controls())
-      if (C->Visible()) W += C->Width() + C->Margins()->Left() + C->Margins()->Right();
-    FOwnButtons->SetWidth(W);
-  }
+  FitButtonsArea();
+}
+
+void TCustomEdit::FitButtonsArea() {
+  // The buttons area is as wide as its visible buttons.
+  if (!FButtonsContent) return;
+  float W = 0;
+  for (TControl* C : FButtonsContent->Controls())
+    if (C->Visible() && Is<TEditButton>(C)) W += C->Width() + C->Margins()->Left() + C->Margins()->Right();
+  FButtonsContent->SetWidth(W);
+}
+
+void TCustomEdit::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TStyledControl::GetChildren(Proc, Root);
+  if (FButtonsContent)
+    for (TFmxObject* O : FButtonsContent->Children())
+      if (Is<TEditButton>(O) && O->Stored()) Proc(static_cast<TComponent*>(O));
 }
 
 int TCustomEdit::ButtonsCount() const {
@@ -68,6 +79,11 @@ TEditButton* TCustomEdit::Buttons(int Index) const {
 
 void TCustomEdit::ApplyStyle() {
   TStyledControl::ApplyStyle();
+  // The style's "foreground" brush is the text colour it gives, its "selection" brush the
+  // selection's.
+  if (auto* Fg = dynamic_cast<TBrushObject*>(FindStyleResource(u"foreground")))
+    FDefaultTextSettings->SetFontColor(Fg->Brush()->Color());
+  if (auto* Sel = dynamic_cast<TBrushObject*>(FindStyleResource(u"selection"))) FSelectionColor = Sel->Brush()->Color();
   FContent = dynamic_cast<TControl*>(FindStyleResource(u"content"));
   FPrompt = FindStyleResource(u"prompt");
   if (FPrompt) {
@@ -79,6 +95,8 @@ void TCustomEdit::ApplyStyle() {
     if (FOwnButtons)
       for (TFmxObject* O : std::vector<TFmxObject*>(FOwnButtons->Children())) Area->AddObject(O);
     FButtonsContent = Area;
+    FitButtonsArea();
+    if (FOwnButtons) FOwnButtons->SetWidth(0);
   }
   UpdateScroll();
 }
@@ -97,6 +115,7 @@ void TCustomEdit::FreeStyle() {
         FOwnButtons->AddObject(O);
       }
     }
+    FitButtonsArea();
   }
   FContent = nullptr;
   FPrompt = nullptr;
@@ -199,7 +218,7 @@ void TCustomEdit::AfterPaint() {
     float X0 = GetCaretX(0);
     if (IsFocused() && FModel->SelLength() != 0) {
       float A = GetCaretX(FModel->SelLo()), B = GetCaretX(FModel->SelHi());
-      TBrush Sel(TBrushKind::Solid, kSelection);
+      TBrush Sel(TBrushKind::Solid, FSelectionColor);
       C->FillRect({A, R.Top, B, R.Bottom}, 0, 0, AllCorners, O, &Sel);
     }
     S.SetHorzAlign(TTextAlign::Leading);

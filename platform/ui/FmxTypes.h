@@ -147,7 +147,6 @@ class TPosition : public TPersistent {
   void Changed();
   float FX, FY;
   TPointF FDefault;
-  friend struct TPositionReg;
 };
 
 // Four distances (Margins, Padding, TouchTargetExpansion).
@@ -177,7 +176,6 @@ class TBounds : public TPersistent {
   void Changed();
   TRectF FRect;
   TRectF FDefault;
-  friend struct TBoundsReg;
 };
 
 // Width and height of a control as its form file stores them ("Size.Width").
@@ -202,7 +200,6 @@ class TControlSize : public TPersistent {
   TSizeF FSize;
   TSizeF FDefault;
   bool FPlatformDefault = true;
-  friend struct TControlSizeReg;
 };
 
 // ---------------------------------------------------------------------------------------------

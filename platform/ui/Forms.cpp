@@ -65,7 +65,7 @@ void TCommonCustomForm::BeforeDestruction() {
   if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
   SetStyleBookWithoutUpdate(nullptr);
   TFmxObject::BeforeDestruction();
-  FFocused = FCaptured = FHovered = FWatched = nullptr;
+  FFocused = FCaptured = FHovered = FWatched = FDownControl = nullptr;
   FActiveControl = nullptr;
 }
 
@@ -140,6 +140,12 @@ void TCommonCustomForm::DoAddObject(TFmxObject* AObject) {
   TFmxObject::DoAddObject(AObject);
   if (auto* C = dynamic_cast<TControl*>(AObject))
     for (int I = 0; I < FUpdating; ++I) C->BeginUpdate();
+}
+
+void TCommonCustomForm::DoRemoveObject(TFmxObject* AObject) {
+  TFmxObject::DoRemoveObject(AObject);
+  if (auto* C = dynamic_cast<TControl*>(AObject))
+    for (int I = 0; I < FUpdating && C->IsUpdating(); ++I) C->EndUpdate();
 }
 
 // --- showing and closing -----------------------------------------------------------------------

@@ -200,6 +200,7 @@ class TCommonCustomForm : public TFmxObject, public virtual IRoot, public virtua
   void ChangeChildren() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void DoAddObject(TFmxObject* AObject) override;
+  void DoRemoveObject(TFmxObject* AObject) override;
 
   int FUpdating = 0;
   bool FDisableAlign = false;
@@ -224,6 +225,7 @@ class TCommonCustomForm : public TFmxObject, public virtual IRoot, public virtua
   IControl* FCaptured = nullptr;
   IControl* FHovered = nullptr;
   IControl* FWatched = nullptr;
+  IControl* FDownControl = nullptr;  // the control that took the last press
   TControl* FActiveControl = nullptr;
   TStyleBook* FStyleBook = nullptr;
   TPointF FMousePos;

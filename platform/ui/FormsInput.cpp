@@ -53,13 +53,14 @@ void TCommonCustomForm::SetHovered(IControl* Value) {
 
 void TCommonCustomForm::ObjectLeavingRoot(TFmxObject* AObject) {
   if (AObject == this) {
-    FFocused = FCaptured = FHovered = FWatched = nullptr;
+    FFocused = FCaptured = FHovered = FWatched = FDownControl = nullptr;
     return;
   }
   if (Inside(AObject, FFocused)) FFocused = nullptr;
   if (Inside(AObject, FCaptured)) FCaptured = nullptr;
   if (Inside(AObject, FHovered)) FHovered = nullptr;
   if (Inside(AObject, FWatched)) FWatched = nullptr;
+  if (Inside(AObject, FDownControl)) FDownControl = nullptr;
   if (FActiveControl && AObject->IsParentOf(FActiveControl)) FActiveControl = nullptr;
   if (FScrollingControl && AObject->IsParentOf(FScrollingControl)) FScrollingControl = nullptr;
 }
@@ -123,6 +124,7 @@ void TCommonCustomForm::MouseDown(TMouseButton Button, TShiftState Shift, float 
   FocusOnPress(Obj);
   if (!IsWatchedAlive(Obj)) return;
   TPointF P = Obj->ScreenToLocal(SP);
+  FDownControl = Obj;
   Obj->MouseDown(Button, Shift, P.X, P.Y);
 }
 
@@ -142,11 +144,16 @@ void TCommonCustomForm::MouseUp(TMouseButton Button, TShiftState Shift, float X,
   FMousePos = {X, Y};
   TPointF SP = ClientToScreen(FMousePos);
   IControl* Obj = FCaptured ? FCaptured : ObjectAtPoint(SP);
+  // Only the control that took the press can be clicked; a press released elsewhere is over.
+  IControl* Down = FDownControl;
+  FDownControl = nullptr;
+  if (Down && Down != Obj)
+    if (TControl* C = ControlOf(Down)) C->SetPressed(false);
   if (Obj) {
     FWatched = Obj;
     TPointF P = Obj->ScreenToLocal(SP);
     Obj->MouseUp(Button, Shift, P.X, P.Y);
-    if (DoClick && IsWatchedAlive(Obj)) Obj->MouseClick(Button, Shift, P.X, P.Y);
+    if (DoClick && Obj == Down && IsWatchedAlive(Obj)) Obj->MouseClick(Button, Shift, P.X, P.Y);
     if (IsWatchedAlive(Obj) && FCaptured == Obj) FCaptured = nullptr;
   }
   FWatched = nullptr;

@@ -132,7 +132,14 @@ void TAniCalculations::SetInterval(int Value) {
 
 void TAniCalculations::SetDown(bool Value) { FDown = Value; }
 
-void TAniCalculations::SetViewportPosition(const TPointD& Value) { FViewportPosition = Value; }
+void TAniCalculations::SetViewportPosition(const TPointD& Value) {
+  FViewportPosition = Value;
+  // while pressed, the finger goes on from here
+  if (FDown) {
+    FDownPosition = Value;
+    FDownPoint = FSamples.empty() ? FDownPoint : FSamples.back().Point;
+  }
+}
 
 void TAniCalculations::SetDefaultPhysics(TAniPhysics Physics) { DefaultPhysics() = std::move(Physics); }
 
@@ -150,17 +157,18 @@ void TAniCalculations::StopTimer() {
 
 void TAniCalculations::MouseDown(double X, double Y) {
   if (!FEnabled) return;
-  FDown = true;
-  FMoved = false;
-  FDownPoint = {X, Y};
-  FDownPosition = FViewportPosition;
   FCurrentVelocity = TPointD::Zero();
   FSamples.clear();
-  FSamples.push_back({TPlatformClock::Ticks(), FDownPoint});
+  // a new run starts first, so that OnStart may place the viewport before the finger takes it
   if (!FTimer) {
     StartTimer();
     DoStart();
   }
+  FDown = true;
+  FMoved = false;
+  FDownPoint = {X, Y};
+  FDownPosition = FViewportPosition;
+  FSamples.push_back({TPlatformClock::Ticks(), FDownPoint});
 }
 
 void TAniCalculations::MouseMove(double X, double Y) {

@@ -96,11 +96,12 @@ void TListBoxItem::ApplyStyle() {
 }
 
 void TListBoxItem::Paint() {
-  if (ResourceLink()) return;
   TCanvas* C = Canvas();
   float O = AbsoluteOpacity();
   TRectF R = LocalRect();
-  if (FIsSelected) DefaultLook::FillRoundRect(C, R, 0, kSelectedFill, O);
+  // The selection shows under the style's parts unless the style shows it itself.
+  if (FIsSelected && !FindStyleResource(u"selection")) DefaultLook::FillRoundRect(C, R, 0, kSelectedFill, O);
+  if (ResourceLink()) return;
   TCustomListBox* B = ListBox();
   if (B && B->ShowCheckboxes()) {
     float S = std::min(12.0f, R.Height() - 4);

@@ -5,6 +5,7 @@
 #include "rtl/ClassReg.h"
 #include "rtl/Observers.h"
 #include "ui/Graphics.h"
+#include "ui/StdCtrls.h"
 #include "ui/TextLayout.h"
 
 namespace fmx {
@@ -150,6 +151,7 @@ TCustomMemo::~TCustomMemo() {
 
 void TCustomMemo::SetText(const String& Value) {
   FModel->SetText(Value);
+  FTopLine = std::min(FTopLine, std::max(0, FModel->LineCount() - 1));
   UpdateScroll();
   Repaint();
 }
@@ -239,8 +241,7 @@ void TCustomMemo::SetFontColor(TAlphaColor Value) { FTextSettings->SetFontColor(
 float TCustomMemo::LineHeight() const { return TextMeasurer().LineHeight(*ResultingTextSettings()->Font()); }
 
 TRectF TCustomMemo::GetTextContentRect() {
-  if (FContent) return AbsoluteToLocal(FContent->LocalToAbsolute(FContent->LocalRect()));
-  TRectF R = LocalRect();
+  TRectF R = FContent ? AbsoluteToLocal(FContent->LocalToAbsolute(FContent->LocalRect())) : LocalRect();
   R.Inflate(-kInnerMargin, -kInnerMargin);
   if (R.Right < R.Left) R.Right = R.Left;
   if (R.Bottom < R.Top) R.Bottom = R.Top;
@@ -267,12 +268,30 @@ int TCustomMemo::GetPositionAt(float X, float Y) {
   return FModel->LineColToPos(Line, Best);
 }
 
+int TCustomMemo::VisibleLines() {
+  return std::max(1, static_cast<int>(GetTextContentRect().Height() / std::max(1.0f, LineHeight())));
+}
+
 void TCustomMemo::UpdateScroll() {
-  int Visible = std::max(1, static_cast<int>(GetTextContentRect().Height() / std::max(1.0f, LineHeight())));
+  int Visible = VisibleLines();
   int Line = CaretPosition().Line;
   if (Line < FTopLine) FTopLine = Line;
   else if (Line >= FTopLine + Visible) FTopLine = Line - Visible + 1;
   FTopLine = std::max(0, std::min(FTopLine, std::max(0, FModel->LineCount() - Visible)));
+  UpdateBar();
+}
+
+void TCustomMemo::UpdateBar() {
+  if (!FVBar || FSyncingBar) return;
+  FSyncingBar = true;
+  int Lines = FModel->LineCount(), Visible = VisibleLines();
+  FVBar->SetVisible(FShowScrollBars && Lines > Visible);
+  FVBar->SetMin(0);
+  FVBar->SetMax(static_cast<float>(Lines));
+  FVBar->SetViewportSize(static_cast<float>(Visible));
+  FVBar->SetSmallChange(1);
+  FVBar->SetValue(static_cast<float>(FTopLine));
+  FSyncingBar = false;
 }
 
 // --- observers -----------------------------------------------------------------------------------
@@ -348,6 +367,7 @@ void TCustomMemo::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
   if (Top != FTopLine) {
     FTopLine = Top;
     Handled = true;
+    UpdateBar();
     Repaint();
   }
 }
@@ -366,10 +386,24 @@ void TCustomMemo::DoExit() {
 void TCustomMemo::ApplyStyle() {
   TStyledControl::ApplyStyle();
   FContent = dynamic_cast<TControl*>(FindStyleResource(u"content"));
+  // Lines scroll with the vertical bar; the other bars of a scrolling style are not used.
+  FVBar = dynamic_cast<TScrollBar*>(FindStyleResource(u"vscrollbar"));
+  for (const char16_t* N : {u"hscrollbar", u"vsmallscrollbar", u"hsmallscrollbar", u"sizegrip"})
+    if (auto* C = dynamic_cast<TControl*>(FindStyleResource(N))) C->SetVisible(false);
+  if (FVBar) {
+    FVBar->SetOrientation(TOrientation::Vertical);
+    FVBar->OnChange = [this](TObject*) {
+      if (FSyncingBar || !FVBar) return;
+      FTopLine = static_cast<int>(std::lround(FVBar->Value()));
+      Repaint();
+    };
+  }
+  UpdateScroll();
 }
 
 void TCustomMemo::FreeStyle() {
   FContent = nullptr;
+  FVBar = nullptr;
   TStyledControl::FreeStyle();
 }
 

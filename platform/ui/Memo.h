@@ -90,6 +90,9 @@ class TCustomMemo : public TStyledControl {
   void Paint() override;
   void AfterPaint() override;
   void UpdateScroll();
+  // The style's vertical bar follows the top line (and moves it).
+  void UpdateBar();
+  int VisibleLines();
   bool ObserversAllowEdit(Char C);
   void ObserversModified();
 
@@ -102,6 +105,8 @@ class TCustomMemo : public TStyledControl {
   mutable TTextSettings* FResultingTextSettings = nullptr;
   TStyledSettings FStyledSettings = DefaultStyledSettings;
   TControl* FContent = nullptr;
+  TScrollBar* FVBar = nullptr;
+  bool FSyncingBar = false;
   TVirtualKeyboardType FKeyboardType = TVirtualKeyboardType::Default;
   bool FWordWrap = false;
   bool FShowScrollBars = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "rtl/ClassReg.h"
+#include "ui/ActnList.h"
 #include "ui/Graphics.h"
 #include "ui/StdCtrls.h"
 #include "ui/TextLayout.h"
@@ -12,6 +13,7 @@ namespace fmx {
 QV_REGISTER_CLASS(TMenuItem, [](auto& C) {
   C.Prop(u"IsChecked", &TMenuItem::IsChecked, &TMenuItem::SetIsChecked).Default(false);
   C.Prop(u"AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck).Default(false);
+  C.Prop(u"Action", &TMenuItem::Action, &TMenuItem::SetAction);
 })
 QV_REGISTER_CLASS(TPopupMenu, [](auto& C) { C.Prop(u"OnPopup", &TPopupMenu::OnPopup); })
 QV_REGISTER_CLASS_NOPROPS(TMenuView)
@@ -90,6 +92,7 @@ void TPopupMenu::Popup(float X, float Y) {
 void TPopupMenu::CloseMenu() {
   TCustomForm* F = FForm;
   FForm = nullptr;
+  if (FView) FView->Menu = nullptr;  // the view outlives the menu until its form goes
   FView = nullptr;
   if (!F) return;
   F->RemoveFreeNotification(this);

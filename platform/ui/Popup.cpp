@@ -37,10 +37,10 @@ TPopup::TPopup(TComponent* AOwner) : TStyledControl(AOwner), FPlacementRectangle
   SetSize(200, 150);
 }
 
+TPopup::~TPopup() { delete FPlacementRectangle; }
+
 void TPopup::BeforeDestruction() {
   if (FIsOpen) ClosePopup();
-  delete FPlacementRectangle;
-  FPlacementRectangle = nullptr;
   TStyledControl::BeforeDestruction();
 }
 

@@ -34,6 +34,7 @@ class TCustomPopupForm : public TCustomForm {
 class TPopup : public TStyledControl {
   QV_CLASS(TPopup, TStyledControl)
   explicit TPopup(TComponent* AOwner);
+  ~TPopup() override;
   void BeforeDestruction() override;
   TSizeF GetDefaultSize() const override { return {200, 150}; }
 

@@ -111,6 +111,13 @@ void TCustomScrollBox::DoInsertObject(int Index, TFmxObject* AObject) {
   else TStyledControl::DoInsertObject(Index, AObject);
 }
 
+void TCustomScrollBox::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TStyledControl::GetChildren(Proc, Root);
+  if (FContent)
+    for (TFmxObject* C : FContent->Children())
+      if (C->Stored()) Proc(C);
+}
+
 void TCustomScrollBox::Sort(const TFmxObjectSortCompare& Compare) {
   if (FContent) FContent->Sort(Compare);
 }
@@ -230,16 +237,14 @@ void TCustomScrollBox::DoRealign() {
       float W = std::max(VP.Width(), FContentBounds.Right), H = std::max(VP.Height(), FContentBounds.Bottom);
       if (W != FContent->Width() || H != FContent->Height())
         FContent->SetBounds(FContent->Position()->X(), FContent->Position()->Y(), W, H);
-      // The box's own bars show where the content does not fit (or always, without AutoHide).
+      // The bars show where the content does not fit (or always, without AutoHide).
       bool Changed = false;
-      if (!FStyleVBar) {
-        bool Show = FShowScrollBars && (!FAutoHide || H > VP.Height() + 0.001f);
-        if (Show != FOwnVBar->Visible()) { FOwnVBar->SetVisible(Show); Changed = true; }
-      }
-      if (!FStyleHBar) {
-        bool Show = FShowScrollBars && (!FAutoHide || W > VP.Width() + 0.001f);
-        if (Show != FOwnHBar->Visible()) { FOwnHBar->SetVisible(Show); Changed = true; }
-      }
+      TScrollBar* VB = FStyleVBar ? FStyleVBar : FOwnVBar;
+      TScrollBar* HB = FStyleHBar ? FStyleHBar : FOwnHBar;
+      bool ShowV = FShowScrollBars && (!FAutoHide || H > VP.Height() + 0.001f);
+      bool ShowH = FShowScrollBars && (!FAutoHide || W > VP.Width() + 0.001f);
+      if (ShowV != VB->Visible()) { VB->SetVisible(ShowV); Changed = true; }
+      if (ShowH != HB->Visible()) { HB->SetVisible(ShowH); Changed = true; }
       if (!Changed) break;
     }
     TRectF VP = ViewportRect();
@@ -263,8 +268,11 @@ void TCustomScrollBox::ApplyStyle() {
   for (TScrollBar* B : {FStyleVBar, FStyleHBar})
     if (B) {
       AdoptBar(B);
-      B->SetVisible(FShowScrollBars);
+      B->SetVisible(false);  // the realignment shows a bar where it is needed
     }
+  // The style's small bars are not used.
+  for (const char16_t* N : {u"vsmallscrollbar", u"hsmallscrollbar"})
+    if (auto* C = dynamic_cast<TControl*>(FindStyleResource(N))) C->SetVisible(false);
   if (FStyleVBar) {
     FStyleVBar->SetOrientation(TOrientation::Vertical);
     FOwnVBar->SetVisible(false);

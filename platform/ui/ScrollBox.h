@@ -50,6 +50,7 @@ class TCustomScrollBox : public TStyledControl {
   // The viewport in local coordinates: the style's "content" part, else the box less its own
   // visible bars.
   TRectF ViewportRect();
+  TRectF ContentRect() { return ViewportRect(); }
   float ClientWidth() { return ViewportRect().Width(); }
   float ClientHeight() { return ViewportRect().Height(); }
   bool ShowScrollBars() const { return FShowScrollBars; }
@@ -61,6 +62,8 @@ class TCustomScrollBox : public TStyledControl {
   // Sorts the content's children (the box's own children keep their order).
   void Sort(const TFmxObjectSortCompare& Compare) override;
   TPositionChangeEvent OnViewportPositionChange;
+  // The content's children are written and copied as the box's own.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   void MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) override;
 

@@ -18,6 +18,7 @@ QV_REGISTER_CLASS(TCustomButton, [](auto& C) {
   C.Prop(u"StaysPressed", &TCustomButton::StaysPressed, &TCustomButton::SetStaysPressed).Default(false);
   C.Prop(u"RepeatClick", &TCustomButton::RepeatClick, &TCustomButton::SetRepeatClick).Default(false);
   C.Prop(u"ModalResult", &TCustomButton::ModalResult, &TCustomButton::SetModalResult).Default(mrNone);
+  C.Prop(u"Action", &TCustomButton::Action, &TCustomButton::SetAction);
   C.Public(u"IsPressed", &TCustomButton::IsPressed, &TCustomButton::SetIsPressed);
 })
 QV_REGISTER_CLASS(TButton, [](auto& C) {

@@ -12,6 +12,7 @@ QV_REGISTER_CLASS(TCheckBox, [](auto& C) {
       .Default(false)
       .StoredWhen([](TObject* O) { return static_cast<TCheckBox*>(O)->IsCheckedStored(); });
   C.Prop(u"OnChange", &TCheckBox::OnChange);
+  C.Prop(u"Action", &TCheckBox::Action, &TCheckBox::SetAction);
   C.Public(u"IsPressed", &TCheckBox::IsPressed, nullptr);
 })
 QV_REGISTER_CLASS(TCustomSwitch, [](auto& C) {

@@ -188,3 +188,20 @@ TEST_F(BindSourceDBTest, PlatformEditTypesIntoTheFieldAndReturnPostsIt) {
   DataSet->Next();
   EXPECT_EQ(Edit->Text(), u"Ink");
 }
+
+TEST_F(BindSourceDBTest, FreeingTheDataSetEmptiesBoundControlsAndLeavesTheSourceEmpty) {
+  auto* Edit = Create<TTestEdit>(Form);
+  auto* L = Create<TLinkControlToField>(Form);
+  L->SetDataSource(Source);
+  L->SetFieldName(u"Name");
+  L->SetControl(Edit);
+  L->SetActive(true);
+  DataSet->Free();
+  DataSet = nullptr;
+  EXPECT_EQ(Source->DataSet(), nullptr);
+  EXPECT_FALSE(Source->GetActive());
+  EXPECT_EQ(Edit->Text, u"");
+  EXPECT_FALSE(Edit->TypeText(u"x"));
+  EXPECT_THROW(Source->First(), EBindCompError);
+  EXPECT_TRUE(L->Active());  // still linked, to a source without data
+}

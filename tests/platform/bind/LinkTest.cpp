@@ -240,6 +240,23 @@ TEST_P(LinkTest, FillLinkFillsTheListAndSelectionWritesTheValue) {
   EXPECT_FALSE(Backend->Editing());
   EXPECT_EQ(Backend->Stored(1, u"Friend"), u"A1");
   EXPECT_EQ(List->ItemIndex, 0);
+
+  // A change in the fill source's records refills the list; a move does not.
+  IPtr<IScopeEditor> LookupEditor;
+  ASSERT_TRUE(Supports(static_cast<TComponent*>(Lookup->Source()), LookupEditor));
+  LookupEditor->Edit();
+  Lookup->Source()->SetMemberValue(u"Name", TValue(String(u"Annabel")));
+  LookupEditor->Post();
+  EXPECT_EQ(List->Texts, (std::vector<String>{u"Annabel", u"Bob", u"Cid"}));
+  EXPECT_EQ(List->ItemIndex, 0);
+  List->Texts[2] = u"marker";
+  IPtr<IScopeNavigator> LookupNavigator;
+  ASSERT_TRUE(Supports(static_cast<TComponent*>(Lookup->Source()), LookupNavigator));
+  LookupNavigator->Next();
+  EXPECT_EQ(Lookup->Current(), 1);
+  EXPECT_EQ(List->Texts[2], u"marker");
+  LookupEditor = nullptr;
+  LookupNavigator = nullptr;
 }
 
 TEST_P(LinkTest, FillLinkWithoutAFillSourceBindsLikeAControlLink) {

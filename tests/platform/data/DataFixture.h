@@ -44,6 +44,7 @@ class TRecordingLink : public TDataLink {
   }
   void RecordChanged(TField* Field) override { Add(Field ? "record(" + U8(Field->FieldName()) + ")" : "record"); }
   void LayoutChanged() override { Add("layout"); }
+  void FocusControl(TFieldRef Field) override { Add("focus(" + U8((*Field)->FieldName()) + ")"); }
   void EditingChanged() override { Add(Editing() ? "editing" : "browsing"); }
   void CheckBrowseMode() override {
     if (LogCheckBrowse) Add("checkbrowse");

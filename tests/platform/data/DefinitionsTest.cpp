@@ -7,6 +7,19 @@
 
 using namespace datatest;
 
+namespace {
+// A container that writes the components it owns, as a data module does; components with a
+// parent (fields) are written inside their parent.
+class TTestModule : public TComponent {
+ public:
+  using TComponent::TComponent;
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override {
+    for (TComponent* C : ComponentList())
+      if (!C->HasParent()) Proc(C);
+  }
+};
+}  // namespace
+
 TEST(Params, CreateFindAssignAndConvert) {
   auto* P = Create<TParams>();
   P->CreateParam(ftInteger, u"Id", ptInput)->SetAsString(u"12");
@@ -160,7 +173,7 @@ TEST(FormFile, DataSetWithFieldsAndDefinitions) {
   end
 end
 )";
-  auto* Root = Create<TComponent>(nullptr);
+  auto* Root = Create<TTestModule>(nullptr);
   TReader R(Text);
   R.ReadRootComponent(Root);
   auto* T = dynamic_cast<TMemDataSet*>(Root->FindComponent(u"Table1"));
@@ -198,7 +211,8 @@ end
   std::size_t SourcePos = Out.find(u"object Source1: TDataSource");
   EXPECT_TRUE(TablePos < FieldPos && FieldPos < SourcePos) << U8(Out);
   EXPECT_NE(Out.find(u"DisplayLabel = 'Full name'"), String::npos);
-  auto* Again = Create<TComponent>(nullptr);
+  EXPECT_EQ(Out.find(u"Alignment"), String::npos);  // each field's own default alignment
+  auto* Again = Create<TTestModule>(nullptr);
   TReader R2(Out);
   R2.ReadRootComponent(Again);
   auto* T2 = dynamic_cast<TMemDataSet*>(Again->FindComponent(u"Table1"));

@@ -123,15 +123,18 @@ TEST_F(Editing, DeleteFiresItsEventsAndKeepsTheSlot) {
 
 TEST_F(Editing, RequiredFieldEmptyKeepsTheRecordInInsertState) {
   MakeDataSet(2);
+  MakeLink(1);
   Name()->SetRequired(true);
   DS->Insert();
   Id()->SetAsInteger(7);
+  Log.clear();
   try {
     DS->Post();
     FAIL();
   } catch (const EDatabaseError& E) {
     EXPECT_EQ(E.Message(), u"Field 'Name' must have a value");
   }
+  EXPECT_EQ(Log, (std::vector<std::string>{"updatedata", "focus(Name)"}));  // the control of the field takes the focus
   EXPECT_EQ(DS->State(), dsInsert);
   EXPECT_EQ(Id()->AsInteger(), 7);
   EXPECT_EQ(DS->RecordCount(), 2);
@@ -211,6 +214,17 @@ TEST_F(Editing, ValuesOutsideTheEditModesAndOnClosedDataSetsAreRefused) {
   }
   EXPECT_EQ(DS->FindField(u"ID"), nullptr);  // the fields made from the definitions went with it
   EXPECT_EQ(DS->RecordCount(), 0);
+}
+
+TEST_F(Editing, FieldSettingsChangeTheLayout) {
+  MakeDataSet(2);
+  MakeLink(1);
+  Log.clear();
+  Name()->SetDisplayLabel(u"Full name");
+  Name()->SetVisible(false);
+  Name()->SetAlignment(taCenter);
+  EXPECT_EQ(Log, (std::vector<std::string>{"layout", "layout", "changed"}));
+  EXPECT_EQ(Name()->DisplayLabel(), u"Full name");
 }
 
 TEST_F(Editing, DataSourceReportsStateAndDataChanges) {

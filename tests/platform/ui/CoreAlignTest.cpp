@@ -187,6 +187,12 @@ TEST(CoreAlign, UpdatesAndDisabledAlignDeferTheLayout) {
 
   P->BeginUpdate();
   EXPECT_TRUE(C->IsUpdating());  // the update reaches the children
+  auto* Late = Create<TLayout>(nullptr);
+  TFreeLater GuardLate{Late};
+  Late->SetParent(P);  // joins the update in progress, and leaves it with the parent
+  EXPECT_TRUE(Late->IsUpdating());
+  Late->SetParent(nullptr);
+  EXPECT_FALSE(Late->IsUpdating());
   P->SetSize(50, 60);
   EXPECT_TRUE(SameRect(C->BoundsRect(), {0, 0, 100, 100}));
   P->EndUpdate();

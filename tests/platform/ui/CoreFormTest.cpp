@@ -3,6 +3,7 @@
 // scrolling state, painting into a bitmap).
 #include "CoreTestUtil.h"
 #include "ui/Dialogs.h"
+#include "ui/Effects.h"
 #include "ui/Layouts.h"
 #include "ui/Objects.h"
 
@@ -270,6 +271,42 @@ TEST_F(CoreForm, PaintToDrawsAHiddenControlIntoAnyRectangle) {
   EXPECT_EQ(D.GetPixel(25, 25), TAlphaColors::Blue);
   EXPECT_EQ(D.GetPixel(35, 35), TAlphaColors::Lime);
   B.Unmap(D);
+}
+
+}  // namespace coreform
+
+namespace coreform {
+
+TEST_F(CoreForm, AControlsEffectIsPaintedWithIt) {
+  auto* F = Create<TForm>(nullptr);
+  TFreeLater Guard{F};
+  F->SetBounds(0, 0, 60, 40);
+  auto* R = Create<TRectangle>(F);
+  R->SetParent(F);
+  R->SetBounds(10, 10, 20, 20);
+  R->Fill()->SetColor(TAlphaColors::Red);
+  R->Stroke()->SetKind(TBrushKind::None);
+  auto Right = [&] {  // a pixel just right of the rectangle
+    TBitmap B;
+    F->PaintTo(&B);
+    TBitmapData D;
+    EXPECT_TRUE(B.Map(TMapAccess::Read, D));
+    TAlphaColor C = D.GetPixel(33, 20), Inside = D.GetPixel(20, 20);
+    B.Unmap(D);
+    EXPECT_EQ(Inside, TAlphaColors::Red);
+    return C;
+  };
+  EXPECT_EQ(Right(), TAlphaColors::White);
+  auto* Shadow = Create<TShadowEffect>(F);
+  Shadow->SetParent(R);
+  Shadow->SetDirection(0);
+  Shadow->SetDistance(6);
+  Shadow->SetSoftness(0);
+  Shadow->SetOpacity(1);
+  Shadow->SetShadowColor(TAlphaColors::Black);
+  EXPECT_NE(Right(), TAlphaColors::White);  // the shadow falls to the right
+  Shadow->SetEnabled(false);
+  EXPECT_EQ(Right(), TAlphaColors::White);
 }
 
 }  // namespace coreform

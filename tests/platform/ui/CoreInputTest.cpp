@@ -190,6 +190,10 @@ TEST_F(CoreInput, ReleaseElsewhereIsNoClickAndCaptureKeepsTheMouse) {
   F->MouseDown(mbLeft, {}, 15, 15);  // on A
   F->MouseUp(mbLeft, {}, 232, 20);   // on First
   EXPECT_EQ(Mouse(), (V{"down A 5,5", "up First"}));
+  L.clear();
+  F->MouseDown(mbLeft, {}, 232, 20);  // and the other way round: A's old press is over
+  F->MouseUp(mbLeft, {}, 15, 15);
+  EXPECT_EQ(Mouse(), (V{"down First 12,20", "up A"}));
 
   L.clear();
   P("A")->SetAutoCapture(true);

@@ -6,6 +6,7 @@
 #include "ui/Layouts.h"
 #include "ui/Objects.h"
 #include "ui/Styles.h"
+#include "ui/TextLayout.h"
 
 using namespace fmx;
 using namespace coretest;
@@ -194,6 +195,74 @@ TEST(CoreObject, EveryCoreClassIsRegisteredWithItsChain) {
     Obj->Free();
   }
   EXPECT_FALSE(GetClass(u"TForm")->InheritsFrom(u"TControl"));
+}
+
+}  // namespace coreobject
+
+namespace coreobject {
+
+// Holds a bitmap under the property name style objects look for.
+class TBitmapHolder : public TFmxObject {
+  QV_CLASS(TBitmapHolder, TFmxObject)
+  explicit TBitmapHolder(TComponent* AOwner) : TFmxObject(AOwner), FBitmap(new TBitmap(8, 8)) {}
+  ~TBitmapHolder() override { delete FBitmap; }
+  TBitmap* Bitmap() const { return FBitmap; }
+
+ private:
+  TBitmap* FBitmap;
+};
+QV_REGISTER_CLASS(TBitmapHolder, [](auto& C) { C.Prop(u"Bitmap", &TBitmapHolder::Bitmap, nullptr); })
+
+TEST(CoreObjects, StyleObjectPaintsItsRegionOfTheStylesBitmap) {
+  auto* Root = Create<TLayout>(nullptr);
+  TFreeLater G{Root};
+  auto* Holder = Create<TBitmapHolder>(Root);
+  Holder->SetStyleName(u"skin.png");
+  Holder->SetParent(Root);
+  Holder->Bitmap()->Clear(TAlphaColors::Red);
+  Holder->Bitmap()->ClearRect({4, 0, 8, 8}, TAlphaColors::Blue);  // right half blue
+  auto* Part = Create<TStyleObject>(Root);
+  Part->SetParent(Root);
+  Part->SetSize(10, 10);
+  Part->SetSourceLookup(u"skin.png");
+  auto* Link = static_cast<TBitmapLink*>(Part->SourceLink()->Add());
+  Link->SourceRect()->SetRect({4, 0, 8, 8});
+  ASSERT_EQ(Part->Source(), Holder->Bitmap());
+
+  TBitmap B(10, 10);
+  B.Clear(TAlphaColors::White);
+  Part->PaintTo(B.Canvas(), {0, 0, 10, 10});
+  TBitmapData D;
+  ASSERT_TRUE(B.Map(TMapAccess::Read, D));
+  EXPECT_EQ(D.GetPixel(5, 5), TAlphaColors::Blue);
+  B.Unmap(D);
+  Part->SetSourceLookup(u"missing");
+  EXPECT_EQ(Part->Source(), nullptr);
+  EXPECT_NO_THROW(Part->PaintTo(B.Canvas(), {0, 0, 10, 10}));
+}
+
+TEST(CoreObjects, TextSizesItselfAndTextControlsCarryTheirTextAsData) {
+  TTextMeasurerScope Fixed(std::make_unique<TFixedTextMeasurer>());
+  auto* T = Create<TText>(nullptr);
+  TFreeLater G{T};
+  T->Font()->SetSize(10);
+  T->SetWordWrap(false);
+  T->SetText(u"abcd");
+  T->SetAutoSize(true);
+  EXPECT_FLOAT_EQ(T->Width(), 20);  // 4 characters of 0.5 x 10
+  EXPECT_FLOAT_EQ(T->Height(), 12.5f);
+  T->SetText(u"ab");
+  EXPECT_FLOAT_EQ(T->Width(), 10);
+
+  auto* C = Create<TTextControl>(nullptr);
+  TFreeLater GC{C};
+  C->SetData(TValue(42));
+  EXPECT_EQ(C->Text(), u"42");
+  EXPECT_EQ(C->GetData().AsString(), u"42");
+  C->SetData(TValue());
+  EXPECT_EQ(C->Text(), u"");
+  TSizeF Size;
+  EXPECT_FALSE(C->CalcTextObjectSize(100, Size));  // no style applied: nothing to measure with
 }
 
 }  // namespace coreobject

@@ -4,6 +4,7 @@
 #include "rtl/DateUtils.h"
 #include "ui/Calendar.h"
 #include "ui/CalendarMath.h"
+#include "ui/Edit.h"
 #include "ui/ListBox.h"
 #include "ui/ScrollBox.h"
 
@@ -80,6 +81,48 @@ end
   EXPECT_FLOAT_EQ(B->Content()->Position()->Y(), -50);
 }
 
+TEST_F(Lists, CloneOfScrollBoxAndEditKeepsTheirInnerChildren) {
+  auto* B = Add<TScrollBox>(0, 0, 200, 100);
+  auto* Inner = Create<TButton>(Form);
+  Inner->SetParent(B);
+  Inner->SetText(u"inside");
+  auto* Copy = dynamic_cast<TScrollBox*>(B->Clone(Form));
+  ASSERT_NE(Copy, nullptr);
+  coretest::TFreeLater Free{Copy};
+  ASSERT_EQ(Copy->Content()->ChildrenCount(), 1);
+  auto* InnerCopy = dynamic_cast<TButton*>(Copy->Content()->Child(0));
+  ASSERT_NE(InnerCopy, nullptr);
+  EXPECT_EQ(InnerCopy->Text(), u"inside");
+
+  auto* E = Add<TEdit>(0, 0, 100, 22);
+  Create<TClearEditButton>(Form)->SetParent(E);
+  auto* ECopy = dynamic_cast<TEdit*>(E->Clone(Form));
+  ASSERT_NE(ECopy, nullptr);
+  coretest::TFreeLater FreeE{ECopy};
+  EXPECT_EQ(ECopy->ButtonsCount(), 1);
+}
+
+TEST_F(Lists, ListBoxAndEditWithTheBuiltInStyle) {
+  TStyleManager::SetStyle(nullptr);  // the default style
+  auto* L = Add<TListBox>(0, 0, 100, 60);
+  L->Items()->AddStrings(std::vector<String>{u"a", u"b"});
+  L->ApplyStyleLookup();
+  ASSERT_NE(L->ResourceLink(), nullptr);
+  EXPECT_FALSE(L->VScrollBar()->Visible());  // everything fits
+  float Full = L->ClientWidth();
+  for (int I = 0; I < 6; ++I) L->Items()->Add(u"more");
+  EXPECT_TRUE(L->VScrollBar()->Visible());
+  EXPECT_LT(L->ClientWidth(), Full);  // the bar takes its room from the viewport
+  EXPECT_FLOAT_EQ(L->ListItems(0)->Width(), L->ClientWidth());
+
+  auto* E = Add<TEdit>(0, 100, 120, 22);
+  Create<TClearEditButton>(Form)->SetParent(E);
+  E->ApplyStyleLookup();
+  ASSERT_NE(E->ResourceLink(), nullptr);
+  EXPECT_GT(E->ButtonsContent()->Width(), 0);  // the style's buttons area fits its button
+  EXPECT_LT(E->GetTextContentRect().Right, 120 - E->Buttons(0)->Width() + 1);
+}
+
 // --- list box ------------------------------------------------------------------------------------
 
 TEST_F(Lists, ListBoxStacksItemsAndSelects) {
@@ -105,6 +148,28 @@ TEST_F(Lists, ListBoxStacksItemsAndSelects) {
   L->Items()->Delete(0);
   EXPECT_EQ(L->Items()->Strings(0), u"two");
   EXPECT_THROW(L->ListItems(7), EListError);
+}
+
+TEST_F(Lists, ListBoxReadsItsItemsFromAFormFile) {
+  TForm* F = coretest::ReadForm(R"(object Form1: TForm
+  object ListBox1: TListBox
+    Items.Strings = (
+      'red'
+      'green')
+    ItemIndex = 1
+    object ListBoxItem1: TListBoxItem
+      Text = 'blue'
+    end
+  end
+end
+)");
+  coretest::TFreeLater Free{F};
+  auto* L = coretest::Find<TListBox>(F, "ListBox1");
+  ASSERT_TRUE(L);
+  ASSERT_EQ(L->Count(), 3);
+  EXPECT_EQ(L->Items()->Strings(2), u"blue");
+  EXPECT_EQ(L->ItemIndex(), 1);
+  EXPECT_TRUE(L->ListItems(1)->IsSelected());
 }
 
 TEST_F(Lists, ListBoxClickSelectsAndClicksTheItem) {
@@ -236,6 +301,23 @@ TEST_F(Lists, CalendarPaintsTheSelectedDay) {
   EXPECT_EQ(B->GetPixel(static_cast<int>(R.Left) + 2, static_cast<int>(R.Top) + 2), 0xFF2A7FD4u);
   TRectF Other = C->DayRect(Index + 1);
   EXPECT_EQ(B->GetPixel(static_cast<int>(Other.Left) + 2, static_cast<int>(Other.Top) + 2), TAlphaColors::White);
+  // A style without a days list gives the frame; the calendar still draws its month over it.
+  TStyleManager::SetStyleFromText(S(R"(object TStyleContainer
+  object TLayout
+    StyleName = 'calendarstyle'
+    object TRectangle
+      StyleName = 'background'
+      Align = Contents
+      Fill.Color = claLightyellow
+    end
+  end
+end
+)"));
+  C->StyleChanged();
+  auto Styled = PaintOf(C);
+  ASSERT_NE(C->ResourceLink(), nullptr);
+  EXPECT_EQ(Styled->GetPixel(static_cast<int>(R.Left) + 2, static_cast<int>(R.Top) + 2), 0xFF2A7FD4u);
+  EXPECT_EQ(Styled->GetPixel(static_cast<int>(Other.Left) + 2, static_cast<int>(Other.Top) + 2), TAlphaColors::Lightyellow);
 }
 
 }  // namespace

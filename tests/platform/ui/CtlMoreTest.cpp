@@ -98,6 +98,38 @@ TEST_F(More, MemoScrollsToTheCaretLineAndPlacesItByMouse) {
   EXPECT_EQ(M->TopLine(), 3);
 }
 
+TEST_F(More, MemoScrollsWithItsStyledBar) {
+  TStyleManager::SetStyleFromText(S(R"(object TStyleContainer
+  object TLayout
+    StyleName = 'memostyle'
+    object TScrollBar
+      StyleName = 'vscrollbar'
+      Align = Right
+      Width = 10
+    end
+    object TLayout
+      StyleName = 'content'
+      Align = Client
+    end
+  end
+end
+)"));
+  auto* M = Add<TMemo>(0, 0, 100, 36);
+  M->SetText(u"l0\nl1\nl2\nl3\nl4");
+  M->ApplyStyleLookup();
+  TScrollBar* V = dynamic_cast<TScrollBar*>(M->FindStyleResource(u"vscrollbar"));
+  ASSERT_NE(V, nullptr);
+  EXPECT_TRUE(V->Visible());
+  EXPECT_FLOAT_EQ(V->Max(), 5);
+  EXPECT_FLOAT_EQ(V->ViewportSize(), 2);
+  V->SetValue(2);  // the bar moves the lines
+  EXPECT_EQ(M->TopLine(), 2);
+  M->GoToTextEnd();  // and follows the caret
+  EXPECT_FLOAT_EQ(V->Value(), 3);
+  M->SetText(u"short");
+  EXPECT_FALSE(V->Visible());
+}
+
 TEST_F(More, MemoPaintsItsLines) {
   auto* M = Add<TMemo>(0, 0, 100, 50);
   M->SetText(u"ab\ncd");

@@ -418,4 +418,27 @@ end
   EXPECT_TRUE(L->AutoSize());
 }
 
+TEST_F(StdCtrls, FormFileLinksACheckBoxToItsAction) {
+  TForm* F = coretest::ReadForm(R"(object Form1: TForm
+  object ActionList1: TActionList
+    object Action1: TAction
+      Checked = True
+      Text = 'Remember'
+    end
+  end
+  object CheckBox1: TCheckBox
+    Action = Action1
+  end
+end
+)");
+  coretest::TFreeLater Free{F};
+  auto* C = coretest::Find<TCheckBox>(F, "CheckBox1");
+  auto* A = coretest::Find<TAction>(F, "Action1");
+  ASSERT_TRUE(C && A);
+  EXPECT_EQ(C->Action(), A);
+  EXPECT_TRUE(C->IsChecked());
+  EXPECT_EQ(C->Text(), u"Remember");
+  EXPECT_EQ(A->ActionList(), coretest::Find<TActionList>(F, "ActionList1"));
+}
+
 }  // namespace

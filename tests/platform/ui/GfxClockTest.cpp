@@ -274,3 +274,12 @@ TEST(GfxEasing, EveryCurveRunsFromZeroToOneAndOutMirrorsIn) {
   EXPECT_NEAR(InterpolateTime(0.3, 1, TInterpolationType::Linear, TAnimationType::InOut), 0.3, 1e-9);
   EXPECT_LT(InterpolateTime(0.2, 1, TInterpolationType::Back, TAnimationType::In), 0);  // backs up first
 }
+
+TEST(GfxRealClock, RealTimeLoopRunsDueTimers) {
+  ASSERT_FALSE(TPlatformClock::IsManual());
+  int Fired = 0;
+  TClockScheduler::THandle H = TClockScheduler::AddTimer(5, [&] { ++Fired; });
+  EXPECT_TRUE(TClockScheduler::RunUntil([&] { return Fired >= 2; }, 5000));
+  TClockScheduler::Cancel(H);
+  EXPECT_FALSE(TClockScheduler::RunUntil([] { return false; }, 20));  // gives up at the timeout
+}

@@ -54,6 +54,17 @@ TEST_F(GfxInertia, PressFollowsTheFingerAndReportsEveryTick) {
   TPlatformClock::Advance(50);  // interval 10: five ticks while held, moved or not
   EXPECT_EQ(Ys.size(), 5u);
   EXPECT_EQ(Stops, 0);
+  Calc->SetViewportPosition({0, 0});  // placed anew while pressed: the finger goes on from there
+  Calc->MouseMove(10, 60);
+  EXPECT_EQ(Calc->ViewportPosition(), TPointD(0, 10));
+}
+
+TEST_F(GfxInertia, StartMayPlaceTheViewportBeforeThePressTakesIt) {
+  Calc->SetViewportPosition({0, 500});
+  Calc->OnStart = [this](TObject*) { Calc->SetViewportPosition({0, 0}); };
+  Calc->MouseDown(0, 100);
+  Calc->MouseMove(0, 90);
+  EXPECT_EQ(Calc->ViewportPosition(), TPointD(0, 10));
 }
 
 TEST_F(GfxInertia, GlideSlowsDownAndStops) {

@@ -1,0 +1,208 @@
+// The styled scroll box that the grids are built on: one content child (TqvScrollContent) that
+// holds the box's ordinary children and moves under the style's "content" part (the viewport) as
+// the style's scroll bars change, with drags that overscroll elastically and spring back, an
+// inertial glide after the release, a plain, animated or tracked wheel, and the pan gesture.
+//
+// All motion changes the bars' Value, Min and Max, at once or through float animations on the
+// platform clock; the bars' change handlers then move the content child. Overscroll works on the
+// bars' ranges: past the start Min drops below 0, past the end Max rises above the bar's natural
+// Max (kept in the bar's TagFloat), and animations bring the range back.
+//
+// Sources: qvLayouts.cpp (classes, style parts, routing of children, small operations),
+// qvLayoutsLayout.cpp (content bounds, realignment, change handlers), qvLayoutsMotion.cpp (drag,
+// bounce, glide, wheel, pan, the animations).
+#pragma once
+
+#include "ui/Ani.h"
+#include "ui/Layouts.h"
+#include "ui/StdCtrls.h"
+
+namespace qv {
+
+class TqvScrollBox;
+
+// The content child of a scroll box: reports the children it gains and loses to the box, and
+// clips and hit-tests them to the box's viewport.
+class TqvScrollContent : public fmx::TContent {
+  QV_CLASS(TqvScrollContent, fmx::TContent)
+  explicit TqvScrollContent(fmx::TComponent* AOwner);
+
+  // The viewport (the box's content part) in the content child's coordinates, its top moved up
+  // by 3; without a content part, the inherited clip rectangle.
+  fmx::TRectF GetClipRect() override;
+  // The inherited hit test, dropped when the point lies outside GetClipRect.
+  fmx::IControl* ObjectAtPoint(const fmx::TPointF& AScreenPoint) override;
+
+ protected:
+  void DoAddObject(fmx::TFmxObject* AObject) override;
+  void DoInsertObject(int Index, fmx::TFmxObject* AObject) override;
+  void DoRemoveObject(fmx::TFmxObject* AObject) override;
+  fmx::TRectF DoGetUpdateRect() override;
+
+ private:
+  TqvScrollBox* ScrollBox() const;
+};
+
+class TqvScrollBox : public fmx::TStyledControl {
+  QV_CLASS(TqvScrollBox, fmx::TStyledControl)
+  // The axis lock of a pan gesture, fixed by its first movement.
+  enum class TPanDirection { pdUndecided, pdHorizontal, pdVertical, pdArbitrary };
+
+  explicit TqvScrollBox(fmx::TComponent* AOwner);
+
+  // --- settings -------------------------------------------------------------------------------
+  // The release of a tracked drag bounces and glides; wheel steps animate.
+  bool Animated() const { return FAnimated; }
+  void SetAnimated(bool Value) { FAnimated = Value; }
+  // On realignment each bar's Visible follows its Enabled.
+  bool AutoHideScrollBars() const { return FAutoHide; }
+  void SetAutoHideScrollBars(bool Value) { FAutoHide = Value; }
+  // The box leaves wheel events alone.
+  bool DisableMouseWheel() const { return FDisableMouseWheel; }
+  void SetDisableMouseWheel(bool Value) { FDisableMouseWheel = Value; }
+  // Left-button drags scroll the box, and the wheel uses the tracked rules.
+  bool MouseTracking() const { return FMouseTracking; }
+  void SetMouseTracking(bool Value) { FMouseTracking = Value; }
+  // Bars shown opaque in their style alignment, or transparent and moved out of the box.
+  bool ShowScrollBars() const { return FShowScrollBars; }
+  void SetShowScrollBars(bool Value);
+  // The style part "sizegrip" is visible.
+  bool ShowSizeGrip() const { return FShowSizeGrip; }
+  void SetShowSizeGrip(bool Value);
+  // The style's small bars ("vsmallscrollbar", "hsmallscrollbar") are used where it has both.
+  bool UseSmallScrollBars() const { return FUseSmallScrollBars; }
+  void SetUseSmallScrollBars(bool Value);
+
+  // --- parts ----------------------------------------------------------------------------------
+  // The bars in use. The style is applied first when the bar is not known yet; null when the
+  // style has no bar for the axis.
+  fmx::TScrollBar* GetHScrollBar();
+  fmx::TScrollBar* GetVScrollBar();
+  fmx::TScrollBar* HScrollBar() { return GetHScrollBar(); }
+  fmx::TScrollBar* VScrollBar() { return GetVScrollBar(); }
+  // The content child (created by the constructor, lives as long as the box).
+  TqvScrollContent* Content() const { return FContent; }
+
+  // --- small operations -----------------------------------------------------------------------
+  // The content part's width and height, or the box's without a content part.
+  float ClientWidth() const;
+  float ClientHeight() const;
+  // The content part's rectangle in its parent's coordinates; the box's local rectangle
+  // without one.
+  fmx::TRectF ContentRect() const;
+  // The bar's Value when the bar exists and is visible, else 0.
+  float VScrollBarValue();
+  float HScrollBarValue();
+  // Centres each visible bar (vertical first): Value := (Max - ViewportSize) / 2.
+  void Center();
+  // Moves the content by DX, DY (positive: right and down) through the visible bars.
+  void ScrollTo(float DX, float DY);
+  void InViewRect(const fmx::TRectF& R) {}
+  // The animations of the bars' Value ("Value", 0.5 s) and of their range ("Min" and "Max",
+  // 0.5 s, delay 0 on every call); each is made once, with the bar in use as its parent.
+  void CreateHScrollAni();
+  void CreateHScrollTrackAni();
+  void CreateVScrollAni();
+  void CreateVScrollTrackAni();
+
+  // --- input ----------------------------------------------------------------------------------
+  void MouseDown(fmx::TMouseButton Button, fmx::TShiftState Shift, float X, float Y) override;
+  void MouseMove(fmx::TShiftState Shift, float X, float Y) override;
+  void MouseUp(fmx::TMouseButton Button, fmx::TShiftState Shift, float X, float Y) override;
+  void MouseWheel(fmx::TShiftState Shift, int WheelDelta, bool& Handled) override;
+  void DoGesture(const fmx::TGestureEventInfo& EventInfo, bool& Handled) override;
+
+  // Sorts the content child's children; the box's own children keep their order.
+  void Sort(const fmx::TFmxObjectSortCompare& Compare) override;
+
+  // While True, DoRealign stops after the inherited realignment.
+  bool SkipScrollRealign = false;
+
+ protected:
+  friend class TqvScrollContent;
+
+  void DoAddObject(fmx::TFmxObject* AObject) override;
+  void DoRealign() override;
+  void Resize() override;
+  void ApplyStyle() override;
+  void FreeStyle() override;
+  void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
+
+  // --- hooks for descendants ------------------------------------------------------------------
+  // The vertical and horizontal extent in view: the box's Height and Width.
+  virtual float GetVertViewportSize();
+  virtual float GetHorzViewportSize();
+  // Whether a child added to the box goes into the content child: not the content child
+  // itself, the applied style, effects or animations.
+  virtual bool IsAddToContent(fmx::TFmxObject* AObject);
+  // The content child gained, is about to lose or lost AObject.
+  virtual void ContentAddObject(fmx::TFmxObject* AObject) {}
+  virtual void ContentInsertObject(int Index, fmx::TFmxObject* AObject) {}
+  virtual void ContentBeforeRemoveObject(fmx::TFmxObject* AObject) {}
+  virtual void ContentRemoveObject(fmx::TFmxObject* AObject) {}
+  // The bars' OnChange handlers: move the content child by the bar's Value.
+  virtual void HScrollChange(fmx::TObject* Sender);
+  virtual void VScrollChange(fmx::TObject* Sender);
+  // False: every bar change also repaints the box (and its effects).
+  virtual bool IsOpaque() { return false; }
+  // The content child. The constructor calls it, so the box's own body is the one that runs.
+  virtual TqvScrollContent* CreateScrollContent();
+  // The rectangle the content child occupies (moves children at negative positions to 0).
+  virtual fmx::TRectF GetContentBounds();
+  // The union of the content's visible children, stretched across the viewport by alignment.
+  virtual fmx::TRectF DoCalcContentBounds();
+  // The extent over which the bars range: DoCalcContentBounds.
+  virtual fmx::TRectF GetScrollingArea();
+  // Gives the content child the bounds R and realigns its children.
+  virtual void RealignContent(const fmx::TRectF& R);
+
+  // The style part "content", the viewport, or null.
+  fmx::TControl* ContentLayout() const { return FContentLayout; }
+
+  bool FAutoHide = true;
+  bool FDisableMouseWheel = false;
+  bool FDown = false;  // a tracked drag is in progress
+  fmx::TFloatAnimation* FHScrollAni = nullptr;
+  float FHScrollTrack = 0;  // unclamped horizontal position followed by a drag
+  fmx::TFloatAnimation* FHScrollTrackMinAni = nullptr;
+  fmx::TFloatAnimation* FHScrollTrackMaxAni = nullptr;
+  fmx::TFloatAnimation* FVScrollAni = nullptr;
+  float FVScrollTrack = 0;  // unclamped vertical position followed by a drag
+  fmx::TFloatAnimation* FVScrollTrackMinAni = nullptr;
+  fmx::TFloatAnimation* FVScrollTrackMaxAni = nullptr;
+  bool FAnimated = true;
+  bool FShowScrollBars = true;
+  bool FShowSizeGrip = false;
+  bool FMouseTracking = false;
+  bool FUseSmallScrollBars = false;
+  fmx::TPointF FPanPoint;  // where the last pan event that scrolled the box was
+  TPanDirection FPanDirection = TPanDirection::pdUndecided;
+  fmx::TPointF FScrollDesign;  // the bars' values at their last change (X horizontal, Y vertical)
+  TqvScrollContent* FContent = nullptr;
+  fmx::TScrollBar* FHScrollBar = nullptr;
+  fmx::TScrollBar* FVScrollBar = nullptr;
+  fmx::TControl* FContentLayout = nullptr;
+  fmx::TPointF FDownPos;
+  fmx::TPointF FLastDelta;
+  fmx::TPointF FCurrentPos;
+
+ private:
+  // Realignment (qvLayoutsLayout.cpp).
+  void IntAlign();
+  void AdoptBar(fmx::TScrollBar* Bar, bool Vertical);
+  // Motion (qvLayoutsMotion.cpp).
+  void StartMinAni(fmx::TScrollBar* Bar, fmx::TFloatAnimation* Ani);
+  void StartMaxAni(fmx::TScrollBar* Bar, fmx::TFloatAnimation* Ani);
+  void Bounce(fmx::TScrollBar* Bar, bool Vertical);
+  void Glide(fmx::TScrollBar* Bar, bool Vertical, float LastDelta);
+  bool TrackedWheel(int WheelDelta, double Notches);
+  fmx::TFloatAnimation* NewAnimation(fmx::TScrollBar* Parent, const fmx::String& PropertyName);
+  // The animations live on the bars: before a style goes they leave them, and afterwards the
+  // range animations move to the new bars.
+  void DetachAnimations();
+  void ReattachTrackAnimations();
+};
+
+QV_ENUM(TqvScrollBox::TPanDirection, u"pdUndecided", u"pdHorizontal", u"pdVertical", u"pdArbitrary")
+
+}  // namespace qv

@@ -1,0 +1,355 @@
+// Motion of the scroll box: the tracked drag with elastic overscroll, the bounce back and the
+// glide after the release, the wheel (plain, animated, tracked) and the pan gesture. Nothing here
+// moves the content child: the bars' Value, Min and Max change, at once or through float
+// animations, and the bars' change handlers move the content.
+#include <cmath>
+#include <numbers>
+
+#include "scrollgrid/qvLayouts.h"
+
+namespace qv {
+
+using namespace fmx;
+
+namespace {
+
+constexpr float AniDuration = 0.5f;    // glide, bounce and animated wheel
+constexpr float TrackDuration = 0.3f;  // a tracked wheel step and its spring-back
+
+bool IsRunning(const TFloatAnimation* A) { return A && A->Running(); }
+
+void StopAtCurrent(TFloatAnimation* A) {
+  if (IsRunning(A)) A->StopAtCurrent();
+}
+
+// Equal within the platform's single-precision tolerance (relative 1e-4, at least 1e-4).
+bool SameSingle(float A, float B) {
+  float Eps = std::max(std::min(std::fabs(A), std::fabs(B)) * 1e-4f, 1e-4f);
+  return std::fabs(A - B) <= Eps;
+}
+
+}  // namespace
+
+// --- the animations ----------------------------------------------------------------------------------
+
+TFloatAnimation* TqvScrollBox::NewAnimation(TScrollBar* Parent, const String& PropertyName) {
+  auto* A = Create<TFloatAnimation>(this);
+  A->SetStored(false);
+  if (Parent) A->SetParent(Parent);
+  A->SetPropertyName(PropertyName);
+  A->SetAnimationType(TAnimationType::Out);
+  A->SetInterpolation(TInterpolationType::Quadratic);
+  A->SetDuration(AniDuration);
+  A->SetStartFromCurrent(true);
+  return A;
+}
+
+void TqvScrollBox::CreateVScrollAni() {
+  if (!FVScrollAni) FVScrollAni = NewAnimation(GetVScrollBar(), u"Value");
+}
+
+void TqvScrollBox::CreateHScrollAni() {
+  if (!FHScrollAni) FHScrollAni = NewAnimation(GetHScrollBar(), u"Value");
+}
+
+void TqvScrollBox::CreateVScrollTrackAni() {
+  TScrollBar* Bar = GetVScrollBar();
+  if (!FVScrollTrackMinAni) FVScrollTrackMinAni = NewAnimation(Bar, u"Min");
+  if (!FVScrollTrackMaxAni) FVScrollTrackMaxAni = NewAnimation(Bar, u"Max");
+  for (TFloatAnimation* A : {FVScrollTrackMinAni, FVScrollTrackMaxAni}) {
+    A->SetDelay(0);
+    A->SetDuration(AniDuration);
+  }
+}
+
+void TqvScrollBox::CreateHScrollTrackAni() {
+  TScrollBar* Bar = GetHScrollBar();
+  if (!FHScrollTrackMinAni) FHScrollTrackMinAni = NewAnimation(Bar, u"Min");
+  if (!FHScrollTrackMaxAni) FHScrollTrackMaxAni = NewAnimation(Bar, u"Max");
+  FHScrollTrackMinAni->SetDuration(AniDuration);
+  FHScrollTrackMaxAni->SetDuration(AniDuration);
+}
+
+void TqvScrollBox::DetachAnimations() {
+  for (TFloatAnimation* A :
+       {FVScrollAni, FHScrollAni, FVScrollTrackMinAni, FVScrollTrackMaxAni, FHScrollTrackMinAni, FHScrollTrackMaxAni})
+    if (A) {
+      StopAtCurrent(A);
+      A->SetParent(nullptr);
+    }
+}
+
+void TqvScrollBox::ReattachTrackAnimations() {
+  auto Follow = [](TFloatAnimation* A, TScrollBar* Bar) {
+    if (!A || A->Parent() == Bar) return;
+    StopAtCurrent(A);
+    A->SetParent(Bar);
+  };
+  Follow(FVScrollTrackMinAni, FVScrollBar);
+  Follow(FVScrollTrackMaxAni, FVScrollBar);
+  Follow(FHScrollTrackMinAni, FHScrollBar);
+  Follow(FHScrollTrackMaxAni, FHScrollBar);
+}
+
+void TqvScrollBox::StartMinAni(TScrollBar* Bar, TFloatAnimation* Ani) {
+  if (!Bar || !Ani) return;
+  if (!Ani->Running()) Ani->SetStartValue(Bar->Min());
+  else Ani->StopAtCurrent();
+  Ani->SetStopValue(0);
+  Ani->Start();
+}
+
+void TqvScrollBox::StartMaxAni(TScrollBar* Bar, TFloatAnimation* Ani) {
+  if (!Bar || !Ani) return;
+  if (!Ani->Running()) Ani->SetStartValue(Bar->Max());
+  else Ani->StopAtCurrent();
+  Ani->SetStopValue(Bar->TagFloat());
+  Ani->Start();
+}
+
+// --- tracked drag ----------------------------------------------------------------------------------
+
+void TqvScrollBox::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  TStyledControl::MouseDown(Button, Shift, X, Y);
+  if (!FMouseTracking || Button != mbLeft) return;
+  FLastDelta = {0, 0};
+  FDownPos = {X, Y};
+  FCurrentPos = {X, Y};
+  FDown = true;
+  // A touch catches a gliding or bouncing content where it is.
+  for (TFloatAnimation* A :
+       {FVScrollAni, FHScrollAni, FVScrollTrackMinAni, FVScrollTrackMaxAni, FHScrollTrackMinAni, FHScrollTrackMaxAni})
+    StopAtCurrent(A);
+  if (FVScrollBar) FVScrollTrack = FVScrollBar->Value();
+  if (FHScrollBar) FHScrollTrack = FHScrollBar->Value();
+}
+
+void TqvScrollBox::MouseMove(TShiftState Shift, float X, float Y) {
+  TStyledControl::MouseMove(Shift, X, Y);
+  if (!FDown) return;
+  // The value is set before the range is stretched, so each step is clamped by the range the
+  // previous step left: the content follows the finger one step behind past an end.
+  if (TScrollBar* V = FVScrollBar; V && V->Visible()) {
+    float D = Y - FCurrentPos.Y;
+    V->SetValue(V->Value() - D);
+    FVScrollTrack -= D;
+    if (FVScrollTrack < 0) V->SetMin(FVScrollTrack);
+    if (FVScrollTrack > V->Max() - V->ViewportSize()) V->SetMax(FVScrollTrack + V->ViewportSize());
+    FLastDelta.Y = D;
+  }
+  if (TScrollBar* H = FHScrollBar; H && H->Visible()) {
+    float D = X - FCurrentPos.X;
+    H->SetValue(H->Value() - D);
+    FHScrollTrack -= D;
+    if (FHScrollTrack < 0) H->SetMin(FHScrollTrack);
+    if (FHScrollTrack > H->Max() - H->ViewportSize()) H->SetMax(FHScrollTrack + H->ViewportSize());
+    FLastDelta.X = D;
+  }
+  FCurrentPos = {X, Y};
+}
+
+void TqvScrollBox::Bounce(TScrollBar* Bar, bool Vertical) {
+  if (!Bar) return;
+  // Any stretched range springs back, also after a press that caught a bounce and let go
+  // without moving (the content would otherwise rest outside its bounds).
+  if (Vertical) {
+    if (Bar->Min() < 0 && !IsRunning(FVScrollTrackMinAni)) {
+      CreateVScrollTrackAni();
+      StartMinAni(Bar, FVScrollTrackMinAni);
+    }
+    if (Bar->TagFloat() < Bar->Max() && !IsRunning(FVScrollTrackMaxAni)) {
+      CreateVScrollTrackAni();
+      StartMaxAni(Bar, FVScrollTrackMaxAni);
+    }
+  } else {
+    if (Bar->Min() < 0 && !IsRunning(FHScrollTrackMinAni)) {
+      CreateHScrollTrackAni();
+      StartMinAni(Bar, FHScrollTrackMinAni);
+    }
+    if (Bar->TagFloat() < Bar->Max() && !IsRunning(FHScrollTrackMaxAni)) {
+      CreateHScrollTrackAni();
+      StartMaxAni(Bar, FHScrollTrackMaxAni);
+    }
+  }
+}
+
+void TqvScrollBox::Glide(TScrollBar* Bar, bool Vertical, float LastDelta) {
+  if (!Bar || !Bar->Visible() || LastDelta == 0) return;
+  if (Vertical) CreateVScrollAni();
+  else CreateHScrollAni();
+  TFloatAnimation* Ani = Vertical ? FVScrollAni : FHScrollAni;
+  StopAtCurrent(Ani);
+  float Target = Bar->Value() - 7 * LastDelta;
+  Ani->SetStopValue(Target);
+  if (Target < 0) {
+    Bar->SetMin(Target);
+    if (Vertical) CreateVScrollTrackAni();
+    else CreateHScrollTrackAni();
+    StartMinAni(Bar, Vertical ? FVScrollTrackMinAni : FHScrollTrackMinAni);
+  }
+  if (Target > Bar->Max()) {
+    Bar->SetMax(Target);
+    if (Vertical) CreateVScrollTrackAni();
+    else CreateHScrollTrackAni();
+    StartMaxAni(Bar, Vertical ? FVScrollTrackMaxAni : FHScrollTrackMaxAni);
+  }
+  Ani->Start();
+}
+
+void TqvScrollBox::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  TStyledControl::MouseUp(Button, Shift, X, Y);
+  if (!FDown) return;
+  FDown = false;
+  if (!FAnimated) {
+    // No spring-back without animation: a stretched range goes back at once.
+    for (TScrollBar* B : {FVScrollBar, FHScrollBar})
+      if (B) {
+        if (B->Min() < 0) B->SetMin(0);
+        if (B->Max() > B->TagFloat()) B->SetMax(B->TagFloat());
+      }
+    return;
+  }
+  Bounce(FVScrollBar, true);
+  Bounce(FHScrollBar, false);
+  Glide(FVScrollBar, true, FLastDelta.Y);
+  Glide(FHScrollBar, false, FLastDelta.X);
+}
+
+// --- wheel -------------------------------------------------------------------------------------------
+
+bool TqvScrollBox::TrackedWheel(int WheelDelta, double Notches) {
+  TScrollBar* V = FVScrollBar;
+  CreateVScrollAni();
+  TFloatAnimation* Ani = FVScrollAni;
+  const float S = V->SmallChange(), P = V->ViewportSize(), N = V->TagFloat();
+  // A step already heading out of the range is left to finish.
+  if (Ani->Running() && (Ani->StopValue() < 0 || Ani->StopValue() > N - P)) return false;
+  if (TFloatAnimation* M = FVScrollTrackMinAni; IsRunning(M)) {
+    if (WheelDelta > 0) {
+      M->StopAtCurrent();
+      M->SetDuration(TrackDuration);
+      M->SetStopValue(0);
+      M->SetDelay(Ani->Duration() - Ani->CurrentTime());
+      M->Start();
+      return false;
+    }
+    M->Stop();
+  }
+  if (TFloatAnimation* M = FVScrollTrackMaxAni; IsRunning(M)) {
+    if (WheelDelta < 0) {
+      M->StopAtCurrent();
+      M->SetDuration(TrackDuration);
+      M->SetStopValue(N);
+      M->SetDelay(Ani->Duration() - Ani->CurrentTime());
+      M->Start();
+      return false;
+    }
+    M->Stop();
+  }
+  StopAtCurrent(Ani);
+  Ani->SetDuration(TrackDuration);
+  // Three steps a notch; half a step where two steps would leave the range.
+  const double Value = V->Value();
+  const double Two = Value - 2 * Notches * S;
+  const double Factor = (Two < 0 || Two > N - P) ? 0.5 : 3;
+  const float Target = static_cast<float>(Value - Factor * Notches * S);
+  Ani->SetStopValue(Target);
+  if (Target < 0) {
+    V->SetMin(Target);
+    CreateVScrollTrackAni();
+    TFloatAnimation* M = FVScrollTrackMinAni;
+    if (!M->Running()) M->SetStartValue(V->Min());
+    else M->StopAtCurrent();
+    M->SetDuration(TrackDuration);
+    M->SetStopValue(0);
+    M->SetDelay(Ani->Duration());
+    M->Start();
+  }
+  if (Target + P > N) {
+    V->SetMax(Target + P);
+    CreateVScrollTrackAni();
+    TFloatAnimation* M = FVScrollTrackMaxAni;
+    if (!M->Running()) M->SetStartValue(V->Max());
+    else M->StopAtCurrent();
+    M->SetDuration(TrackDuration);
+    M->SetStopValue(N);
+    M->SetDelay(Ani->Duration());
+    M->Start();
+  }
+  Ani->Start();
+  return true;
+}
+
+void TqvScrollBox::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
+  TStyledControl::MouseWheel(Shift, WheelDelta, Handled);
+  const double Notches = WheelDelta / 120.0;  // positive: the content moves up
+  // The vertical bar takes the wheel whenever it can; the horizontal one only without it.
+  if (TScrollBar* V = FVScrollBar; !Handled && !FDisableMouseWheel && V && V->Visible()) {
+    if (!FAnimated) {
+      V->SetValue(static_cast<float>(V->Value() - Notches * V->SmallChange()));
+    } else if (!FMouseTracking) {
+      CreateVScrollAni();
+      StopAtCurrent(FVScrollAni);
+      FVScrollAni->SetStopValue(static_cast<float>(V->Value() - 3 * Notches * V->SmallChange()));
+      FVScrollAni->Start();
+    } else if (!TrackedWheel(WheelDelta, Notches)) {
+      return;
+    }
+    Handled = true;
+  }
+  if (TScrollBar* H = FHScrollBar; !Handled && !FDisableMouseWheel && H && H->Visible()) {
+    const float Target = static_cast<float>(H->Value() - 3 * Notches * H->SmallChange());
+    if (!FAnimated) {
+      H->SetValue(Target);
+    } else {
+      CreateHScrollAni();
+      StopAtCurrent(FHScrollAni);
+      FHScrollAni->SetStopValue(Target);
+      FHScrollAni->Start();
+    }
+    Handled = true;
+  }
+}
+
+// --- pan gesture -------------------------------------------------------------------------------------
+
+void TqvScrollBox::DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) {
+  // The control's OnGesture comes first; what it handles, the box leaves alone.
+  Handled = false;
+  TStyledControl::DoGesture(EventInfo, Handled);
+  if (Handled) return;
+  if (EventInfo.GestureID != igiPan) return;
+  const TPointF L = EventInfo.Location;
+  if (EventInfo.Flags.Contains(gfBegin)) {
+    FPanPoint = L;
+    FPanDirection = TPanDirection::pdUndecided;
+    return;
+  }
+  if (FPanDirection == TPanDirection::pdUndecided) {
+    // The first movement locks the axes: near the diagonal (within 22 degrees) both, else the
+    // dominant one; no movement at all counts as vertical.
+    const double DX = std::fabs(L.X - FPanPoint.X), DY = std::fabs(L.Y - FPanPoint.Y);
+    const double Angle = std::fabs((std::numbers::pi / 4 - std::atan2(DY, DX)) * 180 / std::numbers::pi);
+    if (Angle < 22) FPanDirection = TPanDirection::pdArbitrary;
+    else FPanDirection = DX <= DY ? TPanDirection::pdVertical : TPanDirection::pdHorizontal;
+  }
+  const bool Horz = FPanDirection == TPanDirection::pdArbitrary || FPanDirection == TPanDirection::pdHorizontal;
+  const bool Vert = FPanDirection == TPanDirection::pdArbitrary || FPanDirection == TPanDirection::pdVertical;
+  bool Scrolled = false;
+  if (TScrollBar* H = FHScrollBar; Horz && H && H->Visible()) {
+    const float Old = H->Value();
+    H->SetValue(Old - (L.X - FPanPoint.X));
+    if (!SameSingle(H->Value(), Old)) Scrolled = true;
+  }
+  if (TScrollBar* V = FVScrollBar; Vert && V && V->Visible()) {
+    const float Old = V->Value();
+    V->SetValue(Old - (L.Y - FPanPoint.Y));
+    if (!SameSingle(V->Value(), Old)) Scrolled = true;
+  }
+  // The pan point moves only with the content: movement at an end of the range adds up until
+  // the box scrolls again.
+  Handled = Scrolled;
+  if (Handled) FPanPoint = L;
+}
+
+}  // namespace qv

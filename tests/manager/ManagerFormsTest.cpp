@@ -1,0 +1,206 @@
+// The manager's class-level services: the grid registry and the refresh of layout grids, closing
+// a form on a touch device, and switching a form's style book.
+#include "ManagerTestUtil.h"
+#include "data/MemDataSet.h"
+#include "rtl/ClassReg.h"
+#include "ui/Edit.h"
+#include "ui/Forms.h"
+#include "ui/Platform.h"
+#include "ui/Styles.h"
+
+using namespace fmx;
+using namespace qv;
+using namespace managertest;
+
+namespace gridstandin {
+
+// Stands in for the layout grid: its class name is the one the registry looks for, and it counts
+// the refreshes it receives.
+class TqvLayoutGrid : public TStyledControl, public IqvLayoutGridRefresh {
+  QV_CLASS(TqvLayoutGrid, TStyledControl)
+  explicit TqvLayoutGrid(TComponent* AOwner) : TStyledControl(AOwner) {}
+  void RefreshGrid() override { ++Refreshes; }
+  int Refreshes = 0;
+};
+
+// A grid of another kind that could refresh but is not a layout grid.
+class TOtherGrid : public TStyledControl, public IqvLayoutGridRefresh {
+  QV_CLASS(TOtherGrid, TStyledControl)
+  explicit TOtherGrid(TComponent* AOwner) : TStyledControl(AOwner) {}
+  void RefreshGrid() override { ++Refreshes; }
+  int Refreshes = 0;
+};
+
+// A descendant under its own name is a layout grid too.
+class TMyLayoutGrid : public TqvLayoutGrid {
+  QV_CLASS(TMyLayoutGrid, TqvLayoutGrid)
+  using TqvLayoutGrid::TqvLayoutGrid;
+};
+
+QV_REGISTER_CLASS_NOPROPS(TqvLayoutGrid)
+QV_REGISTER_CLASS_NOPROPS(TOtherGrid)
+QV_REGISTER_CLASS_NOPROPS(TMyLayoutGrid)
+
+}  // namespace gridstandin
+
+namespace {
+
+using gridstandin::TMyLayoutGrid;
+using gridstandin::TOtherGrid;
+using LayoutGrid = gridstandin::TqvLayoutGrid;
+
+class GridRegistry : public ManagerTest {
+ protected:
+  TForm* F = nullptr;
+  TMemDataSet* Orders = nullptr;
+  TMemDataSet* Customers = nullptr;
+  void SetUp() override {
+    ManagerTest::SetUp();
+    F = Create<TForm>(Application);
+    Orders = Create<TMemDataSet>(F);
+    Customers = Create<TMemDataSet>(F);
+  }
+};
+
+TEST_F(GridRegistry, RefreshReachesEveryLayoutGridOfTheDataSetOnce) {
+  auto* G1 = Create<LayoutGrid>(F);
+  auto* G2 = Create<TMyLayoutGrid>(F);
+  auto* OtherDataSet = Create<LayoutGrid>(F);
+  auto* NotLayout = Create<TOtherGrid>(F);
+  TqvManager::SetGridControl(G1, Orders);
+  TqvManager::SetGridControl(G2, Orders);
+  TqvManager::SetGridControl(OtherDataSet, Customers);
+  TqvManager::SetGridControl(NotLayout, Orders);
+
+  TqvManager::RefreshGridsForDataSet(Orders);
+  EXPECT_EQ(G1->Refreshes, 1);
+  EXPECT_EQ(G2->Refreshes, 1);
+  EXPECT_EQ(OtherDataSet->Refreshes, 0);
+  EXPECT_EQ(NotLayout->Refreshes, 0);
+
+  auto* Unshown = Create<TMemDataSet>(F);
+  TqvManager::RefreshGridsForDataSet(Unshown);  // no grid: nothing
+  TqvManager::RefreshGridsForDataSet(nullptr);
+  EXPECT_EQ(G1->Refreshes, 1);
+}
+
+TEST_F(GridRegistry, RegisteringAgainReplacesAndNilRemoves) {
+  auto* G = Create<LayoutGrid>(F);
+  TqvManager::SetGridControl(G, Orders);
+  TqvManager::SetGridControl(G, Customers);
+  EXPECT_EQ(TqvManager::GridDataSets().size(), 1u);
+  TqvManager::RefreshGridsForDataSet(Orders);
+  EXPECT_EQ(G->Refreshes, 0);
+  TqvManager::RefreshGridsForDataSet(Customers);
+  EXPECT_EQ(G->Refreshes, 1);
+
+  TqvManager::SetGridControl(G, nullptr);
+  EXPECT_TRUE(TqvManager::GridDataSets().empty());
+  auto* Never = Create<LayoutGrid>(F);
+  EXPECT_NO_THROW(TqvManager::SetGridControl(Never, nullptr));
+  TqvManager::RefreshGridsForDataSet(Customers);
+  EXPECT_EQ(G->Refreshes, 1);
+}
+
+TEST_F(GridRegistry, GridUnregisteredByAnotherGridsRefreshIsSkipped) {
+  struct TUnregistering : LayoutGrid {
+    using LayoutGrid::LayoutGrid;
+    LayoutGrid* Victim = nullptr;
+    void RefreshGrid() override {
+      LayoutGrid::RefreshGrid();
+      TqvManager::SetGridControl(Victim, nullptr);
+    }
+  };
+  auto* A = Create<TUnregistering>(F);
+  auto* B = Create<TUnregistering>(F);
+  A->Victim = B;
+  B->Victim = A;
+  TqvManager::SetGridControl(A, Orders);
+  TqvManager::SetGridControl(B, Orders);
+  TqvManager::RefreshGridsForDataSet(Orders);
+  EXPECT_EQ(A->Refreshes + B->Refreshes, 1);
+}
+
+TEST_F(GridRegistry, RegistryIsEmptyAgainAfterTheUnitRestarts) {
+  TqvManager::SetGridControl(Create<LayoutGrid>(F), Orders);
+  ASSERT_EQ(TqvManager::GridDataSets().size(), 1u);
+  Restart(TPlatform::pfAndroid, 8, 0);
+  EXPECT_TRUE(TqvManager::GridDataSets().empty());
+  EXPECT_NE(qvGlobalManager, nullptr);
+}
+
+// --- closing forms -----------------------------------------------------------------------------
+class CloseForm : public ManagerTest {
+ protected:
+  TPlatformServicesScope Scope;
+  TForm* F = nullptr;
+  TEdit* Edit = nullptr;
+  IPtr<TDefaultVirtualKeyboardService> Keyboard;
+  void SetUp() override {
+    ManagerTest::SetUp();
+    F = Create<TForm>(Application);
+    Edit = Create<TEdit>(F);
+    Edit->SetParent(F);
+    F->Show();
+    F->Activate();
+    Edit->SetFocus();
+    Keyboard = IPtr<TDefaultVirtualKeyboardService>(Create<TDefaultVirtualKeyboardService>());
+    Keyboard->State = {TVirtualKeyboardState::Visible};
+    TPlatformServices::Current().SetPlatformService(IFMXVirtualKeyboardService::IID, IPtr<IInterface>(Keyboard.Get()));
+  }
+};
+
+TEST_F(CloseForm, RequestWhileTheKeyboardIsUpOnlyHidesTheKeyboard) {
+  ASSERT_NE(F->Focused(), nullptr);
+  EXPECT_TRUE(TqvManager::HandleCloseForm(F, false, false));
+  EXPECT_EQ(Keyboard->HideCount, 1);
+  EXPECT_EQ(F->Focused(), nullptr);
+  EXPECT_TRUE(F->Visible());
+}
+
+TEST_F(CloseForm, ForcedCloseHidesTheKeyboardAndCloses) {
+  EXPECT_TRUE(TqvManager::HandleCloseForm(F, true, false));
+  EXPECT_EQ(Keyboard->HideCount, 1);
+  EXPECT_FALSE(F->Visible());
+}
+
+TEST_F(CloseForm, WithoutKeyboardServiceTheFormClosesAtOnceAndIsFreedLater) {
+  TPlatformServices::Current().RemovePlatformService(IFMXVirtualKeyboardService::IID);
+  EXPECT_TRUE(TqvManager::HandleCloseForm(F, false, true));
+  EXPECT_FALSE(F->Visible());
+  EXPECT_EQ(F->Focused(), nullptr);
+  EXPECT_TRUE(TFmxObject::IsReleased(F));
+  Application->ProcessMessages();
+  EXPECT_EQ(Application->ComponentCount(), 1);  // the application-wide manager stays
+}
+
+// --- style books -------------------------------------------------------------------------------
+struct TCountingPanel : TStyledControl {
+  using TStyledControl::TStyledControl;
+  int Lookups = 0;
+  void NeedStyleLookup() override {
+    ++Lookups;
+    TStyledControl::NeedStyleLookup();
+  }
+};
+
+TEST_F(ManagerTest, StyleBookSwitchMakesEveryStyledControlLookItsStyleUpAgain) {
+  auto* F = Create<TForm>(Application);
+  auto* Outer = Create<TCountingPanel>(F);
+  Outer->SetParent(F);
+  auto* Inner = Create<TCountingPanel>(F);
+  Inner->SetParent(Outer);
+  auto* Book = Create<TStyleBook>(F);
+
+  TqvManager::SetStyleBook(nullptr, Book);
+  TqvManager::SetStyleBook(F, nullptr);
+  EXPECT_EQ(F->StyleBook(), nullptr);
+  EXPECT_EQ(Outer->Lookups + Inner->Lookups, 0);
+
+  TqvManager::SetStyleBook(F, Book);
+  EXPECT_EQ(F->StyleBook(), Book);
+  EXPECT_EQ(Outer->Lookups, 1);
+  EXPECT_EQ(Inner->Lookups, 1);
+}
+
+}  // namespace
