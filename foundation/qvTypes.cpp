@@ -223,6 +223,8 @@ QV_REGISTER_CLASS(TqvSearchBoxField, [](auto& C) {
   C.Prop(u"FilterMatchType", &TqvSearchBoxField::FFilterMatchType).Default(sbfmtMatchStart);
 })
 
+QV_REGISTER_CLASS_NOPROPS(TqvSearchBoxFields)
+
 QV_REGISTER_CLASS(TqvSearchBoxCollectionItem, [](auto& C) {
   C.Prop(u"FieldName", &TqvSearchBoxCollectionItem::FFieldName);
   C.Prop(u"FilterMatchType", &TqvSearchBoxCollectionItem::FFilterMatchType).Default(sbfmtMatchStart);

@@ -281,7 +281,7 @@ class TqvSearchBoxField : public TFmxObject {
 
 // The fields a search box searches; frees its fields when they are removed or it is freed.
 class TqvSearchBoxFields : public fmx::TObjectList<TqvSearchBoxField> {
- public:
+  QV_CLASS(TqvSearchBoxFields, fmx::TObjectList<TqvSearchBoxField>)
   TqvSearchBoxFields() : fmx::TObjectList<TqvSearchBoxField>(true) {}
   // The first field whose name equals AFieldName ignoring ASCII case (a..z only); nil when none.
   TqvSearchBoxField* FindColumn(const String& AFieldName) const;

@@ -67,7 +67,8 @@ IControl* TqvScrollContent::ObjectAtPoint(const TPointF& AScreenPoint) {
 TRectF TqvScrollContent::DoGetUpdateRect() {
   if (auto* B = dynamic_cast<TqvScrollBox*>(ParentControl())) {
     if (TControl* Part = B->ContentLayout()) return Part->UpdateRect();
-    return B->UpdateRect();
+    // The box's own area (its update rectangle would ask the content again).
+    return B->AbsoluteRect();
   }
   return TContent::DoGetUpdateRect();
 }

@@ -193,6 +193,7 @@ class TqvScrollBox : public fmx::TStyledControl {
   // Motion (qvLayoutsMotion.cpp).
   void StartMinAni(fmx::TScrollBar* Bar, fmx::TFloatAnimation* Ani);
   void StartMaxAni(fmx::TScrollBar* Bar, fmx::TFloatAnimation* Ani);
+  static bool MayHaveStretched(fmx::TScrollBar* Bar, float Track);
   void Bounce(fmx::TScrollBar* Bar, bool Vertical);
   void Glide(fmx::TScrollBar* Bar, bool Vertical, float LastDelta);
   bool TrackedWheel(int WheelDelta, double Notches);

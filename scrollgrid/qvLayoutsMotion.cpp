@@ -4,6 +4,7 @@
 // animations, and the bars' change handlers move the content.
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "scrollgrid/qvLayouts.h"
 
@@ -148,10 +149,16 @@ void TqvScrollBox::MouseMove(TShiftState Shift, float X, float Y) {
   FCurrentPos = {X, Y};
 }
 
+bool TqvScrollBox::MayHaveStretched(TScrollBar* Bar, float Track) {
+  // A visible bar's stretched range always goes back, also after a press that caught a bounce
+  // and let go without a move (Track equals Value then), so that the content never rests
+  // outside its bounds. A hidden bar, whose Max the layout never recorded, only when the drag
+  // found it moved.
+  return Bar->Visible() || Track != Bar->Value();
+}
+
 void TqvScrollBox::Bounce(TScrollBar* Bar, bool Vertical) {
-  if (!Bar) return;
-  // Any stretched range springs back, also after a press that caught a bounce and let go
-  // without moving (the content would otherwise rest outside its bounds).
+  if (!Bar || !MayHaveStretched(Bar, Vertical ? FVScrollTrack : FHScrollTrack)) return;
   if (Vertical) {
     if (Bar->Min() < 0 && !IsRunning(FVScrollTrackMinAni)) {
       CreateVScrollTrackAni();
@@ -202,8 +209,8 @@ void TqvScrollBox::MouseUp(TMouseButton Button, TShiftState Shift, float X, floa
   FDown = false;
   if (!FAnimated) {
     // No spring-back without animation: a stretched range goes back at once.
-    for (TScrollBar* B : {FVScrollBar, FHScrollBar})
-      if (B) {
+    for (auto [B, Track] : {std::pair{FVScrollBar, FVScrollTrack}, std::pair{FHScrollBar, FHScrollTrack}})
+      if (B && MayHaveStretched(B, Track)) {
         if (B->Min() < 0) B->SetMin(0);
         if (B->Max() > B->TagFloat()) B->SetMax(B->TagFloat());
       }

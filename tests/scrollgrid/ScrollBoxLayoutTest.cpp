@@ -178,6 +178,7 @@ TEST_F(ScrollBoxLayout, WithoutAutoHideTheLayoutNeverShowsABar) {
 TEST_F(ScrollBoxLayout, SkipScrollRealignKeepsOnlyTheInheritedAlignment) {
   TProbeBox* B = NewBox();
   B->SkipScrollRealign = true;
+  B->ScrollingAreaCalls = 0;
   AddChild(B, {0, 0, 300, 500});
   EXPECT_EQ(B->ScrollingAreaCalls, 0);
   EXPECT_FALSE(B->VScrollBar()->Visible());

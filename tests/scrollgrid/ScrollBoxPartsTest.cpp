@@ -70,7 +70,7 @@ TEST_F(ScrollBoxParts, MissingViewportFallsBackToTheBox) {
   TPointF Before = B->Content()->Position()->Point();
   V->SetValue(40);
   EXPECT_EQ(B->Content()->Position()->Point(), Before);
-  EXPECT_EQ(B->Content()->UpdateRect(), B->UpdateRect());
+  EXPECT_EQ(B->Content()->UpdateRect(), B->AbsoluteRect());
 }
 
 TEST_F(ScrollBoxParts, SmallBarsAreUsedOnlyInPairs) {

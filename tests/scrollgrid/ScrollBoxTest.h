@@ -204,7 +204,6 @@ class ScrollBoxTest : public ::testing::Test {
   // A box on the form with the given style, applied.
   TProbeBox* NewBox(const char* StyleName = "testboxstyle", float W = 320, float H = 220) {
     auto* B = fmx::Create<TProbeBox>(Form);
-    B->SetName(u"Box");
     B->SetParent(Form);
     B->SetBounds(0, 0, W, H);
     B->SetStyleLookup(fmx::S(StyleName));
