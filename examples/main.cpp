@@ -16,6 +16,8 @@
 using namespace fmx;
 namespace fs = std::filesystem;
 
+bool RenderScrollBoxDemo(const fs::path& OutDir);  // ScrollBoxDemo.cpp
+
 namespace {
 
 String ReadText(const fs::path& File) {
@@ -34,9 +36,11 @@ bool RenderForm(const fs::path& File, const fs::path& OutDir) {
     FreeObject(Root);
     return false;
   }
-  // let animations started by the form file (and timers) run to their end on real time
-  TClockScheduler::RunUntil([] { return TAnimator::RunningCount() == 0; }, 2000);
+  // The first paint applies the styles, whose trigger animations (a check mark fading in) start
+  // then; let them and the form's own animations run to their end on real time, then paint.
   TBitmap Picture;
+  Form->PaintTo(&Picture);
+  TClockScheduler::RunUntil([] { return TAnimator::RunningCount() == 0; }, 2000);
   Form->PaintTo(&Picture);
   fs::path Out = OutDir / (File.stem().string() + ".png");
   Picture.SaveToFile(S(Out.string()));
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
       ++Failed;
     }
   }
+  if (!RenderScrollBoxDemo(OutDir)) ++Failed;
   FinalizeUnits();
   if (Files.empty()) std::cerr << "no form files in " << InDir << "\n";
   return Failed == 0 && !Files.empty() ? 0 : 1;

@@ -14,34 +14,10 @@ using namespace fmx;
 namespace {
 
 TqvWaitTimer* GWaitTimer = nullptr;
-// The stand-in device whose class the unit changed to the product's, to put back at the end.
-IPtr<IInterface> GProductDevice;
-
-// The platform's own services answer for a desktop; the product runs on phones. The unit makes
-// the stand-in device report a phone, so that qvIsMobile answers as on the product, while a test
-// that installs a device of another class gets that class.
-void AssumeProductDevice() {
-  IPtr<IInterface> S = TPlatformServices::Current().GetPlatformService(IDeviceBehavior::IID);
-  auto* Device = S ? dynamic_cast<TDefaultDeviceBehavior*>(S.Get()) : nullptr;
-  if (Device && Device->DeviceClass == TDeviceClass::Desktop) {
-    Device->DeviceClass = TDeviceClass::Phone;
-    GProductDevice = S;
-  }
-}
-
-void RestorePlatformDevice() {
-  if (auto* Device = GProductDevice ? dynamic_cast<TDefaultDeviceBehavior*>(GProductDevice.Get()) : nullptr)
-    if (Device->DeviceClass == TDeviceClass::Phone) Device->DeviceClass = TDeviceClass::Desktop;
-  GProductDevice = nullptr;
-}
 
 }  // namespace
 
-QV_UNIT(Unit_qvCommon, {}, [] { AssumeProductDevice(); },
-        [] {
-          FreeAndNil(GWaitTimer);
-          RestorePlatformDevice();
-        })
+QV_UNIT(Unit_qvCommon, {}, nullptr, [] { FreeAndNil(GWaitTimer); })
 
 // --- wait timer ----------------------------------------------------------------------------------
 QV_REGISTER_CLASS_NOPROPS(TqvWaitTimer)

@@ -2,6 +2,7 @@
 // accessor qvManager and the unit.
 #include "manager/qvManager.h"
 
+#include "bind/BindLinks.h"
 #include "manager/qvActivityDialog.h"
 #include "siblings/qvEdit.h"
 #include "rtl/ClassReg.h"

@@ -14,12 +14,12 @@
 
 #include <map>
 
-#include "bind/BindLinks.h"
 #include "foundation/qvTypes.h"
 #include "rtl/Units.h"
 #include "ui/Forms.h"
 
 namespace fmx {
+class TCustomLinkControlToField;
 class TEffect;
 class TAnimation;
 class TStyleBook;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "rtl/ClassReg.h"
+#include "rtl/Clock.h"
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
+#include "ui/Scheduler.h"
 
 namespace fmx {
 
@@ -63,6 +65,9 @@ bool TApplication::Idle() {
 }
 
 void TApplication::ProcessMessages() {
+  // On real time the timers and animation frames that fell due run with the messages; on the
+  // manual clock only advancing the clock runs them.
+  if (!TPlatformClock::IsManual()) TClockScheduler::ProcessDue();
   while (!FQueue.empty()) {
     auto Proc = FQueue.front();
     FQueue.erase(FQueue.begin());

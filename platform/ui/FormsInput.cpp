@@ -1,5 +1,6 @@
 // Forms: focus, tab order and the routing of mouse, keys and gestures to controls.
 #include "ui/Forms.h"
+#include "ui/Platform.h"
 
 namespace fmx {
 
@@ -117,6 +118,7 @@ void TCommonCustomForm::FocusOnPress(IControl* Obj) {
 void TCommonCustomForm::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
   FMousePos = {X, Y};
   TPointF SP = ClientToScreen(FMousePos);
+  NotifyMousePos(SP);  // the mouse service answers where the pointer is
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
   IControl* Obj = FCaptured ? FCaptured : ObjectAtPoint(SP);
   if (!Obj) return;
@@ -131,6 +133,7 @@ void TCommonCustomForm::MouseDown(TMouseButton Button, TShiftState Shift, float 
 void TCommonCustomForm::MouseMove(TShiftState Shift, float X, float Y) {
   FMousePos = {X, Y};
   TPointF SP = ClientToScreen(FMousePos);
+  NotifyMousePos(SP);  // the mouse service answers where the pointer is
   if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
   IControl* Under = ObjectAtPoint(SP);
   if (!FCaptured) SetHovered(Under);
@@ -143,6 +146,7 @@ void TCommonCustomForm::MouseMove(TShiftState Shift, float X, float Y) {
 void TCommonCustomForm::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y, bool DoClick) {
   FMousePos = {X, Y};
   TPointF SP = ClientToScreen(FMousePos);
+  NotifyMousePos(SP);  // the mouse service answers where the pointer is
   IControl* Obj = FCaptured ? FCaptured : ObjectAtPoint(SP);
   // Only the control that took the press can be clicked; a press released elsewhere is over.
   IControl* Down = FDownControl;

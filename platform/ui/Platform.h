@@ -203,10 +203,11 @@ class TDefaultCursorService : public TInterfacedObject, public IFMXCursorService
 class TDefaultDeviceBehavior : public TInterfacedObject, public IDeviceBehavior, public IFMXDeviceService,
                                public IFMXScreenService {
   QV_CLASS(TDefaultDeviceBehavior, TInterfacedObject)
-  TDeviceClass DeviceClass = TDeviceClass::Desktop;
-  TOSPlatform OSPlatform = TOSPlatform::Linux;
+  // The product runs on Android phones; tests install other classes.
+  TDeviceClass DeviceClass = TDeviceClass::Phone;
+  TOSPlatform OSPlatform = TOSPlatform::Android;
   TDeviceDisplayMetrics Metrics;
-  String Model = u"Desktop";
+  String Model = u"Phone";
   // Sets the scale and the sizes that follow from it.
   void SetScreenScale(float Scale);
   TDeviceClass GetDeviceClass(TObject* Context) override { return DeviceClass; }
@@ -220,8 +221,10 @@ class TDefaultDeviceBehavior : public TInterfacedObject, public IDeviceBehavior,
 
 class TDefaultSystemInformationService : public TInterfacedObject, public IFMXSystemInformationService {
   QV_CLASS(TDefaultSystemInformationService, TInterfacedObject)
-  // A desktop scrolls with animation and without touch tracking.
-  TScrollingBehaviours ScrollingBehaviours{TScrollingBehaviour::Animation};
+  // A phone scrolls with animation, bounces at the bounds, tracks touches and shows its bars
+  // while scrolling.
+  TScrollingBehaviours ScrollingBehaviours{TScrollingBehaviour::BoundsAnimation, TScrollingBehaviour::Animation,
+                                           TScrollingBehaviour::TouchTracking, TScrollingBehaviour::AutoShowing};
   float MinScrollThumbSize = 15;
   int CaretWidth = 1;
   int MenuShowDelay = 150;

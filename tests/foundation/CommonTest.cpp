@@ -203,6 +203,7 @@ TEST_F(Common, MobileAndPixelDensityComeFromTheDeviceServices) {
   TPlatformServices::Current().RemovePlatformService(IDeviceBehavior::IID);
   EXPECT_EQ(qvGetDevicePixelsPerInch(Form), 96);
   auto* Desktop = Create<TDefaultDeviceBehavior>();
+  Desktop->DeviceClass = TDeviceClass::Desktop;
   TPlatformServices::Current().SetPlatformService(IFMXDeviceService::IID, IPtr<IInterface>(Desktop));
   EXPECT_FALSE(qvIsMobile());
   TPlatformServices::Current().RemovePlatformService(IFMXDeviceService::IID);

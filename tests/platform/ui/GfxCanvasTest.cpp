@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "rtl/Filer.h"
 #include "rtl/Streams.h"
 #include "ui/Graphics.h"
 #include "ui/TextLayout.h"
@@ -364,6 +365,15 @@ TEST(GfxTypes, ColourNamesAndInterpolation) {
   EXPECT_THROW(StringToAlphaColor(u"claNoSuch"), EConvertError);
   EXPECT_EQ(InterpolateColor(0xFF000000, 0xFFFFFFFF, 0.5f), 0xFF808080u);
   EXPECT_EQ(MakeColor(TAlphaColors::Red, 0.5f), 0x80FF0000u);
+
+  // colours in form files: by name or, without one, as xAARRGGBB
+  TBrush B;
+  ReadPropertiesFromText(u"Color = xFF2B579A\nKind = Gradient\n", &B);
+  EXPECT_EQ(B.Color(), 0xFF2B579Au);
+  EXPECT_EQ(B.Kind(), TBrushKind::Gradient);
+  ReadPropertiesFromText(u"Color = claNavy\n", &B);
+  EXPECT_EQ(B.Color(), TAlphaColors::Navy);
+  EXPECT_THROW(ReadPropertiesFromText(u"Color = xNotHex\n", &B), EReadError);
 }
 
 TEST(GfxTypes, BrushesAndFontsReportChangesAndCopy) {

@@ -22,12 +22,12 @@ TEST(GfxServices, DefaultsAreThisPlatformsAnswers) {
   TPlatformServices::Current().ResetToDefaults();
   auto Device = Service<IDeviceBehavior>();
   ASSERT_TRUE(Device);
-  EXPECT_EQ(Device->GetDeviceClass(nullptr), TDeviceClass::Desktop);
+  EXPECT_EQ(Device->GetDeviceClass(nullptr), TDeviceClass::Phone);  // the product runs on phones
   EXPECT_EQ(Device->GetDisplayMetrics(nullptr).ScreenScale, 1);
   EXPECT_EQ(Device->GetDisplayMetrics(nullptr).PixelsPerInch, 96);
   EXPECT_EQ(Service<IFMXScreenService>()->GetScreenScale(), 1);
   auto Info = Service<IFMXSystemInformationService>();
-  EXPECT_FALSE(Info->GetScrollingBehaviour().Contains(TScrollingBehaviour::TouchTracking));
+  EXPECT_TRUE(Info->GetScrollingBehaviour().Contains(TScrollingBehaviour::TouchTracking));
   EXPECT_EQ(Service<IFMXLocaleService>()->GetLocaleFirstDayOfWeek(), u"6");
   EXPECT_FALSE(Service<IFMXVirtualKeyboardService>()->ShowVirtualKeyboard(nullptr));  // a desktop has none
 
