@@ -61,15 +61,19 @@ void TqvNativeActivityDialog::DoHide() {
 }
 
 // --- Android -----------------------------------------------------------------------------------
-void ShowDialog(const IPtr<JDialog>& Dialog, int32_t ID) {
+namespace {
+// Android user-interface thread only. On Android 2.3 (Gingerbread) dialogs go through the
+// activity's managed dialogs by identifier, elsewhere through the dialog itself. The device kind
+// is read on the calling thread, where the version lives, and handed to the task.
+void ShowDialog(const IPtr<JDialog>& Dialog, int32_t ID, bool Gingerbread) {
   if (!Dialog) return;
-  if (IsGingerbreadDevice()) TAndroidHelper::Activity()->showDialog(ID, Dialog);
+  if (Gingerbread) TAndroidHelper::Activity()->showDialog(ID, Dialog);
   else Dialog->show();
 }
 
-void HideDialog(const IPtr<JDialog>& Dialog, int32_t ID) {
+void HideDialog(const IPtr<JDialog>& Dialog, int32_t ID, bool Gingerbread) {
   if (!Dialog) return;
-  if (IsGingerbreadDevice()) {
+  if (Gingerbread) {
     IPtr<JActivity> Activity = TAndroidHelper::Activity();
     Activity->dismissDialog(ID);
     Activity->removeDialog(ID);
@@ -77,6 +81,7 @@ void HideDialog(const IPtr<JDialog>& Dialog, int32_t ID) {
     Dialog->dismiss();
   }
 }
+}  // namespace
 
 TAndroidNativeActivityDialog::TAndroidNativeActivityDialog(TObject* AOwner) : TqvNativeActivityDialog(AOwner) {
   FID = TqvPlatformServices::GenerateUniqueID();
@@ -91,17 +96,17 @@ TAndroidNativeActivityDialog::TAndroidNativeActivityDialog(TObject* AOwner) : Tq
 
 TAndroidNativeActivityDialog::~TAndroidNativeActivityDialog() { FNativeDialog = nullptr; }
 
-void TAndroidNativeActivityDialog::Post(void (*Task)(TAndroidNativeActivityDialog*)) {
+void TAndroidNativeActivityDialog::Post(std::function<void(TAndroidNativeActivityDialog*)> Task) {
   // The task holds its own reference, so the object outlives a component freed right away.
   IPtr<TAndroidNativeActivityDialog> Self(this);
-  CallInUIThread([Self, Task] { Task(Self.Get()); });
+  CallInUIThread([Self, Task = std::move(Task)] { Task(Self.Get()); });
 }
 
 void TAndroidNativeActivityDialog::Show() {
   if (!FNativeDialog) return;
-  Post([](TAndroidNativeActivityDialog* D) {
+  Post([Gingerbread = IsGingerbreadDevice()](TAndroidNativeActivityDialog* D) {
     D->InitNativeDialog();
-    ShowDialog(IPtr<JDialog>(D->FNativeDialog.Get()), D->FID);
+    ShowDialog(IPtr<JDialog>(D->FNativeDialog.Get()), D->FID, Gingerbread);
   });
   DoShow();
 }
@@ -109,7 +114,9 @@ void TAndroidNativeActivityDialog::Show() {
 void TAndroidNativeActivityDialog::Hide() {
   if (!FNativeDialog) return;
   DoHide();
-  Post([](TAndroidNativeActivityDialog* D) { HideDialog(IPtr<JDialog>(D->FNativeDialog.Get()), D->FID); });
+  Post([Gingerbread = IsGingerbreadDevice()](TAndroidNativeActivityDialog* D) {
+    HideDialog(IPtr<JDialog>(D->FNativeDialog.Get()), D->FID, Gingerbread);
+  });
 }
 
 void TAndroidNativeActivityDialog::MessageChanged() {

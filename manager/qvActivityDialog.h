@@ -88,7 +88,7 @@ class TAndroidNativeActivityDialog : public TqvNativeActivityDialog {
   virtual void InitNativeDialog();
 
  private:
-  void Post(void (*Task)(TAndroidNativeActivityDialog*));
+  void Post(std::function<void(TAndroidNativeActivityDialog*)> Task);
   int32_t FID = 0;
   fmx::IPtr<fmx::JProgressDialog> FNativeDialog;
 };
@@ -98,12 +98,6 @@ class TAndroidActivityDialogService : public fmx::TInterfacedObject, public IqvA
   fmx::IPtr<TqvNativeActivityDialog> CreateNativeActivityDialog(TObject* AOwner) override;
 };
 
-// Shows Dialog: through the activity's managed dialogs under ID on Android 2.3, else by itself.
-// Android user-interface thread only.
-void ShowDialog(const fmx::IPtr<fmx::JDialog>& Dialog, int32_t ID);
-// Hides Dialog: the activity dismisses and forgets the managed dialog ID on Android 2.3, else
-// the dialog dismisses itself.
-void HideDialog(const fmx::IPtr<fmx::JDialog>& Dialog, int32_t ID);
 // Adds the Android service to the platform services on Android 2.0 and later.
 void RegisterService();
 

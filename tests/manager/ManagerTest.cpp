@@ -109,6 +109,42 @@ TEST_F(ManagerRouting, ManagerReadFromAFormFileConnectsWhenLoaded) {
   EXPECT_EQ(TqvPlatformServices::DefaultWaitDialogMessage, u"Please wait");
 }
 
+// A container that writes the components it owns, as a data module does.
+class TTestModule : public TComponent {
+ public:
+  using TComponent::TComponent;
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override {
+    for (TComponent* C : ComponentList()) Proc(C);
+  }
+};
+
+TEST_F(ManagerTest, SettingsSurviveAFormFileRoundTrip) {
+  auto* Module = Create<TTestModule>(nullptr);
+  TFreeLater L{Module};
+  auto* M = Create<TqvManager>(Module);
+  M->SetName(u"Mgr");
+  M->VellorinControlsManager()->SetDefaultEpoch(1990);
+  M->ValidationFeedback()->SetErrorBackColor(0xFFFF0000);
+  M->ValidationFeedback()->SetCancelChangesPrompt(u"Discard changes?");
+  M->FilterDialog()->SetBtnNewSearch(u"Neue Suche");
+  String Text = WriteComponentToText(Module);
+  EXPECT_NE(Text.find(u"DefaultEpoch = 1990"), String::npos);
+  EXPECT_EQ(Text.find(u"ErrorForeColor"), String::npos);   // at its default
+  EXPECT_EQ(Text.find(u"VersionVellorin"), String::npos);  // read-only
+
+  auto* Copy = Create<TTestModule>(nullptr);
+  TFreeLater LC{Copy};
+  ReadComponentFromText(Text, Copy);
+  auto* R = dynamic_cast<TqvManager*>(Copy->FindComponent(u"Mgr"));
+  ASSERT_NE(R, nullptr);
+  EXPECT_EQ(R->VellorinControlsManager()->DefaultEpoch(), 1990);
+  EXPECT_EQ(R->ValidationFeedback()->ErrorBackColor(), 0xFFFF0000u);
+  EXPECT_EQ(R->ValidationFeedback()->CancelChangesPrompt(), u"Discard changes?");
+  EXPECT_EQ(R->FilterDialog()->BtnNewSearch(), u"Neue Suche");
+  EXPECT_EQ(R->FilterDialog()->MatchAnyLabel(), u"Contains");
+  EXPECT_FALSE(R->Connected());
+}
+
 TEST_F(ManagerRouting, SecondManagerOfAFormKeepsItsEntryWhenTheFirstGoes) {
   auto* First = Create<TqvManager>(A);
   auto* Second = Create<TqvManager>(A);

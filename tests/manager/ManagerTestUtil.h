@@ -47,8 +47,11 @@ class ManagerTest : public ::testing::Test {
     fmx::InitializeUnit(fmx::Unit_UI());
     fmx::InitializeUnit(qv::Unit_qvManager());
   }
+  // Components freed after the stand-in's unit ended (those on forms) may post again: the
+  // thread is stopped once more before the device changes.
   static void StopUnits() {
     fmx::FinalizeUnits();
+    fmx::TAndroidUIThread::Current().Stop();
     TOSVersion::Reset();
   }
   // Starts again on another device.

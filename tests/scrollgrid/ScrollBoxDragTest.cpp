@@ -210,10 +210,10 @@ TEST_F(ScrollBoxDrag, NewStyleDuringAGlideMovesTheRangeAnimationsToTheNewBars) {
   B->MouseMove({ssLeft}, 50, 40);
   B->MouseUp(mbLeft, {}, 50, 40);
   Advance(100);
-  TScrollBar* OldBar = B->VScrollBar();
   B->SetStyleLookup(u"flexboxstyle");  // the old bars go with the old style
   TScrollBar* V = B->VScrollBar();
-  ASSERT_NE(V, OldBar);
+  ASSERT_TRUE(B->ResourceLink()->IsParentOf(V));
+  EXPECT_EQ(StringToUtf8(B->ResourceLink()->StyleName()), "flexboxstyle");
   EXPECT_EQ(B->FVScrollAni, nullptr);  // made again on next use
   EXPECT_EQ(B->FVScrollTrackMaxAni->Parent(), V);
   // The new bar starts at the top, and so does the content.
