@@ -1,6 +1,10 @@
 # Warnings are errors for the project's own code.
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  # GCC 12 reports false overlaps in inlined std::basic_string copies at -O3.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A platform folder becomes the static library qv_<name>; its sources are globbed so that a new

@@ -265,29 +265,17 @@ void TBindSourceAdapter::CheckBrowseMode() {
   else Cancel();
 }
 
-void TBindSourceAdapter::Insert() {
-  CheckActive();
-  CheckBrowseMode();
-  if (!CanModify() || !CanInsert()) throw EBindCompError(BindConst::sInsertNotSupported);
-  Fire(BeforeInsert);
-  int Index = std::max(FItemIndex, 0);
-  FIndexBeforeInsert = FItemIndex;
-  InsertItem(Index);
-  FItemIndex = Index;
-  FBuffer.clear();
-  FModified = false;
-  FBOF = FEOF = false;
-  SetState(TBindSourceAdapterState::seInsert);
-  FClients.DataChanged(String());
-  Fire(AfterInsert);
-}
+void TBindSourceAdapter::Insert() { StartInsert(false); }
 
-void TBindSourceAdapter::Append() {
+void TBindSourceAdapter::Append() { StartInsert(true); }
+
+void TBindSourceAdapter::StartInsert(bool AtEnd) {
   CheckActive();
   CheckBrowseMode();
   if (!CanModify() || !CanInsert()) throw EBindCompError(BindConst::sInsertNotSupported);
   Fire(BeforeInsert);
-  int Index = GetCount();
+  // Insert puts the new item at the current one, Append after the last.
+  int Index = AtEnd ? GetCount() : std::max(FItemIndex, 0);
   FIndexBeforeInsert = FItemIndex;
   InsertItem(Index);
   FItemIndex = Index;

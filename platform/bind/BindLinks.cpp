@@ -270,7 +270,16 @@ void TLinkFillControlToFieldDelegate::Notification(TComponent* AComponent, TOper
     bool Was = GetActive();
     if (Was) DoDeactivate();
     FFillDataSource = nullptr;
-    if (Was && Complete() && !IsDestroying()) DoActivate();
+    // Without a fill source the link binds like a plain control link, unless its value
+    // source is the component going away as well. A control that cannot be bound so leaves
+    // the link inactive: a free notification raises nothing.
+    if (Was && Complete() && AComponent != FDataSource && !IsDestroying()) {
+      try {
+        DoActivate();
+      } catch (const Exception&) {
+        DoDeactivate();
+      }
+    }
   }
   TLinkControlToFieldDelegate::Notification(AComponent, Operation);
 }

@@ -140,6 +140,7 @@ class TBindSourceAdapter : public TComponent {
  private:
   friend class TBindSourceAdapterField;
   void CheckActive() const;
+  void StartInsert(bool AtEnd);  // Insert (at the current item) or Append (after the last)
   void MoveTo(int Value);
   void SetState(TBindSourceAdapterState Value);
   void Fire(const TAdapterNotifyEvent& E) {

@@ -548,6 +548,8 @@ class TBlobField : public TField {
   void SaveToStream(TStream* Stream) const;
 
  protected:
+  // Into an object that loads itself from a stream (a bitmap): the blob's bytes, none when null.
+  void AssignTo(TPersistent* Dest) override;
   void GetText(String& Text, bool DisplayText) const override;
   bool IsTextBlob() const;
   TBlobType FBlobType = ftBlob;
@@ -914,10 +916,16 @@ class TDataSet : public TComponent {
   void ClearBuffers();
   void FillWindowFrom(int TopPos);
   void CalculateFields(TRecordBuffer& Buf) const;
+  // Runs Fn with the fields reading Buf in State (dsCalcFields or dsFilter), then restores
+  // the state and the buffer the fields read before, also when Fn raises.
+  template <class F>
+  auto WithRecordBuffer(TDataSetState State, TRecordBuffer& Buf, F&& Fn) const;
   const TRecordBuffer* CurrentBuffer() const;
   TRecordBuffer* CurrentBufferForWrite();
   void AddDataSource(TDataSource* DataSource);
   void RemoveDataSource(TDataSource* DataSource);
+  // Insert or Append, then the values of the fields in order, then Post (Cancel on failure).
+  void AddRecord(void (TDataSet::*Start)(), std::initializer_list<Variant> Values);
   void BeginInsertAppend();
   void EndInsertAppend();
   void FreeFieldBuffers();
@@ -1055,6 +1063,7 @@ class TDataLink : public TPersistent {
   void SetActive(bool Value);
   void SetEditing(bool Value);
   void UpdateRange();
+  int FitFirstRecord(int First) const;
   TDataSource* FDataSource = nullptr;
   int FFirstRecord = 0;
   int FBufferCount = 1;

@@ -325,12 +325,7 @@ void TDataSet::CalculateFields(TRecordBuffer& Buf) const {
   Buf.Calc.assign(static_cast<std::size_t>(FCalcFieldCount), TDataValue());
   Buf.CalcValid = true;
   if (FCalcFieldCount == 0) return;
-  auto* Self = const_cast<TDataSet*>(this);
-  TDataSetState Saved = FState;
-  TRecordBuffer* SavedBuf = FCalcBuffer;
-  Self->FState = dsCalcFields;
-  FCalcBuffer = &Buf;
-  try {
+  WithRecordBuffer(dsCalcFields, Buf, [&] {
     for (TField* F : FFields->List()) {
       if (F->FFieldKind != fkLookup || !F->FLookupDataSet || !F->FLookupDataSet->Active()) continue;
       Variant Keys = FieldValues(F->FKeyFields);
@@ -340,14 +335,8 @@ void TDataSet::CalculateFields(TRecordBuffer& Buf) const {
       if (AnyNull) continue;
       F->SetAsVariant(F->FLookupDataSet->Lookup(F->FLookupKeyFields, Keys, F->FLookupResultField));
     }
-    if (OnCalcFields) OnCalcFields(Self);
-  } catch (...) {
-    Self->FState = Saved;
-    FCalcBuffer = SavedBuf;
-    throw;
-  }
-  Self->FState = Saved;
-  FCalcBuffer = SavedBuf;
+    if (OnCalcFields) OnCalcFields(const_cast<TDataSet*>(this));
+  });
 }
 
 void TDataSet::SetFieldValue(TField* Field, TDataValue Value) {
@@ -398,21 +387,7 @@ void TDataSet::SetLookupFieldValue(TField* Field, const Variant& Value) {
 bool TDataSet::EvaluateWithRecord(TRecId Id, const std::function<bool()>& Fn) {
   TRecordBuffer B;
   B.Id = Id;
-  TDataSetState Saved = FState;
-  TRecordBuffer* SavedBuf = FCalcBuffer;
-  FState = dsFilter;
-  FCalcBuffer = &B;
-  bool R;
-  try {
-    R = Fn();
-  } catch (...) {
-    FState = Saved;
-    FCalcBuffer = SavedBuf;
-    throw;
-  }
-  FState = Saved;
-  FCalcBuffer = SavedBuf;
-  return R;
+  return WithRecordBuffer(dsFilter, B, Fn);
 }
 
 }  // namespace fmx

@@ -196,19 +196,12 @@ void TDataSet::SetFields(std::initializer_list<Variant> Values) {
   }
 }
 
-void TDataSet::InsertRecord(std::initializer_list<Variant> Values) {
-  Insert();
-  try {
-    SetFields(Values);
-    Post();
-  } catch (...) {
-    Cancel();
-    throw;
-  }
-}
+void TDataSet::InsertRecord(std::initializer_list<Variant> Values) { AddRecord(&TDataSet::Insert, Values); }
 
-void TDataSet::AppendRecord(std::initializer_list<Variant> Values) {
-  Append();
+void TDataSet::AppendRecord(std::initializer_list<Variant> Values) { AddRecord(&TDataSet::Append, Values); }
+
+void TDataSet::AddRecord(void (TDataSet::*Start)(), std::initializer_list<Variant> Values) {
+  (this->*Start)();
   try {
     SetFields(Values);
     Post();

@@ -498,6 +498,18 @@ void TBlobField::SaveToStream(TStream* Stream) const {
   if (!B.empty()) Stream->WriteBuffer(B.data(), static_cast<int64_t>(B.size()));
 }
 
+void TBlobField::AssignTo(TPersistent* Dest) {
+  auto* P = dynamic_cast<IStreamPersist*>(Dest);
+  if (!P) {
+    TField::AssignTo(Dest);
+    return;
+  }
+  TMemoryStream S;
+  SaveToStream(&S);
+  S.SetPosition(0);
+  P->LoadFromStream(&S);
+}
+
 void TBlobField::GetText(String& Text, bool DisplayText) const {
   if (IsNull()) Text.clear();
   else if (IsTextBlob()) Text = DisplayText ? String(u"(MEMO)") : GetAsString();

@@ -38,3 +38,23 @@ String TimeText(TDateTime V);
 String DateTimeText(TDateTime V);
 
 }  // namespace fmx::dbi
+
+namespace fmx {
+
+template <class F>
+auto TDataSet::WithRecordBuffer(TDataSetState State, TRecordBuffer& Buf, F&& Fn) const {
+  struct TRestore {
+    TDataSet* Self;
+    TDataSetState State;
+    TRecordBuffer* Buffer;
+    ~TRestore() {
+      Self->FState = State;
+      Self->FCalcBuffer = Buffer;
+    }
+  } Restore{const_cast<TDataSet*>(this), FState, FCalcBuffer};
+  Restore.Self->FState = State;
+  FCalcBuffer = &Buf;
+  return Fn();
+}
+
+}  // namespace fmx

@@ -173,14 +173,20 @@ void TDataLink::SetEditing(bool Value) {
   EditingChanged();
 }
 
-void TDataLink::UpdateRange() {
+// The first slot of a window of BufferCount records around the data set's active slot: as
+// near First as the active record allows, and inside the records the data set holds, so that
+// a window as large as the data set's shows all of them.
+int TDataLink::FitFirstRecord(int First) const {
   TDataSet* DS = DataSet();
-  if (!DS) return;
-  int Min = std::max(0, DS->FActiveRecord - FBufferCount + 1);
-  int Max = std::min(std::max(0, DS->FBufferCount - FBufferCount), DS->FActiveRecord);
-  Max = std::max(Max, Min);
-  FFirstRecord = std::clamp(FFirstRecord, Min, Max);
+  if (!DS) return 0;
+  int Active = DS->FActiveRecord;
+  int Size = static_cast<int>(DS->FBuffers.size());
+  int Min = std::max(0, Active - FBufferCount + 1);
+  int Max = std::max(Min, std::min(std::max(0, Size - FBufferCount), Active));
+  return std::clamp(First, Min, Max);
 }
+
+void TDataLink::UpdateRange() { FFirstRecord = FitFirstRecord(FFirstRecord); }
 
 void TDataLink::SetBufferCount(int Value) {
   if (Value < 1) Value = 1;
@@ -194,9 +200,9 @@ void TDataLink::SetBufferCount(int Value) {
 }
 
 int TDataLink::ActiveRecord() const {
-  if (!FActive || FDataSourceFixed) return 0;
   TDataSet* DS = DataSet();
-  return DS ? DS->FActiveRecord - FFirstRecord : 0;
+  if (!FActive || !DS || DS->State() == dsSetKey) return 0;
+  return DS->FActiveRecord - FFirstRecord;
 }
 
 void TDataLink::SetActiveRecord(int Value) {
@@ -241,16 +247,14 @@ void TDataLink::DataEvent(TDataEvent Event, NativeInt Info) {
     case deDataSetScroll:
     case deLayoutChange: {
       // Follow the data set's window: the records this window showed moved by the window's
-      // shift; then the window moves by the least amount that keeps the active record in it.
+      // shift; then the window moves by the least amount that keeps the active record in it
+      // and stays inside the records the data set holds. Count is how far it moved.
       int Count = 0;
       TDataSet* DS = DataSet();
       if (DS && DS->State() != dsSetKey) {
-        int Active = DS->FActiveRecord;
         int First = FFirstRecord - (Event == deDataSetScroll ? static_cast<int>(Info) : 0);
-        int Last = First + FBufferCount - 1;
-        if (Active > Last) Count = Active - Last;
-        else if (Active < First) Count = Active - First;
-        FFirstRecord = First + Count;
+        FFirstRecord = FitFirstRecord(First);
+        Count = FFirstRecord - First;
       }
       if (Event == deDataSetChange) DataSetChanged();
       else if (Event == deDataSetScroll) DataSetScrolled(Count);

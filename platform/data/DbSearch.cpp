@@ -139,21 +139,7 @@ Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, cons
   if (Pos < 0) return Null();
   TRecordBuffer B;
   B.Id = InternalViewRecord(Pos);
-  TDataSetState Saved = FState;
-  TRecordBuffer* SavedBuf = FCalcBuffer;
-  FState = dsCalcFields;
-  FCalcBuffer = &B;
-  Variant R;
-  try {
-    R = FieldValues(ResultFields);
-  } catch (...) {
-    FState = Saved;
-    FCalcBuffer = SavedBuf;
-    throw;
-  }
-  FState = Saved;
-  FCalcBuffer = SavedBuf;
-  return R;
+  return WithRecordBuffer(dsCalcFields, B, [&] { return FieldValues(ResultFields); });
 }
 
 // --- bookmarks ---------------------------------------------------------------------------------

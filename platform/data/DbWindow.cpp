@@ -57,9 +57,13 @@ void TDataSet::SetBufferCount(int Value) {
   if (!FCursorOpen || FBuffers.empty()) return;
   int Delta = 0;  // how far the slots of the records kept moved
   if (static_cast<int>(FBuffers.size()) > Value) {
-    // Shrinking keeps the active record: records go from the front as far as needed, then
-    // from the end.
-    int DropFront = std::max(0, FActiveRecord - Value + 1);
+    // Shrinking keeps the active record and the windows of the links that remain: records go
+    // from the front up to the first one a link still shows, then from the end.
+    int DropFront = FActiveRecord;
+    for (TDataSource* DS : FDataSources)
+      for (TDataLink* L : DS->FDataLinks)
+        if (L->FActive) DropFront = std::min(DropFront, L->FFirstRecord);
+    DropFront = std::clamp(DropFront, std::max(0, FActiveRecord - Value + 1), std::max(0, FActiveRecord));
     for (int I = 0; I < DropFront; ++I) FBuffers.pop_front();
     FActiveRecord -= DropFront;
     Delta = -DropFront;
@@ -83,6 +87,9 @@ void TDataSet::SetBufferCount(int Value) {
     }
   }
   AdjustLinksFirstRecord(Delta);
+  for (TDataSource* DS : FDataSources)
+    for (TDataLink* L : DS->FDataLinks)
+      if (L->FActive) L->UpdateRange();
 }
 
 int TDataSet::CurrentViewPos() const {

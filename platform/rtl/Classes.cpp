@@ -144,6 +144,9 @@ void TComponent::Remove(TComponent* AComponent) {
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent) return;
+  // An ownership cycle would free a component twice.
+  for (TComponent* O = this; O; O = O->FOwner)
+    if (O == AComponent) throw EComponentError(u"A component cannot own itself or its owner");
   AComponent->ValidateContainer(this);
   ValidateRename(AComponent, String(), AComponent->FName);
   if (AComponent->FOwner && AComponent->FOwner != this) AComponent->FOwner->RemoveComponent(AComponent);
@@ -265,6 +268,7 @@ void TCollection::BeforeDestruction() {
 }
 
 TCollectionItem* TCollection::Add() {
+  if (!FItemClass) throw EInvalidOperation(FmtS(u"%s has no item class", {ClassName()}));
   TObject* Obj = FItemClass->NewInstance(this);
   auto* Item = dynamic_cast<TCollectionItem*>(Obj);
   if (!Item) {
@@ -316,6 +320,7 @@ TCollectionItem* TCollection::FindItemID(int ID) const {
 
 void TCollection::Assign(TPersistent* Source) {
   if (auto* Src = dynamic_cast<TCollection*>(Source)) {
+    if (Src == this) return;  // clearing first would lose the items
     BeginUpdate();
     try {
       Clear();

@@ -54,6 +54,15 @@ class TPersistent : public TObject {
   [[noreturn]] void AssignError(TPersistent* Source);
 };
 
+// An object that reads and writes its contents as a stream (a bitmap as PNG data): a blob
+// field assigns its bytes to one. Objects that implement it are not reference counted.
+class TStream;
+class IStreamPersist : public virtual IInterface {
+ public:
+  virtual void LoadFromStream(TStream* Stream) = 0;
+  virtual void SaveToStream(TStream* Stream) const = 0;
+};
+
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
 class TComponent : public TPersistent, public virtual IInterface {

@@ -37,16 +37,6 @@ void ForEachCodePoint(const String& S, F Fn) {
   }
 }
 
-void PutCodePoint(String& S, char32_t C) {
-  if (C >= 0x10000) {
-    C -= 0x10000;
-    S.push_back(static_cast<char16_t>(0xD800 + (C >> 10)));
-    S.push_back(static_cast<char16_t>(0xDC00 + (C & 0x3FF)));
-  } else {
-    S.push_back(static_cast<char16_t>(C));
-  }
-}
-
 // Bytes 0x80..0x9F of code page 1252; the five unassigned ones keep their own code points.
 constexpr char16_t Cp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -169,67 +159,12 @@ TBytes TEncoding::Convert(TEncoding* Source, TEncoding* Destination, const TByte
 
 // ---------------------------------------------------------------------------------------------
 void TUTF8Encoding::Encode(const String& S, TBytes& Out) const {
-  Out.reserve(Out.size() + S.size());
-  ForEachCodePoint(S, [&Out](char32_t C) {
-    if (C < 0x80) {
-      Out.push_back(static_cast<uint8_t>(C));
-    } else if (C < 0x800) {
-      Out.push_back(static_cast<uint8_t>(0xC0 | (C >> 6)));
-      Out.push_back(static_cast<uint8_t>(0x80 | (C & 0x3F)));
-    } else if (C < 0x10000) {
-      Out.push_back(static_cast<uint8_t>(0xE0 | (C >> 12)));
-      Out.push_back(static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F)));
-      Out.push_back(static_cast<uint8_t>(0x80 | (C & 0x3F)));
-    } else {
-      Out.push_back(static_cast<uint8_t>(0xF0 | (C >> 18)));
-      Out.push_back(static_cast<uint8_t>(0x80 | ((C >> 12) & 0x3F)));
-      Out.push_back(static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F)));
-      Out.push_back(static_cast<uint8_t>(0x80 | (C & 0x3F)));
-    }
-  });
+  const std::string U = StringToUtf8(S);
+  Out.insert(Out.end(), U.begin(), U.end());
 }
 
 String TUTF8Encoding::Decode(const uint8_t* B, std::size_t N) const {
-  String Out;
-  Out.reserve(N);
-  std::size_t I = 0;
-  while (I < N) {
-    uint8_t C = B[I];
-    if (C < 0x80) {
-      Out.push_back(C);
-      ++I;
-      continue;
-    }
-    int Extra;
-    char32_t CP, Min;
-    if ((C & 0xE0) == 0xC0) { Extra = 1; CP = C & 0x1F; Min = 0x80; }
-    else if ((C & 0xF0) == 0xE0) { Extra = 2; CP = C & 0x0F; Min = 0x800; }
-    else if ((C & 0xF8) == 0xF0) { Extra = 3; CP = C & 0x07; Min = 0x10000; }
-    else {
-      Out.push_back(Replacement);
-      ++I;
-      continue;
-    }
-    bool Ok = true;
-    std::size_t K = 1;
-    for (; K <= static_cast<std::size_t>(Extra); ++K) {
-      if (I + K >= N || (B[I + K] & 0xC0) != 0x80) {
-        Ok = false;
-        break;
-      }
-      CP = (CP << 6) | (B[I + K] & 0x3F);
-    }
-    if (!Ok || CP < Min || CP > 0x10FFFF || (CP >= 0xD800 && CP <= 0xDFFF)) {
-      // A malformed sequence becomes one replacement character; decoding resumes after its
-      // valid continuation bytes.
-      Out.push_back(Replacement);
-      I += Ok ? static_cast<std::size_t>(Extra) + 1 : K;
-      continue;
-    }
-    PutCodePoint(Out, CP);
-    I += static_cast<std::size_t>(Extra) + 1;
-  }
-  return Out;
+  return Utf8ToString(std::string_view(reinterpret_cast<const char*>(B), N));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -150,6 +150,12 @@ class TReader : public TFiler {
  private:
   struct TToken;
   struct TImpl;
+  struct THeader;
+  // "object|inherited|inline [Name:] Class [n]" of a component block.
+  THeader ReadHeader();
+  // A new component of the header's class owned by AOwner, watched as created by this read.
+  TComponent* CreateComponent(const THeader& H, TComponent* AOwner);
+  [[noreturn]] void LineError(const String& Msg, int ALine);
   TToken& Peek();
   TToken Take();
   void NeedSymbol(Char C);
@@ -163,6 +169,7 @@ class TReader : public TFiler {
   void AddLoaded(TComponent* C);
   void BeginRead();
   void FailRead(TComponent* CreatedRoot);
+  void DropTracker();  // lets go of the components the read watched
   void ScanToken(TToken& T);
 
   TImpl* FImpl;
@@ -224,6 +231,7 @@ class TWriter : public TFiler {
   void Indent();
   void WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* AncestorObj);
   void WritePropName(const String& Name);
+  void WriteIdentLine(const String& PropName, const String& Ident);  // "Name = Ident" and a line end
   String ComponentRefName(TComponent* C) const;
   static String FormatFloat(double V);
 

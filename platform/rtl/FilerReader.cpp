@@ -135,11 +135,15 @@ TReader::TReader(const String& Text) : FImpl(new TImpl(Text)) {}
 TReader::TReader(TStream* Stream) : TReader(FormTextFromBytes(Stream->ReadAllBytes())) {}
 
 TReader::~TReader() {
-  if (FImpl->Tracker) {
-    FImpl->Tracker->Release();
-    FImpl->Tracker->Free();
-  }
+  DropTracker();
   delete FImpl;
+}
+
+void TReader::DropTracker() {
+  if (!FImpl->Tracker) return;
+  FImpl->Tracker->Release();
+  FImpl->Tracker->Free();
+  FImpl->Tracker = nullptr;
 }
 
 // --- tokens --------------------------------------------------------------------------------------
@@ -418,14 +422,15 @@ void TReader::ReadProperty(TPersistent* Instance) {
       ReadPropValue(Obj, P, Path, PropLine);
       return;
     }
-    String SavedName = FImpl->PropName;
-    bool SavedFound = FImpl->PropFound;
-    FImpl->PropName = Parts.back();
-    FImpl->PropFound = false;
-    Obj->DefineProperties(this);
-    bool Found = FImpl->PropFound;
-    FImpl->PropName = SavedName;
-    FImpl->PropFound = SavedFound;
+    bool Found;
+    {
+      TRestore<String> KeepName(FImpl->PropName);
+      TRestore<bool> KeepFound(FImpl->PropFound);
+      FImpl->PropName = Parts.back();
+      FImpl->PropFound = false;
+      Obj->DefineProperties(this);
+      Found = FImpl->PropFound;
+    }
     if (!Found) throw EReadError(FmtS(SysConst::SUnknownProperty, {Path}));
   } catch (const EAbort&) {
     throw;  // the silent exception stays silent
@@ -571,7 +576,7 @@ void TReader::ReadCollection(TCollection* Collection) {
   String Base = FImpl->CollectionName.empty() ? Collection->ClassName() : FImpl->CollectionName;
   if (!FImpl->Context.empty()) Base = FImpl->Context + u"." + Base;
   FImpl->CollectionName.clear();
-  String SavedContext = FImpl->Context;
+  TRestore<String> KeepContext(FImpl->Context);
   Collection->BeginUpdate();
   try {
     if (!EndOfList()) Collection->Clear();
@@ -588,12 +593,10 @@ void TReader::ReadCollection(TCollection* Collection) {
       FImpl->Context = Base + u"[" + IntToStr(Index) + u"]";
       while (!IsKeyword(Peek(), u"end")) ReadProperty(NewItem);
       Take();
-      FImpl->Context = SavedContext;
       ++Index;
     }
     NeedSymbol(u'>');
   } catch (...) {
-    FImpl->Context = SavedContext;
     Collection->EndUpdate();
     throw;
   }
@@ -614,38 +617,35 @@ void TReader::ReadData(TComponent* Instance) {
     if (IsKeyword(T, u"end") || IsObjectKeyword(T)) break;
     ReadProperty(Instance);
   }
-  TComponent* SavedOwner = FOwner;
-  TComponent* SavedParent = FParent;
-  FOwner = Instance->GetChildOwner();
-  if (!FOwner) FOwner = Root();
-  FParent = Instance->GetChildParent();
-  try {
+  {
+    TRestore<TComponent*> KeepOwner(FOwner);
+    TRestore<TComponent*> KeepParent(FParent);
+    FOwner = Instance->GetChildOwner();
+    if (!FOwner) FOwner = Root();
+    FParent = Instance->GetChildParent();
     for (;;) {
       const TToken& T = Peek();
       if (IsKeyword(T, u"end")) break;
       if (!IsObjectKeyword(T)) ParserError(u"'end' expected", T.Line);
       ReadComponent(nullptr);
     }
-  } catch (...) {
-    FOwner = SavedOwner;
-    FParent = SavedParent;
-    throw;
   }
-  FOwner = SavedOwner;
-  FParent = SavedParent;
   Take();  // end
 }
 
-namespace {
-struct THeader {
+struct TReader::THeader {
   bool Inherited = false;
   String Name;
   String ClassName;
   int Line = 0;
 };
-}  // namespace
 
-TComponent* TReader::ReadComponent(TComponent* Component) {
+void TReader::LineError(const String& Msg, int ALine) {
+  FImpl->Formatted = true;
+  throw EReadError(FmtS(u"%s on line %d", {Msg, IntToStr(ALine)}));
+}
+
+TReader::THeader TReader::ReadHeader() {
   TToken T = Take();
   if (!IsObjectKeyword(T)) ParserError(u"'object' expected", T.Line);
   THeader H;
@@ -668,40 +668,45 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
     if (N.Kind != TFormToken::tkInteger) ParserError(u"Integer expected", N.Line);
     NeedSymbol(u']');
   }
-  auto LineError = [&](const String& Msg) {
-    FImpl->Formatted = true;
-    throw EReadError(FmtS(u"%s on line %d", {Msg, IntToStr(H.Line)}));
-  };
+  return H;
+}
 
+TComponent* TReader::CreateComponent(const THeader& H, TComponent* AOwner) {
+  TClass C = GetClass(H.ClassName);
+  if (!C) {
+    FImpl->Formatted = true;
+    throw EClassNotFound(FmtS(u"Class %s not found on line %d", {H.ClassName, IntToStr(H.Line)}));
+  }
+  if (!C->InheritsFrom(TComponent::StaticClass())) LineError(FmtS(u"%s is not a component class", {H.ClassName}), H.Line);
+  TObject* Obj = nullptr;
+  try {
+    Obj = C->NewInstance(AOwner);
+  } catch (const Exception& E) {
+    LineError(E.Message(), H.Line);
+  }
+  auto* Result = dynamic_cast<TComponent*>(Obj);
+  if (!Result) {
+    FreeObject(Obj);
+    LineError(FmtS(u"%s is not a component class", {H.ClassName}), H.Line);
+  }
+  if (FImpl->Tracker) FImpl->Tracker->WatchCreated(Result);
+  return Result;
+}
+
+TComponent* TReader::ReadComponent(TComponent* Component) {
+  const THeader H = ReadHeader();
   TComponent* Result = Component;
   if (!Result && H.Inherited) {
     Result = FOwner ? FOwner->FindComponent(H.Name) : nullptr;
-    if (!Result) LineError(FmtS(u"Ancestor for '%s' not found", {H.Name}));
+    if (!Result) LineError(FmtS(u"Ancestor for '%s' not found", {H.Name}), H.Line);
   }
   if (!Result) {
-    TClass C = GetClass(H.ClassName);
-    if (!C) {
-      FImpl->Formatted = true;
-      throw EClassNotFound(FmtS(u"Class %s not found on line %d", {H.ClassName, IntToStr(H.Line)}));
-    }
-    if (!C->InheritsFrom(TComponent::StaticClass())) LineError(FmtS(u"%s is not a component class", {H.ClassName}));
-    TObject* Obj = nullptr;
-    try {
-      Obj = C->NewInstance(FOwner);
-    } catch (const Exception& E) {
-      LineError(E.Message());
-    }
-    Result = dynamic_cast<TComponent*>(Obj);
-    if (!Result) {
-      FreeObject(Obj);
-      LineError(FmtS(u"%s is not a component class", {H.ClassName}));
-    }
-    if (FImpl->Tracker) FImpl->Tracker->WatchCreated(Result);
+    Result = CreateComponent(H, FOwner);
     AddLoaded(Result);
     try {
       if (!H.Name.empty()) Result->SetName(H.Name);
     } catch (const Exception& E) {
-      LineError(E.Message());
+      LineError(E.Message(), H.Line);
     }
   }
   AddLoaded(Result);
@@ -710,17 +715,13 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
     if (Result->HasParent() && FParent && Result->GetParentComponent() != FParent) Result->SetParentComponent(FParent);
   } catch (const Exception& E) {
     if (FImpl->Formatted) throw;
-    LineError(E.Message());
+    LineError(E.Message(), H.Line);
   }
-  String SavedContext = FImpl->Context;
-  FImpl->Context = H.Name.empty() ? H.ClassName : H.Name;
-  try {
+  {
+    TRestore<String> KeepContext(FImpl->Context);
+    FImpl->Context = H.Name.empty() ? H.ClassName : H.Name;
     Result->ReadState(this);
-  } catch (...) {
-    FImpl->Context = SavedContext;
-    throw;
   }
-  FImpl->Context = SavedContext;
   Result->SetComponentState(csReading, false);
   return Result;
 }
@@ -773,11 +774,7 @@ void TReader::CallLoaded() {
 }
 
 void TReader::BeginRead() {
-  if (FImpl->Tracker) {
-    FImpl->Tracker->Release();
-    FImpl->Tracker->Free();
-    FImpl->Tracker = nullptr;
-  }
+  DropTracker();
   FImpl->Tracker = Create<TReadTracker>();
   FImpl->Fixups.clear();
   FImpl->Formatted = false;
@@ -797,75 +794,34 @@ void TReader::FailRead(TComponent* CreatedRoot) {
     Tr->Created.pop_back();
     C->Free();
   }
-  Tr->Release();
-  Tr->Free();
-  FImpl->Tracker = nullptr;
+  DropTracker();
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
   BeginRead();
   TComponent* Created = nullptr;
   try {
-    TToken T = Take();
-    if (!IsObjectKeyword(T)) ParserError(u"'object' expected", T.Line);
-    TToken A = Take();
-    if (A.Kind != TFormToken::tkIdent) ParserError(u"Identifier expected", A.Line);
-    String Name, ClassName;
-    if (IsSymbol(Peek(), u':')) {
-      Take();
-      TToken C = Take();
-      if (C.Kind != TFormToken::tkIdent) ParserError(u"Identifier expected", C.Line);
-      Name = std::move(A.Text);
-      ClassName = std::move(C.Text);
-    } else {
-      ClassName = std::move(A.Text);
-    }
-    auto LineError = [&](const String& Msg) {
-      FImpl->Formatted = true;
-      throw EReadError(FmtS(u"%s on line %d", {Msg, IntToStr(T.Line)}));
-    };
+    const THeader H = ReadHeader();
     TComponent* R = ARoot;
-    if (!R) {
-      TClass C = GetClass(ClassName);
-      if (!C) {
-        FImpl->Formatted = true;
-        throw EClassNotFound(FmtS(u"Class %s not found on line %d", {ClassName, IntToStr(T.Line)}));
-      }
-      if (!C->InheritsFrom(TComponent::StaticClass())) LineError(FmtS(u"%s is not a component class", {ClassName}));
-      TObject* Obj = nullptr;
-      try {
-        Obj = C->NewInstance(nullptr);
-      } catch (const Exception& E) {
-        LineError(E.Message());
-      }
-      R = dynamic_cast<TComponent*>(Obj);
-      if (!R) {
-        FreeObject(Obj);
-        LineError(FmtS(u"%s is not a component class", {ClassName}));
-      }
-      Created = R;
-      FImpl->Tracker->WatchCreated(R);
-    }
+    if (!R) R = Created = CreateComponent(H, nullptr);
     SetRoot(R);
     AddLoaded(R);
     R->SetComponentState(csReading, true);
     try {
-      if (!Name.empty()) R->SetName(Name);
+      if (!H.Name.empty()) R->SetName(H.Name);
     } catch (const Exception& E) {
-      LineError(E.Message());
+      LineError(E.Message(), H.Line);
     }
     FOwner = R;
     FParent = nullptr;
-    FImpl->Context = Name.empty() ? ClassName : Name;
+    FImpl->Context = H.Name.empty() ? H.ClassName : H.Name;
     R->ReadState(this);
     FImpl->Context.clear();
     R->SetComponentState(csReading, false);
     if (Peek().Kind != TFormToken::tkEOF) ParserError(u"End of file expected", Peek().Line);
     ResolveFixups();
     CallLoaded();
-    FImpl->Tracker->Release();
-    FImpl->Tracker->Free();
-    FImpl->Tracker = nullptr;
+    DropTracker();
     return R;
   } catch (...) {
     FImpl->Context.clear();
@@ -892,9 +848,7 @@ void TReader::ReadObjectProperties(TPersistent* Instance, bool CallLoadedToo) {
     } else {
       for (TComponent* C : FImpl->Tracker->Touched) C->SetComponentState(csLoading, false);
     }
-    FImpl->Tracker->Release();
-    FImpl->Tracker->Free();
-    FImpl->Tracker = nullptr;
+    DropTracker();
   } catch (...) {
     FImpl->Context.clear();
     FailRead(nullptr);

@@ -20,15 +20,6 @@ std::string Ascii(const String& S, std::size_t From, std::size_t To) {
   for (std::size_t I = From; I < To; ++I) R.push_back(static_cast<char>(S[I]));
   return R;
 }
-void AppendCodePoint(String& S, uint32_t Code) {
-  if (Code >= 0x10000) {
-    Code -= 0x10000;
-    S.push_back(static_cast<Char>(0xD800 + (Code >> 10)));
-    S.push_back(static_cast<Char>(0xDC00 + (Code & 0x3FF)));
-  } else {
-    S.push_back(static_cast<Char>(Code));
-  }
-}
 }  // namespace
 
 void TFormScanner::Error(const String& Msg, int Line) const {

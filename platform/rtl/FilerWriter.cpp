@@ -5,6 +5,7 @@
 
 #include "rtl/ClassReg.h"
 #include "rtl/Filer.h"
+#include "rtl/FilerScanner.h"
 #include "rtl/SysUtils.h"
 
 namespace fmx {
@@ -99,6 +100,12 @@ void TWriter::WritePropName(const String& Name) {
   FOut += u" = ";
 }
 
+void TWriter::WriteIdentLine(const String& PropName, const String& Ident) {
+  WritePropName(PropName);
+  WriteIdent(Ident);
+  FOut.push_back(u'\n');
+}
+
 // --- values --------------------------------------------------------------------------------------
 void TWriter::WriteListBegin() {
   BeginValue();
@@ -178,8 +185,12 @@ void TWriter::WriteVariant(const Variant& Value) {
     case varLongWord: case varInt64: case varUInt64:
       WriteInteger(Value.AsInt64());
       return;
-    case varSingle: case varDouble: case varCurrency: case varDate:
+    case varSingle: case varDouble:
       WriteFloat(Value.AsDouble());
+      return;
+    case varCurrency: case varDate:  // the suffix keeps the type: "1.500000000000000000c"
+      WriteFloat(Value.AsDouble());
+      FOut.push_back(Value.VarType() == varCurrency ? u'c' : u'd');
       return;
     case varUString: case varString: case varOleStr:
       WriteString(Value.AsString());
@@ -210,11 +221,11 @@ void TWriter::WriteCollection(TCollection* Value) {
   FOut.push_back(u'<');
   ++FNesting;
   FListStack.push_back(false);
-  String SavedPath = FPropPath;
-  TPersistent* SavedAncestor = FAncestor;
-  FPropPath.clear();
-  FAncestor = nullptr;
-  try {
+  {
+    TRestore<String> KeepPath(FPropPath);
+    TRestore<TPersistent*> KeepAncestor(FAncestor);
+    FPropPath.clear();
+    FAncestor = nullptr;
     for (TCollectionItem* Item : Value->ItemList()) {
       NewLine();
       FOut += u"item\n";
@@ -224,13 +235,7 @@ void TWriter::WriteCollection(TCollection* Value) {
       Indent();
       FOut += u"end";
     }
-  } catch (...) {
-    FPropPath = SavedPath;
-    FAncestor = SavedAncestor;
-    throw;
   }
-  FPropPath = SavedPath;
-  FAncestor = SavedAncestor;
   FListStack.pop_back();
   --FNesting;
   FOut.push_back(u'>');
@@ -295,9 +300,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Anc
       String Name = ComponentRefName(Comp);
       if (Name.empty()) return;
       if (auto* AncComp = dynamic_cast<TComponent*>(AncObj); AncComp && ComponentRefName(AncComp) == Name) return;
-      WritePropName(P->Name);
-      WriteIdent(Name);
-      FOut.push_back(u'\n');
+      WriteIdentLine(P->Name, Name);
       if (OnReference) OnReference(Name, Comp);
       return;
     }
@@ -312,19 +315,11 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Anc
     }
     if (auto* Sub = dynamic_cast<TPersistent*>(Obj)) {
       // Sub-objects (and sub-components) are written in place: "Font.Size = 12".
-      String SavedPath = FPropPath;
-      TPersistent* SavedAncestor = FAncestor;
+      TRestore<String> KeepPath(FPropPath);
+      TRestore<TPersistent*> KeepAncestor(FAncestor);
       FPropPath += P->Name + u".";
       FAncestor = dynamic_cast<TPersistent*>(AncObj);
-      try {
-        WriteProperties(Sub);
-      } catch (...) {
-        FPropPath = SavedPath;
-        FAncestor = SavedAncestor;
-        throw;
-      }
-      FPropPath = SavedPath;
-      FAncestor = SavedAncestor;
+      WriteProperties(Sub);
     }
     return;
   }
@@ -335,9 +330,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Anc
     String Name = OnGetMethodName(this, Instance, P, V);
     if (Name.empty()) return;
     if (Anc && OnGetMethodName(this, Anc, P, P->Getter(Anc)) == Name) return;
-    WritePropName(P->Name);
-    WriteIdent(Name);
-    FOut.push_back(u'\n');
+    WriteIdentLine(P->Name, Name);
     return;
   }
   if (Kind == TTypeKind::tkInterface) {
@@ -345,9 +338,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Anc
     if (!Comp) return;
     String Name = ComponentRefName(Comp);
     if (Name.empty()) return;
-    WritePropName(P->Name);
-    WriteIdent(Name);
-    FOut.push_back(u'\n');
+    WriteIdentLine(P->Name, Name);
     if (OnReference) OnReference(Name, Comp);
     return;
   }
@@ -362,9 +353,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Anc
       int64_t I = V.AsOrdinal();
       for (auto& [Name, Value] : Type->IntIdents)
         if (Value == I) {
-          WritePropName(P->Name);
-          WriteIdent(Name);
-          FOut.push_back(u'\n');
+          WriteIdentLine(P->Name, Name);
           return;
         }
       WritePropName(P->Name);
@@ -458,31 +447,22 @@ void TWriter::WriteComponent(TComponent* Component) {
   if (Component == Root()) AncComp = dynamic_cast<TComponent*>(FAncestor);
   else if (FRootAncestor && !Component->Name().empty()) AncComp = FRootAncestor->FindComponent(Component->Name());
   TWritingState Writing(Component);
-  String SavedPath = FPropPath;
-  TPersistent* SavedAncestor = FAncestor;
+  TRestore<String> KeepPath(FPropPath);
+  TRestore<TPersistent*> KeepAncestor(FAncestor);
+  TRestore<std::vector<bool>> KeepLists(FListStack);
   FPropPath.clear();
   FAncestor = AncComp;
   FListStack.push_back(false);
-  try {
-    Indent();
-    FOut += AncComp ? u"inherited " : u"object ";
-    if (!Component->Name().empty()) FOut += Component->Name() + u": ";
-    FOut += Component->ClassName();
-    FOut.push_back(u'\n');
-    ++FNesting;
-    Component->WriteState(this);
-    --FNesting;
-    Indent();
-    FOut += u"end\n";
-  } catch (...) {
-    FListStack.pop_back();
-    FPropPath = SavedPath;
-    FAncestor = SavedAncestor;
-    throw;
-  }
-  FListStack.pop_back();
-  FPropPath = SavedPath;
-  FAncestor = SavedAncestor;
+  Indent();
+  FOut += AncComp ? u"inherited " : u"object ";
+  if (!Component->Name().empty()) FOut += Component->Name() + u": ";
+  FOut += Component->ClassName();
+  FOut.push_back(u'\n');
+  ++FNesting;
+  Component->WriteState(this);
+  --FNesting;
+  Indent();
+  FOut += u"end\n";
 }
 
 void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {

@@ -113,8 +113,10 @@ class TList : public TObject {
 
   const T& Items(int Index) const { return FItems[Check(Index)]; }
   const T& operator[](int Index) const { return FItems[Check(Index)]; }
+  // Putting the item back in its own place changes nothing (an owning list keeps it).
   void SetItem(int Index, const T& Value) {
     std::size_t I = Check(Index);
+    if (Equal(FItems[I], Value)) return;
     T Old = FItems[I];
     FItems[I] = Value;
     Notify(Old, TListNotification::cnRemoved);
@@ -309,10 +311,7 @@ class TDictionary : public TObject {
       Add(Key, Value);
       return;
     }
-    V Old = FPairs[It->second].Value;
-    FPairs[It->second].Value = Value;
-    ValueNotify(Old, TListNotification::cnRemoved);
-    ValueNotify(Value, TListNotification::cnAdded);
+    SetValueAt(It->second, Value);
   }
   // Raises EListError "Item not found" for a missing key.
   const V& Items(const K& Key) const {
@@ -324,10 +323,7 @@ class TDictionary : public TObject {
   void SetItem(const K& Key, const V& Value) {
     auto It = FIndex.find(Key);
     if (It == FIndex.end()) RaiseDictionaryKeyNotFound();
-    V Old = FPairs[It->second].Value;
-    FPairs[It->second].Value = Value;
-    ValueNotify(Old, TListNotification::cnRemoved);
-    ValueNotify(Value, TListNotification::cnAdded);
+    SetValueAt(It->second, Value);
   }
   bool TryGetValue(const K& Key, V& Value) const {
     auto It = FIndex.find(Key);
@@ -380,6 +376,17 @@ class TDictionary : public TObject {
     IEqualityComparer<K>* C;
     bool operator()(const K& A, const K& B) const { return C ? C->Equals(A, B) : A == B; }
   };
+  // Replaces the value of a pair; the same value again changes nothing (an owning dictionary
+  // keeps it).
+  void SetValueAt(std::size_t Index, const V& Value) {
+    if constexpr (requires(const V& A) { A == A; }) {
+      if (FPairs[Index].Value == Value) return;
+    }
+    V Old = FPairs[Index].Value;
+    FPairs[Index].Value = Value;
+    ValueNotify(Old, TListNotification::cnRemoved);
+    ValueNotify(Value, TListNotification::cnAdded);
+  }
   TPair<K, V> Take(const K& Key, TListNotification Action) {
     auto It = FIndex.find(Key);
     if (It == FIndex.end()) return TPair<K, V>{K(), V()};

@@ -167,7 +167,10 @@ void TDirectory::Delete(const String& Path, bool Recursive) {
       closedir(D);
       for (const auto& N : Entries) {
         String Full = TPath::Combine(Path, Utf8ToString(N));
-        if (DirectoryExists(Full)) Delete(Full, true);
+        // A link to a folder is removed as a link: what it points to is not this folder's.
+        struct stat St;
+        bool RealDir = lstat((P + "/" + N).c_str(), &St) == 0 && S_ISDIR(St.st_mode);
+        if (RealDir) Delete(Full, true);
         else DeleteFile(Full);
       }
     }

@@ -97,7 +97,8 @@ int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
 }
 
 void TMemoryStream::SetSize(int64_t NewSize) {
-  FData.resize(static_cast<std::size_t>(NewSize < 0 ? 0 : NewSize));
+  if (NewSize < 0) NewSize = 0;
+  FData.resize(static_cast<std::size_t>(NewSize));
   if (FPosition > NewSize) FPosition = NewSize;
 }
 

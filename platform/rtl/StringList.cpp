@@ -21,6 +21,19 @@ struct TUpdateGuard {
 
 // ---------------------------------------------------------------------------------------------
 // TStrings
+TStrings::~TStrings() {
+  TEncoding::FreeEncoding(FEncoding);
+  TEncoding::FreeEncoding(FDefaultEncoding);
+}
+
+void TStrings::KeepEncoding(TEncoding*& Slot, TEncoding* Value) {
+  if (Slot == Value) return;
+  TEncoding* Kept = Value;
+  if (Value && !TEncoding::IsStandardEncoding(Value)) Kept = TEncoding::GetEncoding(Value->CodePage());
+  TEncoding::FreeEncoding(Slot);
+  Slot = Kept;
+}
+
 void TStrings::Error(const char16_t* Msg, int Data) const { throw EStringListError(Msg, {IntToStr(Data)}); }
 void TStrings::Error(const char16_t* Msg) const { throw EStringListError(Msg); }
 
@@ -284,7 +297,7 @@ void TStrings::SetCommaText(const String& Value) {
 void TStrings::LoadFromStream(TStream* Stream, TEncoding* AEncoding) {
   TBytes Buffer = Stream->ReadAllBytes();
   int Skip = TEncoding::GetBufferEncoding(Buffer, AEncoding, FDefaultEncoding);
-  FEncoding = AEncoding;
+  KeepEncoding(FEncoding, AEncoding);
   SetTextStr(AEncoding->GetString(Buffer, Skip, static_cast<int>(Buffer.size()) - Skip));
 }
 

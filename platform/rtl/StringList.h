@@ -19,6 +19,7 @@ inline constexpr const char16_t* SSortedListError = u"Operation not allowed on s
 class TStrings : public TPersistent {
   QV_CLASS(TStrings, TPersistent)
   TStrings() = default;
+  ~TStrings() override;
 
   // The storage of a descendant.
   virtual String Get(int Index) const = 0;
@@ -95,8 +96,10 @@ class TStrings : public TPersistent {
   bool WriteBOM() const { return FWriteBOM; }
   void SetWriteBOM(bool Value) { FWriteBOM = Value; }
   // The encoding used when none is given and none was detected (the platform default).
+  // An encoding that is not one of the shared standard ones is kept as a copy of the list's own,
+  // so the caller may free its instance.
   TEncoding* DefaultEncoding() const { return FDefaultEncoding; }
-  void SetDefaultEncoding(TEncoding* Value) { FDefaultEncoding = Value ? Value : TEncoding::Default(); }
+  void SetDefaultEncoding(TEncoding* Value) { KeepEncoding(FDefaultEncoding, Value ? Value : TEncoding::Default()); }
   // The encoding found by the last load (its preamble, else the default); null before.
   TEncoding* Encoding() const { return FEncoding; }
 
@@ -123,6 +126,7 @@ class TStrings : public TPersistent {
   [[noreturn]] void Error(const char16_t* Msg) const;
 
  private:
+  static void KeepEncoding(TEncoding*& Slot, TEncoding* Value);
   void ReadData(TReader* Reader);
   void WriteData(TWriter* Writer) const;
   bool DoWrite(TFiler* Filer) const;

@@ -10,35 +10,59 @@ Currency Currency::FromDouble(double d) {
   return c;
 }
 
-String Utf8ToString(std::string_view s) {
-  String out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    uint32_t c = static_cast<uint8_t>(s[i]);
-    uint32_t cp;
-    int extra;
-    if (c < 0x80) { cp = c; extra = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { out.push_back(0xFFFD); ++i; continue; }
-    bool bad = false;
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= s.size() || (static_cast<uint8_t>(s[i + k]) & 0xC0) != 0x80) { bad = true; break; }
-      cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
-    }
-    if (bad) { out.push_back(0xFFFD); ++i; continue; }
-    i += extra + 1;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
+void AppendCodePoint(String& S, uint32_t CodePoint) {
+  if (CodePoint >= 0x10000) {
+    CodePoint -= 0x10000;
+    S.push_back(static_cast<char16_t>(0xD800 + (CodePoint >> 10)));
+    S.push_back(static_cast<char16_t>(0xDC00 + (CodePoint & 0x3FF)));
+  } else {
+    S.push_back(static_cast<char16_t>(CodePoint));
   }
-  return out;
+}
+
+String Utf8ToString(std::string_view s) {
+  const auto* B = reinterpret_cast<const uint8_t*>(s.data());
+  const std::size_t N = s.size();
+  String Out;
+  Out.reserve(N);
+  std::size_t I = 0;
+  while (I < N) {
+    uint8_t C = B[I];
+    if (C < 0x80) {
+      Out.push_back(C);
+      ++I;
+      continue;
+    }
+    int Extra;
+    uint32_t CP, Min;
+    if ((C & 0xE0) == 0xC0) { Extra = 1; CP = C & 0x1F; Min = 0x80; }
+    else if ((C & 0xF0) == 0xE0) { Extra = 2; CP = C & 0x0F; Min = 0x800; }
+    else if ((C & 0xF8) == 0xF0) { Extra = 3; CP = C & 0x07; Min = 0x10000; }
+    else {
+      Out.push_back(0xFFFD);
+      ++I;
+      continue;
+    }
+    bool Ok = true;
+    std::size_t K = 1;
+    for (; K <= static_cast<std::size_t>(Extra); ++K) {
+      if (I + K >= N || (B[I + K] & 0xC0) != 0x80) {
+        Ok = false;
+        break;
+      }
+      CP = (CP << 6) | (B[I + K] & 0x3F);
+    }
+    if (!Ok || CP < Min || CP > 0x10FFFF || (CP >= 0xD800 && CP <= 0xDFFF)) {
+      // A malformed sequence (overlong, a surrogate, beyond U+10FFFF or cut short) becomes one
+      // replacement character; decoding resumes after its valid continuation bytes.
+      Out.push_back(0xFFFD);
+      I += Ok ? static_cast<std::size_t>(Extra) + 1 : K;
+      continue;
+    }
+    AppendCodePoint(Out, CP);
+    I += static_cast<std::size_t>(Extra) + 1;
+  }
+  return Out;
 }
 
 std::string StringToUtf8(const String& s) {

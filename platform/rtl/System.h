@@ -44,11 +44,14 @@ struct Currency {
   auto operator<=>(const Currency&) const = default;
 };
 
-// UTF-8 <-> UTF-16 conversion, used only at input/output edges.
+// UTF-8 <-> UTF-16 conversion, used only at input/output edges. Malformed UTF-8 and unpaired
+// surrogates become U+FFFD.
 String Utf8ToString(std::string_view s);
 std::string StringToUtf8(const String& s);
 inline String S(const char* utf8) { return Utf8ToString(utf8); }
 inline String S(const std::string& utf8) { return Utf8ToString(utf8); }
+// Appends a code point as one or two UTF-16 units.
+void AppendCodePoint(String& S, uint32_t CodePoint);
 
 // ---------------------------------------------------------------------------------------------
 // A set over an enumeration: TSet<TGridOption> etc. Enumerations up to N members (default 128).

@@ -144,7 +144,7 @@ uint64_t StringToSet(PTypeInfo Info, const String& Value) {
     String Item = Trim(S.substr(Start, Comma == String::npos ? String::npos : Comma - Start));
     if (!Item.empty()) {
       int V = GetEnumValue(E, Item);
-      if (V < 0) throw EPropertyConvertError(FmtS(u"Invalid property element: %s", {Item}));
+      if (V < 0 || V >= 64) throw EPropertyConvertError(FmtS(u"Invalid property element: %s", {Item}));
       Bits |= uint64_t(1) << V;
     }
     if (Comma == String::npos) break;

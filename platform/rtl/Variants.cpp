@@ -178,7 +178,14 @@ TVariantRelationship VarCompareValue(const Variant& A, const Variant& B) {
     if (A.IsOrdinal() && B.IsOrdinal()) return Cmp(A.AsInt64(), B.AsInt64());
     return Cmp(X, Y);
   }
-  return Cmp(A.AsString(), B.AsString());
+  // Values without a text (interfaces) are equal only to the same interface.
+  if (A.VarType() == varUnknown || B.VarType() == varUnknown)
+    return A.VarType() == B.VarType() && A.AsInterface() == B.AsInterface() ? R::vrEqual : R::vrNotEqual;
+  try {
+    return Cmp(A.AsString(), B.AsString());
+  } catch (const Exception&) {
+    return R::vrNotEqual;
+  }
 }
 
 bool Variant::operator==(const Variant& O) const { return VarCompareValue(*this, O) == TVariantRelationship::vrEqual; }

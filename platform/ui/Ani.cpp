@@ -92,7 +92,7 @@ QV_REGISTER_CLASS(TAnimation, [](auto& C) {
   C.Prop(u"AutoReverse", &TAnimation::AutoReverse, &TAnimation::SetAutoReverse).Default(false);
   C.Prop(u"Enabled", &TAnimation::Enabled, &TAnimation::SetEnabled).Default(false);
   C.Prop(u"Delay", &TAnimation::Delay, &TAnimation::SetDelay).Default(0.0);
-  C.Prop(u"Duration", &TAnimation::Duration, &TAnimation::SetDuration).Default(0.2);
+  C.Prop(u"Duration", &TAnimation::Duration, &TAnimation::SetDuration).Default(0.2f);
   C.Prop(u"Interpolation", &TAnimation::Interpolation, &TAnimation::SetInterpolation)
       .Default(TInterpolationType::Linear);
   C.Prop(u"Inverse", &TAnimation::Inverse, &TAnimation::SetInverse).Default(false);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "rtl/ClassReg.h"
+#include "rtl/Filer.h"
 #include "rtl/Streams.h"
 #include "ui/Graphics.h"
 
@@ -212,12 +213,29 @@ void TBitmap::CopyFromBitmap(const TBitmap* Source, const TRect& SrcRect, int X,
   BitmapChanged();
 }
 
+void TBitmap::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  bool HasData = !IsEmpty();
+  if (auto* A = dynamic_cast<TBitmap*>(Filer->Ancestor())) HasData = !EqualsBitmap(A);
+  Filer->DefineBinaryProperty(
+      u"PNG", [this](TStream* S) { LoadFromStream(S); }, [this](TStream* S) { SaveToStream(S); }, HasData);
+}
+
 bool TBitmap::EqualsBitmap(const TBitmap* Other) const {
   if (!Other || Other->FWidth != FWidth || Other->FHeight != FHeight) return false;
   for (int Y = 0; Y < FHeight; ++Y)
     for (int X = 0; X < FWidth; ++X)
       if (GetPixel(X, Y) != Other->GetPixel(X, Y)) return false;
   return true;
+}
+
+void TBitmap::AdoptSurface(void* Surface) {
+  auto* S = ToArgb32(static_cast<cairo_surface_t*>(Surface));
+  TBitmap Tmp;
+  Tmp.FSurface = S;
+  Tmp.FWidth = cairo_image_surface_get_width(S);
+  Tmp.FHeight = cairo_image_surface_get_height(S);
+  Assign(&Tmp);
 }
 
 void TBitmap::SaveToFile(const String& FileName) const {
@@ -233,12 +251,7 @@ void TBitmap::LoadFromFile(const String& FileName) {
     cairo_surface_destroy(S);
     throw EInOutError(FmtS(u"Cannot load bitmap from %s", {FileName}));
   }
-  S = ToArgb32(S);
-  TBitmap Tmp;
-  Tmp.FSurface = S;
-  Tmp.FWidth = cairo_image_surface_get_width(S);
-  Tmp.FHeight = cairo_image_surface_get_height(S);
-  Assign(&Tmp);
+  AdoptSurface(S);
 }
 
 void TBitmap::SaveToStream(TStream* Stream) const {
@@ -251,17 +264,16 @@ void TBitmap::SaveToStream(TStream* Stream) const {
 
 void TBitmap::LoadFromStream(TStream* Stream) {
   if (!Stream) throw EArgumentNilException(u"Stream");
+  if (Stream->Size() - Stream->Position() <= 0) {
+    SetSize(0, 0);
+    return;
+  }
   cairo_surface_t* S = cairo_image_surface_create_from_png_stream(ReadFromStream, Stream);
   if (cairo_surface_status(S) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(S);
     throw EReadError(u"Bitmap image is not valid");
   }
-  S = ToArgb32(S);
-  TBitmap Tmp;
-  Tmp.FSurface = S;
-  Tmp.FWidth = cairo_image_surface_get_width(S);
-  Tmp.FHeight = cairo_image_surface_get_height(S);
-  Assign(&Tmp);
+  AdoptSurface(S);
 }
 
 }  // namespace fmx

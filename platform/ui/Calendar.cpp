@@ -24,6 +24,7 @@ QV_REGISTER_CLASS(TCalendar, [](auto& C) {
   C.Prop(u"OnDateSelected", &TCalendar::OnDateSelected);
   C.Prop(u"OnDayClick", &TCalendar::OnDayClick);
   C.Public(u"DateTime", &TCalendar::DateTime, &TCalendar::SetDateTime);
+  C.Prop(u"CanFocus", &TCalendar::CanFocus, &TCalendar::SetCanFocus).Default(true);
 })
 
 namespace {

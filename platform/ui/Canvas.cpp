@@ -34,6 +34,18 @@ void AddPath(cairo_t* Cr, const TPathData& Path) {
     }
   }
 }
+
+// A rectangle, with rounded corners where radii and corners are given.
+void RoundRectPath(cairo_t* Cr, const TRectF& R, float XRadius, float YRadius, const TCorners& Corners,
+                   TCornerType CornerType) {
+  if (XRadius <= 0 || YRadius <= 0 || Corners.IsEmpty()) {
+    RectPath(Cr, R);
+    return;
+  }
+  TPathData P;
+  P.AddRectangle(R, XRadius, YRadius, Corners, CornerType);
+  AddPath(Cr, P);
+}
 }  // namespace
 
 // --- brushes as Cairo sources --------------------------------------------------------------------
@@ -266,6 +278,11 @@ TRectF TCanvas::AlignToPixel(const TRectF& R) const {
 bool TCanvas::Prepare() {
   if (FSceneCount == 0 || !FCairo) return false;
   if (FClip.Active && FClip.Rect.IsEmpty()) return false;
+  // A flattened or broken matrix (a control scaled to 0, a rectangle of no width to paint into)
+  // shows nothing.
+  const TMatrix& F = FMatrix;
+  double Det = static_cast<double>(F.m11) * F.m22 - static_cast<double>(F.m12) * F.m21;
+  if (Det == 0 || !std::isfinite(Det) || !std::isfinite(F.m31) || !std::isfinite(F.m32)) return false;
   cairo_t* Cr = Ctx(FCairo);
   cairo_save(Cr);
   if (FClip.Active) {
@@ -283,6 +300,12 @@ void TCanvas::Finish() {
   cairo_t* Cr = Ctx(FCairo);
   cairo_new_path(Cr);
   cairo_restore(Cr);
+  // A Cairo error (a coordinate that is not a number, say) sticks to its context and would stop
+  // every later drawing of the scene: only this operation is lost, on a fresh context.
+  if (cairo_status(Cr) != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(Cr);
+    FCairo = cairo_create(static_cast<cairo_surface_t*>(FBitmap->NativeSurface()));
+  }
 }
 
 void TCanvas::Clear(TAlphaColor Color) {
@@ -319,13 +342,7 @@ void TCanvas::FillRect(const TRectF& R, float XRadius, float YRadius, const TCor
                        const TBrush* Brush, TCornerType CornerType) {
   if (!CairoPaint::Paints(Brush) || Opacity <= 0 || !Prepare()) return;
   cairo_t* Cr = Ctx(FCairo);
-  if (XRadius <= 0 || YRadius <= 0 || Corners.IsEmpty()) {
-    RectPath(Cr, R.Normalize());
-  } else {
-    TPathData P;
-    P.AddRectangle(R.Normalize(), XRadius, YRadius, Corners, CornerType);
-    AddPath(Cr, P);
-  }
+  RoundRectPath(Cr, R.Normalize(), XRadius, YRadius, Corners, CornerType);
   CairoPaint::FillCurrentPath(Cr, Brush, R, Opacity);
   Finish();
 }
@@ -339,13 +356,7 @@ void TCanvas::DrawRect(const TRectF& R, float XRadius, float YRadius, const TCor
                        const TStrokeBrush* Brush, TCornerType CornerType) {
   if (!CairoPaint::Paints(Brush) || Opacity <= 0 || Brush->Thickness() <= 0 || !Prepare()) return;
   cairo_t* Cr = Ctx(FCairo);
-  if (XRadius <= 0 || YRadius <= 0 || Corners.IsEmpty()) {
-    RectPath(Cr, R.Normalize());
-  } else {
-    TPathData P;
-    P.AddRectangle(R.Normalize(), XRadius, YRadius, Corners, CornerType);
-    AddPath(Cr, P);
-  }
+  RoundRectPath(Cr, R.Normalize(), XRadius, YRadius, Corners, CornerType);
   CairoPaint::StrokeCurrentPath(Cr, Brush, R, Opacity);
   Finish();
 }

@@ -152,31 +152,27 @@ void TControl::SetBounds(float X, float Y, float AWidth, float AHeight) {
     throw;
   }
   --FInSetBounds;
-  if (Sized) {
-    if (IsLoading()) {
-      // Children loaded with this control are placed for its final size.
-      FLastWidth = Width();
-      FLastHeight = Height();
-    }
-    Resize();
-    Realign();
-    DoResized();
-  }
+  if (Sized) SizeDone();
   MatrixChanged();
   if (!IsLoading()) Repaint();
   ParentRealign();
 }
 
-void TControl::SizeChanged(TObject*) {
-  if (FInSetBounds > 0) return;
-  // Size.Width/Size.Height were set directly (form files): act as SetBounds does.
+void TControl::SizeDone() {
   if (IsLoading()) {
+    // Children loaded with this control are placed for its final size.
     FLastWidth = Width();
     FLastHeight = Height();
   }
   Resize();
   Realign();
   DoResized();
+}
+
+void TControl::SizeChanged(TObject*) {
+  if (FInSetBounds > 0) return;
+  // Size.Width/Size.Height were set directly (form files): act as SetBounds does.
+  SizeDone();
   MatrixChanged();
   Repaint();
   ParentRealign();

@@ -370,6 +370,9 @@ class TControl : public TFmxObject, public virtual IControl {
 
  private:
   void SizeChanged(TObject* Sender);
+  // After a change of size: resize and realign (and while loading, take the size as the one
+  // anchors measure from).
+  void SizeDone();
   void PositionChanged(TObject* Sender);
   void MarginsChanged(TObject* Sender);
   void PaddingChanged(TObject* Sender);

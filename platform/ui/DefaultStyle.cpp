@@ -102,6 +102,59 @@ namespace {
   "      Brush.Color = 1075745023\n"                      \
   "    end\n"
 
+// The box of a check box: a white square whose frame turns to the accent colour with the focus
+// and whose face darkens while pressed, holding a check mark that fades in when checked.
+#define QV_CHECK_BOX                                      \
+  "      object TRectangle\n"                             \
+  "        StyleName = 'background'\n"                    \
+  "        Align = Center\n"                              \
+  "        HitTest = False\n"                             \
+  "        Size.Width = 14.000000000000000000\n"          \
+  "        Size.Height = 14.000000000000000000\n"         \
+  "        Fill.Color = claWhite\n"                       \
+  "        Stroke.Color = xFF8A8A8A\n"                    \
+  "        XRadius = 2.000000000000000000\n"              \
+  "        YRadius = 2.000000000000000000\n"              \
+  "        object TColorAnimation\n"                      \
+  "          Duration = 0.100000000000000000\n"           \
+  "          PropertyName = 'Fill.Color'\n"               \
+  "          StartValue = claWhite\n"                     \
+  "          StopValue = xFFC8C8C8\n"                     \
+  "          Trigger = 'IsPressed=true'\n"                \
+  "          TriggerInverse = 'IsPressed=false'\n"        \
+  "        end\n"                                         \
+  "        object TColorAnimation\n"                      \
+  "          Duration = 0.100000000000000000\n"           \
+  "          PropertyName = 'Stroke.Color'\n"             \
+  "          StartValue = xFF8A8A8A\n"                    \
+  "          StopValue = xFF2A7FD4\n"                     \
+  "          Trigger = 'IsFocused=true'\n"                \
+  "          TriggerInverse = 'IsFocused=false'\n"        \
+  "        end\n"                                         \
+  "        object TPath\n"                                \
+  "          StyleName = 'checkmark'\n"                   \
+  "          Align = Client\n"                            \
+  "          HitTest = False\n"                           \
+  "          Margins.Left = 3.000000000000000000\n"       \
+  "          Margins.Top = 3.000000000000000000\n"        \
+  "          Margins.Right = 3.000000000000000000\n"      \
+  "          Margins.Bottom = 3.000000000000000000\n"     \
+  "          Opacity = 0.000000000000000000\n"            \
+  "          Data.Path = 'M 0,5 L 3.5,8.5 L 10,1'\n"      \
+  "          Fill.Kind = None\n"                          \
+  "          Stroke.Color = xFF2A7FD4\n"                  \
+  "          Stroke.Thickness = 2.000000000000000000\n"   \
+  "          object TFloatAnimation\n"                    \
+  "            Duration = 0.100000000000000000\n"         \
+  "            PropertyName = 'Opacity'\n"                \
+  "            StartValue = 0.000000000000000000\n"       \
+  "            StopValue = 1.000000000000000000\n"        \
+  "            Trigger = 'IsChecked=true'\n"              \
+  "            TriggerInverse = 'IsChecked=false'\n"      \
+  "          end\n"                                       \
+  "        end\n"                                         \
+  "      end\n"
+
 const char* const DefaultStyle =
     "object TStyleContainer\n"
     // --- containers ---------------------------------------------------------------------------
@@ -272,37 +325,16 @@ const char* const DefaultStyle =
     "    object TLayout\n"
     "      Align = Left\n"
     "      Size.Width = 20.000000000000000000\n"
-    "      object TRectangle\n"
-    "        StyleName = 'background'\n"
-    "        Align = Center\n"
-    "        HitTest = False\n"
-    "        Size.Width = 14.000000000000000000\n"
-    "        Size.Height = 14.000000000000000000\n"
-    "        Fill.Color = claWhite\n"
-    "        Stroke.Color = claDimgray\n"
-    "        object TRectangle\n"
-    "          StyleName = 'checkmark'\n"
-    "          Align = Client\n"
-    "          HitTest = False\n"
-    "          Margins.Left = 3.000000000000000000\n"
-    "          Margins.Top = 3.000000000000000000\n"
-    "          Margins.Right = 3.000000000000000000\n"
-    "          Margins.Bottom = 3.000000000000000000\n"
-    "          Fill.Color = claBlack\n"
-    "          Stroke.Kind = None\n"
-    "          Opacity = 0.000000000000000000\n"
-    "          object TFloatAnimation\n"
-    "            Duration = 0.100000000000000000\n"
-    "            PropertyName = 'Opacity'\n"
-    "            StartValue = 0.000000000000000000\n"
-    "            StopValue = 1.000000000000000000\n"
-    "            Trigger = 'IsChecked=true'\n"
-    "            TriggerInverse = 'IsChecked=false'\n"
-    "          end\n"
-    "        end\n"
-    "      end\n"
+    QV_CHECK_BOX
     "    end\n"
-    QV_TEXT_PART("Client")
+    "    object TText\n"
+    "      StyleName = 'text'\n"
+    "      Align = Client\n"
+    "      Margins.Left = 2.000000000000000000\n"
+    "      HitTest = False\n"
+    "      TextSettings.HorzAlign = Leading\n"
+    "      TextSettings.WordWrap = False\n"
+    "    end\n"
     "  end\n"
     "  object TLayout\n"
     "    StyleName = 'checkcellstyle'\n"
@@ -310,47 +342,67 @@ const char* const DefaultStyle =
     "      Align = Center\n"
     "      Size.Width = 20.000000000000000000\n"
     "      Size.Height = 20.000000000000000000\n"
-    "      object TRectangle\n"
-    "        StyleName = 'background'\n"
-    "        Align = Center\n"
-    "        HitTest = False\n"
-    "        Size.Width = 14.000000000000000000\n"
-    "        Size.Height = 14.000000000000000000\n"
-    "        Fill.Color = claWhite\n"
-    "        Stroke.Color = claDimgray\n"
-    "        object TRectangle\n"
-    "          StyleName = 'checkmark'\n"
-    "          Align = Client\n"
-    "          HitTest = False\n"
-    "          Margins.Left = 3.000000000000000000\n"
-    "          Margins.Top = 3.000000000000000000\n"
-    "          Margins.Right = 3.000000000000000000\n"
-    "          Margins.Bottom = 3.000000000000000000\n"
-    "          Fill.Color = claBlack\n"
-    "          Stroke.Kind = None\n"
-    "          Opacity = 0.000000000000000000\n"
-    "          object TFloatAnimation\n"
-    "            Duration = 0.100000000000000000\n"
-    "            PropertyName = 'Opacity'\n"
-    "            StartValue = 0.000000000000000000\n"
-    "            StopValue = 1.000000000000000000\n"
-    "            Trigger = 'IsChecked=true'\n"
-    "            TriggerInverse = 'IsChecked=false'\n"
-    "          end\n"
-    "        end\n"
-    "      end\n"
+    QV_CHECK_BOX
     "    end\n"
     "  end\n"
+    // A pill-shaped track that turns from grey to the accent colour, and a round thumb that the
+    // switch slides from end to end through the thumb's animation of Position.X.
     "  object TLayout\n"
     "    StyleName = 'switchstyle'\n"
     "    object TRectangle\n"
     "      StyleName = 'background'\n"
     "      Align = Contents\n"
     "      HitTest = False\n"
-    "      Fill.Color = claSilver\n"
-    "      Stroke.Kind = None\n"
-    "      XRadius = 10.000000000000000000\n"
-    "      YRadius = 10.000000000000000000\n"
+    "      Fill.Color = xFFC8C8C8\n"
+    "      Stroke.Color = xFF9A9A9A\n"
+    "      XRadius = 100.000000000000000000\n"
+    "      YRadius = 100.000000000000000000\n"
+    "      object TColorAnimation\n"
+    "        Duration = 0.200000000000000000\n"
+    "        PropertyName = 'Fill.Color'\n"
+    "        StartValue = xFFC8C8C8\n"
+    "        StopValue = xFF2A7FD4\n"
+    "        Trigger = 'IsChecked=true'\n"
+    "        TriggerInverse = 'IsChecked=false'\n"
+    "      end\n"
+    "      object TColorAnimation\n"
+    "        Duration = 0.200000000000000000\n"
+    "        PropertyName = 'Stroke.Color'\n"
+    "        StartValue = xFF9A9A9A\n"
+    "        StopValue = xFF1F5FA0\n"
+    "        Trigger = 'IsChecked=true'\n"
+    "        TriggerInverse = 'IsChecked=false'\n"
+    "      end\n"
+    "    end\n"
+    "    object TLayout\n"
+    "      StyleName = 'track'\n"
+    "      Align = Contents\n"
+    "      Margins.Left = 3.000000000000000000\n"
+    "      Margins.Top = 3.000000000000000000\n"
+    "      Margins.Right = 3.000000000000000000\n"
+    "      Margins.Bottom = 3.000000000000000000\n"
+    "      object TRectangle\n"
+    "        StyleName = 'thumb'\n"
+    "        HitTest = False\n"
+    "        Fill.Color = claWhite\n"
+    "        Stroke.Color = xFF8A8A8A\n"
+    "        XRadius = 100.000000000000000000\n"
+    "        YRadius = 100.000000000000000000\n"
+    "        object TFloatAnimation\n"
+    "          Duration = 0.200000000000000000\n"
+    "          PropertyName = 'Position.X'\n"
+    "          Interpolation = Quadratic\n"
+    "          AnimationType = Out\n"
+    "        end\n"
+    "        object TColorAnimation\n"
+    "          Duration = 0.100000000000000000\n"
+    "          PropertyName = 'Fill.Color'\n"
+    "          StartValue = claWhite\n"
+    "          StopValue = xFFE0E0E0\n"
+    "          Trigger = 'IsPressed=true'\n"
+    "          TriggerInverse = 'IsPressed=false'\n"
+    "        end\n"
+    "      end\n"
     "    end\n"
     "  end\n"
     "  object TLayout\n"
@@ -398,6 +450,7 @@ const char* const DefaultStyle =
 #undef QV_FIELD_BACKGROUND
 #undef QV_TEXT_PART
 #undef QV_EDIT_PARTS
+#undef QV_CHECK_BOX
 
 }  // namespace
 

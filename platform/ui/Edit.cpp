@@ -11,7 +11,9 @@ QV_REGISTER_CLASS(TCaret, [](auto& C) {
   C.Prop(u"Color", &TCaret::Color, &TCaret::SetColor).Default(TAlphaColors::Null);
   C.Prop(u"Width", &TCaret::Width, &TCaret::SetWidth).Default(1);
 })
-QV_REGISTER_CLASS_NOPROPS(TEditButton)
+QV_REGISTER_CLASS(TEditButton, [](auto& C) {
+  C.Prop(u"CanFocus", &TEditButton::CanFocus, &TEditButton::SetCanFocus).Default(false);
+})
 QV_REGISTER_CLASS_NOPROPS(TClearEditButton)
 QV_REGISTER_CLASS_NOPROPS(TSearchEditButton)
 QV_REGISTER_CLASS_NOPROPS(TEllipsesEditButton)
@@ -42,6 +44,8 @@ QV_REGISTER_CLASS(TCustomEdit, [](auto& C) {
   C.Public(u"SelStart", &TCustomEdit::SelStart, &TCustomEdit::SetSelStart);
   C.Public(u"SelLength", &TCustomEdit::SelLength, &TCustomEdit::SetSelLength);
   C.Public(u"CaretPosition", &TCustomEdit::CaretPosition, &TCustomEdit::SetCaretPosition);
+  C.Prop(u"CanFocus", &TCustomEdit::CanFocus, &TCustomEdit::SetCanFocus).Default(true);
+  C.Prop(u"Cursor", &TCustomEdit::Cursor, &TCustomEdit::SetCursor).Default(crIBeam);
 })
 QV_REGISTER_CLASS_NOPROPS(TEdit)
 
@@ -314,17 +318,7 @@ bool TCustomEdit::CanObserve(int ID) const {
   return ID == TObserverMapping::EditLinkID || ID == TObserverMapping::ControlValueID;
 }
 
-bool TCustomEdit::ObserversAllowEdit(Char C) {
-  TObservers* O = Observers();
-  if (!O->IsObserving(TObserverMapping::EditLinkID)) return true;
-  if (TLinkObservers::EditLinkIsReadOnly(O)) return false;
-  if (C >= 32 && !TLinkObservers::EditLinkIsValidChar(O, C)) return false;
-  if (!TLinkObservers::EditLinkEdit(O)) {
-    TLinkObservers::EditLinkReset(O);
-    return false;
-  }
-  return true;
-}
+bool TCustomEdit::ObserversAllowEdit(Char C) { return EditLinkAllowsEdit(Observers(), C); }
 
 void TCustomEdit::ObserversModified() {
   TObservers* O = Observers();

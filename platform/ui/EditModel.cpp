@@ -1,6 +1,7 @@
 #include "ui/EditModel.h"
 
 #include "rtl/ClassReg.h"
+#include "rtl/Observers.h"
 
 namespace fmx {
 
@@ -361,6 +362,17 @@ bool TCustomEditModel::KeyDown(Word& Key, Char& KeyChar, const TEditKeyShift& Sh
     Consume();
   }
   return FText != Before;
+}
+
+bool EditLinkAllowsEdit(TObservers* O, Char C) {
+  if (!O->IsObserving(TObserverMapping::EditLinkID)) return true;
+  if (TLinkObservers::EditLinkIsReadOnly(O)) return false;
+  if (C >= 32 && !TLinkObservers::EditLinkIsValidChar(O, C)) return false;
+  if (!TLinkObservers::EditLinkEdit(O)) {
+    TLinkObservers::EditLinkReset(O);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace fmx

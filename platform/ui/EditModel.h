@@ -119,4 +119,10 @@ class TCustomEditModel : public TObject {
   bool FChangePending = false;
 };
 
+class TObservers;
+// Whether a text control whose observers are O may change for the key C (a character, or below
+// 32 a deleting or editing key): always without an edit link; with one, when the link is not
+// read-only, takes C, and starts editing (a refusal resets the link).
+bool EditLinkAllowsEdit(TObservers* O, Char C);
+
 }  // namespace fmx

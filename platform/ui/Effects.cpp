@@ -105,8 +105,8 @@ void TEffect::ApplyTriggerEffect(TFmxObject* AInstance, const String& ATrigger) 
 QV_REGISTER_CLASS(TShadowEffect, [](auto& C) {
   C.Prop(u"Distance", &TShadowEffect::Distance, &TShadowEffect::SetDistance).Default(3.0);
   C.Prop(u"Direction", &TShadowEffect::Direction, &TShadowEffect::SetDirection).Default(45.0);
-  C.Prop(u"Softness", &TShadowEffect::Softness, &TShadowEffect::SetSoftness).Default(0.3);
-  C.Prop(u"Opacity", &TShadowEffect::Opacity, &TShadowEffect::SetOpacity).Default(0.6);
+  C.Prop(u"Softness", &TShadowEffect::Softness, &TShadowEffect::SetSoftness).Default(0.3f);
+  C.Prop(u"Opacity", &TShadowEffect::Opacity, &TShadowEffect::SetOpacity).Default(0.6f);
   C.Prop(u"ShadowColor", &TShadowEffect::ShadowColor, &TShadowEffect::SetShadowColor)
       .Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule)
       .Default(static_cast<int64_t>(TAlphaColors::Black));
@@ -151,8 +151,8 @@ void TShadowEffect::ProcessEffect(TCanvas* Canvas, TBitmap* Visual, float Data) 
 
 // --- TGlowEffect ---------------------------------------------------------------------------------
 QV_REGISTER_CLASS(TGlowEffect, [](auto& C) {
-  C.Prop(u"Softness", &TGlowEffect::Softness, &TGlowEffect::SetSoftness).Default(0.4);
-  C.Prop(u"Opacity", &TGlowEffect::Opacity, &TGlowEffect::SetOpacity).Default(0.9);
+  C.Prop(u"Softness", &TGlowEffect::Softness, &TGlowEffect::SetSoftness).Default(0.4f);
+  C.Prop(u"Opacity", &TGlowEffect::Opacity, &TGlowEffect::SetOpacity).Default(0.9f);
   C.Prop(u"GlowColor", &TGlowEffect::GlowColor, &TGlowEffect::SetGlowColor)
       .Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule)
       .Default(static_cast<int64_t>(TAlphaColors::Gold));

@@ -15,6 +15,7 @@ QV_REGISTER_CLASS(TImageControl, [](auto& C) {
   C.Prop(u"Bitmap", &TImageControl::Bitmap, nullptr);
   C.Prop(u"EnableOpenDialog", &TImageControl::EnableOpenDialog, &TImageControl::SetEnableOpenDialog).Default(true);
   C.Prop(u"OnChange", &TImageControl::OnChange);
+  C.Prop(u"CanFocus", &TImageControl::CanFocus, &TImageControl::SetCanFocus).Default(true);
 })
 
 // --- TPopupBox -----------------------------------------------------------------------------------
@@ -102,25 +103,21 @@ void TImageControl::BitmapChanged() {
   if (OnChange) OnChange(this);
 }
 
-void TImageControl::SetBitmap(TBitmap* Value) {
+void TImageControl::SetBitmap(TBitmap* Value) { SetData(TValue(static_cast<TObject*>(Value))); }
+
+TValue TImageControl::GetData() { return TValue(static_cast<TObject*>(FBitmap)); }
+
+void TImageControl::SetData(const TValue& Value) {
+  // One change event for the whole load.
   FUpdating = true;
   try {
-    if (Value) FBitmap->Assign(Value);
-    else FBitmap->SetSize(0, 0);
+    SetBitmapData(FBitmap, Value);
   } catch (...) {
     FUpdating = false;
     throw;
   }
   FUpdating = false;
   BitmapChanged();
-}
-
-TValue TImageControl::GetData() { return TValue(static_cast<TObject*>(FBitmap)); }
-
-void TImageControl::SetData(const TValue& Value) {
-  if (Value.IsEmpty()) SetBitmap(nullptr);
-  else if (auto* B = dynamic_cast<TBitmap*>(Value.IsObject() ? Value.AsObject() : nullptr)) SetBitmap(B);
-  else TStyledControl::SetData(Value);
 }
 
 void TImageControl::ApplyStyle() {

@@ -366,10 +366,24 @@ QV_REGISTER_CLASS(TTextSettings, [](auto& C) {
   C.Prop(u"FontColor", &TTextSettings::FontColor, &TTextSettings::SetFontColor)
       .Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule)
       .Default(static_cast<int64_t>(TAlphaColors::Black));
-  C.Prop(u"HorzAlign", &TTextSettings::HorzAlign, &TTextSettings::SetHorzAlign).Default(TTextAlign::Leading);
-  C.Prop(u"VertAlign", &TTextSettings::VertAlign, &TTextSettings::SetVertAlign).Default(TTextAlign::Center);
-  C.Prop(u"WordWrap", &TTextSettings::WordWrap, &TTextSettings::SetWordWrap).Default(false);
-  C.Prop(u"Trimming", &TTextSettings::Trimming, &TTextSettings::SetTrimming).Default(TTextTrimming::None);
+  // Owners start these at different values (a text part centres and wraps, a button centres),
+  // so each is stored when it differs from what its owner started it with.
+  C.Prop(u"HorzAlign", &TTextSettings::HorzAlign, &TTextSettings::SetHorzAlign).StoredWhen([](TObject* O) {
+    auto* S = static_cast<TTextSettings*>(O);
+    return S->FHorzAlign != S->FInitial.HorzAlign;
+  });
+  C.Prop(u"VertAlign", &TTextSettings::VertAlign, &TTextSettings::SetVertAlign).StoredWhen([](TObject* O) {
+    auto* S = static_cast<TTextSettings*>(O);
+    return S->FVertAlign != S->FInitial.VertAlign;
+  });
+  C.Prop(u"WordWrap", &TTextSettings::WordWrap, &TTextSettings::SetWordWrap).StoredWhen([](TObject* O) {
+    auto* S = static_cast<TTextSettings*>(O);
+    return S->FWordWrap != S->FInitial.WordWrap;
+  });
+  C.Prop(u"Trimming", &TTextSettings::Trimming, &TTextSettings::SetTrimming).StoredWhen([](TObject* O) {
+    auto* S = static_cast<TTextSettings*>(O);
+    return S->FTrimming != S->FInitial.Trimming;
+  });
 })
 
 TTextSettings::TTextSettings(TPersistent* AOwner) : FOwner(AOwner), FFont(Create<TFont>()) {
@@ -398,6 +412,8 @@ bool TTextSettings::Equals(const TObject* Obj) const {
   return S && FFont->Equals(S->FFont) && S->FFontColor == FFontColor && S->FHorzAlign == FHorzAlign &&
          S->FVertAlign == FVertAlign && S->FWordWrap == FWordWrap && S->FTrimming == FTrimming;
 }
+
+void TTextSettings::TakeAsInitial() { FInitial = {FHorzAlign, FVertAlign, FWordWrap, FTrimming}; }
 
 void TTextSettings::SetFont(TFont* Value) { FFont->Assign(Value); }
 

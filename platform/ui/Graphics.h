@@ -221,6 +221,11 @@ class TTextSettings : public TPersistent {
   TTextTrimming Trimming() const { return FTrimming; }
   void SetTrimming(TTextTrimming Value);
 
+  // Takes the current alignments, word wrap and trimming as the values the owner starts with:
+  // form files leave out a value equal to them. An owner that starts its settings elsewhere than
+  // leading, centred, unwrapped and untrimmed calls it once in its constructor.
+  void TakeAsInitial();
+
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
   TNotifyEvent OnChanged;
@@ -229,6 +234,13 @@ class TTextSettings : public TPersistent {
   void Change();
 
  private:
+  struct TInitial {
+    TTextAlign HorzAlign = TTextAlign::Leading;
+    TTextAlign VertAlign = TTextAlign::Center;
+    bool WordWrap = false;
+    TTextTrimming Trimming = TTextTrimming::None;
+  };
+  TInitial FInitial;
   TPersistent* FOwner;
   TFont* FFont = nullptr;
   TAlphaColor FFontColor = TAlphaColors::Black;
@@ -313,12 +325,17 @@ TAlphaColor UnpremultiplyAlpha(uint32_t P);
 // A bitmap in device pixels (32-bit ARGB), with a canvas that draws into it. BitmapScale tells
 // how many device pixels stand for one logical unit (it does not change how its canvas draws:
 // a bitmap's canvas draws in pixels).
-class TBitmap : public TPersistent {
+class TBitmap : public TPersistent, public virtual IStreamPersist {
   QV_CLASS(TBitmap, TPersistent)
   TBitmap();
   TBitmap(int AWidth, int AHeight);
   ~TBitmap() override;
+  // Another bitmap's pixels, or what a streamable source (a blob field) gives as PNG data;
+  // null empties the bitmap.
   void Assign(TPersistent* Source) override;
+  // Bitmaps belong to their owners: no reference counting.
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
 
   // Raises EArgumentOutOfRangeException for negative sizes; keeps nothing of the old contents.
   void SetSize(int AWidth, int AHeight);
@@ -345,12 +362,16 @@ class TBitmap : public TPersistent {
   void CopyFromBitmap(const TBitmap* Source, const TRect& SrcRect, int X, int Y);
 
   // PNG files and streams. Loading raises EInOutError "Cannot load bitmap from %s" (files) or
-  // EReadError (streams) on data that is not a PNG image.
+  // EReadError (streams) on data that is not a PNG image; a stream with nothing left to read
+  // empties the bitmap.
   void SaveToFile(const String& FileName) const;
   void LoadFromFile(const String& FileName);
-  void SaveToStream(TStream* Stream) const;
-  void LoadFromStream(TStream* Stream);
+  void SaveToStream(TStream* Stream) const override;
+  void LoadFromStream(TStream* Stream) override;
   bool EqualsBitmap(const TBitmap* Other) const;
+  // Form files hold the pixels as PNG data under "PNG" (image controls and their clones carry
+  // their pictures this way); an empty bitmap writes nothing.
+  void DefineProperties(TFiler* Filer) override;
 
   TNotifyEvent OnChange;
 
@@ -362,6 +383,8 @@ class TBitmap : public TPersistent {
  private:
   friend class TCanvas;
   void FreeSurface();
+  // Takes the pixels of a loaded Cairo surface (which it owns from then on).
+  void AdoptSurface(void* Surface);
   void* FSurface = nullptr;  // cairo_surface_t*
   int FWidth = 0;
   int FHeight = 0;

@@ -7,10 +7,12 @@ namespace fmx {
 
 QV_REGISTER_CLASS(THeaderItem, [](auto& C) {
   C.Prop(u"Sizable", &THeaderItem::Sizable, &THeaderItem::SetSizable).Default(true);
+  C.Prop(u"CanFocus", &THeaderItem::CanFocus, &THeaderItem::SetCanFocus).Default(false);
 })
 QV_REGISTER_CLASS(THeader, [](auto& C) {
   C.Prop(u"OffsetX", &THeader::OffsetX, &THeader::SetOffsetX).Default(0.0f);
   C.Prop(u"LastItemFill", &THeader::LastItemFill, &THeader::SetLastItemFill).Default(false);
+  C.Prop(u"ClipChildren", &THeader::ClipChildren, &THeader::SetClipChildren).Default(true);
 })
 
 // --- THeaderItem ---------------------------------------------------------------------------------

@@ -4,7 +4,10 @@
 
 namespace fmx {
 
-QV_REGISTER_CLASS(TLayout, [](auto& C) { C.Prop(u"HitTest", &TLayout::HitTest, &TLayout::SetHitTest).Default(false); })
+QV_REGISTER_CLASS(TLayout, [](auto& C) {
+  C.Prop(u"HitTest", &TLayout::HitTest, &TLayout::SetHitTest).Default(false);
+  C.Prop(u"CanParentFocus", &TLayout::CanParentFocus, &TLayout::SetCanParentFocus).Default(true);
+})
 QV_REGISTER_CLASS(TContent, [](auto& C) { C.Prop(u"HitTest", &TContent::HitTest, &TContent::SetHitTest).Default(false); })
 QV_REGISTER_CLASS_NOPROPS(TPanel)
 

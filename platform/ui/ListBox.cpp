@@ -39,6 +39,7 @@ class TListBoxStrings : public TStrings {
 QV_REGISTER_CLASS(TListBoxItem, [](auto& C) {
   C.Prop(u"IsSelected", &TListBoxItem::IsSelected, &TListBoxItem::SetIsSelected).Default(false);
   C.Prop(u"IsChecked", &TListBoxItem::IsChecked, &TListBoxItem::SetIsChecked).Default(false);
+  C.Prop(u"HitTest", &TListBoxItem::HitTest, &TListBoxItem::SetHitTest).Default(false);
 })
 QV_REGISTER_CLASS(TCustomListBox, [](auto& C) {
   C.Prop(u"ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight).Default(0.0f);
@@ -46,6 +47,7 @@ QV_REGISTER_CLASS(TCustomListBox, [](auto& C) {
   C.Prop(u"Items", &TCustomListBox::Items, nullptr);
   C.Prop(u"ShowCheckboxes", &TCustomListBox::ShowCheckboxes, &TCustomListBox::SetShowCheckboxes).Default(false);
   C.Prop(u"OnChange", &TCustomListBox::OnChange);
+  C.Prop(u"CanFocus", &TCustomListBox::CanFocus, &TCustomListBox::SetCanFocus).Default(true);
 })
 QV_REGISTER_CLASS_NOPROPS(TListBox)
 

@@ -108,6 +108,9 @@ QV_REGISTER_CLASS(TCustomMemo, [](auto& C) {
   C.Public(u"Text", &TCustomMemo::Text, &TCustomMemo::SetText);
   C.Public(u"SelStart", &TCustomMemo::SelStart, &TCustomMemo::SetSelStart);
   C.Public(u"SelLength", &TCustomMemo::SelLength, &TCustomMemo::SetSelLength);
+  C.Prop(u"CanFocus", &TCustomMemo::CanFocus, &TCustomMemo::SetCanFocus).Default(true);
+  C.Prop(u"Cursor", &TCustomMemo::Cursor, &TCustomMemo::SetCursor).Default(crIBeam);
+  C.Prop(u"ClipChildren", &TCustomMemo::ClipChildren, &TCustomMemo::SetClipChildren).Default(true);
 })
 QV_REGISTER_CLASS_NOPROPS(TMemo)
 
@@ -132,6 +135,7 @@ TCustomMemo::TCustomMemo(TComponent* AOwner)
     Repaint();
   };
   FTextSettings->SetVertAlign(TTextAlign::Leading);
+  FTextSettings->TakeAsInitial();
   FDefaultTextSettings->SetVertAlign(TTextAlign::Leading);
   SetCanFocus(true);
   SetAutoCapture(true);
@@ -300,17 +304,7 @@ bool TCustomMemo::CanObserve(int ID) const {
   return ID == TObserverMapping::EditLinkID || ID == TObserverMapping::ControlValueID;
 }
 
-bool TCustomMemo::ObserversAllowEdit(Char C) {
-  TObservers* O = Observers();
-  if (!O->IsObserving(TObserverMapping::EditLinkID)) return true;
-  if (TLinkObservers::EditLinkIsReadOnly(O)) return false;
-  if (C >= 32 && !TLinkObservers::EditLinkIsValidChar(O, C)) return false;
-  if (!TLinkObservers::EditLinkEdit(O)) {
-    TLinkObservers::EditLinkReset(O);
-    return false;
-  }
-  return true;
-}
+bool TCustomMemo::ObserversAllowEdit(Char C) { return EditLinkAllowsEdit(Observers(), C); }
 
 void TCustomMemo::ObserversModified() {
   TObservers* O = Observers();

@@ -113,6 +113,7 @@ void TRectangle::Paint() {
 TText::TText(TComponent* AOwner) : TControl(AOwner), FTextSettings(new TTextSettings(this)) {
   FTextSettings->SetHorzAlign(TTextAlign::Center);
   FTextSettings->SetWordWrap(true);
+  FTextSettings->TakeAsInitial();
   FTextSettings->OnChanged = [this](TObject* S) { SettingsChanged(S); };
   SetHitTest(false);
 }

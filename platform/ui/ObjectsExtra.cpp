@@ -21,6 +21,7 @@ QV_REGISTER_CLASS(TImage, [](auto& C) {
 QV_REGISTER_CLASS(TSubImage, [](auto& C) {
   C.Prop(u"Source", &TSubImage::Source, &TSubImage::SetSource);
   C.Prop(u"SourceRect", &TSubImage::SourceRect, nullptr);
+  C.Prop(u"WrapMode", &TSubImage::WrapMode, &TSubImage::SetWrapMode).Default(TImageWrapMode::Stretch);
 })
 
 // --- TLine ---------------------------------------------------------------------------------------
@@ -132,14 +133,25 @@ void TImage::SetDisableInterpolation(bool Value) {
 
 TValue TImage::GetData() { return TValue(static_cast<TObject*>(FBitmap)); }
 
-void TImage::SetData(const TValue& Value) {
+void SetBitmapData(TBitmap* Bitmap, const TValue& Value) {
   if (Value.IsEmpty()) {
-    FBitmap->SetSize(0, 0);
-  } else if (auto* B = dynamic_cast<TBitmap*>(Value.IsObject() ? Value.AsObject() : nullptr)) {
-    FBitmap->Assign(B);
+    Bitmap->Assign(nullptr);
+  } else if (Value.IsObject()) {
+    TObject* O = Value.AsObject();
+    auto* P = dynamic_cast<TPersistent*>(O);
+    if (O && !P) throw EConvertError(FmtS(SysConst::SAssignError, {O->ClassName(), Bitmap->ClassName()}));
+    Bitmap->Assign(P);
+  } else if (Value.Kind() == TTypeKind::tkUString || Value.Kind() == TTypeKind::tkString) {
+    if (Value.AsString().empty()) Bitmap->Assign(nullptr);
+    else Bitmap->LoadFromFile(Value.AsString());
   } else {
-    TControl::SetData(Value);
+    throw EConvertError(
+        FmtS(SysConst::SAssignError, {Value.TypeInfo() ? Value.TypeInfo()->Name : String(u"value"), Bitmap->ClassName()}));
   }
+}
+
+void TImage::SetData(const TValue& Value) {
+  SetBitmapData(FBitmap, Value);
   Repaint();
 }
 

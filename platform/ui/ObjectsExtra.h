@@ -51,6 +51,11 @@ class TPath : public TShape {
   TPathWrapMode FWrapMode = TPathWrapMode::Stretch;
 };
 
+// A bitmap from an image's data value: a bitmap or another object that can give one (a blob
+// field's PNG bytes) is assigned, a text names a PNG file, an empty value or text empties it.
+// Other values raise EConvertError.
+void SetBitmapData(TBitmap* Bitmap, const TValue& Value);
+
 // How an image's bitmap covers the control.
 enum class TImageWrapMode { Original, Fit, Stretch, Tile, Center, Place };
 QV_ENUM(TImageWrapMode, u"Original", u"Fit", u"Stretch", u"Tile", u"Center", u"Place")

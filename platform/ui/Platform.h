@@ -239,8 +239,9 @@ class TDefaultVirtualKeyboardService : public TInterfacedObject, public IFMXVirt
   TVirtualKeyboardStates State;
   int ShowCount = 0;
   int HideCount = 0;
-  // A desktop has no on-screen keyboard: showing it fails unless Available.
-  bool Available = false;
+  // The product's phones have an on-screen keyboard; a test of a device without one clears it
+  // (showing then fails).
+  bool Available = true;
   bool ShowVirtualKeyboard(TFmxObject* AControl) override;
   bool HideVirtualKeyboard() override;
   TVirtualKeyboardStates GetVirtualKeyboardState() override { return State; }

@@ -19,6 +19,7 @@ QV_REGISTER_CLASS(TPopup, [](auto& C) {
   C.Prop(u"OnPopup", &TPopup::OnPopup);
   C.Prop(u"OnClosePopup", &TPopup::OnClosePopup);
   C.Public(u"IsOpen", &TPopup::IsOpen, &TPopup::SetIsOpen);
+  C.Prop(u"Visible", &TPopup::Visible, &TPopup::SetVisible).Default(false);
 })
 
 // --- TCustomPopupForm ----------------------------------------------------------------------------

@@ -14,6 +14,7 @@ QV_REGISTER_CLASS(TCustomScrollBox, [](auto& C) {
   C.Prop(u"DisableMouseWheel", &TCustomScrollBox::DisableMouseWheel, &TCustomScrollBox::SetDisableMouseWheel)
       .Default(false);
   C.Prop(u"OnViewportPositionChange", &TCustomScrollBox::OnViewportPositionChange);
+  C.Prop(u"ClipChildren", &TCustomScrollBox::ClipChildren, &TCustomScrollBox::SetClipChildren).Default(true);
 })
 QV_REGISTER_CLASS_NOPROPS(TScrollBox)
 QV_REGISTER_CLASS_NOPROPS(TVertScrollBox)

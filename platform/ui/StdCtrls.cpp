@@ -13,6 +13,7 @@ namespace fmx {
 
 QV_REGISTER_CLASS(TLabel, [](auto& C) {
   C.Prop(u"AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(false);
+  C.Prop(u"HitTest", &TLabel::HitTest, &TLabel::SetHitTest).Default(false);
 })
 QV_REGISTER_CLASS(TCustomButton, [](auto& C) {
   C.Prop(u"StaysPressed", &TCustomButton::StaysPressed, &TCustomButton::SetStaysPressed).Default(false);
@@ -20,6 +21,7 @@ QV_REGISTER_CLASS(TCustomButton, [](auto& C) {
   C.Prop(u"ModalResult", &TCustomButton::ModalResult, &TCustomButton::SetModalResult).Default(mrNone);
   C.Prop(u"Action", &TCustomButton::Action, &TCustomButton::SetAction);
   C.Public(u"IsPressed", &TCustomButton::IsPressed, &TCustomButton::SetIsPressed);
+  C.Prop(u"CanFocus", &TCustomButton::CanFocus, &TCustomButton::SetCanFocus).Default(true);
 })
 QV_REGISTER_CLASS(TButton, [](auto& C) {
   C.Prop(u"Default", &TButton::Default, &TButton::SetDefault).Default(false);
@@ -27,6 +29,7 @@ QV_REGISTER_CLASS(TButton, [](auto& C) {
 })
 QV_REGISTER_CLASS(TAniIndicator, [](auto& C) {
   C.Prop(u"Style", &TAniIndicator::Style, &TAniIndicator::SetStyle).Default(TAniIndicatorStyle::Linear);
+  C.Prop(u"HitTest", &TAniIndicator::HitTest, &TAniIndicator::SetHitTest).Default(false);
 })
 
 // --- default look --------------------------------------------------------------------------------
@@ -131,6 +134,7 @@ TCustomButton::TCustomButton(TComponent* AOwner) : TTextControl(AOwner) {
   SetCanFocus(true);
   SetAutoCapture(true);
   TextSettings()->SetHorzAlign(TTextAlign::Center);
+  TextSettings()->TakeAsInitial();
   SetSize(80, 22);
 }
 

@@ -136,7 +136,12 @@ class TCheckBox : public TTextControl, public virtual IIsChecked {
 };
 
 // ---------------------------------------------------------------------------------------------
+class TFloatAnimation;
+
 // An on/off switch that toggles itself on a click; OnSwitch follows every change of IsChecked.
+// Styled, it slides the style's "thumb" part to the left (off) or right (on) end of the thumb's
+// parent, through the thumb's own float animation of "Position.X" when the style has one (else
+// at once); the rest of its look follows the "IsChecked" and "IsPressed" triggers.
 class TCustomSwitch : public TStyledControl, public virtual IIsChecked {
   QV_CLASS(TCustomSwitch, TStyledControl)
   explicit TCustomSwitch(TComponent* AOwner);
@@ -152,15 +157,26 @@ class TCustomSwitch : public TStyledControl, public virtual IIsChecked {
 
   void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  // The style's thumb, or null.
+  TControl* Thumb() const { return FThumb; }
+  // Where the thumb rests for the current state, in its parent's coordinates.
+  TRectF ThumbRestRect() const;
 
  protected:
   void Paint() override;
   void ApplyStyle() override;
+  void FreeStyle() override;
+  void DoRealign() override;
   virtual void DoSwitch();
 
  private:
+  // Moves the thumb to its rest place: through the thumb animation when Animate, else at once
+  // (unless the animation is on its way there).
+  void PlaceThumb(bool Animate);
   bool FIsChecked = false;
   bool FPressing = false;
+  TControl* FThumb = nullptr;
+  TFloatAnimation* FThumbAnimation = nullptr;
 };
 
 class TSwitch : public TCustomSwitch {
@@ -228,6 +244,8 @@ class TCustomTrack : public TStyledControl {
   float Clamp(float V) const;
 
  private:
+  // Sets Min, Max or ViewportSize and brings Value back into the range.
+  void SetRangePart(float& Part, float Value);
   float FMin = 0, FMax = 100, FValue = 0, FViewportSize = 0, FFrequency = 0;
   TOrientation FOrientation = TOrientation::Horizontal;
   bool FTracking = true;

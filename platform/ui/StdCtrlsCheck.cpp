@@ -2,6 +2,7 @@
 #include "rtl/ClassReg.h"
 #include "rtl/SysUtils.h"
 #include "ui/ActnList.h"
+#include "ui/Ani.h"
 #include "ui/Graphics.h"
 #include "ui/StdCtrls.h"
 
@@ -14,6 +15,7 @@ QV_REGISTER_CLASS(TCheckBox, [](auto& C) {
   C.Prop(u"OnChange", &TCheckBox::OnChange);
   C.Prop(u"Action", &TCheckBox::Action, &TCheckBox::SetAction);
   C.Public(u"IsPressed", &TCheckBox::IsPressed, nullptr);
+  C.Prop(u"CanFocus", &TCheckBox::CanFocus, &TCheckBox::SetCanFocus).Default(true);
 })
 QV_REGISTER_CLASS(TCustomSwitch, [](auto& C) {
   C.Prop(u"IsChecked", &TCustomSwitch::IsChecked, &TCustomSwitch::SetIsChecked).Default(false);
@@ -59,19 +61,25 @@ void TCheckBox::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
 
 TValue TCheckBox::GetData() { return TValue(FIsChecked); }
 
-void TCheckBox::SetData(const TValue& Value) {
+namespace {
+// The checked state a data value stands for: a Boolean, or a text that reads as one; anything
+// else is unchecked.
+bool CheckedFromData(const TValue& Value) {
   bool B = false;
-  if (Value.Kind() == TTypeKind::tkEnumeration && Value.TryAsType(B)) {
-    SetIsChecked(B);
-  } else if (Value.Kind() == TTypeKind::tkMethod) {
+  if (Value.Kind() == TTypeKind::tkEnumeration) return Value.TryAsType(B) && B;
+  if (Value.Kind() == TTypeKind::tkUString || Value.Kind() == TTypeKind::tkString)
+    return TryStrToBool(Value.AsString(), B) && B;
+  return false;
+}
+}  // namespace
+
+void TCheckBox::SetData(const TValue& Value) {
+  if (Value.Kind() == TTypeKind::tkMethod) {
     TNotifyEvent E;
     if (Value.TryAsType(E)) OnChange = E;
-  } else if (Value.Kind() == TTypeKind::tkUString || Value.Kind() == TTypeKind::tkString) {
-    if (!TryStrToBool(Value.AsString(), B)) B = false;
-    SetIsChecked(B);
-  } else {
-    SetIsChecked(false);
+    return;
   }
+  SetIsChecked(CheckedFromData(Value));
 }
 
 void TCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
@@ -148,6 +156,7 @@ void TCustomSwitch::SetIsChecked(bool Value) {
   if (Value == FIsChecked) return;
   FIsChecked = Value;
   StartTriggerAnimation(this, u"IsChecked");
+  PlaceThumb(true);
   Repaint();
   DoSwitch();
 }
@@ -158,13 +167,7 @@ void TCustomSwitch::DoSwitch() {
 
 TValue TCustomSwitch::GetData() { return TValue(FIsChecked); }
 
-void TCustomSwitch::SetData(const TValue& Value) {
-  bool B = false;
-  if (Value.Kind() == TTypeKind::tkEnumeration && Value.TryAsType(B)) SetIsChecked(B);
-  else if (Value.Kind() == TTypeKind::tkUString || Value.Kind() == TTypeKind::tkString)
-    SetIsChecked(TryStrToBool(Value.AsString(), B) && B);
-  else SetIsChecked(false);
-}
+void TCustomSwitch::SetData(const TValue& Value) { SetIsChecked(CheckedFromData(Value)); }
 
 void TCustomSwitch::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
   TStyledControl::MouseDown(Button, Shift, X, Y);
@@ -185,7 +188,54 @@ void TCustomSwitch::MouseUp(TMouseButton Button, TShiftState Shift, float X, flo
 
 void TCustomSwitch::ApplyStyle() {
   TStyledControl::ApplyStyle();
+  FThumb = dynamic_cast<TControl*>(FindStyleResource(u"thumb"));
+  FThumbAnimation = nullptr;
+  if (FThumb)
+    for (TFmxObject* C : FThumb->Children())
+      if (auto* A = dynamic_cast<TFloatAnimation*>(C); A && SameText(A->PropertyName(), u"Position.X")) {
+        FThumbAnimation = A;
+        break;
+      }
   StartTriggerAnimation(this, u"IsChecked");
+  PlaceThumb(false);
+}
+
+void TCustomSwitch::FreeStyle() {
+  FThumb = nullptr;
+  FThumbAnimation = nullptr;
+  TStyledControl::FreeStyle();
+}
+
+void TCustomSwitch::DoRealign() {
+  TStyledControl::DoRealign();
+  PlaceThumb(false);
+}
+
+TRectF TCustomSwitch::ThumbRestRect() const {
+  auto* Track = FThumb ? dynamic_cast<TControl*>(FThumb->Parent()) : nullptr;
+  if (!Track) return {};
+  // A round thumb as high as its track, at the left end when off and the right end when on.
+  float Side = std::min(Track->Height(), Track->Width());
+  float X = FIsChecked ? Track->Width() - Side : 0;
+  return {X, (Track->Height() - Side) / 2, X + Side, (Track->Height() + Side) / 2};
+}
+
+void TCustomSwitch::PlaceThumb(bool Animate) {
+  if (!FThumb) return;
+  TRectF R = ThumbRestRect();
+  FThumb->SetSize(R.Width(), R.Height());
+  FThumb->Position()->SetY(R.Top);
+  if (FThumbAnimation && Animate) {
+    FThumbAnimation->StopAtCurrent();  // a second toggle turns back from where the thumb is
+    FThumbAnimation->SetStartFromCurrent(true);
+    FThumbAnimation->SetStopValue(R.Left);
+    FThumbAnimation->Start();
+  } else if (!FThumbAnimation || !FThumbAnimation->Running()) {
+    FThumb->Position()->SetX(R.Left);
+  } else if (FThumbAnimation->StopValue() != R.Left) {
+    // The track changed size during the slide: go on towards the new end.
+    FThumbAnimation->SetStopValue(R.Left);
+  }
 }
 
 void TCustomSwitch::Paint() {

@@ -92,29 +92,17 @@ void TCustomTrack::DoChanged() {
   if (OnChange) OnChange(this);
 }
 
-void TCustomTrack::SetMin(float Value) {
-  if (Value == FMin) return;
-  FMin = Value;
-  SetValue(FValue);
+void TCustomTrack::SetRangePart(float& Part, float Value) {
+  if (Value == Part) return;
+  Part = Value;
+  SetValue(FValue);  // back into the new range
   UpdateThumb();
   Repaint();
 }
 
-void TCustomTrack::SetMax(float Value) {
-  if (Value == FMax) return;
-  FMax = Value;
-  SetValue(FValue);
-  UpdateThumb();
-  Repaint();
-}
-
-void TCustomTrack::SetViewportSize(float Value) {
-  if (Value == FViewportSize) return;
-  FViewportSize = Value;
-  SetValue(FValue);
-  UpdateThumb();
-  Repaint();
-}
+void TCustomTrack::SetMin(float Value) { SetRangePart(FMin, Value); }
+void TCustomTrack::SetMax(float Value) { SetRangePart(FMax, Value); }
+void TCustomTrack::SetViewportSize(float Value) { SetRangePart(FViewportSize, Value); }
 
 void TCustomTrack::SetOrientation(TOrientation Value) {
   if (Value == FOrientation) return;

@@ -30,6 +30,16 @@ struct BindSourceDBTest : ::testing::Test {
     Source->SetDataSet(DataSet);
   }
   void TearDown() override { Form->Free(); }
+  // An active link of Control to Name.
+  TLinkControlToField* LinkName(TComponent* Control, bool Track) {
+    auto* L = Create<TLinkControlToField>(Form);
+    L->SetTrack(Track);
+    L->SetDataSource(Source);
+    L->SetFieldName(u"Name");
+    L->SetControl(Control);
+    L->SetActive(true);
+    return L;
+  }
 };
 
 }  // namespace
@@ -113,12 +123,7 @@ TEST_F(BindSourceDBTest, EnumeratorReadsEveryRecordAndKeepsTheCurrentOne) {
 
 TEST_F(BindSourceDBTest, LinkShowsAnEmptyValueForANewRecordAndTheInsertedRecordIsPosted) {
   auto* Edit = Create<TTestEdit>(Form);
-  auto* L = Create<TLinkControlToField>(Form);
-  L->SetTrack(false);
-  L->SetDataSource(Source);
-  L->SetFieldName(u"Name");
-  L->SetControl(Edit);
-  L->SetActive(true);
+  LinkName(Edit, false);
   IPtr<IScopeEditor> Ed;
   ASSERT_TRUE(Supports(static_cast<TComponent*>(Source), Ed));
   Ed->Insert();
@@ -134,12 +139,7 @@ TEST_F(BindSourceDBTest, LinkShowsAnEmptyValueForANewRecordAndTheInsertedRecordI
 TEST_F(BindSourceDBTest, LinkOnAnEmptyDataSetShowsNothingAndAnEditInserts) {
   auto* Edit = Create<TTestEdit>(Form);
   DataSet->EmptyDataSet();
-  auto* L = Create<TLinkControlToField>(Form);
-  L->SetTrack(false);
-  L->SetDataSource(Source);
-  L->SetFieldName(u"Name");
-  L->SetControl(Edit);
-  L->SetActive(true);
+  LinkName(Edit, false);
   EXPECT_EQ(Edit->Text, u"");
   EXPECT_TRUE(Edit->TypeText(u"First"));
   Edit->Leave();
@@ -149,11 +149,7 @@ TEST_F(BindSourceDBTest, LinkOnAnEmptyDataSetShowsNothingAndAnEditInserts) {
 
 TEST_F(BindSourceDBTest, AutoEditOffMakesTheLinkRefuseToStartAnEdit) {
   auto* Edit = Create<TTestEdit>(Form);
-  auto* L = Create<TLinkControlToField>(Form);
-  L->SetDataSource(Source);
-  L->SetFieldName(u"Name");
-  L->SetControl(Edit);
-  L->SetActive(true);
+  LinkName(Edit, true);
   Source->DataSource()->SetAutoEdit(false);
   EXPECT_FALSE(Edit->TypeText(u"x"));
   EXPECT_EQ(Edit->Text, u"Pen");
@@ -164,12 +160,7 @@ TEST_F(BindSourceDBTest, AutoEditOffMakesTheLinkRefuseToStartAnEdit) {
 // The platform's own edit, typed into with keys, against a data-set field.
 TEST_F(BindSourceDBTest, PlatformEditTypesIntoTheFieldAndReturnPostsIt) {
   auto* Edit = Create<TEdit>(Form);
-  auto* L = Create<TLinkControlToField>(Form);
-  L->SetTrack(false);
-  L->SetDataSource(Source);
-  L->SetFieldName(u"Name");
-  L->SetControl(Edit);
-  L->SetActive(true);
+  auto* L = LinkName(Edit, false);
   EXPECT_EQ(L->GetControlMember(), u"Text");
   EXPECT_EQ(Edit->Text(), u"Pen");
   Word Key = vkEnd;
@@ -191,11 +182,7 @@ TEST_F(BindSourceDBTest, PlatformEditTypesIntoTheFieldAndReturnPostsIt) {
 
 TEST_F(BindSourceDBTest, FreeingTheDataSetEmptiesBoundControlsAndLeavesTheSourceEmpty) {
   auto* Edit = Create<TTestEdit>(Form);
-  auto* L = Create<TLinkControlToField>(Form);
-  L->SetDataSource(Source);
-  L->SetFieldName(u"Name");
-  L->SetControl(Edit);
-  L->SetActive(true);
+  auto* L = LinkName(Edit, true);
   DataSet->Free();
   DataSet = nullptr;
   EXPECT_EQ(Source->DataSet(), nullptr);

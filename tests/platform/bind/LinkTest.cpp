@@ -257,6 +257,35 @@ TEST_P(LinkTest, FillLinkFillsTheListAndSelectionWritesTheValue) {
   EXPECT_EQ(List->Texts[2], u"marker");
   LookupEditor = nullptr;
   LookupNavigator = nullptr;
+  // Freeing the fill source: a list control has no member to bind without it, so the link
+  // stops, and the free raises nothing.
+  EXPECT_NO_THROW(Lookup->Source()->Free());
+  EXPECT_EQ(L->FillDataSource(), nullptr);
+  EXPECT_FALSE(L->Active());
+  EXPECT_FALSE(List->Observers()->IsObserving(TObserverMapping::EditLinkID));
+}
+
+// One source giving both the value and the list: freeing it leaves the link inactive, with
+// nothing attached to the dying source.
+TEST_P(LinkTest, FillLinkFilledFromItsOwnSourceLetsGoWhenTheSourceIsFreed) {
+  auto* List = Create<TTestList>(Form);
+  auto* L = Create<TLinkFillControlToField>(Bindings);
+  L->SetDataSource(Backend->Source());
+  L->SetFieldName(u"Friend");
+  L->SetControl(List);
+  L->SetFillDataSource(Backend->Source());
+  L->SetFillDisplayFieldName(u"Name");
+  L->SetFillValueFieldName(u"Code");
+  L->SetAutoFill(true);
+  L->SetActive(true);
+  EXPECT_EQ(List->Texts, (std::vector<String>{u"Ann", u"Bob", u"Cid"}));
+  Backend->Source()->Free();
+  EXPECT_FALSE(L->Active());
+  EXPECT_EQ(L->DataSource(), nullptr);
+  EXPECT_EQ(L->FillDataSource(), nullptr);
+  EXPECT_FALSE(List->Observers()->IsObserving(TObserverMapping::EditLinkID));
+  List->Select(1);  // the control goes on alone
+  EXPECT_EQ(List->ItemIndex, 1);
 }
 
 TEST_P(LinkTest, FillLinkWithoutAFillSourceBindsLikeAControlLink) {

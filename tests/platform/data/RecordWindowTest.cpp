@@ -162,6 +162,45 @@ TEST_F(RecordWindow, BufferCountFollowsTheLargestLinkAndKeepsTheActiveRecord) {
   EXPECT_EQ(A->ActiveRecord(), 1);
 }
 
+// A link's window stays on records the data set holds: when the window shrinks under it or
+// loses records at its end, it shows as many records as it can and keeps the active one.
+TEST_F(RecordWindow, SmallerLinkKeepsAFullWindowWhenTheDataSetsWindowChanges) {
+  MakeDataSet(20);
+  TRecordingLink* B = MakeLink(6, "B");
+  TRecordingLink* A = MakeLink(3, "A");
+  DS->MoveBy(5);   // A shows 4..6
+  DS->MoveBy(-2);  // on 4, in A's first slot
+  ASSERT_EQ(A->IdAt(0), 4);
+  ASSERT_EQ(A->ActiveRecord(), 0);
+  B->SetDataSource(nullptr);  // the data set's window shrinks to A's: A keeps its records
+  EXPECT_EQ(DS->BufferedRecordCount(), 3);
+  EXPECT_EQ(A->RecordCount(), 3);
+  EXPECT_EQ((std::vector<int>{A->IdAt(0), A->IdAt(1), A->IdAt(2)}), (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(A->ActiveRecord(), 0);
+  EXPECT_EQ(CurId(), 4);
+
+  // Deleting the last record: the smaller link reaches back to stay full.
+  B->SetDataSource(Src);
+  DS->Last();  // B: 15..20, A: 18..20
+  DS->Delete();
+  EXPECT_EQ(CurId(), 19);
+  EXPECT_EQ(A->RecordCount(), 3);
+  EXPECT_EQ(A->IdAt(0), 17);
+  EXPECT_EQ(A->ActiveRecord(), 2);
+  EXPECT_EQ(B->IdAt(0), 14);
+  EXPECT_EQ(B->ActiveRecord(), 5);
+
+  // A link as large as the data set's window always starts at its first record.
+  A->SetBufferCount(6);
+  EXPECT_EQ(A->FirstRecord(), 0);
+  EXPECT_EQ(A->ActiveRecord(), 5);
+  B->SetDataSource(nullptr);
+  DS->SetRecNo(3);
+  DS->Delete();
+  EXPECT_EQ(A->FirstRecord(), 0);
+  EXPECT_EQ(A->RecordCount(), 6);
+}
+
 TEST_F(RecordWindow, ActiveRecordReadsOtherBufferedRecords) {
   MakeDataSet(10);
   TRecordingLink* L = MakeLink(4);
@@ -175,6 +214,9 @@ TEST_F(RecordWindow, ActiveRecordReadsOtherBufferedRecords) {
   }
   L->SetActiveRecord(Saved);
   EXPECT_EQ(Ids, (std::vector<int>{3, 4, 5, 6}));
+  L->SetDataSourceFixed(true);  // a fixed source changes nothing in the window
+  EXPECT_EQ(L->ActiveRecord(), 3);
+  L->SetDataSourceFixed(false);
   EXPECT_EQ(CurId(), 6);
   EXPECT_EQ(DS->RecNo(), 6);
   // A slot outside the window reads nothing and cannot be edited.

@@ -380,6 +380,39 @@ TEST(FormFile, FloatsAndStringsUseOneLayoutThatReadsBackToItself) {
   B->Free();
 }
 
+TEST(FormFile, VariantValuesKeepTheirTypeThroughTheText) {
+  struct TCase {
+    Variant Value;
+    const char* Text;  // the written line, "" when the value is not written
+  } Cases[] = {
+      {Variant(42), "Value = 42"},
+      {Variant(int64_t(1) << 40), "Value = 1099511627776"},
+      {Variant(true), "Value = True"},
+      {Variant(1.5), "Value = 1.500000000000000000"},
+      {Variant(Currency::FromDouble(2.25)), "Value = 2.250000000000000000c"},
+      {Variant::FromDateTime(45356.5), "Value = 45356.500000000000000000d"},
+      {Variant(u"it's"), "Value = 'it'#39's'"},
+      {Null(), "Value = Null"},
+      {Variant(), ""},
+      {VarArrayOf({1, 2}), ""},  // no form in the text: left out
+  };
+  for (const auto& C : Cases) {
+    auto* B = Create<TBox>(nullptr);
+    B->Value = C.Value;
+    const String Text = WritePropertiesToText(B);
+    const String Line = C.Text[0] ? S(C.Text) + u"\n" : String();
+    EXPECT_EQ(StringToUtf8(Text), StringToUtf8(u"Ratio = 0.000000000000000000\n" + Line)) << C.Text;
+    auto* Back = Create<TBox>(nullptr);
+    ReadPropertiesFromText(Text, Back);
+    if (C.Text[0]) {
+      EXPECT_EQ(Back->Value.VarType(), C.Value.VarType()) << C.Text;
+      EXPECT_TRUE(Back->Value == C.Value) << C.Text;
+    }
+    Back->Free();
+    B->Free();
+  }
+}
+
 TEST(FormFile, DescendentWritesOnlyWhatDiffersFromTheAncestor) {
   RegisterFormClasses();
   auto Build = [](int Width) {

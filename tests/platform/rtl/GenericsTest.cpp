@@ -132,6 +132,9 @@ TEST(Generics, ObjectListFreesWhatItOwns) {
   L->Add(C);
   L->Delete(0);
   EXPECT_EQ(Freed, 1);
+  L->SetItem(0, B);  // put back in its own place: kept, not freed
+  EXPECT_EQ(Freed, 1);
+  EXPECT_EQ(L->Items(0)->Value, 2);
   EXPECT_EQ(L->Extract(B), B);  // taken out, not freed
   EXPECT_EQ(Freed, 1);
   EXPECT_EQ(L->IndexOf(C), 0);
@@ -208,6 +211,9 @@ TEST(Generics, ObjectDictionaryFreesOwnedValues) {
     D.Add(2, new TCounted(&Freed));
     D.AddOrSetValue(2, new TCounted(&Freed));  // the replaced value is freed
     EXPECT_EQ(Freed, 1);
+    D.AddOrSetValue(2, D[2]);  // the same value again: kept
+    EXPECT_EQ(Freed, 1);
+    EXPECT_EQ(D[2]->Value, 0);
     D.Remove(1);
     EXPECT_EQ(Freed, 2);
     TPair<int, TCounted*> P = D.ExtractPair(2);

@@ -62,6 +62,55 @@ QV_REGISTER_CLASS(TProbe, [](auto& C) {
 })
 QV_REGISTER_CLASS_NOPROPS(TSubProbe)
 
+// Records the insertions and removals it hears of, and the states it sees while being freed.
+class TWatcher : public TComponent {
+  QV_CLASS(TWatcher, TComponent)
+  using TComponent::TComponent;
+  std::vector<std::pair<TOperation, TComponent*>> Heard;
+  bool DestroyingAtStart = false;
+  bool OwnerDestroyingAtStart = false;
+  TComponent* WatchedOwner = nullptr;
+  bool* FreedFlag = nullptr;
+  void BeforeDestruction() override {
+    DestroyingAtStart = IsDestroying();
+    OwnerDestroyingAtStart = WatchedOwner && WatchedOwner->IsDestroying();
+    if (FreedFlag) *FreedFlag = DestroyingAtStart && OwnerDestroyingAtStart;
+    TComponent::BeforeDestruction();
+  }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    Heard.emplace_back(Operation, AComponent);
+  }
+};
+QV_REGISTER_CLASS_NOPROPS(TWatcher)
+
+// A collection item that copies its name in Assign, and a collection that counts its updates.
+class TNamedItem : public TCollectionItem {
+  QV_CLASS(TNamedItem, TCollectionItem)
+  explicit TNamedItem(TCollection* C) : TCollectionItem(C) {}
+  String ItemName;
+  void Assign(TPersistent* Source) override {
+    if (auto* N = dynamic_cast<TNamedItem*>(Source)) {
+      ItemName = N->ItemName;
+      return;
+    }
+    TCollectionItem::Assign(Source);
+  }
+};
+QV_REGISTER_CLASS_NOPROPS(TNamedItem)
+
+class TCountingCollection : public TCollection {
+  QV_CLASS(TCountingCollection, TCollection)
+  TCountingCollection() : TCollection(TNamedItem::StaticClass()) {}
+  int Updates = 0;
+
+ protected:
+  void Update(TCollectionItem*) override { ++Updates; }
+};
+QV_REGISTER_CLASS_NOPROPS(TCountingCollection)
+
 }  // namespace probe
 
 using namespace probe;
@@ -88,6 +137,103 @@ TEST(ObjectModel, SiblingsHearOfRemovalThroughTheOwner) {
   EXPECT_EQ(A->Partner, nullptr);
   EXPECT_EQ(Owner->ComponentCount(), 1);
   Owner->Free();
+}
+
+TEST(ObjectModel, InsertionAndRemovalReachTheOwnerAndTheOwnedComponents) {
+  using THeard = std::vector<std::pair<TOperation, TComponent*>>;
+  auto* Owner = Create<TWatcher>(nullptr);
+  auto* Sibling = Create<TWatcher>(Owner);
+  auto* New = Create<TProbe>(Owner);
+  EXPECT_EQ(Owner->Heard, (THeard{{opInsert, Sibling}, {opInsert, New}}));
+  EXPECT_EQ(Sibling->Heard, (THeard{{opInsert, Sibling}, {opInsert, New}}));  // owned ones hear of themselves too
+  EXPECT_EQ(New->ComponentIndex(), 1);
+
+  auto* Other = Create<TWatcher>(nullptr);
+  Other->InsertComponent(New);  // moves it: the old owner hears of the removal
+  EXPECT_EQ(New->Owner(), Other);
+  EXPECT_EQ(Owner->ComponentCount(), 1);
+  EXPECT_EQ(Owner->Heard.back(), std::make_pair(opRemove, static_cast<TComponent*>(New)));
+  EXPECT_EQ(Sibling->Heard.back(), std::make_pair(opRemove, static_cast<TComponent*>(New)));
+  EXPECT_EQ(Other->Heard, (THeard{{opInsert, New}}));
+  EXPECT_THROW(Owner->Components(1), EListError);
+  EXPECT_THROW(New->InsertComponent(Other), EComponentError);  // would own its owner
+  EXPECT_THROW(New->InsertComponent(New), EComponentError);
+  EXPECT_EQ(New->Owner(), Other);
+  Other->RemoveComponent(New);
+  EXPECT_EQ(New->Owner(), nullptr);
+  EXPECT_EQ(New->ComponentIndex(), -1);
+  New->Free();
+  Other->Free();
+  Owner->Free();
+}
+
+TEST(ObjectModel, FreeNotificationCanBeWithdrawnAndNeverDangles) {
+  auto* A = Create<TProbe>(nullptr);
+  auto* B = Create<TProbe>(nullptr);
+  A->Partner = B;
+  B->FreeNotification(A);
+  B->FreeNotification(A);  // asking twice registers once
+  EXPECT_EQ(B->FreeNotifies().size(), 1u);
+  B->RemoveFreeNotification(A);
+  EXPECT_TRUE(B->FreeNotifies().empty());
+  EXPECT_TRUE(A->FreeNotifies().empty());
+  B->Free();
+  EXPECT_NE(A->Partner, nullptr);  // withdrawn: A was not told
+  A->Partner = nullptr;
+
+  // The listener freed first leaves nothing behind in the other's list.
+  auto* C = Create<TProbe>(nullptr);
+  auto* D = Create<TProbe>(nullptr);
+  C->FreeNotification(D);
+  D->Free();
+  EXPECT_TRUE(C->FreeNotifies().empty());
+  C->Free();  // would reach the freed D if it were still listed
+  A->Free();
+}
+
+TEST(ObjectModel, DestroyingMarksTheTreeBeforeAnythingIsFreed) {
+  auto* Owner = Create<TWatcher>(nullptr);
+  auto* Child = Create<TWatcher>(Owner);
+  auto* Grandchild = Create<TWatcher>(Child);
+  bool ChildSaw = false, GrandchildSaw = false;
+  Child->WatchedOwner = Owner;
+  Child->FreedFlag = &ChildSaw;
+  Grandchild->WatchedOwner = Child;
+  Grandchild->FreedFlag = &GrandchildSaw;
+  Owner->Free();
+  EXPECT_TRUE(ChildSaw);
+  EXPECT_TRUE(GrandchildSaw);
+}
+
+TEST(ObjectModel, StatesAreSettableAndDesigningSpreadsToOwnedComponents) {
+  auto* Owner = Create<TComponent>(nullptr);
+  Owner->SetDesigning(true);
+  auto* Child = Create<TProbe>(Owner);
+  EXPECT_TRUE(Child->IsDesigning());  // a component entering a designed owner is designed too
+  Owner->SetDesigning(false);
+  EXPECT_FALSE(Child->IsDesigning());
+  for (TComponentStateItem Item : {csLoading, csWriting, csDestroying, csDesigning}) {
+    Child->SetComponentState(Item, true);
+    EXPECT_TRUE(Child->ComponentState().Contains(Item));
+    Child->SetComponentState(Item, false);
+    EXPECT_FALSE(Child->ComponentState().Contains(Item));
+  }
+  Child->SetComponentState(csLoading, true);
+  Child->Loaded();
+  EXPECT_FALSE(Child->IsLoading());
+  Child->SetSubComponent(true);
+  EXPECT_TRUE(Child->ComponentStyle().Contains(csSubComponent));
+  Owner->Free();
+}
+
+TEST(ObjectModel, ComponentsIgnoreTheReferenceCount) {
+  auto* C = Create<TProbe>(nullptr);
+  {
+    IPtr<IInterface> I(C);
+    IPtr<IInterface> J = I;
+  }
+  EXPECT_EQ(C->ClassName(), u"TProbe");  // still alive after the last reference went
+  C->Free();
 }
 
 TEST(ObjectModel, VirtualCallsInLifeCycleReachMostDerivedClass) {
@@ -160,7 +306,29 @@ TEST(ObjectModel, PropertiesByNameWithDefaultsAndStoredWhen) {
   EXPECT_EQ(GetPropInfo(P, u"Missing"), nullptr);
   EXPECT_THROW(GetPropValue(P, u"Missing"), EPropertyError);
   EXPECT_THROW(SetPropValue(P, u"Shape", u"Hexagon"), EPropertyConvertError);
+
+  // The walk over the properties: ancestors first; public ones only when asked for.
+  auto Names = [](const std::vector<PPropInfo>& L) {
+    std::vector<String> R;
+    for (PPropInfo I : L) R.push_back(I->Name);
+    return R;
+  };
+  const std::vector<String> Published{u"Name", u"Tag", u"Width", u"Ratio", u"Caption", u"Shape", u"Shapes", u"Flag"};
+  EXPECT_EQ(Names(GetPropList(P)), Published);
+  std::vector<String> All = Published;
+  All.push_back(u"Partner");
+  EXPECT_EQ(Names(GetPropList(P, false)), All);
+  SetPropValue(P, u"partner", TValue(static_cast<TObject*>(P)));  // public properties are set by name too
+  EXPECT_EQ(P->Partner, P);
   P->Free();
+
+  // Sets by name: elements beyond the 64 that a set value holds are refused, not shifted away.
+  TTypeInfo Big;
+  Big.Kind = TTypeKind::tkEnumeration;
+  for (int I = 0; I < 70; ++I) Big.EnumNames.push_back(u"e" + IntToString(I));
+  EXPECT_EQ(StringToSet(&Big, u"[e1, e63]"), (uint64_t(1) << 1) | (uint64_t(1) << 63));
+  EXPECT_THROW(StringToSet(&Big, u"[e1, e65]"), EPropertyConvertError);
+  EXPECT_THROW(StringToSet(&Big, u"[e1, nope]"), EPropertyConvertError);
 }
 
 TEST(ObjectModel, AssignBetweenUnrelatedClassesRaisesConvertError) {
@@ -174,6 +342,38 @@ TEST(ObjectModel, AssignBetweenUnrelatedClassesRaisesConvertError) {
   }
   C->Free();
   A->Free();
+}
+
+TEST(ObjectModel, CollectionUpdatesOnceAfterABatchAndAssignsItems) {
+  auto* C = Create<TCountingCollection>();
+  C->Add();
+  EXPECT_EQ(C->Updates, 1);
+  C->BeginUpdate();
+  C->BeginUpdate();
+  dynamic_cast<TNamedItem*>(C->Add())->ItemName = u"b";
+  C->Add();
+  C->Items(0)->SetIndex(2);
+  C->EndUpdate();
+  EXPECT_EQ(C->Updates, 1);  // still inside the outer update
+  C->EndUpdate();
+  EXPECT_EQ(C->Updates, 2);
+  C->Delete(1);  // order now: b, then the first item
+  EXPECT_EQ(C->Updates, 3);
+
+  auto* Copy = Create<TCountingCollection>();
+  Copy->Assign(C);
+  ASSERT_EQ(Copy->Count(), 2);
+  EXPECT_EQ(dynamic_cast<TNamedItem*>(Copy->Items(0))->ItemName, u"b");
+  EXPECT_EQ(Copy->Updates, 1);  // one update for the whole copy
+  Copy->Assign(Copy);  // onto itself: unchanged
+  EXPECT_EQ(Copy->Count(), 2);
+  auto* Item = C->Items(0);
+  Item->SetCollection(Copy);  // moves to the other collection
+  EXPECT_EQ(C->Count(), 1);
+  EXPECT_EQ(Copy->Count(), 3);
+  EXPECT_EQ(Item->Collection(), Copy);
+  Copy->Free();
+  C->Free();
 }
 
 TEST(ObjectModel, CollectionKeepsOrderIdsAndUpdates) {
@@ -190,6 +390,15 @@ TEST(ObjectModel, CollectionKeepsOrderIdsAndUpdates) {
   EXPECT_EQ(B->Index(), 1);
   EXPECT_THROW(C->Items(5), EListError);
   C->Free();
+
+  // Items that cannot be made raise instead of crashing: no item class, an abstract one, a class
+  // that is no collection item.
+  for (TClass Bad : {TClass(nullptr), TPersistent::StaticClass(), TComponent::StaticClass()}) {
+    auto* D = Create<TCollection>(Bad);
+    EXPECT_THROW(D->Add(), Exception);
+    EXPECT_EQ(D->Count(), 0);
+    D->Free();
+  }
 }
 
 namespace {

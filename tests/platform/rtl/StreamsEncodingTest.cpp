@@ -185,3 +185,26 @@ TEST(Streams, StringStreamReadsAndWritesThroughItsEncoding) {
   Copy.CopyFrom(&B, 0);
   EXPECT_EQ(Copy.Data(), (TBytes{1, 2, 3}));
 }
+
+TEST(Streams, MemoryStreamPositionsStayInsideTheData) {
+  TMemoryStream M;
+  M.Seek(3, soBeginning);  // writing past the end fills the gap with zeros
+  M.WriteBuffer("ab", 2);
+  EXPECT_EQ(M.Data(), (TBytes{0, 0, 0, 'a', 'b'}));
+  EXPECT_EQ(M.Seek(-10, soCurrent), 0);  // never before the start
+  EXPECT_EQ(M.Seek(-1, soEnd), 4);
+  char C = 0;
+  M.ReadBuffer(&C, 1);
+  EXPECT_EQ(C, 'b');
+  M.Seek(2, soEnd);
+  EXPECT_EQ(M.Read(&C, 1), 0);  // past the end reads nothing
+  M.SetSize(-1);  // a negative size empties the stream
+  EXPECT_EQ(M.Size(), 0);
+  EXPECT_EQ(M.Position(), 0);
+  EXPECT_EQ(M.Read(&C, 1), 0);
+  EXPECT_THROW(M.ReadBuffer(&C, 1), EReadError);
+  M.WriteBuffer("xyz", 3);
+  M.SetSize(1);  // shrinking pulls the position back
+  EXPECT_EQ(M.Position(), 1);
+  EXPECT_EQ(M.Data(), (TBytes{'x'}));
+}

@@ -298,6 +298,19 @@ TEST(StringList, LoadingDetectsThePreambleAndSavingKeepsTheEncoding) {
   S.SetPosition(6);  // loading starts at the position
   In.LoadFromStream(&S);
   EXPECT_EQ(In.CommaText(), u"line2");
+
+  // An encoding the caller made and frees again: the list keeps a copy of its own.
+  TEncoding* Own = TEncoding::GetEncoding(1252);
+  TStringList Latin;
+  Latin.SetDefaultEncoding(Own);
+  Latin.LoadFromFile(Dir.File(u"c.txt"), Own);
+  TEncoding::FreeEncoding(Own);
+  EXPECT_EQ(Latin[0], u"aé");
+  ASSERT_NE(Latin.Encoding(), nullptr);
+  EXPECT_EQ(Latin.Encoding()->CodePage(), 1252);
+  TMemoryStream M;
+  Latin.SaveToStream(&M);
+  EXPECT_EQ(M.Data(), (TBytes{'a', 0xE9, '\n'}));
 }
 
 TEST(StringList, LoadingAMissingFileRaisesNamingIt) {

@@ -1,5 +1,6 @@
 // Paths and files, the documents folder setting, the operating system version and the beep.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "RtlTestSupport.h"
 #include "rtl/OSVersion.h"
@@ -80,6 +81,15 @@ TEST(SystemServices, FilesReadWriteAndReportMissingOnes) {
   EXPECT_TRUE(TDirectory::Exists(Dir.File(u"a/b/c")));
   EXPECT_EQ(TDirectory::GetFiles(Dir.Path()), (std::vector<String>{Dir.File(u"u.txt")}));
   EXPECT_THROW(TDirectory::GetFiles(Dir.File(u"none")), EDirectoryNotFoundException);
+
+  // Deleting a tree removes a link to another folder as a link, not what it points to.
+  TDirectory::CreateDirectory(Dir.File(u"keep"));
+  TFile::WriteAllText(Dir.File(u"keep/k.txt"), u"k");
+  ASSERT_EQ(symlink(StringToUtf8(Dir.File(u"keep")).c_str(), StringToUtf8(Dir.File(u"a/b/link")).c_str()), 0);
+  TDirectory::Delete(Dir.File(u"a"), true);
+  EXPECT_FALSE(TDirectory::Exists(Dir.File(u"a")));
+  EXPECT_TRUE(TFile::Exists(Dir.File(u"keep/k.txt")));
+  EXPECT_THROW(TDirectory::Delete(Dir.File(u"a")), EDirectoryNotFoundException);
 }
 
 TEST(SystemServices, OSVersionIsSettableForTests) {

@@ -1,6 +1,12 @@
 // The header, the memo, the popup menu, the popup box, the image control, and the line, path
 // and image objects.
+#include <filesystem>
+
 #include "CtlTestUtil.h"
+#include "rtl/ClassReg.h"
+#include "rtl/Filer.h"
+#include "rtl/Streams.h"
+#include "ui/Layouts.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Header.h"
 #include "ui/Memo.h"
@@ -214,6 +220,92 @@ TEST_F(More, ImageControlShowsItsBitmapAndTakesBitmapData) {
   EXPECT_EQ(B->GetPixel(8, 8), TAlphaColors::White);
   IC->SetData(TValue());
   EXPECT_TRUE(IC->Bitmap()->IsEmpty());
+}
+
+// A stand-in for a blob field: gives its PNG bytes to whatever loads itself from a stream.
+class TPngSource : public TPersistent {
+  QV_CLASS(TPngSource, TPersistent)
+  TMemoryStream Bytes;
+
+ protected:
+  void AssignTo(TPersistent* Dest) override {
+    auto* P = dynamic_cast<IStreamPersist*>(Dest);
+    if (!P) return TPersistent::AssignTo(Dest);
+    Bytes.SetPosition(0);
+    P->LoadFromStream(&Bytes);
+  }
+};
+QV_REGISTER_CLASS_NOPROPS(TPngSource)
+
+TEST_F(More, ImageDataTakesBitmapsStreamedPicturesAndFileNames) {
+  auto Green = Solid(5, 3, TAlphaColors::Green);
+  TPngSource Png;
+  Green->SaveToStream(&Png.Bytes);
+  TPngSource NoBytes;
+  std::string File = (std::filesystem::temp_directory_path() / "qv_image_data.png").string();
+  Green->SaveToFile(S(File));
+  auto* IC = Add<TImageControl>(0, 0, 40, 40);
+  auto* Img = Add<TImage>(0, 50, 40, 40);
+  for (TBitmap* Target : {IC->Bitmap(), Img->Bitmap()}) {
+    TControl* Owner = Target == IC->Bitmap() ? static_cast<TControl*>(IC) : Img;
+    SCOPED_TRACE(StringToUtf8(Owner->ClassName()));
+    const TValue Loads[] = {TValue(static_cast<TObject*>(Green.get())), TValue(static_cast<TObject*>(&Png)),
+                            TValue(S(File))};
+    for (const TValue& V : Loads) {
+      Owner->SetData(TValue());
+      Owner->SetData(V);
+      EXPECT_TRUE(Target->EqualsBitmap(Green.get()));
+    }
+    const TValue Empties[] = {TValue(), TValue(String()), TValue(static_cast<TObject*>(&NoBytes)),
+                              TValue(static_cast<TObject*>(nullptr))};
+    for (const TValue& V : Empties) {
+      Owner->SetData(TValue(static_cast<TObject*>(Green.get())));
+      Owner->SetData(V);
+      EXPECT_TRUE(Target->IsEmpty());
+    }
+    EXPECT_THROW(Owner->SetData(TValue(u"/nonexistent/picture.png")), EInOutError);
+    EXPECT_THROW(Owner->SetData(TValue(42)), EConvertError);
+    EXPECT_THROW(Owner->SetData(TValue(static_cast<TObject*>(Form))), EConvertError);
+  }
+  std::remove(File.c_str());
+}
+
+// Pictures travel through form files as PNG data, so a clone of an image shows the same picture.
+TEST_F(More, ImagesKeepTheirPicturesThroughFormFilesAndClone) {
+  auto Pic = Solid(6, 4, TAlphaColors::Orange);
+  Pic->Canvas()->BeginScene();
+  Pic->Canvas()->Fill()->SetColor(TAlphaColors::Navy);
+  Pic->Canvas()->FillRect(TRectF(0, 0, 3, 2), 1);
+  Pic->Canvas()->EndScene();
+  auto* Panel = Add<TPanel>(0, 0, 100, 100);
+  Panel->SetName(u"Panel1");
+  auto* IC = Create<TImageControl>(Form);
+  IC->SetParent(Panel);
+  IC->SetBitmap(Pic.get());
+  auto* Img = Create<TImage>(Form);
+  Img->SetParent(Panel);
+  Img->Bitmap()->Assign(Pic.get());
+  auto* Blank = Create<TImage>(Form);
+  Blank->SetParent(Panel);
+
+  String Text = WriteComponentToText(Panel);
+  EXPECT_NE(Text.find(u"Bitmap.PNG = {"), String::npos);
+  int Blocks = 0;
+  for (size_t At = Text.find(u"Bitmap.PNG"); At != String::npos; At = Text.find(u"Bitmap.PNG", At + 1)) ++Blocks;
+  EXPECT_EQ(Blocks, 2);  // the empty image writes none
+  auto* Copy = static_cast<TControl*>(Panel->Clone(Form));
+  ASSERT_EQ(Copy->Controls().size(), 3u);
+  EXPECT_TRUE(static_cast<TImageControl*>(Copy->Controls()[0])->Bitmap()->EqualsBitmap(Pic.get()));
+  EXPECT_TRUE(static_cast<TImage*>(Copy->Controls()[1])->Bitmap()->EqualsBitmap(Pic.get()));
+  EXPECT_TRUE(static_cast<TImage*>(Copy->Controls()[2])->Bitmap()->IsEmpty());
+
+  // Data that is not a picture is a read error of that property.
+  const char* Bad = R"(object Img: TImage
+  Bitmap.PNG = {
+    00112233}
+end
+)";
+  EXPECT_THROW(ReadComponentFromText(S(Bad)), EReadError);
 }
 
 TEST_F(More, StyledImageControlFeedsTheImagePart) {

@@ -3,6 +3,8 @@
 #include "CtlTestUtil.h"
 #include "rtl/Props.h"
 #include "ui/ActnList.h"
+#include "ui/Ani.h"
+#include "ui/Objects.h"
 #include "ui/StdCtrls.h"
 
 using namespace fmx;
@@ -249,6 +251,77 @@ TEST_F(StdCtrls, SwitchTogglesItselfAndReportsEachChange) {
   EXPECT_EQ(Switches, 2);
   W->SetData(TValue(u"True"));
   EXPECT_TRUE(W->IsChecked());
+}
+
+// The built-in style: the switch slides its thumb through the style's animation and colours its
+// track by the IsChecked trigger; a copy whose animations are cut short (as painting clones
+// are) jumps at once.
+TEST_F(StdCtrls, StyledSwitchSlidesItsThumbAndColoursItsTrack) {
+  TPlatformClock::SetManual();
+  TStyleManager::SetStyle(nullptr);
+  auto* W = Add<TSwitch>(0, 0, 60, 26);
+  W->ApplyStyleLookup();
+  TControl* Thumb = W->Thumb();
+  TRectangle* Track = nullptr;
+  ASSERT_NE(Thumb, nullptr);
+  ASSERT_TRUE(W->FindStyleResource(u"background", Track));
+  const TAlphaColor Off = 0xFFC8C8C8, On = 0xFF2A7FD4;
+  // The track part is the switch less 3 on each side: 54 x 20; a round thumb of 20 slides 34.
+  EXPECT_TRUE(coretest::SameRect(Thumb->BoundsRect(), {0, 0, 20, 20}));
+  TPlatformClock::Advance(300);
+  EXPECT_EQ(Track->Fill()->Color(), Off);
+
+  W->SetIsChecked(true);
+  TPlatformClock::Advance(100);  // half way on a quadratic ease-out: three quarters of the way
+  EXPECT_NEAR(Thumb->Position()->X(), 34 * 0.75f, 0.5f);
+  TPlatformClock::Advance(150);
+  EXPECT_FLOAT_EQ(Thumb->Position()->X(), 34);
+  EXPECT_EQ(Track->Fill()->Color(), On);
+  // A wider switch moves the thumb to the new end at once.
+  W->SetWidth(80);
+  EXPECT_FLOAT_EQ(Thumb->Position()->X(), 54);
+  // Turned back half way, it returns from where it is.
+  W->SetIsChecked(false);
+  TPlatformClock::Advance(100);
+  W->SetIsChecked(true);
+  float Turn = Thumb->Position()->X();
+  EXPECT_GT(Turn, 0);
+  EXPECT_LT(Turn, 54);
+  TPlatformClock::Advance(250);
+  EXPECT_FLOAT_EQ(Thumb->Position()->X(), 54);
+  auto Pixels = PaintOf(W);
+  EXPECT_EQ(Pixels->GetPixel(15, 13), On);                   // the coloured track left of the thumb
+  EXPECT_EQ(Pixels->GetPixel(67, 13), TAlphaColors::White);  // the thumb at the right end
+
+  // Animations cut short: every change shows at once.
+  std::function<void(TFmxObject*)> Shorten = [&](TFmxObject* O) {
+    if (auto* A = dynamic_cast<TAnimation*>(O)) A->SetDuration(1e-8f);
+    for (TFmxObject* C : O->Children()) Shorten(C);
+  };
+  Shorten(W);
+  W->SetIsChecked(false);
+  EXPECT_FLOAT_EQ(Thumb->Position()->X(), 0);
+  EXPECT_EQ(Track->Fill()->Color(), Off);
+}
+
+TEST_F(StdCtrls, StyledCheckBoxFadesItsMarkInAndOut) {
+  TPlatformClock::SetManual();
+  TStyleManager::SetStyle(nullptr);
+  auto* C = Add<TCheckBox>(0, 0, 120, 20);
+  C->ApplyStyleLookup();
+  TControl* Mark = nullptr;
+  ASSERT_TRUE(C->FindStyleResource(u"checkmark", Mark));
+  TPlatformClock::Advance(110);  // the first application runs the inverse trigger to its end
+  EXPECT_EQ(Mark->Opacity(), 0);
+  C->SetIsChecked(true);
+  TPlatformClock::Advance(50);
+  EXPECT_GT(Mark->Opacity(), 0.2f);
+  EXPECT_LT(Mark->Opacity(), 0.8f);
+  TPlatformClock::Advance(60);
+  EXPECT_EQ(Mark->Opacity(), 1);
+  C->SetIsChecked(false);
+  TPlatformClock::Advance(110);
+  EXPECT_EQ(Mark->Opacity(), 0);
 }
 
 // --- buttons -------------------------------------------------------------------------------------

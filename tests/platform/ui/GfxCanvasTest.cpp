@@ -3,7 +3,9 @@
 // rectangle, PNG files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 
 #include "rtl/Filer.h"
@@ -123,6 +125,32 @@ TEST_F(GfxCanvas, EmptyBrushesAndClosedScenesDrawNothing) {
   C->EndScene();
   C->FillRect(TRectF(0, 0, 20, 20), 1);
   EXPECT_EQ(Bmp.GetPixel(5, 5), TAlphaColors::White);
+}
+
+// A drawing that cannot be done (a matrix flattened to nothing, a coordinate that is not a
+// number) leaves the rest of the scene drawing.
+TEST_F(GfxCanvas, BrokenDrawingLosesOnlyItself) {
+  const float NaN = std::nanf("");
+  TBitmap Src(4, 4);
+  Src.Clear(TAlphaColors::Blue);
+  const std::function<void()> Broken[] = {
+      [&] { C->SetMatrix(TMatrix::CreateScaling(0, 1)); C->FillRect(TRectF(0, 0, 20, 20), 1); },
+      [&] { C->SetMatrix(TMatrix::CreateScaling(NaN, 1)); C->FillRect(TRectF(0, 0, 20, 20), 1); },
+      [&] { C->FillRect(TRectF(0, 0, NaN, 20), 1); },
+      [&] { C->DrawLine({NaN, 0}, {20, 20}, 1); },
+      [&] { C->DrawBitmap(&Src, Src.BoundsF(), TRectF(0, 0, NaN, 20), 1); },
+      [&] { C->FillText(TRectF(0, 0, NaN, 20), u"x", false, 1, {}, TTextAlign::Leading); },
+  };
+  for (size_t I = 0; I < std::size(Broken); ++I) {
+    SCOPED_TRACE(I);
+    C->Clear(TAlphaColors::White);
+    C->SetMatrix(TMatrix());
+    Broken[I]();
+    C->Clear(TAlphaColors::White);
+    C->SetMatrix(TMatrix());
+    C->FillRect(TRectF(0, 0, 10, 10), 1);
+    EXPECT_EQ(Bmp.GetPixel(5, 5), TAlphaColors::Red);
+  }
 }
 
 TEST(GfxScene, ScenesNestAndFailOnEmptyOrMappedBitmaps) {

@@ -29,7 +29,11 @@ TEST(GfxServices, DefaultsAreThisPlatformsAnswers) {
   auto Info = Service<IFMXSystemInformationService>();
   EXPECT_TRUE(Info->GetScrollingBehaviour().Contains(TScrollingBehaviour::TouchTracking));
   EXPECT_EQ(Service<IFMXLocaleService>()->GetLocaleFirstDayOfWeek(), u"6");
-  EXPECT_FALSE(Service<IFMXVirtualKeyboardService>()->ShowVirtualKeyboard(nullptr));  // a desktop has none
+  auto Keyboard = Service<IFMXVirtualKeyboardService>();  // a phone shows its on-screen keyboard
+  EXPECT_TRUE(Keyboard->ShowVirtualKeyboard(nullptr));
+  EXPECT_TRUE(Keyboard->GetVirtualKeyboardState().Contains(TVirtualKeyboardState::Visible));
+  EXPECT_TRUE(Keyboard->HideVirtualKeyboard());
+  EXPECT_FALSE(Keyboard->GetVirtualKeyboardState().Contains(TVirtualKeyboardState::Visible));
 
   NotifyMousePos({12, 34});  // the framework reports the pointer; the mouse service answers it
   EXPECT_EQ(Service<IFMXMouseService>()->GetMousePos(), TPointF(12, 34));
@@ -50,10 +54,10 @@ TEST(GfxServices, TestsReplaceServicesAndTheScopePutsThemBack) {
   IPtr<IInterface> Before = TPlatformServices::Current().GetPlatformService(IDeviceBehavior::IID);
   {
     TPlatformServicesScope Keep;
-    auto* Phone = Create<TDefaultDeviceBehavior>();
-    Phone->DeviceClass = TDeviceClass::Phone;
-    Phone->SetScreenScale(2);
-    TPlatformServices::Current().SetPlatformService(IDeviceBehavior::IID, IPtr<IInterface>(Phone));
+    auto* Tablet = Create<TDefaultDeviceBehavior>();
+    Tablet->DeviceClass = TDeviceClass::Tablet;
+    Tablet->SetScreenScale(2);
+    TPlatformServices::Current().SetPlatformService(IDeviceBehavior::IID, IPtr<IInterface>(Tablet));
     auto* Mouse = Create<TDefaultMouseService>();
     Mouse->Fixed = true;
     Mouse->MousePos = {5, 6};
@@ -62,7 +66,7 @@ TEST(GfxServices, TestsReplaceServicesAndTheScopePutsThemBack) {
     Dialogs->Answers = {mrCancel, mrNo};
     TPlatformServices::Current().SetPlatformService(IFMXDialogService::IID, IPtr<IInterface>(Dialogs));
 
-    EXPECT_EQ(Service<IDeviceBehavior>()->GetDeviceClass(nullptr), TDeviceClass::Phone);
+    EXPECT_EQ(Service<IDeviceBehavior>()->GetDeviceClass(nullptr), TDeviceClass::Tablet);
     EXPECT_EQ(Service<IDeviceBehavior>()->GetDisplayMetrics(nullptr).PixelsPerInch, 192);
     NotifyMousePos({100, 100});
     EXPECT_EQ(Service<IFMXMouseService>()->GetMousePos(), TPointF(5, 6));
