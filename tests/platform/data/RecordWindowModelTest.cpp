@@ -23,6 +23,7 @@ class RecordWindowModel : public DataFixture {
  protected:
   std::vector<int> Phys;  // the IDs in storage order
   bool Descending = false;
+  bool Filtered = false;
   std::vector<TDistanceLink*> Owned;
 
   void TearDown() override {
@@ -30,7 +31,8 @@ class RecordWindowModel : public DataFixture {
     DataFixture::TearDown();
   }
   std::vector<int> View() const {
-    std::vector<int> V = Phys;
+    std::vector<int> V;
+    std::copy_if(Phys.begin(), Phys.end(), std::back_inserter(V), [this](int Id) { return !Filtered || Id % 4 != 1; });
     if (Descending) std::sort(V.rbegin(), V.rend());
     return V;
   }
@@ -64,9 +66,10 @@ TEST_F(RecordWindowModel, MixedOperationsKeepEveryWindowConsistent) {
     Phys.clear();
     for (int I = 1; I <= DS->RecordCount(); ++I) Phys.push_back(I);
     int NextId = DS->RecordCount() + 1;
-    Descending = false;
+    Descending = Filtered = false;
+    DS->SetOnFilterRecord([](TDataSet* D, bool& Accept) { Accept = D->FieldByName(u"ID")->AsInteger() % 4 != 1; });
     AddLink(1 + static_cast<int>(R() % 8));
-    for (int Step = 0; Step < 400; ++Step) {
+    for (int Step = 0; Step < 600; ++Step) {
       std::vector<int> V = View();
       std::vector<int> FirstBefore;
       for (TDistanceLink* L : Owned) {
@@ -78,7 +81,7 @@ TEST_F(RecordWindowModel, MixedOperationsKeepEveryWindowConsistent) {
       int Moved = 0;
       bool Scroll = false;
       std::string Op;
-      switch (R() % 10) {
+      switch (R() % 12) {
         case 0: case 1: case 2: {
           int D = static_cast<int>(R() % 25) - 12;
           Op = "MoveBy(" + std::to_string(D) + ")";
@@ -101,6 +104,7 @@ TEST_F(RecordWindowModel, MixedOperationsKeepEveryWindowConsistent) {
           bool Append = V.empty() || R() % 2;
           Op = Append ? "Append" : "Insert";
           int Cur = V.empty() ? -1 : CurId();
+          if (NextId % 4 == 1) ++NextId;  // new records pass the filter
           Append ? DS->Append() : DS->Insert();
           DS->FieldByName(u"ID")->SetAsInteger(NextId);
           DS->Post();
@@ -113,7 +117,7 @@ TEST_F(RecordWindowModel, MixedOperationsKeepEveryWindowConsistent) {
           Op = "Delete";
           Phys.erase(std::find(Phys.begin(), Phys.end(), CurId()));
           DS->Delete();
-          Expect = Phys.empty() ? -1 : std::min(Before, static_cast<int>(Phys.size()) - 1);
+          Expect = std::min(Before, static_cast<int>(View().size()) - 1);
           break;
         }
         case 8: {  // links come, go and change their buffer counts
@@ -127,6 +131,20 @@ TEST_F(RecordWindowModel, MixedOperationsKeepEveryWindowConsistent) {
           } else {
             Owned[I]->SetBufferCount(1 + static_cast<int>(R() % 8));
           }
+          break;
+        }
+        case 10: {
+          int Id = 1 + static_cast<int>(R() % static_cast<unsigned>(NextId));
+          Op = "Locate " + std::to_string(Id);
+          EXPECT_EQ(DS->Locate(u"ID", Id, {}), PosOf(V, Id) >= 0);
+          if (PosOf(V, Id) >= 0) Expect = PosOf(V, Id);
+          break;
+        }
+        case 11: {  // a filter that hides every fourth record, on and off
+          Op = "Filter";
+          Filtered = !Filtered;
+          DS->SetFiltered(Filtered);
+          Expect = View().empty() ? -1 : 0;
           break;
         }
         case 9: {
