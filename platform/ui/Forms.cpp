@@ -69,6 +69,13 @@ void TCommonCustomForm::BeforeDestruction() {
   FActiveControl = nullptr;
 }
 
+void TCommonCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TFmxObject::GetChildren(Proc, Root);
+  if (Root != this) return;
+  for (TComponent* C : ComponentList())
+    if (!C->HasParent() && !C->ComponentStyle().Contains(csSubComponent)) Proc(C);
+}
+
 void TCommonCustomForm::Loaded() {
   TFmxObject::Loaded();
   Realign();

@@ -46,6 +46,9 @@ class TCommonCustomForm : public TFmxObject, public virtual IRoot, public virtua
   void AfterConstruction() override;
   void BeforeDestruction() override;
   void Loaded() override;
+  // The form's children, then (when the form is the root being written) the components it owns
+  // that have no parent: data sources, bindings lists, managers and the like.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   // --- size and place (the client area is the whole form) -----------------------------------
   const String& Caption() const { return FCaption; }

@@ -6,6 +6,7 @@
 #include "ui/Effects.h"
 #include "ui/Layouts.h"
 #include "ui/Objects.h"
+#include "rtl/ClassReg.h"
 
 using namespace fmx;
 using namespace coretest;
@@ -307,6 +308,41 @@ TEST_F(CoreForm, AControlsEffectIsPaintedWithIt) {
   EXPECT_NE(Right(), TAlphaColors::White);  // the shadow falls to the right
   Shadow->SetEnabled(false);
   EXPECT_EQ(Right(), TAlphaColors::White);
+}
+
+}  // namespace coreform
+
+namespace coreform {
+
+// A component without a parent, as data sources and bindings lists are.
+class TNonVisual : public TComponent {
+  QV_CLASS(TNonVisual, TComponent)
+  explicit TNonVisual(TComponent* AOwner) : TComponent(AOwner) {}
+  int Level = 0;
+};
+QV_REGISTER_CLASS(TNonVisual, [](auto& C) { C.Prop(u"Level", &TNonVisual::Level).Default(0); })
+
+TEST_F(CoreForm, FormFileKeepsTheNonVisualComponentsItOwns) {
+  RegisterClass(coreform::TNonVisual::StaticClass());
+  auto* Form = Create<TForm>(nullptr);
+  Form->SetName(u"Form1");
+  auto* Panel = Create<TPanel>(Form);
+  Panel->SetName(u"Panel1");
+  Panel->SetParent(Form);
+  auto* Source = Create<coreform::TNonVisual>(Form);
+  Source->SetName(u"Source1");
+  Source->Level = 3;
+  String Text = WriteComponentToText(Form);
+  Form->Free();
+
+  auto* Read = Create<TForm>(nullptr);
+  ReadComponentFromText(Text, Read);
+  auto* Again = dynamic_cast<coreform::TNonVisual*>(Read->FindComponent(u"Source1"));
+  ASSERT_NE(Again, nullptr) << StringToUtf8(Text);
+  EXPECT_EQ(Again->Level, 3);
+  EXPECT_NE(Read->FindComponent(u"Panel1"), nullptr);
+  EXPECT_EQ(WriteComponentToText(Read), Text);
+  Read->Free();
 }
 
 }  // namespace coreform
