@@ -5,6 +5,7 @@
 #include "ui/Edit.h"
 #include "ui/Graphics.h"
 #include "ui/Platform.h"
+#include "ui/UIUnits.h"
 
 namespace qv {
 
@@ -17,7 +18,7 @@ TqvWaitTimer* GWaitTimer = nullptr;
 
 }  // namespace
 
-QV_UNIT(Unit_qvCommon, {}, nullptr, [] { FreeAndNil(GWaitTimer); })
+QV_UNIT(Unit_qvCommon, {&Unit_Graphics}, nullptr, [] { FreeAndNil(GWaitTimer); })
 
 // --- wait timer ----------------------------------------------------------------------------------
 QV_REGISTER_CLASS_NOPROPS(TqvWaitTimer)

@@ -31,8 +31,8 @@ using fmx::TCustomForm;
 using fmx::TCursor;
 using fmx::TTimer;
 
-// The unit: its finalization frees the shared wait timer. Its initialization makes the
-// platform's stand-in device report the product's device (a phone), see qvIsMobile.
+// The unit: its finalization frees the shared wait timer (so it ends before the framework's
+// timers do).
 fmx::TUnit& Unit_qvCommon();
 
 // ---------------------------------------------------------------------------------------------

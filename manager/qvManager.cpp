@@ -20,6 +20,24 @@ namespace {
 // Both hold references only; they exist while the unit is initialized.
 std::map<TComponent*, TqvManager*>* GActiveManagers = nullptr;
 std::map<TStyledControl*, TComponent*>* GGridDataSets = nullptr;
+
+// Hears of the grids and data sets in the grid registry being freed and drops their entries, so
+// that the registry never holds a freed grid, nor a freed data set that a new object could take
+// the place of.
+class TqvGridRegistryWatcher : public TComponent {
+ public:
+  using TComponent::TComponent;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove || !GGridDataSets) return;
+    std::erase_if(*GGridDataSets, [AComponent](const auto& Entry) {
+      return Entry.first == AComponent || Entry.second == AComponent;
+    });
+  }
+};
+TqvGridRegistryWatcher* GGridWatcher = nullptr;
 }  // namespace
 
 QV_REGISTER_CLASS(TqvManager, [](auto& C) {
@@ -161,8 +179,15 @@ void TqvManager::KestovaExceptionHandler(TObject* Sender, const Exception& E) {
 // --- class level -------------------------------------------------------------------------------
 void TqvManager::SetGridControl(TStyledControl* Grid, TComponent* DataSet) {
   if (!GGridDataSets || !Grid) return;
-  if (DataSet) (*GGridDataSets)[Grid] = DataSet;
-  else GGridDataSets->erase(Grid);
+  if (!DataSet) {
+    GGridDataSets->erase(Grid);
+    return;
+  }
+  (*GGridDataSets)[Grid] = DataSet;
+  if (GGridWatcher) {
+    Grid->FreeNotification(GGridWatcher);
+    DataSet->FreeNotification(GGridWatcher);
+  }
 }
 
 void TqvManager::RefreshGridsForDataSet(TComponent* DataSet) {
@@ -202,6 +227,7 @@ QV_UNIT(Unit_qvManager, {&Unit_Forms, &Unit_qvActivityDialog},
           RegisterClass(TqvManager::StaticClass());
           GActiveManagers = new std::map<TComponent*, TqvManager*>();
           GGridDataSets = new std::map<TStyledControl*, TComponent*>();
+          GGridWatcher = Create<TqvGridRegistryWatcher>(nullptr);
           InitMainIntl();
         },
         [] {
@@ -209,6 +235,7 @@ QV_UNIT(Unit_qvManager, {&Unit_Forms, &Unit_qvActivityDialog},
           GActiveManagers = nullptr;
           delete GGridDataSets;
           GGridDataSets = nullptr;
+          FreeAndNil(GGridWatcher);
           qvGlobalManager = nullptr;  // the application object frees it
           TqvPlatformServices::Finalize();
         })

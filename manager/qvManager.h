@@ -230,7 +230,8 @@ class TqvManager : public TComponent {
   TqvValidationUpdateDisplay OnValidationUpdateDisplay;
 
   // --- class level ---------------------------------------------------------------------------
-  // Registers Grid as showing DataSet; a nil DataSet removes Grid's entry.
+  // Registers Grid as showing DataSet; a nil DataSet removes Grid's entry. An entry also goes
+  // when its grid or its data set is freed.
   static void SetGridControl(TStyledControl* Grid, TComponent* DataSet);
   // Refreshes every registered layout grid that shows DataSet.
   static void RefreshGridsForDataSet(TComponent* DataSet);

@@ -191,8 +191,7 @@ class TqvScrollBox : public fmx::TStyledControl {
   void IntAlign();
   void AdoptBar(fmx::TScrollBar* Bar, bool Vertical);
   // Motion (qvLayoutsMotion.cpp).
-  void StartMinAni(fmx::TScrollBar* Bar, fmx::TFloatAnimation* Ani);
-  void StartMaxAni(fmx::TScrollBar* Bar, fmx::TFloatAnimation* Ani);
+  void CreateTrackAni(bool Vertical);
   static bool MayHaveStretched(fmx::TScrollBar* Bar, float Track);
   void Bounce(fmx::TScrollBar* Bar, bool Vertical);
   void Glide(fmx::TScrollBar* Bar, bool Vertical, float LastDelta);

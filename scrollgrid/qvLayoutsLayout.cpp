@@ -16,6 +16,22 @@ TAlignLayout TagAlign(const TScrollBar* Bar) {
   return static_cast<TAlignLayout>(T);
 }
 
+// Opaque in the alignment the style gave the bar, or (scroll bars not shown) transparent and
+// unaligned.
+void StyleBar(TScrollBar* Bar, bool Shown) {
+  Bar->SetOpacity(Shown ? 1 : 0);
+  Bar->SetAlign(Shown ? TagAlign(Bar) : TAlignLayout::None);
+}
+
+// The bar ranges over Max (also kept as its natural Max) with Viewport in view, a fifth of it a
+// step.
+void SetBarRange(TScrollBar* Bar, float Max, float Viewport) {
+  Bar->SetMax(Max);
+  Bar->SetTagFloat(Bar->Max());
+  Bar->SetViewportSize(Viewport);
+  Bar->SetSmallChange(Bar->ViewportSize() / 5);
+}
+
 bool SpansWidth(const TControl* C) {
   switch (C->Align()) {
     case TAlignLayout::Top:
@@ -128,25 +144,13 @@ void TqvScrollBox::IntAlign() {
   if (TScrollBar* V = FVScrollBar) {
     V->SetEnabled(GetVertViewportSize() < A.Height());
     if (FAutoHide) V->SetVisible(V->Enabled());
-    if (!FShowScrollBars) {
-      V->SetOpacity(0);
-      V->SetAlign(TAlignLayout::None);
-    } else {
-      V->SetOpacity(1);
-      V->SetAlign(TagAlign(V));
-    }
+    StyleBar(V, FShowScrollBars);
   }
   if (TScrollBar* H = FHScrollBar) {
     H->SetEnabled(GetHorzViewportSize() < A.Width());
     if (FAutoHide) H->SetVisible(H->Enabled());
-    if (!FShowScrollBars) {
-      H->SetOpacity(0);
-      H->SetAlign(TAlignLayout::None);
-    } else {
-      H->SetOpacity(1);
-      H->SetAlign(TagAlign(H));
-      if (FVScrollBar && FVScrollBar->Enabled()) H->Padding()->SetRight(FVScrollBar->Width());
-    }
+    StyleBar(H, FShowScrollBars);
+    if (FShowScrollBars && FVScrollBar && FVScrollBar->Enabled()) H->Padding()->SetRight(FVScrollBar->Width());
   }
   if (Host) {
     Host->EndUpdate();
@@ -158,46 +162,25 @@ void TqvScrollBox::IntAlign() {
     V->SetEnabled(GetVertViewportSize() < A.Height());
     if (!V->Enabled()) V->SetVisible(false);
     if (FAutoHide) V->SetVisible(V->Enabled());
-    if (!FShowScrollBars) {
-      V->SetOpacity(0);
-      V->SetAlign(TAlignLayout::None);
-      V->Position()->SetX(Width() + 100);
-    } else {
-      V->SetOpacity(1);
-      V->SetHitTest(true);
-      V->SetAlign(TagAlign(V));
-    }
+    StyleBar(V, FShowScrollBars);
+    if (!FShowScrollBars) V->Position()->SetX(Width() + 100);  // out of the box
+    else V->SetHitTest(true);
     V->BringToFront();
-    if (!V->Visible() || !FContentLayout) {
-      V->SetValue(0);
-    } else {
-      V->SetMax(A.Height());
-      V->SetTagFloat(V->Max());
-      V->SetViewportSize(GetVertViewportSize());
-      V->SetSmallChange(V->ViewportSize() / 5);
-    }
+    if (!V->Visible() || !FContentLayout) V->SetValue(0);
+    else SetBarRange(V, A.Height(), GetVertViewportSize());
   }
   if (TScrollBar* H = FHScrollBar) {
     H->SetEnabled(FContentLayout->Width() < A.Width());
     H->Padding()->SetRight(0);
     if (FAutoHide) H->SetVisible(H->Enabled());
-    if (!FShowScrollBars) {
-      H->SetOpacity(0);
-      H->SetAlign(TAlignLayout::None);
-      H->Position()->SetY(Height() + 100);
-    } else {
-      H->SetOpacity(1);
-      H->SetAlign(TagAlign(H));
-      if (FVScrollBar && FVScrollBar->Enabled()) H->Padding()->SetRight(FVScrollBar->Width());
-    }
+    StyleBar(H, FShowScrollBars);
+    if (!FShowScrollBars) H->Position()->SetY(Height() + 100);  // out of the box
+    else if (FVScrollBar && FVScrollBar->Enabled()) H->Padding()->SetRight(FVScrollBar->Width());
     H->BringToFront();
     if (!H->Visible() || !FContentLayout) {
       H->SetValue(0);
     } else {
-      H->SetMax(A.Width());
-      H->SetTagFloat(H->Max());
-      H->SetViewportSize(FContentLayout->Width());
-      H->SetSmallChange(H->ViewportSize() / 5);
+      SetBarRange(H, A.Width(), FContentLayout->Width());
       if (FContent) H->SetValue(FContentLayout->Position()->X() - FContent->Position()->X());
     }
   }

@@ -29,6 +29,25 @@ bool SameSingle(float A, float B) {
   return std::fabs(A - B) <= Eps;
 }
 
+// One drag step of D along a bar: the bar moves by D (clamped by its range as it stands), the
+// unclamped Track follows the finger, and the range stretches to Track past either end.
+void DragStep(TScrollBar* Bar, float D, float& Track) {
+  Bar->SetValue(Bar->Value() - D);
+  Track -= D;
+  if (Track < 0) Bar->SetMin(Track);
+  if (Track > Bar->Max() - Bar->ViewportSize()) Bar->SetMax(Track + Bar->ViewportSize());
+}
+
+// Runs Ani, which brings one end of a bar's range back to To: from From (the end where it is now)
+// when the animation is idle, else from where the running animation has got to.
+void StartRangeAni(TFloatAnimation* Ani, float From, float To) {
+  if (!Ani) return;
+  if (!Ani->Running()) Ani->SetStartValue(From);
+  else Ani->StopAtCurrent();
+  Ani->SetStopValue(To);
+  Ani->Start();
+}
+
 }  // namespace
 
 // --- the animations ----------------------------------------------------------------------------------
@@ -92,20 +111,9 @@ void TqvScrollBox::ReattachTrackAnimations() {
   Follow(FHScrollTrackMaxAni, FHScrollBar);
 }
 
-void TqvScrollBox::StartMinAni(TScrollBar* Bar, TFloatAnimation* Ani) {
-  if (!Bar || !Ani) return;
-  if (!Ani->Running()) Ani->SetStartValue(Bar->Min());
-  else Ani->StopAtCurrent();
-  Ani->SetStopValue(0);
-  Ani->Start();
-}
-
-void TqvScrollBox::StartMaxAni(TScrollBar* Bar, TFloatAnimation* Ani) {
-  if (!Bar || !Ani) return;
-  if (!Ani->Running()) Ani->SetStartValue(Bar->Max());
-  else Ani->StopAtCurrent();
-  Ani->SetStopValue(Bar->TagFloat());
-  Ani->Start();
+void TqvScrollBox::CreateTrackAni(bool Vertical) {
+  if (Vertical) CreateVScrollTrackAni();
+  else CreateHScrollTrackAni();
 }
 
 // --- tracked drag ----------------------------------------------------------------------------------
@@ -131,20 +139,12 @@ void TqvScrollBox::MouseMove(TShiftState Shift, float X, float Y) {
   // The value is set before the range is stretched, so each step is clamped by the range the
   // previous step left: the content follows the finger one step behind past an end.
   if (TScrollBar* V = FVScrollBar; V && V->Visible()) {
-    float D = Y - FCurrentPos.Y;
-    V->SetValue(V->Value() - D);
-    FVScrollTrack -= D;
-    if (FVScrollTrack < 0) V->SetMin(FVScrollTrack);
-    if (FVScrollTrack > V->Max() - V->ViewportSize()) V->SetMax(FVScrollTrack + V->ViewportSize());
-    FLastDelta.Y = D;
+    FLastDelta.Y = Y - FCurrentPos.Y;
+    DragStep(V, FLastDelta.Y, FVScrollTrack);
   }
   if (TScrollBar* H = FHScrollBar; H && H->Visible()) {
-    float D = X - FCurrentPos.X;
-    H->SetValue(H->Value() - D);
-    FHScrollTrack -= D;
-    if (FHScrollTrack < 0) H->SetMin(FHScrollTrack);
-    if (FHScrollTrack > H->Max() - H->ViewportSize()) H->SetMax(FHScrollTrack + H->ViewportSize());
-    FLastDelta.X = D;
+    FLastDelta.X = X - FCurrentPos.X;
+    DragStep(H, FLastDelta.X, FHScrollTrack);
   }
   FCurrentPos = {X, Y};
 }
@@ -159,24 +159,16 @@ bool TqvScrollBox::MayHaveStretched(TScrollBar* Bar, float Track) {
 
 void TqvScrollBox::Bounce(TScrollBar* Bar, bool Vertical) {
   if (!Bar || !MayHaveStretched(Bar, Vertical ? FVScrollTrack : FHScrollTrack)) return;
-  if (Vertical) {
-    if (Bar->Min() < 0 && !IsRunning(FVScrollTrackMinAni)) {
-      CreateVScrollTrackAni();
-      StartMinAni(Bar, FVScrollTrackMinAni);
-    }
-    if (Bar->TagFloat() < Bar->Max() && !IsRunning(FVScrollTrackMaxAni)) {
-      CreateVScrollTrackAni();
-      StartMaxAni(Bar, FVScrollTrackMaxAni);
-    }
-  } else {
-    if (Bar->Min() < 0 && !IsRunning(FHScrollTrackMinAni)) {
-      CreateHScrollTrackAni();
-      StartMinAni(Bar, FHScrollTrackMinAni);
-    }
-    if (Bar->TagFloat() < Bar->Max() && !IsRunning(FHScrollTrackMaxAni)) {
-      CreateHScrollTrackAni();
-      StartMaxAni(Bar, FHScrollTrackMaxAni);
-    }
+  // References to the fields: the creator may make the animations.
+  TFloatAnimation* const& MinAni = Vertical ? FVScrollTrackMinAni : FHScrollTrackMinAni;
+  TFloatAnimation* const& MaxAni = Vertical ? FVScrollTrackMaxAni : FHScrollTrackMaxAni;
+  if (Bar->Min() < 0 && !IsRunning(MinAni)) {
+    CreateTrackAni(Vertical);
+    StartRangeAni(MinAni, Bar->Min(), 0);
+  }
+  if (Bar->TagFloat() < Bar->Max() && !IsRunning(MaxAni)) {
+    CreateTrackAni(Vertical);
+    StartRangeAni(MaxAni, Bar->Max(), Bar->TagFloat());
   }
 }
 
@@ -190,15 +182,13 @@ void TqvScrollBox::Glide(TScrollBar* Bar, bool Vertical, float LastDelta) {
   Ani->SetStopValue(Target);
   if (Target < 0) {
     Bar->SetMin(Target);
-    if (Vertical) CreateVScrollTrackAni();
-    else CreateHScrollTrackAni();
-    StartMinAni(Bar, Vertical ? FVScrollTrackMinAni : FHScrollTrackMinAni);
+    CreateTrackAni(Vertical);
+    StartRangeAni(Vertical ? FVScrollTrackMinAni : FHScrollTrackMinAni, Bar->Min(), 0);
   }
   if (Target > Bar->Max()) {
     Bar->SetMax(Target);
-    if (Vertical) CreateVScrollTrackAni();
-    else CreateHScrollTrackAni();
-    StartMaxAni(Bar, Vertical ? FVScrollTrackMaxAni : FHScrollTrackMaxAni);
+    CreateTrackAni(Vertical);
+    StartRangeAni(Vertical ? FVScrollTrackMaxAni : FHScrollTrackMaxAni, Bar->Max(), Bar->TagFloat());
   }
   Ani->Start();
 }
@@ -231,27 +221,20 @@ bool TqvScrollBox::TrackedWheel(int WheelDelta, double Notches) {
   const float S = V->SmallChange(), P = V->ViewportSize(), N = V->TagFloat();
   // A step already heading out of the range is left to finish.
   if (Ani->Running() && (Ani->StopValue() < 0 || Ani->StopValue() > N - P)) return false;
-  if (TFloatAnimation* M = FVScrollTrackMinAni; IsRunning(M)) {
-    if (WheelDelta > 0) {
-      M->StopAtCurrent();
-      M->SetDuration(TrackDuration);
-      M->SetStopValue(0);
-      M->SetDelay(Ani->Duration() - Ani->CurrentTime());
-      M->Start();
-      return false;
+  // A spring-back under way: a notch further out starts it over, to follow the step still
+  // running, and is left unhandled; a notch back ends it at once and steps from there.
+  const std::pair<TFloatAnimation*, bool> Springs[] = {{FVScrollTrackMinAni, WheelDelta > 0},
+                                                        {FVScrollTrackMaxAni, WheelDelta < 0}};
+  for (auto [M, FurtherOut] : Springs) {
+    if (!IsRunning(M)) continue;
+    if (!FurtherOut) {
+      M->Stop();
+      continue;
     }
-    M->Stop();
-  }
-  if (TFloatAnimation* M = FVScrollTrackMaxAni; IsRunning(M)) {
-    if (WheelDelta < 0) {
-      M->StopAtCurrent();
-      M->SetDuration(TrackDuration);
-      M->SetStopValue(N);
-      M->SetDelay(Ani->Duration() - Ani->CurrentTime());
-      M->Start();
-      return false;
-    }
-    M->Stop();
+    M->SetDuration(TrackDuration);
+    M->SetDelay(Ani->Duration() - Ani->CurrentTime());
+    StartRangeAni(M, 0, M == FVScrollTrackMinAni ? 0 : N);
+    return false;
   }
   StopAtCurrent(Ani);
   Ani->SetDuration(TrackDuration);
@@ -261,27 +244,21 @@ bool TqvScrollBox::TrackedWheel(int WheelDelta, double Notches) {
   const double Factor = (Two < 0 || Two > N - P) ? 0.5 : 3;
   const float Target = static_cast<float>(Value - Factor * Notches * S);
   Ani->SetStopValue(Target);
+  // A step out of the range stretches it; the stretch springs back once the step is over.
+  auto SpringBackAfterTheStep = [&](bool AtMin) {
+    CreateVScrollTrackAni();
+    TFloatAnimation* M = AtMin ? FVScrollTrackMinAni : FVScrollTrackMaxAni;
+    M->SetDuration(TrackDuration);
+    M->SetDelay(Ani->Duration());
+    StartRangeAni(M, AtMin ? V->Min() : V->Max(), AtMin ? 0 : N);
+  };
   if (Target < 0) {
     V->SetMin(Target);
-    CreateVScrollTrackAni();
-    TFloatAnimation* M = FVScrollTrackMinAni;
-    if (!M->Running()) M->SetStartValue(V->Min());
-    else M->StopAtCurrent();
-    M->SetDuration(TrackDuration);
-    M->SetStopValue(0);
-    M->SetDelay(Ani->Duration());
-    M->Start();
+    SpringBackAfterTheStep(true);
   }
   if (Target + P > N) {
     V->SetMax(Target + P);
-    CreateVScrollTrackAni();
-    TFloatAnimation* M = FVScrollTrackMaxAni;
-    if (!M->Running()) M->SetStartValue(V->Max());
-    else M->StopAtCurrent();
-    M->SetDuration(TrackDuration);
-    M->SetStopValue(N);
-    M->SetDelay(Ani->Duration());
-    M->Start();
+    SpringBackAfterTheStep(false);
   }
   Ani->Start();
   return true;

@@ -12,8 +12,8 @@ TAndroidUIThread& TAndroidUIThread::Current() {
 TAndroidUIThread::~TAndroidUIThread() { Stop(); }
 
 void TAndroidUIThread::EnsureStarted() {
-  if (FThread.joinable()) return;
-  FStopping = false;
+  // While the thread is being stopped it still runs what is queued, also what its tasks post.
+  if (FThread.joinable() || FStopping) return;
   FThread = std::thread([this] { Loop(); });
   FThreadId = FThread.get_id();
 }
@@ -67,7 +67,7 @@ void TAndroidUIThread::WaitUntilIdle() {
 
 bool TAndroidUIThread::IsCurrentThread() const {
   std::lock_guard<std::mutex> G(FLock);
-  return FThread.joinable() && std::this_thread::get_id() == FThreadId;
+  return FThreadId != std::thread::id() && std::this_thread::get_id() == FThreadId;
 }
 
 void TAndroidUIThread::Hold() {
@@ -116,7 +116,11 @@ void TAndroidUIThread::Stop() {
   }
   T.join();
   std::lock_guard<std::mutex> G(FLock);
+  // The thread is gone only now: until here its last tasks ran as the user-interface thread.
   FThreadId = std::thread::id();
+  FStopping = false;
+  // Posted after the thread's last look at the queue: a new thread runs it.
+  if (!FQueue.empty()) EnsureStarted();
 }
 
 void TAndroidUIThread::Loop() {

@@ -5,6 +5,7 @@
 #include "rtl/ClassReg.h"
 #include "ui/Edit.h"
 #include "ui/Forms.h"
+#include "ui/Graphics.h"
 #include "ui/Platform.h"
 #include "ui/Styles.h"
 
@@ -121,6 +122,26 @@ TEST_F(GridRegistry, GridUnregisteredByAnotherGridsRefreshIsSkipped) {
   EXPECT_EQ(A->Refreshes + B->Refreshes, 1);
 }
 
+TEST_F(GridRegistry, FreedGridsAndDataSetsLeaveTheRegistry) {
+  auto* Forgetful = Create<LayoutGrid>(F);  // freed without unregistering itself
+  auto* Kept = Create<LayoutGrid>(F);
+  auto* OnCustomers = Create<LayoutGrid>(F);
+  TqvManager::SetGridControl(Forgetful, Orders);
+  TqvManager::SetGridControl(Kept, Orders);
+  TqvManager::SetGridControl(OnCustomers, Customers);
+  Forgetful->Free();
+  EXPECT_EQ(TqvManager::GridDataSets().count(Forgetful), 0u);
+  TqvManager::RefreshGridsForDataSet(Orders);  // reaches only the grid still there
+  EXPECT_EQ(Kept->Refreshes, 1);
+
+  Customers->Free();
+  EXPECT_EQ(TqvManager::GridDataSets(), (std::map<TStyledControl*, TComponent*>{{Kept, Orders}}));
+  // A grid unregistered by hand and freed afterwards is no trouble either.
+  TqvManager::SetGridControl(Kept, nullptr);
+  Kept->Free();
+  EXPECT_TRUE(TqvManager::GridDataSets().empty());
+}
+
 TEST_F(GridRegistry, RegistryIsEmptyAgainAfterTheUnitRestarts) {
   TqvManager::SetGridControl(Create<LayoutGrid>(F), Orders);
   ASSERT_EQ(TqvManager::GridDataSets().size(), 1u);
@@ -190,7 +211,17 @@ TEST_F(ManagerTest, StyleBookSwitchMakesEveryStyledControlLookItsStyleUpAgain) {
   Outer->SetParent(F);
   auto* Inner = Create<TCountingPanel>(F);
   Inner->SetParent(Outer);
+  Inner->SetStyleLookup(u"bookpanel");
   auto* Book = Create<TStyleBook>(F);
+  Book->LoadFromText(S("object TStyleContainer\n"
+                       "  object TLayout\n"
+                       "    StyleName = 'bookpanel'\n"
+                       "  end\n"
+                       "end\n"));
+  TBitmap Picture(100, 100);
+  F->PaintTo(&Picture);  // styled once without the book
+  EXPECT_EQ(Inner->ResourceLink(), nullptr);
+  Outer->Lookups = Inner->Lookups = 0;
 
   TqvManager::SetStyleBook(nullptr, Book);
   TqvManager::SetStyleBook(F, nullptr);
@@ -201,6 +232,10 @@ TEST_F(ManagerTest, StyleBookSwitchMakesEveryStyledControlLookItsStyleUpAgain) {
   EXPECT_EQ(F->StyleBook(), Book);
   EXPECT_EQ(Outer->Lookups, 1);
   EXPECT_EQ(Inner->Lookups, 1);
+  // The next paint applies the book's style.
+  F->PaintTo(&Picture);
+  ASSERT_NE(Inner->ResourceLink(), nullptr);
+  EXPECT_EQ(Inner->ResourceLink()->StyleName(), u"bookpanel");
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // disconnecting (one form, two managers), validation errors and feedback, the references of
 // the invalid-value effect, and the exception handler.
 #include "ManagerTestUtil.h"
+#include "bind/BindDBScope.h"
+#include "bind/BindLinks.h"
+#include "data/MemDataSet.h"
 #include "rtl/Filer.h"
 #include "ui/Ani.h"
+#include "ui/Edit.h"
 #include "ui/Effects.h"
 #include "ui/Forms.h"
 #include "ui/Layouts.h"
@@ -109,31 +113,25 @@ TEST_F(ManagerRouting, ManagerReadFromAFormFileConnectsWhenLoaded) {
   EXPECT_EQ(TqvPlatformServices::DefaultWaitDialogMessage, u"Please wait");
 }
 
-// A container that writes the components it owns, as a data module does.
-class TTestModule : public TComponent {
- public:
-  using TComponent::TComponent;
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override {
-    for (TComponent* C : ComponentList()) Proc(C);
-  }
-};
-
 TEST_F(ManagerTest, SettingsSurviveAFormFileRoundTrip) {
-  auto* Module = Create<TTestModule>(nullptr);
-  TFreeLater L{Module};
-  auto* M = Create<TqvManager>(Module);
+  auto* Form = Create<TForm>(nullptr);
+  TFreeLater L{Form};
+  Form->SetName(u"OrdersForm");
+  auto* M = Create<TqvManager>(Form);
   M->SetName(u"Mgr");
+  M->SetConnected(true);
   M->VellorinControlsManager()->SetDefaultEpoch(1990);
   M->ValidationFeedback()->SetErrorBackColor(0xFFFF0000);
   M->ValidationFeedback()->SetCancelChangesPrompt(u"Discard changes?");
   M->FilterDialog()->SetBtnNewSearch(u"Neue Suche");
-  String Text = WriteComponentToText(Module);
+  String Text = WriteComponentToText(Form);
+  EXPECT_NE(Text.find(u"object Mgr: TqvManager"), String::npos);
   EXPECT_NE(Text.find(u"DefaultEpoch = 1990"), String::npos);
+  EXPECT_NE(Text.find(u"Connected = True"), String::npos);
   EXPECT_EQ(Text.find(u"ErrorForeColor"), String::npos);   // at its default
   EXPECT_EQ(Text.find(u"VersionVellorin"), String::npos);  // read-only
 
-  auto* Copy = Create<TTestModule>(nullptr);
-  TFreeLater LC{Copy};
+  auto* Copy = Create<TForm>(Application);
   ReadComponentFromText(Text, Copy);
   auto* R = dynamic_cast<TqvManager*>(Copy->FindComponent(u"Mgr"));
   ASSERT_NE(R, nullptr);
@@ -142,7 +140,8 @@ TEST_F(ManagerTest, SettingsSurviveAFormFileRoundTrip) {
   EXPECT_EQ(R->ValidationFeedback()->CancelChangesPrompt(), u"Discard changes?");
   EXPECT_EQ(R->FilterDialog()->BtnNewSearch(), u"Neue Suche");
   EXPECT_EQ(R->FilterDialog()->MatchAnyLabel(), u"Contains");
-  EXPECT_FALSE(R->Connected());
+  EXPECT_TRUE(R->Connected());
+  EXPECT_EQ(TqvManager::ActiveManagers().at(Copy), R);
 }
 
 TEST_F(ManagerRouting, SecondManagerOfAFormKeepsItsEntryWhenTheFirstGoes) {
@@ -294,6 +293,45 @@ TEST_F(ManagerValidation, ExceptionHandlerShowsAValidationErrorAndPutsThePreviou
     Application->HandleException(nullptr);
   }
   EXPECT_EQ(PreviousCalls, 1);
+}
+
+TEST_F(ManagerValidation, ValidationErrorThatMayCancelTheChangesAsksFirst) {
+  // An edit bound to the Name field of a record "Ann", showing a typed "A#n".
+  auto* Form = Create<TForm>(Application);
+  auto* DS = Create<TMemDataSet>(Form);
+  DS->FieldDefs()->Add(u"Name", ftString, 20);
+  DS->CreateDataSet();
+  DS->AppendRecord({u"Ann"});
+  auto* Source = Create<TBindSourceDB>(Form);
+  Source->SetDataSet(DS);
+  auto* List = Create<TBindingsList>(Form);
+  auto* Edit = Create<TEdit>(Form);
+  Edit->SetParent(Form);
+  auto* Link = Create<TLinkControlToField>(List);
+  Link->SetDataSource(Source);
+  Link->SetFieldName(u"Name");
+  Link->SetControl(Edit);
+  Link->SetActive(true);
+  ASSERT_EQ(Edit->Text(), u"Ann");
+  Form->Show();
+  Form->Activate();
+
+  struct TCase {
+    TModalResult Answer;  // mrNone: nobody answers
+    const char16_t* Shown;
+  } const Cases[] = {{mrNo, u"A#n"}, {mrNone, u"A#n"}, {mrYes, u"Ann"}};
+  for (const TCase& C : Cases) {
+    Edit->SetText(u"A#n");
+    if (C.Answer != mrNone) DefaultDialogService()->Answers.push_back(C.Answer);
+    M->KestovaExceptionHandler(nullptr, EqvValidationException(true, u"Letters only", Edit, nullptr));
+    auto Log = DialogLog();
+    ASSERT_FALSE(Log.empty());
+    EXPECT_EQ(Log.back().Message, u"Letters only\n\nCancel changes?");
+    EXPECT_EQ(Log.back().DlgType, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(Log.back().DefaultButton, TMsgDlgBtn::mbNo);
+    EXPECT_EQ(Edit->Text(), C.Shown) << C.Answer;
+    EXPECT_TRUE(Edit->IsFocused());
+  }
 }
 
 TEST_F(ManagerValidation, ExceptionHandlerPassesOtherErrorsToShowException) {

@@ -20,6 +20,14 @@ class ScrollBoxDrag : public ScrollBoxTest {
     return B;
   }
   static bool Running(TFloatAnimation* A) { return A && A->Running(); }
+  // Pushes the content of a box at the end of its range 30 past it (two steps of 30 up, the
+  // first clamped) and lets go: a glide and a bounce start.
+  static void FlickPastTheEnd(TProbeBox* B) {
+    B->MouseDown(mbLeft, {ssLeft}, 50, 100);
+    B->MouseMove({ssLeft}, 50, 70);
+    B->MouseMove({ssLeft}, 50, 40);
+    B->MouseUp(mbLeft, {}, 50, 40);
+  }
 };
 
 TEST_F(ScrollBoxDrag, UntrackedOrRightButtonDragsLeaveTheBars) {
@@ -144,10 +152,7 @@ TEST_F(ScrollBoxDrag, HorizontalDragOverscrollsTheHorizontalBar) {
 TEST_F(ScrollBoxDrag, TouchStopsEveryAnimationWhereItIs) {
   TProbeBox* B = TrackedBox(280);
   TScrollBar* V = B->VScrollBar();
-  B->MouseDown(mbLeft, {ssLeft}, 50, 100);
-  B->MouseMove({ssLeft}, 50, 70);
-  B->MouseMove({ssLeft}, 50, 40);
-  B->MouseUp(mbLeft, {}, 50, 40);  // glide and bounce
+  FlickPastTheEnd(B);  // glide and bounce
   Advance(100);
   ASSERT_EQ(TAnimator::RunningCount(), 2);
   const float Value = V->Value(), Max = V->Max(), Offset = ContentOffsetY(B);
@@ -162,10 +167,7 @@ TEST_F(ScrollBoxDrag, TouchStopsEveryAnimationWhereItIs) {
 TEST_F(ScrollBoxDrag, PressThatCaughtABounceStillBringsTheContentBack) {
   TProbeBox* B = TrackedBox(280);
   TScrollBar* V = B->VScrollBar();
-  B->MouseDown(mbLeft, {ssLeft}, 50, 100);
-  B->MouseMove({ssLeft}, 50, 70);
-  B->MouseMove({ssLeft}, 50, 40);
-  B->MouseUp(mbLeft, {}, 50, 40);
+  FlickPastTheEnd(B);
   Advance(100);
   B->MouseDown(mbLeft, {ssLeft}, 50, 200);  // caught while still past the end
   ASSERT_GT(V->Max(), 500);
@@ -205,10 +207,7 @@ TEST_F(ScrollBoxDrag, WithoutAnimationTheReleaseResetsAStretchedRange) {
 
 TEST_F(ScrollBoxDrag, NewStyleDuringAGlideMovesTheRangeAnimationsToTheNewBars) {
   TProbeBox* B = TrackedBox(280);
-  B->MouseDown(mbLeft, {ssLeft}, 50, 100);
-  B->MouseMove({ssLeft}, 50, 70);
-  B->MouseMove({ssLeft}, 50, 40);
-  B->MouseUp(mbLeft, {}, 50, 40);
+  FlickPastTheEnd(B);
   Advance(100);
   B->SetStyleLookup(u"flexboxstyle");  // the old bars go with the old style
   TScrollBar* V = B->VScrollBar();
@@ -223,10 +222,7 @@ TEST_F(ScrollBoxDrag, NewStyleDuringAGlideMovesTheRangeAnimationsToTheNewBars) {
   // The new bars work as the old ones did.
   V->SetValue(V->Max() - V->ViewportSize());
   const float End = V->Value(), Natural = V->TagFloat();
-  B->MouseDown(mbLeft, {ssLeft}, 50, 100);
-  B->MouseMove({ssLeft}, 50, 70);
-  B->MouseMove({ssLeft}, 50, 40);
-  B->MouseUp(mbLeft, {}, 50, 40);
+  FlickPastTheEnd(B);
   EXPECT_GT(V->Max(), Natural);
   Advance(500);
   EXPECT_FLOAT_EQ(V->Max(), Natural);

@@ -91,4 +91,24 @@ TEST_F(AndroidUIThread, StopRunsWhatIsQueuedAndTheNextTaskStartsTheThreadAgain) 
   EXPECT_EQ(Count, 4);
 }
 
+TEST_F(AndroidUIThread, TasksRunWhileStoppingAreStillOnTheUIThread) {
+  // A dialog freed just before the thread stops posts its dismissal: the views it touches must
+  // see the user-interface thread.
+  std::atomic<bool> OnUIThread{false};
+  T.Hold();
+  CallInUIThread([&] { OnUIThread = T.IsCurrentThread(); });
+  T.Stop();
+  EXPECT_TRUE(OnUIThread);
+  EXPECT_FALSE(T.IsCurrentThread());
+}
+
+TEST_F(AndroidUIThread, WhatATaskPostsWhileStoppingRunsBeforeTheThreadEnds) {
+  std::atomic<bool> FollowUpOnUIThread{false};
+  T.Hold();
+  CallInUIThread([&] { CallInUIThread([&] { FollowUpOnUIThread = T.IsCurrentThread(); }); });
+  T.Stop();  // would never return if the follow-up started a thread of its own
+  EXPECT_TRUE(FollowUpOnUIThread);
+  EXPECT_TRUE(T.TakeUncaughtErrors().empty());
+}
+
 }  // namespace
