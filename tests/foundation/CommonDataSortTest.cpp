@@ -123,7 +123,7 @@ TEST_F(CommonDataSort, DescendingUsesADescendingIndex) {
   EXPECT_EQ(G->Refreshes, 1);
 }
 
-TEST_F(CommonDataSort, DescendingOnTheFireDacChainSortsByIndexFieldNamesAndRefreshes) {
+TEST_F(CommonDataSort, DescendingOnTheFDDataSetChainSortsByIndexFieldNamesAndRefreshes) {
   Grid* G = nullptr;
   auto* DS = MakeDataSet<TFDMemTable>(&G);
   qvDataSetSort(DS, u"Name", true, false);
