@@ -162,9 +162,7 @@ void TCustomEdit::SetTextPrompt(const String& Value) {
 TValue TCustomEdit::GetData() { return TValue(Text()); }
 
 void TCustomEdit::SetData(const TValue& Value) {
-  if (Value.IsEmpty()) SetText(u"");
-  else if (Value.Kind() == TTypeKind::tkUString || Value.Kind() == TTypeKind::tkString) SetText(Value.AsString());
-  else SetText(Value.ToString());
+  SetText(DataToText(Value));
 }
 
 void TCustomEdit::SetSelStart(int Value) {

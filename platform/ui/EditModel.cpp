@@ -375,4 +375,10 @@ bool EditLinkAllowsEdit(TObservers* O, Char C) {
   return true;
 }
 
+String DataToText(const TValue& Value) {
+  if (Value.IsEmpty()) return String();
+  if (Value.Kind() == TTypeKind::tkUString || Value.Kind() == TTypeKind::tkString) return Value.AsString();
+  return Value.ToString();
+}
+
 }  // namespace fmx

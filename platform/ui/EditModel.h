@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "rtl/Object.h"
+#include "rtl/TypInfo.h"
 
 namespace fmx {
 
@@ -124,5 +125,9 @@ class TObservers;
 // 32 a deleting or editing key): always without an edit link; with one, when the link is not
 // read-only, takes C, and starts editing (a refusal resets the link).
 bool EditLinkAllowsEdit(TObservers* O, Char C);
+
+// The text an edit or memo shows for a value given through Data: strings as they are, empty
+// values as no text, anything else as its display text.
+String DataToText(const TValue& Value);
 
 }  // namespace fmx

@@ -161,9 +161,7 @@ void TCustomMemo::SetText(const String& Value) {
 }
 
 void TCustomMemo::SetData(const TValue& Value) {
-  if (Value.IsEmpty()) SetText(u"");
-  else if (Value.Kind() == TTypeKind::tkUString || Value.Kind() == TTypeKind::tkString) SetText(Value.AsString());
-  else SetText(Value.ToString());
+  SetText(DataToText(Value));
 }
 
 void TCustomMemo::SetSelStart(int Value) {
