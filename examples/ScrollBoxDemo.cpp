@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "DemoRegistry.h"
 #include "scrollgrid/qvLayouts.h"
 #include "ui/Ani.h"
 #include "ui/Forms.h"
@@ -28,6 +29,8 @@ TText* AddText(TFmxObject* Parent, const String& Text, float Size, TAlphaColor C
 }
 
 }  // namespace
+
+namespace {
 
 // Builds the form, scrolls the box by a drag and its glide, and paints the form to
 // <OutDir>/scrollbox.png; false when that failed.
@@ -77,3 +80,7 @@ bool RenderScrollBoxDemo(const std::filesystem::path& OutDir) {
   Form->Free();
   return Scrolled;
 }
+
+}  // namespace
+
+QV_DEMO_SCENE("scrollbox", RenderScrollBoxDemo);

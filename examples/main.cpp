@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "DemoRegistry.h"
 #include "rtl/Filer.h"
 #include "ui/Ani.h"
 #include "ui/Forms.h"
@@ -16,7 +17,6 @@
 using namespace fmx;
 namespace fs = std::filesystem;
 
-bool RenderScrollBoxDemo(const fs::path& OutDir);  // ScrollBoxDemo.cpp
 
 namespace {
 
@@ -73,7 +73,17 @@ int main(int argc, char** argv) {
       ++Failed;
     }
   }
-  if (!RenderScrollBoxDemo(OutDir)) ++Failed;
+  for (const auto& [Name, Render] : demo::Scenes()) {
+    try {
+      if (!Render(OutDir)) {
+        std::cerr << "scene " << Name << " failed\n";
+        ++Failed;
+      }
+    } catch (const Exception& E) {
+      std::cerr << "scene " << Name << ": " << E.ClassName() << ": " << StringToUtf8(E.Message()) << "\n";
+      ++Failed;
+    }
+  }
   FinalizeUnits();
   if (Files.empty()) std::cerr << "no form files in " << InDir << "\n";
   return Failed == 0 && !Files.empty() ? 0 : 1;
