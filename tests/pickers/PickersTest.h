@@ -41,12 +41,17 @@ class PickerFormTest : public ::testing::Test {
     fmx::Application->ProcessMessages();
   }
 
-  // A style book on the form whose description targets the given platforms.
+  // A style book on the form whose description targets the given platforms, and whose list
+  // box keeps a frame of 3 above and below its items (the rest comes from the active style).
   void UseStyleTargeting(const char* Target) {
     auto* Book = fmx::Create<fmx::TStyleBook>(Form);
     Book->LoadFromText(fmx::S(std::string("object TStyleContainer\n  object TStyleDescription\n"
                                           "    StyleName = 'Description'\n    PlatformTarget = '") +
-                              Target + "'\n  end\nend\n"));
+                              Target +
+                              "'\n  end\n  object TLayout\n    StyleName = 'listboxstyle'\n"
+                              "    object TLayout\n      StyleName = 'content'\n      Align = Client\n"
+                              "      Margins.Top = 3.000000000000000000\n"
+                              "      Margins.Bottom = 3.000000000000000000\n    end\n  end\nend\n"));
     Form->SetStyleBook(Book);
   }
 };
