@@ -167,6 +167,7 @@ void TqvCalendarEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   if (Key == 0 && KeyChar != 0) {
     const Char C = KeyChar;
     if (IsNumberKey(C) || IsLetterKey(C) || C >= 0x81 || C == u' ' || C == 8 || C == 13) Key = C;
+    else if (IsDateTimeSeparator(C) && (!FOptions.Contains(qvDTOAutoAdvance) || FInDigitEdit)) Key = vkRight;
   }
   // 6-7.
   if (!CanEdit()) Key = 0;
