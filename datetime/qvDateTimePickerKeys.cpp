@@ -70,6 +70,14 @@ bool TqvCalendarEdit::TokeninTimePortion() {
   return true;
 }
 
+bool TqvCalendarEdit::EditAllowed() {
+  EnableEdit();
+  if (!IsDataBound()) return true;
+  // A read-only link, or one that would not start editing, keeps the value as it is.
+  IPtr<IEditLinkObserver> Link = EditLink();
+  return Link && !Link->GetIsReadOnly() && Link->GetIsEditing();
+}
+
 // --- committing typed digits ----------------------------------------------------------------------
 
 void TqvCalendarEdit::InDigitEditUpdateRecord() {
@@ -183,7 +191,10 @@ void TqvCalendarEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
       const bool Empty = FDateTime == 0 || (!isTimeOnlyField() && Days(FDateTime) == 0) ||
                          (isTimeOnlyField() && Frac(FDateTime) == 0);
       if (Text().empty() && Empty) {
-        EnableEdit();
+        if (!EditAllowed()) {
+          Key = 0;
+          return;
+        }
         if (isTimeOnlyField()) {
           SetText(GetDateTimeDisplayText(0));
           FDateTime = 0;
@@ -240,7 +251,11 @@ void TqvCalendarEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
       }
       if (FDateTime == 0 && (Key == vkEnd || Key == vkHome || Key == vkUp || Key == vkDown)) FDateTime = fmx::Date();
       DecodeState(S);
-      EnableEdit();
+      if (!EditAllowed()) {
+        FInDigitEdit = S.SavedInDigitEdit;
+        Key = 0;
+        return;
+      }
     }
     // 15. Dispatch.
     switch (Key) {

@@ -381,6 +381,13 @@ TEST_F(Keys, KeysOnABoundEditAskTheLink) {
   Key(vkUp);
   EXPECT_EQ(E->DateTime(), D(2024, 6, 14));
   EXPECT_EQ(Link->Calls, (std::vector<std::string>{"edit", "modified"}));
+  // A link that will not edit keeps the value as it is.
+  Link->AllowEdit = false;
+  Link->Editing = false;
+  Key(vkUp);
+  Type(u"7");
+  EXPECT_EQ(E->DateTime(), D(2024, 6, 14));
+  EXPECT_EQ(E->Text(), u"14/06/2024");
 }
 
 }  // namespace
