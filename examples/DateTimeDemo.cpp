@@ -9,6 +9,8 @@
 #include "ui/Forms.h"
 #include "ui/Graphics.h"
 #include "ui/Objects.h"
+#include "ui/Platform.h"
+#include "ui/PopupPickers.h"
 
 using namespace fmx;
 
@@ -79,6 +81,46 @@ bool RenderDateTimeDemo(const std::filesystem::path& OutDir) {
   return Ok;
 }
 
+// A date edit with its drop-down open on the popup date picker: the form and the popup's form
+// painted together to datetime-calendar.png.
+bool RenderDateTimeCalendarDemo(const std::filesystem::path& OutDir) {
+  InitializeUnit(qv::Unit_qvDateTimePicker());
+  TPlatformServicesScope Services;
+  TPlatformServices::Current().SetPlatformService(IFMXPickerService::IID, IPtr<IInterface>(Create<TPopupPickerService>()));
+  auto* Form = Create<TForm>(nullptr);
+  Form->SetBounds(0, 0, 320, 280);
+  AddCaption(Form, 16, u"Due date");
+  auto* E = Create<qv::TqvCalendarEdit>(Form);
+  E->SetParent(Form);
+  E->SetBounds(100, 16, 200, 26);
+  E->SetDateTime(EncodeDate(2024, 12, 24));
+  E->SetFocus();
+  E->DropDown();
+  auto* Picker = dynamic_cast<TPopupDateTimePicker*>(E->ListPicker());
+  bool Ok = Picker && Picker->Popup() && Picker->Popup()->PopupForm();
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+  if (Ok) {
+    TCustomPopupForm* PF = Picker->Popup()->PopupForm();
+    TBitmap Calendar;
+    PF->PaintTo(&Calendar);
+    const float X = static_cast<float>(PF->Left() - Form->Left()), Y = static_cast<float>(PF->Top() - Form->Top());
+    if (Picture.Canvas()->BeginScene()) {
+      Picture.Canvas()->DrawBitmap(&Calendar, {0, 0, static_cast<float>(Calendar.Width()), static_cast<float>(Calendar.Height())},
+                                   {X, Y, X + Calendar.Width(), Y + Calendar.Height()}, 1);
+      Picture.Canvas()->EndScene();
+    }
+  }
+  const std::filesystem::path Out = OutDir / "datetime-calendar.png";
+  Picture.SaveToFile(S(Out.string()));
+  std::cout << "rendered the date edit with its calendar open -> " << Out.string() << "\n";
+  E->CloseUp();
+  Form->Free();
+  TFmxObject::FreeReleasedObjects();
+  return Ok;
+}
+
 }  // namespace
 
 QV_DEMO_SCENE("datetime", RenderDateTimeDemo);
+QV_DEMO_SCENE("datetimecalendar", RenderDateTimeCalendarDemo);
