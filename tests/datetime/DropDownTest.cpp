@@ -9,6 +9,7 @@
 #include "foundation/qvSystem.h"
 #include "rtl/ClassReg.h"
 #include "rtl/Variants.h"
+#include "ui/Platform.h"
 
 using namespace fmx;
 using namespace qv;
@@ -155,6 +156,38 @@ TEST_F(DropDown, ATapTakesTheValueTypedDigitsComposed) {
   EXPECT_EQ(E->CurrentDigitEditDateTime, 0);
   EXPECT_EQ(E->Pos(), 1);
   EXPECT_EQ(E->SelText(), u"13");
+  // A value set from outside drops what waiting digits composed.
+  Key(vkRight);
+  Type(u"1");
+  EXPECT_NE(E->CurrentDigitEditDateTime, 0);
+  E->SetDateTime(D(2024, 8, 8));
+  EXPECT_EQ(E->CurrentDigitEditDateTime, 0);
+  EXPECT_EQ(E->GetDate(), D(2024, 8, 8));
+}
+
+TEST_F(DropDown, TheFirstDayOfTheWeek) {
+  auto* E = NewEdit();
+  struct {
+    TCalDayOfWeek Day;
+    const char16_t* Locale;
+    int First, Last;
+  } Cases[] = {
+      {TCalDayOfWeek::dowMonday, u"", 2, 1},        {TCalDayOfWeek::dowSunday, u"", 1, 7},
+      {TCalDayOfWeek::dowSaturday, u"", 7, 6},      {TCalDayOfWeek::dowLocaleDefault, u"0", 2, 1},
+      {TCalDayOfWeek::dowLocaleDefault, u"5", 7, 6}, {TCalDayOfWeek::dowLocaleDefault, u"6", 1, 7},
+      {TCalDayOfWeek::dowLocaleDefault, u"x", 1, 7},  // not a day: Sunday
+  };
+  for (auto& C : Cases) {
+    TPlatformServicesScope Scope;
+    auto* Locale = Create<TDefaultLocaleService>();
+    Locale->FirstDayOfWeek = C.Locale;
+    TPlatformServices::Current().SetPlatformService(IFMXLocaleService::IID, IPtr<IInterface>(Locale));
+    E->CalendarAttributes()->SetFirstDayOfWeek(C.Day);
+    int First = 0, Last = 0;
+    E->GetFirstLastDayOfWeek(First, Last);
+    EXPECT_EQ(First, C.First) << StringToUtf8(String(C.Locale));
+    EXPECT_EQ(Last, C.Last);
+  }
 }
 
 class BoundKeys : public TDateTimeTest {
