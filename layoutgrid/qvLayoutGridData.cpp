@@ -251,7 +251,9 @@ void TqvLayoutGrid::UpdatePanelBounds() {
   if (!Near(FPanel->Position()->X(), R.Left) || !Near(FPanel->Position()->Y(), R.Top) ||
       !Near(FPanel->Width(), R.Width()) || !Near(FPanel->Height(), R.Height()))
     FPanel->SetBoundsRect(R);
-  if (!FReadOnly) FPanel->SetVisible(true);
+  // A grid whose bind source has no active data keeps the live panel hidden, whichever of the
+  // data set's notifications arrives last; a grid without a source shows it, as the designer does.
+  if (!FReadOnly && (Active || !FBindSource || IsDesigning())) FPanel->SetVisible(true);
 }
 
 // --- record operations -------------------------------------------------------------------------------------
