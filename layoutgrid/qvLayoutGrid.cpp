@@ -48,7 +48,11 @@ QV_REGISTER_CLASS(TqvLayoutGrid, [](auto& C) {
 })
 
 QV_UNIT(Unit_qvLayoutGrid, {&Unit_UI, &Unit_qvManager},
-        [] { RegisterClasses({TqvLayoutPanel::StaticClass(), TqvLayoutGrid::StaticClass()}); }, nullptr)
+        [] {
+          RegisterClasses({TqvLayoutPanel::StaticClass(), TqvLayoutGrid::StaticClass()});
+          RegisterLayoutGridResource();
+        },
+        nullptr)
 
 void Register() {}
 

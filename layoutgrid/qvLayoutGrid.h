@@ -52,6 +52,9 @@ class TqvLayoutGrid;
 fmx::TUnit& Unit_qvLayoutGrid();
 // Design-time registration; nothing to do at run time.
 void Register();
+// Registers the built-in style resource "VLFIREMONKEY" with the grid's indicator images, unless
+// one of that name is registered already (the unit does it at start-up).
+void RegisterLayoutGridResource();
 
 // --- enumerations ----------------------------------------------------------------------------
 enum class TqvLayoutGridOption : uint8_t {

@@ -14,6 +14,33 @@ namespace qv {
 
 using namespace fmx;
 
+namespace {
+// The text settings a clone of a button, an edit or a memo keeps of its own, with the styled
+// settings that say which of them the style overrides.
+struct TCloneText {
+  TTextSettings* Own = nullptr;
+  TTextControl* TextControl = nullptr;
+  TCustomEdit* Edit = nullptr;
+  TMemo* Memo = nullptr;
+  explicit TCloneText(TFmxObject* K) {
+    if ((TextControl = dynamic_cast<TTextControl*>(K))) Own = TextControl->TextSettings();
+    else if ((Edit = dynamic_cast<TCustomEdit*>(K))) Own = Edit->TextSettings();
+    else if ((Memo = dynamic_cast<TMemo*>(K))) Own = Memo->TextSettings();
+  }
+  TStyledSettings Styled() const {
+    if (TextControl) return TextControl->StyledSettings();
+    if (Edit) return Edit->StyledSettings();
+    if (Memo) return Memo->StyledSettings();
+    return {};
+  }
+  void SetStyled(TStyledSettings Value) {
+    if (TextControl) TextControl->SetStyledSettings(Value);
+    else if (Edit) Edit->SetStyledSettings(Value);
+    else if (Memo) Memo->SetStyledSettings(Value);
+  }
+};
+}  // namespace
+
 void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) {
   const bool Smooth = FPaintOptions->SmoothScrolling();
   int32_t ACol = 0, ARow = 0;
@@ -54,6 +81,7 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     CR.Offset(R.Left, R.Top);
     // Data.
     const String F = K->TagString();
+    TField* Field = D && !F.empty() ? D->FindField(F) : nullptr;
     TValue Value;
     FDataLink->SetActiveRecord(PanelIndex);
     if (auto* KS = dynamic_cast<TStyledControl*>(K)) UpdateCloneData(KS, F, Value);
@@ -92,22 +120,46 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     DoOnCustomDrawControl(A);
     const bool Draw = A->FDoDefaultDrawContents && !(A->FControl && A->FControl == S && !S->Visible());
     if (Draw) {
-      // Overrides hold for this cell only: the clone's text settings are put back afterwards.
-      TTextSettings* T = qvGetEffectiveTextSettings(K);
+      // Overrides hold for this cell only: the clone's own text settings and the styled
+      // settings they replace are put back afterwards.
+      TCloneText Text(K);
+      const bool Overrides = Text.Own && (!A->FFontStyle.Empty() || A->FFontColor != 0 || A->FFontSize != 0 ||
+                                          !A->FFontFamily.empty());
       TTextSettings* Saved = nullptr;
-      const bool Overrides = T && (!A->FFontStyle.Empty() || A->FFontColor != 0 || A->FFontSize != 0 ||
-                                   !A->FFontFamily.empty());
+      TStyledSettings SavedStyled;
       if (Overrides) {
         Saved = Create<TTextSettings>();
-        Saved->Assign(T);
-        if (!A->FFontStyle.Empty()) T->Font()->SetStyle(A->FFontStyle);
-        if (A->FFontColor != 0) T->SetFontColor(A->FFontColor);
-        if (A->FFontSize != 0) T->Font()->SetSize(A->FFontSize);
-        if (!A->FFontFamily.empty()) T->Font()->SetFamily(A->FFontFamily);
+        Saved->Assign(Text.Own);
+        SavedStyled = Text.Styled();
+        TStyledSettings Styled = SavedStyled;
+        if (!A->FFontStyle.Empty()) {
+          Text.Own->Font()->SetStyle(A->FFontStyle);
+          Styled.Exclude(TStyledSetting::Style);
+        }
+        if (A->FFontColor != 0) {
+          Text.Own->SetFontColor(A->FFontColor);
+          Styled.Exclude(TStyledSetting::FontColor);
+        }
+        if (A->FFontSize != 0) {
+          Text.Own->Font()->SetSize(A->FFontSize);
+          Styled.Exclude(TStyledSetting::Size);
+        }
+        if (!A->FFontFamily.empty()) {
+          Text.Own->Font()->SetFamily(A->FFontFamily);
+          Styled.Exclude(TStyledSetting::Family);
+        }
+        Text.SetStyled(Styled);
       }
-      K->PaintTo(Canvas, CR);
+      // An image of a graphic field shows the live control's effect; everything else, and an
+      // image the effect painter could not draw, is painted plainly.
+      auto* SC = dynamic_cast<TStyledControl*>(S);
+      auto* KC = dynamic_cast<TStyledControl*>(K);
+      const bool Effects = Is<TImageControl>(K) && FDataLink->Active() && Is<TGraphicField>(Field) && SC && KC &&
+                           qvPaintCloneWithEffectsFromControl(Canvas, CR, SC, KC);
+      if (!Effects) K->PaintTo(Canvas, CR);
       if (Saved) {
-        T->Assign(Saved);
+        Text.Own->Assign(Saved);
+        Text.SetStyled(SavedStyled);
         Saved->Free();
       }
     }
