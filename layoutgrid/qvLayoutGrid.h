@@ -695,6 +695,9 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   friend class TqvLayoutGridLink;
   // The style parts the grid refers to are dropped when the style goes.
   void ClearStyleReferences();
+  // The extra style of the indicator images, cloned from the built-in resource (owned by the
+  // grid), when the scene's style has none.
+  fmx::TFmxObject* FExtraStyle = nullptr;
 };
 
 QV_ENUM(TqvLayoutGrid::TDragListMode, u"dmNone", u"dmDrag", u"dmDragHorz", u"dmSwype")

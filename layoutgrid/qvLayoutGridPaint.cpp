@@ -201,10 +201,16 @@ void TqvLayoutGrid::DrawPanelLines(TCanvas* Canvas, int32_t PanelIndex, const TR
   const float h = T / 2;
   const float s = Canvas->Scale();
   auto Align = [s](float v) { return s > 0.0001f ? static_cast<float>(Int(v * s) / s) : v; };
-  auto Fill = [&](const TRectF& L) {
-    if (FLineAttributes->LineColor() != 0) FLineFill->SetColor(FLineAttributes->LineColor());
-    Canvas->FillRect(L, 0, 0, AllCorners, FLineAttributes->LineOpacity(), FLineFill);
-  };
+  // LineColor 0 is the style's line colour, also after another colour was set and reset: the
+  // style's brush is never changed, a set colour fills with a copy.
+  TBrush Colored;
+  const TBrush* LineBrush = FLineFill;
+  if (FLineAttributes->LineColor() != 0) {
+    Colored.Assign(FLineFill);
+    Colored.SetColor(FLineAttributes->LineColor());
+    LineBrush = &Colored;
+  }
+  auto Fill = [&](const TRectF& L) { Canvas->FillRect(L, 0, 0, AllCorners, FLineAttributes->LineOpacity(), LineBrush); };
   if (Bottom) {
     TRectF L;
     L.Left = R.Left - 1;
