@@ -27,9 +27,10 @@ void TqvLayoutGrid::DoContentPaint(TObject* Sender, TCanvas* Canvas, const TRect
     UpdateClones();
     // Canvas mode refills the dirty record images before composing.
     if (FPaintOptions->PaintEfficiency() == qvpeLoadAllRecordBuffersAndCanvas) {
-      for (int32_t i = 0; i < static_cast<int32_t>(FPaintRowBitmaps.size()); ++i) {
+      const std::vector<int32_t> Rows(FAllocatedRows.begin(), FAllocatedRows.end());
+      for (int32_t i : Rows) {
         TqvPaintBitmap* PB = FPaintRowBitmaps[i];
-        if (!PB->dirty) continue;
+        if (!PB->bitmap || !PB->dirty) continue;
         ClearPaintRowBitmap(PB->bitmap);
         const bool ActiveOnly = GetRowCount() == 0 || (i - TopRecNo == fRelativeActiveRow && !FReadOnly && !ScrollingActive);
         DrawPanel(PB->bitmap->Canvas(), i,
@@ -47,7 +48,8 @@ void TqvLayoutGrid::DoContentPaint(TObject* Sender, TCanvas* Canvas, const TRect
       PaintBitmapToRealCanvas();
       return;
     }
-    for (TqvPaintBitmap* PB : FPaintRowBitmaps) ClearPaintRowBitmap(PB->bitmap);
+    for (TqvPaintBitmap* PB : FPaintRowBitmaps)
+      if (PB->bitmap) ClearPaintRowBitmap(PB->bitmap);
   }
   SkipDataPainting = CellsToRepaint.empty() && !DirtyPaint;
   if (IsDesigning()) {
