@@ -69,11 +69,12 @@ qv::TqvLayoutGrid* AddGrid(TForm* Form, TBindingsList* Bindings, TBindSourceDB* 
   return G;
 }
 
-bool RenderLayoutGridDemo(const std::filesystem::path& OutDir) {
-  InitializeUnit(Unit_Bind());
-  InitializeUnit(qv::Unit_qvLayoutGrid());
+// The form at the given scene scale, painted to Out; true when both grids show the current
+// record on screen.
+bool RenderAt(float Scale, const std::filesystem::path& Out) {
   auto* Form = Create<TForm>(nullptr);
   Form->SetBounds(0, 0, 620, 420);
+  Form->SetSceneScale(Scale);
   auto* Header = Create<TRectangle>(Form);
   Header->SetParent(Form);
   Header->SetAlign(TAlignLayout::Top);
@@ -103,19 +104,20 @@ bool RenderLayoutGridDemo(const std::filesystem::path& OutDir) {
 
   TBitmap Picture;
   Form->PaintTo(&Picture);
-  std::filesystem::path Out = OutDir / "layoutgrid.png";
   Picture.SaveToFile(S(Out.string()));
-  Form->SetSceneScale(2);
-  TBitmap Sharp;
-  Form->PaintTo(&Sharp);
-  std::filesystem::path Out2 = OutDir / "layoutgrid@2x.png";
-  Sharp.SaveToFile(S(Out2.string()));
-  std::cout << "rendered the layout grid -> " << Out.string() << " and " << Out2.string() << " (current record "
+  std::cout << "rendered the layout grid at scale " << Scale << " -> " << Out.string() << " (current record "
             << Data->RecNo() << ", cells " << Single->RelativeActiveRow() << " and " << Multi->RelativeActiveRow()
             << ")\n";
   bool Ok = Single->RelativeActiveRow() >= 0 && Multi->RelativeActiveRow() >= 0;
   Form->Free();
   return Ok;
+}
+
+bool RenderLayoutGridDemo(const std::filesystem::path& OutDir) {
+  InitializeUnit(Unit_Bind());
+  InitializeUnit(qv::Unit_qvLayoutGrid());
+  bool Ok = RenderAt(1, OutDir / "layoutgrid.png");
+  return RenderAt(2, OutDir / "layoutgrid@2x.png") && Ok;
 }
 
 }  // namespace

@@ -68,7 +68,10 @@ void TqvLayoutGrid::ClearPaintRowBitmap(TBitmap* Bitmap) {
 }
 
 bool TqvLayoutGrid::SetPaintBitmapSize(bool Force) {
-  if (IScene* S = Scene(); S && S->GetSceneScale() > 1.0f) ScalePaintBitmap = S->GetSceneScale();
+  if (IScene* S = Scene(); S && S->GetSceneScale() > 1.0f && S->GetSceneScale() != ScalePaintBitmap) {
+    ScalePaintBitmap = S->GetSceneScale();
+    DirtyClones = true;  // the clones' fonts follow the scale of the images
+  }
   int W, H;
   const bool Smooth = FPaintOptions->SmoothScrolling() && !LoadAllRecords();
   if (Smooth || LoadAllRecords()) {

@@ -175,6 +175,39 @@ TEST_F(LayoutGridPaint, AllRecordsModeKeepsImagesOnlyAroundThePage) {
   for (int Row = 0; Row < 4; ++Row) EXPECT_FALSE(G->GetPaintBitmap(Row)->dirty) << Row;
 }
 
+TEST_F(LayoutGridPaint, ClonesForSharpImagesGetFontsScaledLikeTheImages) {
+  for (float Scale : {1.0f, 2.0f}) {
+    Build(qvpeDefault, true, Scale);
+    NameEdit->TextSettings()->Font()->SetSize(14);
+    NameEdit->SetStyledSettings(NameEdit->StyledSettings() - TStyledSetting::Size);
+    auto* Caption = Create<TLabel>(Form);  // a label's text grows with the image too
+    Caption->SetParent(G->RecordPanel());
+    Caption->SetText(u"Name");
+    const float CaptionSize = Caption->ResultingTextSettings()->Font()->Size();
+    G->NeedStyleLookup();
+    G->ApplyStyleLookup();  // the clones are made again at the next paint
+    Paint();
+    EXPECT_FLOAT_EQ(G->ScalePaintBitmap, Scale);
+    EXPECT_EQ(G->ShouldAdjustForRetina(), Scale > 1);
+    TEdit* Clone = nullptr;
+    TLabel* CaptionClone = nullptr;
+    for (const auto& P : G->FCloneControls->ToArray()) {
+      if (P.Value == NameEdit) Clone = dynamic_cast<TEdit*>(P.Key);
+      if (P.Value == Caption) CaptionClone = dynamic_cast<TLabel*>(P.Key);
+    }
+    ASSERT_NE(Clone, nullptr);
+    ASSERT_NE(CaptionClone, nullptr);
+    EXPECT_FLOAT_EQ(CaptionClone->ResultingTextSettings()->Font()->Size(), CaptionSize * Scale);
+    EXPECT_FLOAT_EQ(Clone->ResultingTextSettings()->Font()->Size(), 14 * Scale);
+    EXPECT_FLOAT_EQ(NameEdit->ResultingTextSettings()->Font()->Size(), 14);
+    Form->SetSceneScale(1);
+    G->Free();
+    Bindings->Free();
+    Source->Free();
+    Data->Free();
+  }
+}
+
 TEST_F(LayoutGridPaint, CustomDrawingChangesItsOwnCellOnly) {
   Build(qvpeDefault, true, 1);
   Data->Last();
