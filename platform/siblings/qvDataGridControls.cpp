@@ -6,6 +6,7 @@
 #include "rtl/SysUtils.h"
 #include "siblings/qvGridColumnItem.h"
 #include "siblings/qvStr.h"
+#include "ui/TextLayout.h"
 
 namespace qv {
 
@@ -248,6 +249,15 @@ void TqvGridSwitch::SetBindValue(const TValue& Value) {
   TqvGridCheckboxAttributes Rule;
   Rule.SetValueChecked(FValueChecked);
   SetIsChecked(Rule.IsTicked(Value));
+}
+
+// Until the grid unit answers for its own grids: no grid writes alignments, and texts are
+// measured in the default font.
+bool qvDataGridWritesColumnAlignment(TFmxObject* Grid) { return false; }
+
+float qvDataGridCanvasWidth(TFmxObject* Grid, const String& Text) {
+  TFont Font;
+  return TextMeasurer().TextWidth(Font, Text);
 }
 
 QV_REGISTER_CLASS_NOPROPS(TqvGridControlPart)
