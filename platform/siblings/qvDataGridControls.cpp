@@ -251,15 +251,6 @@ void TqvGridSwitch::SetBindValue(const TValue& Value) {
   SetIsChecked(Rule.IsTicked(Value));
 }
 
-// Until the grid unit answers for its own grids: no grid writes alignments, and texts are
-// measured in the default font.
-bool qvDataGridWritesColumnAlignment(TFmxObject* Grid) { return false; }
-
-float qvDataGridCanvasWidth(TFmxObject* Grid, const String& Text) {
-  TFont Font;
-  return TextMeasurer().TextWidth(Font, Text);
-}
-
 QV_REGISTER_CLASS_NOPROPS(TqvGridControlPart)
 QV_REGISTER_CLASS(TqvGridButtonAttributes, [](auto& C) {
   C.Prop(u"CaptionText", &TqvGridButtonAttributes::CaptionText, &TqvGridButtonAttributes::SetCaptionText);
