@@ -517,7 +517,9 @@ void TqvDataGrid::Resize() {
 }
 
 void TqvDataGrid::ColWidthsChanged() {
-  // A column sized with the mouse keeps its width.
+  // A column sized with the mouse keeps its width (the grid's own layout passes set the widths
+  // from the columns, not the other way round).
+  if (!FLayoutLock)
   for (int32_t G = FixedCols(); G < ColCount(); ++G)
     if (TqvGridColumn* C = ColumnOfGridCol(G)) {
       const int32_t W = static_cast<int32_t>(Round(ColWidths(G)));

@@ -153,11 +153,6 @@ void TqvDataGrid::DrawDataCell(TCanvas* Canvas, TqvGridColumn* Column, int32_t A
     Selected = FSelectedRows->CurrentRowSelected();
     FDataLink->SetActiveRecord(Saved);
   }
-  if (Selected) Back = MultiSelectBack;
-  if (HasRecord && AState.Contains(TGridDrawStateItem::gdSelected) && AState.Contains(TGridDrawStateItem::gdFocused)) {
-    Back = FSelectionColor;
-    Text = SelectedText;
-  }
   TqvCustomDrawAttributes* A = nullptr;
   if (HasRecord && Column && OnCustomDrawCell) {
     const int32_t Saved = FDataLink->ActiveRecord();
@@ -166,6 +161,12 @@ void TqvDataGrid::DrawDataCell(TCanvas* Canvas, TqvGridColumn* Column, int32_t A
     FDataLink->SetActiveRecord(Saved);
     if (A->BackColor != 0) Back = A->BackColor;
     if (A->FontColor != 0) Text = A->FontColor;
+  }
+  // Selected rows and the current cell show over the handler's colours.
+  if (Selected) Back = MultiSelectBack;
+  if (HasRecord && AState.Contains(TGridDrawStateItem::gdSelected) && AState.Contains(TGridDrawStateItem::gdFocused)) {
+    Back = FSelectionColor;
+    Text = SelectedText;
   }
   if (Back != 0) {
     Canvas->Fill()->SetColor(Back);
