@@ -9,7 +9,9 @@
 #include "rtl/ClassReg.h"
 #include "rtl/Filer.h"
 #include "rtl/Math.h"
+#include "siblings/qvGridSelectColumns.h"
 #include "siblings/qvStr.h"
+#include "ui/UIUnits.h"
 #include "ui/TextLayout.h"
 
 namespace qv {
@@ -145,7 +147,11 @@ TqvGridColumn* TqvGridColumns::Add() { return Insert(GetCount()); }
 TqvGridColumn* TqvGridColumns::Insert(int32_t Index) {
   auto* C = Create<TqvGridColumn>(FGrid);
   Adopt(C, Index);
-  if (FGrid) FGrid->LayoutChanged();
+  if (FGrid) {
+    // A column added from outside the grid's own generation makes the columns designed ones.
+    if (!FGrid->FLayoutLock) FGrid->FDefaultColumns = false;
+    FGrid->LayoutChanged();
+  }
   return C;
 }
 
@@ -501,7 +507,7 @@ TqvCustomDrawAttributes* TqvDataGrid::PerformCustomDrawForCell(TqvGridColumn* Co
 void TqvDataGrid::SetDisableGridUpdates(bool Value) {
   if (Value == FDisableGridUpdates) return;
   FDisableGridUpdates = Value;
-  if (!Value) LayoutChanged();
+  LayoutChanged();
 }
 
 TBindingsList* TqvDataGrid::FindBindingsList() { return qvFindBindingsList(this); }
@@ -618,6 +624,13 @@ float qvDataGridCanvasWidth(TFmxObject* Grid, const String& Text) {
   TFont Font;
   return TextMeasurer().TextWidth(Font, Text);
 }
+
+// Start-up: the grid's classes can be created by name (form files, clones).
+QV_UNIT(Unit_qvDataGrid, {&Unit_UI}, [] {
+  RegisterClasses({TqvDataGrid::StaticClass(), TqvGridColumn::StaticClass(), TqvImageControl::StaticClass(),
+                   TqvGridButton::StaticClass(), TqvGridSwitch::StaticClass(),
+                   TqvGridSelectColumnsForm::StaticClass()});
+}, nullptr)
 
 QV_REGISTER_CLASS_NOPROPS(TqvCustomDrawAttributes)
 QV_REGISTER_CLASS_NOPROPS(TqvGridDataLink)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "foundation/qvColumnTypes.h"
+#include "rtl/Units.h"
 #include "scrollgrid/qvBaseGrid.h"
 #include "siblings/qvDataGridControls.h"
 #include "siblings/qvDataGridHelper.h"
@@ -314,6 +315,7 @@ class TqvDataGrid : public TqvCustomBaseGrid {
 
  private:
   friend class TqvGridDataLink;
+  friend class TqvGridColumns;
   friend class TqvGridColumn;
   // The grid rows that fit on screen below the titles (at least 1).
   int32_t FittingDataRows();
@@ -341,5 +343,8 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   bool FSettingBar = false;
   fmx::TDataSource* FDataSetSource = nullptr;  // the data source of a data-set bind source
 };
+
+// The unit's start-up: registers the grid's classes.
+fmx::TUnit& Unit_qvDataGrid();
 
 }  // namespace qv

@@ -341,7 +341,8 @@ void TqvDataGrid::MouseDown(TMouseButton Button, TShiftState Shift, float X, flo
   TqvCustomBaseGrid::MouseDown(Button, Shift, X, Y);
   // The base grid may have moved its current row to the pressed one: rows follow the data.
   SyncCurrentRow();
-  if (Button == TMouseButton::mbLeft && Cell.X >= FixedCols() && Cell.Y >= FixedRows() && FGridState == TGridState::gsNormal)
+  if (Button == TMouseButton::mbLeft && Cell.X >= FixedCols() && Cell.Y >= FixedRows() && FGridState != TGridState::gsColSizing &&
+      FGridState != TGridState::gsRowSizing)
     MouseDownForData(Button, Shift, X, Y);
 }
 
