@@ -338,7 +338,9 @@ void TqvDataGrid::MoveRecords(int32_t Distance) {
 
 // --- keys and mouse --------------------------------------------------------------------------------------------------
 void TqvDataGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
-  if (!IsDataActive() || FDisableGridUpdates) {
+  // Keys move the records even while the grid does not follow them on screen (a closed
+  // drop-down's grid still moves its lookup source).
+  if (!IsDataActive()) {
     TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
     return;
   }

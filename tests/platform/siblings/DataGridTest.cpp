@@ -310,6 +310,9 @@ TEST_F(DataGrid, DisabledUpdatesLeaveTheRowsAlone) {
   EXPECT_EQ(Peer(Grid)->RowCount(), 2);  // titles and one empty row
   Data->SetRecNo(10);
   EXPECT_EQ(Peer(Grid)->Row(), 1);
+  // Keys still move the records (a closed drop-down's grid moves its lookup source).
+  Key(vkDown);
+  EXPECT_EQ(CurrentId(), 11);
   Grid->SetDisableGridUpdates(false);
   ExpectRowFollowsData();
   EXPECT_GT(Peer(Grid)->RowCount(), 2);
