@@ -380,3 +380,67 @@ TEST_F(DataGridAdapter, ShowsAndMovesThroughTheItems) {
 }
 
 }  // namespace
+
+#include "siblings/qvEdit.h"
+
+namespace {
+
+TEST_F(DataGrid, InPlaceEditingWritesTheField) {
+  Grid->SetFocus();
+  Key(vkDown);
+  Key(vkRight);  // the Name of record 2
+  Key(vkF2);
+  TInplaceEdit* Ed = Grid->InplaceEditor();
+  ASSERT_NE(Ed, nullptr);
+  EXPECT_EQ(Ed->Text(), u"Item 2");
+  Ed->SetText(u"Renamed");
+  // Leaving the cell commits the text to the record's field.
+  Key(vkRight);
+  EXPECT_EQ(Data->FieldByName(u"Name")->AsString(), u"Renamed");
+  EXPECT_EQ(CurrentId(), 2);
+  // A read-only column is not written.
+  Grid->ColumnByName(u"Price")->SetReadOnly(true);
+  Key(vkF2);
+  ASSERT_NE(Grid->InplaceEditor(), nullptr);
+  Grid->InplaceEditor()->SetText(u"99");
+  Key(vkRight);
+  EXPECT_DOUBLE_EQ(Data->FieldByName(u"Price")->AsFloat(), 3.0);
+}
+
+TEST_F(DataGrid, ACellEditorsVerdictDecidesWhoTakesTheKey) {
+  auto* Editor = Create<TqvEdit>(Form);
+  TqvGridColumn* Name = Grid->ColumnByName(u"Name");
+  Name->SetCustomControl(Editor);
+  Grid->SetFocus();
+  Key(vkRight);  // into the Name column: the editor is shown over the cell
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+  ASSERT_EQ(Grid->CurrentCellControl(), Editor);
+  EXPECT_TRUE(Editor->Visible());
+  EXPECT_EQ(qvParentDataGrid(Editor), Grid);
+  // Down is the grid's: it moves the record, and the editor never sees it.
+  Editor->SetText(u"abc");
+  Editor->SelectAll();
+  Word K = vkDown;
+  Char Ch = 0;
+  Editor->KeyDown(K, Ch, {});
+  EXPECT_EQ(K, 0);
+  EXPECT_EQ(CurrentId(), 2);
+  // Left inside the text stays with the editor.
+  Editor->SetCaretPosition(2);
+  K = vkLeft;
+  Editor->KeyDown(K, Ch, {});
+  EXPECT_EQ(Peer(Grid)->Col(), 2);
+  // A column without a custom control hides it again.
+  Key(vkRight);
+  Form->PaintTo(&Picture);
+  EXPECT_EQ(Grid->CurrentCellControl(), nullptr);
+  EXPECT_FALSE(Editor->Visible());
+  // The editor outlives the grid and keeps working.
+  Grid->Free();
+  EXPECT_EQ(Editor->Parent(), nullptr);
+  K = vkDown;
+  Editor->KeyDown(K, Ch, {});
+}
+
+}  // namespace
