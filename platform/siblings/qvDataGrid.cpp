@@ -415,6 +415,17 @@ void TqvDataGrid::DefineProperties(TFiler* Filer) {
                         [this](TWriter* W) { WriteColumns(W); }, Has);
 }
 
+void TqvDataGrid::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  // A cell editor shown in the grid belongs to its own owner's form file.
+  TqvCustomBaseGrid::GetChildren(
+      [this, &Proc](TComponent* Child) {
+        for (const auto& H : FHookedEditors)
+          if (H.first == Child) return;
+        Proc(Child);
+      },
+      Root);
+}
+
 void TqvDataGrid::ReadColumns(TReader* Reader) {
   TqvGridCollection Coll;
   Coll.SetOwner(this);

@@ -232,6 +232,8 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   void ReadColumns(fmx::TReader* Reader);
   void WriteColumns(fmx::TWriter* Writer);
   void DefineProperties(fmx::TFiler* Filer) override;
+  // The grid's child controls; the columns travel as "StreamColumns", never as children.
+  void GetChildren(const fmx::TGetChildProc& Proc, TComponent* Root) override;
   void SetName(const String& NewName) override;
   // Called by the columns when they change.
   void ColumnChanged(TqvGridColumn* Column, bool AllItems);

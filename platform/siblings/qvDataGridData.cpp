@@ -318,7 +318,7 @@ bool TqvDataGrid::IsSequencable() const {
 void TqvDataGrid::Sort(const String& FieldName, bool Ascending) {
   TDataSet* D = GetDataSet();
   if (!D || !D->FindField(FieldName)) return;
-  qvDataSetSort(D, FieldName, !Ascending, false);
+  qvDataSetSort(D, FieldName, !Ascending, true);
   FSelectedRows->Refresh();
   LayoutChanged();
 }

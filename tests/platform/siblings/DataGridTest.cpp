@@ -444,3 +444,33 @@ TEST_F(DataGrid, ACellEditorsVerdictDecidesWhoTakesTheKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataGrid, SortOrdersTheRecordsByAField) {
+  Grid->Sort(u"Name", false);  // descending: "Item 9" comes before "Item 30" as text
+  Grid->MoveToFirstRow();
+  EXPECT_EQ(Grid->GetValue(u"Name", -1).AsType<String>(), u"Item 9");
+  Grid->MoveToNextRow(false);
+  EXPECT_EQ(Grid->GetValue(u"Name", -1).AsType<String>(), u"Item 8");
+  ExpectRowFollowsData();
+  Grid->Sort(u"ID", true);
+  Grid->MoveToFirstRow();
+  EXPECT_EQ(Grid->GetValue(u"ID", -1).AsType<int32_t>(), 1);
+  Grid->Sort(u"Missing", true);  // an unknown field changes nothing
+  EXPECT_EQ(Grid->GetValue(u"ID", 0).AsType<int32_t>(), 1);
+}
+
+TEST_F(DataGrid, DefaultColumnWidthsFollowTheFieldsAndTheFont) {
+  const float CharW = Grid->CanvasWidth(u"A");
+  ASSERT_GT(CharW, 0);
+  TqvGridColumn* Name = Grid->ColumnByName(u"Name");  // 20 characters
+  EXPECT_EQ(Name->Width(), static_cast<int32_t>(std::lround(CharW * 21)));
+  EXPECT_EQ(Name->GetCharWidth(), 21);
+  // Generated columns are not stored in form files; stored ones are.
+  Grid->CreateDefaultGridColumns(true);
+  EXPECT_TRUE(Grid->Columns()->GetColumn(0)->IsStored());
+  EXPECT_NE(WriteComponentToText(Form).find(u"StreamColumns"), String::npos);
+}
+
+}  // namespace
