@@ -5,6 +5,7 @@
 // settings are restored after each cell).
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "layoutgrid/qvLayoutGridText.h"
 #include "ui/Edit.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Memo.h"
@@ -13,6 +14,7 @@
 namespace qv {
 
 using namespace fmx;
+
 
 void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) {
   const bool Smooth = FPaintOptions->SmoothScrolling();
@@ -54,6 +56,7 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     CR.Offset(R.Left, R.Top);
     // Data.
     const String F = K->TagString();
+    TField* Field = D && !F.empty() ? D->FindField(F) : nullptr;
     TValue Value;
     FDataLink->SetActiveRecord(PanelIndex);
     if (auto* KS = dynamic_cast<TStyledControl*>(K)) UpdateCloneData(KS, F, Value);
@@ -92,22 +95,46 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     DoOnCustomDrawControl(A);
     const bool Draw = A->FDoDefaultDrawContents && !(A->FControl && A->FControl == S && !S->Visible());
     if (Draw) {
-      // Overrides hold for this cell only: the clone's text settings are put back afterwards.
-      TTextSettings* T = qvGetEffectiveTextSettings(K);
+      // Overrides hold for this cell only: the clone's own text settings and the styled
+      // settings they replace are put back afterwards.
+      TCloneText Text(K);
+      const bool Overrides = Text.Own && (!A->FFontStyle.Empty() || A->FFontColor != 0 || A->FFontSize != 0 ||
+                                          !A->FFontFamily.empty());
       TTextSettings* Saved = nullptr;
-      const bool Overrides = T && (!A->FFontStyle.Empty() || A->FFontColor != 0 || A->FFontSize != 0 ||
-                                   !A->FFontFamily.empty());
+      TStyledSettings SavedStyled;
       if (Overrides) {
         Saved = Create<TTextSettings>();
-        Saved->Assign(T);
-        if (!A->FFontStyle.Empty()) T->Font()->SetStyle(A->FFontStyle);
-        if (A->FFontColor != 0) T->SetFontColor(A->FFontColor);
-        if (A->FFontSize != 0) T->Font()->SetSize(A->FFontSize);
-        if (!A->FFontFamily.empty()) T->Font()->SetFamily(A->FFontFamily);
+        Saved->Assign(Text.Own);
+        SavedStyled = Text.Styled();
+        TStyledSettings Styled = SavedStyled;
+        if (!A->FFontStyle.Empty()) {
+          Text.Own->Font()->SetStyle(A->FFontStyle);
+          Styled.Exclude(TStyledSetting::Style);
+        }
+        if (A->FFontColor != 0) {
+          Text.Own->SetFontColor(A->FFontColor);
+          Styled.Exclude(TStyledSetting::FontColor);
+        }
+        if (A->FFontSize != 0) {
+          Text.Own->Font()->SetSize(A->FFontSize);
+          Styled.Exclude(TStyledSetting::Size);
+        }
+        if (!A->FFontFamily.empty()) {
+          Text.Own->Font()->SetFamily(A->FFontFamily);
+          Styled.Exclude(TStyledSetting::Family);
+        }
+        Text.SetStyled(Styled);
       }
-      K->PaintTo(Canvas, CR);
+      // An image of a graphic field shows the live control's effect; everything else, and an
+      // image the effect painter could not draw, is painted plainly.
+      auto* SC = dynamic_cast<TStyledControl*>(S);
+      auto* KC = dynamic_cast<TStyledControl*>(K);
+      const bool Effects = Is<TImageControl>(K) && FDataLink->Active() && Is<TGraphicField>(Field) && SC && KC &&
+                           qvPaintCloneWithEffectsFromControl(Canvas, CR, SC, KC);
+      if (!Effects) K->PaintTo(Canvas, CR);
       if (Saved) {
-        T->Assign(Saved);
+        Text.Own->Assign(Saved);
+        Text.SetStyled(SavedStyled);
         Saved->Free();
       }
     }

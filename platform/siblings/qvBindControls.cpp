@@ -34,12 +34,20 @@ void TqvDataGridController::SetDataSource(TBaseBindScopeComponent* Value) {
     Value->FreeNotification(this);
     FActiveToken = Value->AddActiveChanged([this](TObject* Sender) { SourceActiveChanged(Sender); });
     FEditingToken = Value->AddEditingChanged([this](TObject* Sender) {
+      FScrollReported = false;
       if (OnEditingChanged) OnEditingChanged(Sender);
     });
     FDataToken = Value->AddDataSetChanged([this](TObject* Sender) {
+      // A scope follows each scroll report with a change of the whole record: the scroll has
+      // been reported already, so that change is not a data change of its own.
+      if (FScrollReported) {
+        FScrollReported = false;
+        return;
+      }
       if (OnDataChanged) OnDataChanged(Sender);
     });
     FScrollToken = Value->AddDataSetScrolled([this](TObject* Sender, int Distance) {
+      FScrollReported = true;
       if (OnDataScrolled) OnDataScrolled(Sender, Distance);
     });
   }
@@ -49,6 +57,7 @@ void TqvDataGridController::SetDataSource(TBaseBindScopeComponent* Value) {
 }
 
 void TqvDataGridController::SourceActiveChanged(TObject* Sender) {
+  FScrollReported = false;
   FLastActive = Active();
   if (OnActiveChanged) OnActiveChanged(Sender);
 }

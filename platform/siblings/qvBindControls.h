@@ -1,7 +1,9 @@
 // The grid controller of the pack's binding unit: it follows one bind source for a grid and tells
 // the grid, through four events, when the source's data becomes active or inactive, when its data
-// or current record changes, when its editing state changes and when it scrolled. A grid owns
-// one controller and hands it the bind source it shows.
+// changes (values, the whole data set), when its editing state changes and when its current
+// record moved (OnDataScrolled, with the distance the record window scrolled; the change of the
+// current record that a scope reports with each move is part of that report, not a data change).
+// A grid owns one controller and hands it the bind source it shows.
 #pragma once
 
 #include <functional>
@@ -39,6 +41,7 @@ class TqvDataGridController : public fmx::TComponent {
   void SourceActiveChanged(fmx::TObject* Sender);
   fmx::TBaseBindScopeComponent* FDataSource = nullptr;
   bool FLastActive = false;
+  bool FScrollReported = false;  // the record change that follows a scroll report is part of it
   int FActiveToken = 0, FEditingToken = 0, FDataToken = 0, FScrollToken = 0;
 };
 
