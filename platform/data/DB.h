@@ -9,6 +9,7 @@
 // with the distance its own window moved.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <variant>
 
@@ -859,6 +860,9 @@ class TDataSet : public TComponent {
   virtual void InternalClose() = 0;
   virtual void InternalInitFieldDefs() {}
   virtual int InternalViewCount() const = 0;               // visible records
+  // The visible records up to Limit: min(InternalViewCount(), Limit). A data set that reads its
+  // records in pages answers without reading past Limit.
+  virtual int InternalViewCountUpTo(int Limit) const { return std::min(InternalViewCount(), Limit); }
   virtual TRecId InternalViewRecord(int Pos) const = 0;     // the record at a 0-based position
   virtual int InternalViewPos(TRecId Id) const = 0;         // -1 when the record is not visible
   virtual const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const = 0;  // 1-based
