@@ -68,8 +68,10 @@ void TDataSet::SetBufferCount(int Value) {
     FActiveRecord -= DropFront;
     Delta = -DropFront;
     while (static_cast<int>(FBuffers.size()) > Value) FBuffers.pop_back();
-  } else {
-    // Growing fills after the last record, then before the first.
+  }
+  {
+    // Growing fills after the last record, then before the first; so does a shrink that
+    // dropped records a link's window held past the last record.
     int Last = LastRealPos();
     int N = InternalViewCountUpTo(Last + 1 + Value);
     bool Appending = !FBuffers.empty() && FBuffers.back().Id < 0 && FBuffers.back().InsertBefore < 0;
