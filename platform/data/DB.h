@@ -428,9 +428,24 @@ class TAutoIncField : public TIntegerField {
   QV_CLASS(TAutoIncField, TIntegerField)
   explicit TAutoIncField(TComponent* AOwner);
 };
-class TLargeintField : public TIntegerField {
-  QV_CLASS(TLargeintField, TIntegerField)
+// 64-bit integers: not an integer field, so that a consumer that picks its accessor by field
+// class never reads such a value through the 32-bit AsInteger.
+class TLargeintField : public TNumericField {
+  QV_CLASS(TLargeintField, TNumericField)
   explicit TLargeintField(TComponent* AOwner);
+  Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& V) override;
+  String GetAsString() const override;
+  void SetAsString(const String& V) override;
+  int32_t GetAsInteger() const override;  // raises when the value needs more than 32 bits
+  void SetAsInteger(int32_t V) override { SetAsLargeInt(V); }
+  int64_t GetAsLargeInt() const override;
+  void SetAsLargeInt(int64_t V) override { SetRawValue(V); }
+  double GetAsFloat() const override { return static_cast<double>(GetAsLargeInt()); }
+  void SetAsFloat(double V) override;
+
+ protected:
+  void GetText(String& Text, bool DisplayText) const override;
   int DefaultDisplayWidth() const override { return 15; }
 };
 
@@ -464,10 +479,29 @@ class TCurrencyField : public TFloatField {
   explicit TCurrencyField(TComponent* AOwner);
 };
 
-class TBCDField : public TFloatField {
-  QV_CLASS(TBCDField, TFloatField)
+// Fixed-point numbers of four decimals, read as currency values.
+class TBCDField : public TNumericField {
+  QV_CLASS(TBCDField, TNumericField)
   explicit TBCDField(TComponent* AOwner);
   Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& V) override;
+  String GetAsString() const override;
+  void SetAsString(const String& V) override;
+  int32_t GetAsInteger() const override;
+  void SetAsInteger(int32_t V) override { SetAsFloat(V); }
+  int64_t GetAsLargeInt() const override;
+  void SetAsLargeInt(int64_t V) override { SetAsFloat(static_cast<double>(V)); }
+  double GetAsFloat() const override;
+  void SetAsFloat(double V) override;
+  bool Currency() const { return FCurrency; }
+  void SetCurrency(bool Value);
+  int Precision() const { return FPrecision; }
+  void SetPrecision(int Value) { FPrecision = Value; }
+
+ protected:
+  void GetText(String& Text, bool DisplayText) const override;
+  bool FCurrency = false;
+  int FPrecision = 15;
 };
 
 class TBooleanField : public TField {
