@@ -70,6 +70,9 @@ inline constexpr const char16_t* SExprInvalidChar = u"Invalid filter expression 
 inline constexpr const char16_t* SExprNoRParen = u"')' expected but %s found";
 inline constexpr const char16_t* SExprExpected = u"Expression expected but %s found";
 inline constexpr const char16_t* SExprTypeMis = u"Type mismatch in expression";
+inline constexpr const char16_t* SExprOverflow = u"Integer overflow in filter expression";
+inline constexpr const char16_t* SExprTooDeep = u"Filter expression nested too deeply";
+inline constexpr const char16_t* SExprEscape = u"ESCAPE needs a single character but %s found";
 }  // namespace DBConsts
 
 // ---------------------------------------------------------------------------------------------
