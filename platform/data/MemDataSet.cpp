@@ -113,21 +113,31 @@ void TMemDataSet::MasterChanged() {
 // --- storage -----------------------------------------------------------------------------------
 void TMemDataSet::SyncColumns() {
   std::vector<String> Cols;
-  for (int I = 0; I < FieldDefs()->Count(); ++I) Cols.push_back(FieldDefs()->Items(I)->Name);
-  if (Cols == FColumns) return;
+  std::vector<TRecordStore::TKind> Kinds;
+  for (int I = 0; I < FieldDefs()->Count(); ++I) {
+    Cols.push_back(FieldDefs()->Items(I)->Name);
+    Kinds.push_back(TRecordStore::KindOf(FieldDefs()->Items(I)->DataType));
+  }
+  FReadSlots.assign(Cols.size() * ReadSlots, TDataValue());
+  FReadNext.assign(Cols.size(), 0);
+  if (Cols == FColumns && Kinds == FKinds) return;
   // Definitions changed since the records were stored: keep the values of columns that stay.
   std::vector<int> From(Cols.size(), -1);
   for (std::size_t I = 0; I < Cols.size(); ++I)
     for (std::size_t J = 0; J < FColumns.size(); ++J)
       if (SameText(Cols[I], FColumns[J])) From[I] = static_cast<int>(J);
-  for (std::size_t R = 0; R < FRecords.size(); ++R) {
-    if (FDeleted[R]) continue;
+  TRecordStore Old = std::move(FStore);
+  FStore = TRecordStore();
+  FStore.SetColumns(Kinds);
+  for (std::size_t R = 0; R < Old.Count(); ++R) {
     std::vector<TDataValue> V(Cols.size());
-    for (std::size_t I = 0; I < Cols.size(); ++I)
-      if (From[I] >= 0) V[I] = std::move(FRecords[R][static_cast<std::size_t>(From[I])]);
-    FRecords[R] = std::move(V);
+    if (!FDeleted[R])
+      for (std::size_t I = 0; I < Cols.size(); ++I)
+        if (From[I] >= 0) Old.Get(static_cast<TRecId>(R), static_cast<std::size_t>(From[I]), V[I]);
+    FStore.Add(V);
   }
   FColumns = std::move(Cols);
+  FKinds = std::move(Kinds);
 }
 
 void TMemDataSet::InternalOpen() {
@@ -145,7 +155,8 @@ void TMemDataSet::CreateDataSet() {
 
 void TMemDataSet::ClearStorage() {
   FColumns.clear();
-  FRecords.clear();
+  FKinds.clear();
+  FStore.SetColumns({});
   FDeleted.clear();
   FPhys.Clear();
   FView.Clear();
@@ -153,9 +164,7 @@ void TMemDataSet::ClearStorage() {
 }
 
 TRecId TMemDataSet::AddFetchedRecord(std::vector<TDataValue> Values) {
-  Values.resize(FColumns.size());
-  TRecId Id = static_cast<TRecId>(FRecords.size());
-  FRecords.push_back(std::move(Values));
+  TRecId Id = FStore.Add(Values);
   FDeleted.push_back(0);
   FPhys.Insert(FPhys.Size(), static_cast<TRecordSequence::TId>(Id));
   if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id)))
@@ -166,7 +175,7 @@ TRecId TMemDataSet::AddFetchedRecord(std::vector<TDataValue> Values) {
 void TMemDataSet::EmptyDataSet() {
   CheckActive();
   CheckBrowseMode();
-  FRecords.clear();
+  FStore.Clear();
   FDeleted.clear();
   FPhys.Clear();
   FView.Clear();
@@ -174,16 +183,17 @@ void TMemDataSet::EmptyDataSet() {
 }
 
 int TMemDataSet::InternalViewPos(TRecId Id) const {
-  if (Id < 0 || Id >= static_cast<TRecId>(FRecords.size())) return -1;
+  if (Id < 0 || Id >= RecordLimit()) return -1;
   return FView.PosOf(static_cast<TRecordSequence::TId>(Id));
 }
 
 const TDataValue& TMemDataSet::InternalGetValue(TRecId Id, int FieldNo) const {
   static const TDataValue NullValue;
-  if (Id < 0 || Id >= static_cast<TRecId>(FRecords.size())) return NullValue;
-  const auto& R = FRecords[static_cast<std::size_t>(Id)];
-  if (FieldNo < 1 || FieldNo > static_cast<int>(R.size())) return NullValue;
-  return R[static_cast<std::size_t>(FieldNo - 1)];
+  if (Id < 0 || Id >= RecordLimit() || FieldNo < 1 || FieldNo > static_cast<int>(FStore.ColumnCount())) return NullValue;
+  std::size_t Col = static_cast<std::size_t>(FieldNo - 1);
+  TDataValue& Slot = FReadSlots[Col * ReadSlots + (FReadNext[Col]++ % ReadSlots)];
+  FStore.Get(Id, Col, Slot);
+  return Slot;
 }
 
 TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
@@ -197,18 +207,18 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   const bool Plain = FIndexKeys.empty() && !FilterActive() && !MasterActive();  // view = physical order
   if (!Inserting) {
     TRecId Id = Buf.Id;
-    auto& Stored = FRecords[static_cast<std::size_t>(Id)];
     if (Plain) {
-      Stored = std::move(Values);
+      FStore.Set(Id, Values);
       return Id;
     }
     // The record leaves its place in the view and takes the one its new values give.
-    std::vector<TDataValue> Old = std::exchange(Stored, std::move(Values));
+    std::vector<TDataValue> Old = FStore.Row(Id);
+    FStore.Set(Id, Values);
     bool Visible;
     try {
       Visible = RecordVisible(Id);
     } catch (...) {
-      FRecords[static_cast<std::size_t>(Id)] = std::move(Old);
+      FStore.Set(Id, Old);
       throw;
     }
     int P = InternalViewPos(Id);
@@ -216,9 +226,8 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
     if (Visible) PlaceInView(Id);
     return Id;
   }
-  TRecId Id = static_cast<TRecId>(FRecords.size());
+  TRecId Id = FStore.Add(Values);
   auto Tid = static_cast<TRecordSequence::TId>(Id);
-  FRecords.push_back(std::move(Values));
   FDeleted.push_back(0);
   // Physical place: before the record the new one was inserted before, or at the end.
   int PhysPos = Buf.InsertBefore >= 0 ? FPhys.PosOf(static_cast<TRecordSequence::TId>(Buf.InsertBefore)) : -1;
@@ -234,8 +243,8 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
     Visible = RecordVisible(Id);
   } catch (...) {
     FPhys.Erase(PhysPos);
-    FRecords.pop_back();
-    FDeleted.pop_back();
+    FStore.Release(Id);
+    FDeleted.back() = 1;  // the identity stays used, as a deleted record
     throw;
   }
   if (Visible) PlaceInView(Id);
@@ -243,11 +252,10 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
 }
 
 void TMemDataSet::InternalDelete(TRecId Id) {
-  if (Id < 0 || Id >= static_cast<TRecId>(FRecords.size()) || FDeleted[static_cast<std::size_t>(Id)]) return;
+  if (Id < 0 || Id >= RecordLimit() || FDeleted[static_cast<std::size_t>(Id)]) return;
   auto Tid = static_cast<TRecordSequence::TId>(Id);
   FDeleted[static_cast<std::size_t>(Id)] = 1;
-  FRecords[static_cast<std::size_t>(Id)].clear();
-  FRecords[static_cast<std::size_t>(Id)].shrink_to_fit();
+  FStore.Release(Id);
   int P = FPhys.PosOf(Tid);
   if (P >= 0) FPhys.Erase(P);
   P = FView.PosOf(Tid);
@@ -256,10 +264,8 @@ void TMemDataSet::InternalDelete(TRecId Id) {
 
 bool TMemDataSet::ViewLess(TRecId A, TRecId B) const {
   if (A == B) return false;
-  const auto& RA = FRecords[static_cast<std::size_t>(A)];
-  const auto& RB = FRecords[static_cast<std::size_t>(B)];
   for (const TIndexKey& K : FIndexKeys) {
-    int C = dbi::CompareValues(RA[static_cast<std::size_t>(K.Column)], RB[static_cast<std::size_t>(K.Column)], K.CaseInsensitive);
+    int C = FStore.Compare(A, B, static_cast<std::size_t>(K.Column), K.CaseInsensitive);
     if (C != 0) return K.Descending ? C > 0 : C < 0;
   }
   return FPhys.PosOf(static_cast<TRecordSequence::TId>(A)) < FPhys.PosOf(static_cast<TRecordSequence::TId>(B));
@@ -279,7 +285,7 @@ bool TMemDataSet::RecordVisible(TRecId Id) {
   if (MasterActive()) {
     if (FMasterLink->DataSet()->IsEmpty()) return false;
     for (const auto& [Col, V] : MasterValues())
-      if (IsNullValue(V) || !dbi::SameValue(FRecords[static_cast<std::size_t>(Id)][Col], V, false)) return false;
+      if (IsNullValue(V) || FStore.CompareTo(Id, Col, V, false) != 0) return false;
   }
   return !FilterActive() || RecordPassesFilter(Id);
 }
@@ -299,9 +305,10 @@ void TMemDataSet::SortView(std::vector<TRecordSequence::TId>& View) const {
   bool TextKey = true;
   std::size_t Total = 0;
   for (TRecId Id : View) {
-    const TDataValue& V = FRecords[static_cast<std::size_t>(Id)][Col];
-    if (V.index() == 4) Total += std::get<String>(V).size();
-    else if (V.index() != 0) TextKey = false;
+    const Char* P;
+    std::size_t Len;
+    if (FStore.TextOf(Id, Col, P, Len)) Total += Len;
+    else if (!FStore.IsNull(Id, Col)) TextKey = false;
   }
   String Block;
   std::vector<TEntry> E;
@@ -310,21 +317,21 @@ void TMemDataSet::SortView(std::vector<TRecordSequence::TId>& View) const {
   for (std::size_t I = 0; I < View.size(); ++I) {
     TRecId Id = View[I];
     TEntry En{UINT32_MAX, 0, static_cast<uint32_t>(I), Id};
-    const TDataValue& V = FRecords[static_cast<std::size_t>(Id)][Col];
-    if (TextKey && V.index() == 4) {
-      const String& S = std::get<String>(V);
+    const Char* P;
+    std::size_t Len;
+    if (TextKey && FStore.TextOf(Id, Col, P, Len)) {
       En.Off = static_cast<uint32_t>(Block.size());
-      En.Len = static_cast<uint32_t>(S.size());
-      if (First.CaseInsensitive) Block += dbi::UpperText(S);
-      else Block += S;
+      En.Len = static_cast<uint32_t>(Len);
+      Block.append(P, Len);
+      if (First.CaseInsensitive)
+        for (std::size_t K = En.Off; K < Block.size(); ++K) Block[K] = dbi::UpperChar(Block[K]);
     }
     E.push_back(En);
   }
   const Char* Base = Block.data();
   auto CompareFirst = [&](const TEntry& A, const TEntry& B) {
     if (!TextKey)
-      return dbi::CompareValues(FRecords[static_cast<std::size_t>(A.Id)][Col], FRecords[static_cast<std::size_t>(B.Id)][Col],
-                                First.CaseInsensitive);
+      return FStore.Compare(A.Id, B.Id, Col, First.CaseInsensitive);
     if (A.Off == UINT32_MAX || B.Off == UINT32_MAX) return A.Off == B.Off ? 0 : (A.Off == UINT32_MAX ? -1 : 1);
     uint32_t N = std::min(A.Len, B.Len);
     const Char* P = Base + A.Off;
@@ -337,11 +344,9 @@ void TMemDataSet::SortView(std::vector<TRecordSequence::TId>& View) const {
     int C = CompareFirst(A, B);
     if (C != 0) return First.Descending ? C > 0 : C < 0;
     if (FIndexKeys.size() > 1) {
-      const auto& RA = FRecords[static_cast<std::size_t>(A.Id)];
-      const auto& RB = FRecords[static_cast<std::size_t>(B.Id)];
       for (std::size_t K = 1; K < FIndexKeys.size(); ++K) {
         const TIndexKey& X = FIndexKeys[K];
-        C = dbi::CompareValues(RA[static_cast<std::size_t>(X.Column)], RB[static_cast<std::size_t>(X.Column)], X.CaseInsensitive);
+        C = FStore.Compare(A.Id, B.Id, static_cast<std::size_t>(X.Column), X.CaseInsensitive);
         if (C != 0) return X.Descending ? C > 0 : C < 0;
       }
     }
@@ -362,7 +367,7 @@ void TMemDataSet::RebuildView() {
   if (!NoMasterRecord)
     FPhys.ForEach([&](TRecordSequence::TId Id) {
       for (const auto& [Col, V] : Master)
-        if (!dbi::SameValue(FRecords[Id][Col], V, false) || IsNullValue(V)) return;
+        if (IsNullValue(V) || FStore.CompareTo(Id, Col, V, false) != 0) return;
       if (!Filtering || RecordPassesFilter(Id)) View.push_back(Id);
     });
   if (!FIndexKeys.empty()) SortView(View);
@@ -464,10 +469,9 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
   }
   // -1, 0, 1: the record against the keys, in the order's direction.
   auto Compare = [&](TRecordSequence::TId Id) {
-    const auto& R = FRecords[Id];
     for (std::size_t I = 0; I < Keys.size(); ++I) {
       const TIndexKey& K = FIndexKeys[I];
-      int C = dbi::CompareValues(R[static_cast<std::size_t>(K.Column)], Keys[I], K.CaseInsensitive);
+      int C = FStore.CompareTo(Id, static_cast<std::size_t>(K.Column), Keys[I], K.CaseInsensitive);
       if (C != 0) return K.Descending ? -C : C;
     }
     return 0;
@@ -478,15 +482,7 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
 }
 
 std::size_t TMemDataSet::StorageBytes() const {
-  std::size_t N = FRecords.capacity() * sizeof(FRecords[0]) + FDeleted.capacity() + FPhys.MemoryBytes() + FView.MemoryBytes();
-  for (const auto& R : FRecords) {
-    N += R.capacity() * sizeof(TDataValue);
-    for (const TDataValue& V : R) {
-      if (V.index() == 4 && std::get<String>(V).capacity() > 7) N += (std::get<String>(V).capacity() + 1) * sizeof(Char);
-      if (V.index() == 5) N += std::get<TBytes>(V).capacity();
-    }
-  }
-  return N;
+  return FStore.MemoryBytes() + FDeleted.capacity() + FPhys.MemoryBytes() + FView.MemoryBytes();
 }
 
 }  // namespace fmx

@@ -5,6 +5,7 @@
 
 #include "data/DB.h"
 #include "data/RecordSequence.h"
+#include "data/RecordStore.h"
 
 namespace fmx {
 
@@ -98,8 +99,15 @@ class TMemDataSet : public TDataSet {
   // A post, insert or delete moves one record in each order; only a change of the index, the
   // filter or the master rebuilds the view.
   std::vector<String> FColumns;
-  std::vector<std::vector<TDataValue>> FRecords;
+  std::vector<TRecordStore::TKind> FKinds;
+  TRecordStore FStore;
   std::vector<char> FDeleted;
+  // Values read are materialized into a few slots per column, so that a reference handed out
+  // stays valid while the next reads of the same column go to other slots.
+  static constexpr std::size_t ReadSlots = 16;
+  mutable std::vector<TDataValue> FReadSlots;
+  mutable std::vector<uint8_t> FReadNext;
+  TRecId RecordLimit() const { return static_cast<TRecId>(FStore.Count()); }
   TRecordSequence FPhys;
   TRecordSequence FView;
   int64_t FAutoIncSeed = 0;

@@ -4,7 +4,9 @@
 #include <random>
 
 #include "DataFixture.h"
+#include "data/DbInternal.h"
 #include "data/RecordSequence.h"
+#include "data/RecordStore.h"
 
 using namespace datatest;
 
@@ -181,4 +183,58 @@ TEST_F(MemOrder, LocateOnTheLeadingOrderFieldsFindsWhatAScanFinds) {
   // A text that is no number for a number key raises, as the scan does.
   DS->SetIndexFieldNames(u"Score");
   EXPECT_THROW(DS->Locate(u"Score", u"many", {}), EConvertError);
+}
+
+// The typed record store gives back what it was given, orders values as the data layer's
+// comparison does, keeps variants for a column that receives another kind, and reclaims the
+// text of overwritten values without losing any that records still hold.
+TEST(RecordStore, KeepsValuesOrdersThemAndReclaimsText) {
+  using K = TRecordStore::TKind;
+  TRecordStore Store;
+  Store.SetColumns({K::Int, K::Float, K::Bool, K::Text});
+  std::mt19937 R(5);
+  auto RandomRow = [&](int I) {
+    std::vector<TDataValue> V(4);
+    if (R() % 5) V[0] = static_cast<int64_t>(R() % 7) - 3;
+    if (R() % 5) V[1] = static_cast<double>(R() % 9) / 4 - 1;
+    if (R() % 5) V[2] = R() % 2 == 0;
+    if (R() % 5) V[3] = String(static_cast<std::size_t>(R() % 3), u'a' + static_cast<Char>(R() % 3)) + (R() % 2 ? u"B" : u"b");
+    (void)I;
+    return V;
+  };
+  std::vector<std::vector<TDataValue>> Model;
+  for (int I = 0; I < 200; ++I) {
+    Model.push_back(RandomRow(I));
+    EXPECT_EQ(Store.Add(Model.back()), I);
+  }
+  for (int I = 0; I < 200; ++I)
+    for (std::size_t C = 0; C < 4; ++C) {
+      TDataValue V;
+      Store.Get(I, C, V);
+      ASSERT_TRUE(V == Model[static_cast<std::size_t>(I)][C]) << I << "," << C;
+      for (int J : {0, 17, 199})
+        for (bool CI : {false, true})
+          ASSERT_EQ(Store.Compare(I, J, C, CI),
+                    dbi::CompareValues(Model[static_cast<std::size_t>(I)][C], Model[static_cast<std::size_t>(J)][C], CI));
+    }
+  // A value of another kind: the column keeps variants from then on, old values intact.
+  Store.Set(3, {TDataValue(String(u"seven")), Model[3][1], Model[3][2], Model[3][3]});
+  TDataValue V;
+  Store.Get(3, 0, V);
+  EXPECT_TRUE(V == TDataValue(String(u"seven")));
+  Store.Get(4, 0, V);
+  EXPECT_TRUE(V == Model[4][0]);
+  // Overwriting long texts many times: the arena is compacted and every record keeps its text.
+  for (int Round = 0; Round < 20; ++Round)
+    for (int I = 0; I < 200; ++I) {
+      Model[static_cast<std::size_t>(I)][3] = String(2000 + static_cast<std::size_t>(I), u'x') + IntToStr(Round);
+      Store.Set(I, Model[static_cast<std::size_t>(I)]);
+    }
+  EXPECT_LT(Store.MemoryBytes(), std::size_t(8) << 20);  // twenty rounds of texts would take 17 MB
+  for (int I = 0; I < 200; I += 7) {
+    Store.Get(I, 3, V);
+    EXPECT_TRUE(V == Model[static_cast<std::size_t>(I)][3]) << I;
+  }
+  Store.Release(5);
+  EXPECT_TRUE(Store.IsNull(5, 3));
 }
