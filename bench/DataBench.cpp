@@ -370,7 +370,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& R : Runs) {
       if (R.run_type != Run::RT_Iteration || R.error_occurred) continue;
-      Times[R.benchmark_name()] = R.GetAdjustedRealTime();
+      Times[R.benchmark_name()] = R.GetAdjustedCPUTime();
       auto It = R.counters.find("bytes_per_record");
       if (It != R.counters.end()) Bytes[R.benchmark_name()] = It->second;
     }
@@ -383,7 +383,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf("\nIn-memory data set / SQLite (time; bytes per record for Bytes):\n");
+  std::printf("\nIn-memory data set / SQLite (CPU time; bytes per record for Bytes):\n");
   for (const char* Work : {"Delete", "AppendOrdered", "EditPostOrdered", "LocateOrdered", "SortWalk", "Bytes"})
     for (const char* N : {"10000", "100000", "1000000"}) {
       std::string Mem = std::string("BM_") + Work + "_MemDataSet/" + N + "/iterations:";

@@ -266,7 +266,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred) Times[R.benchmark_name()] = R.GetAdjustedRealTime();
+      if (R.run_type == Run::RT_Iteration && !R.error_occurred) Times[R.benchmark_name()] = R.GetAdjustedCPUTime();
   }
 };
 
@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf("\nQuery data set / SQLite C API time ratios:\n");
+  std::printf("\nQuery data set / SQLite C API CPU time ratios:\n");
   for (const char* Work : {"OpenFirstPage", "Scan", "Locate", "EditPost"})
     for (const char* N : {"10000", "100000", "1000000"}) {
       double A = 0, B = 0;

@@ -25,15 +25,24 @@ class TRecordSequence {
   void Clear();
   // The first position whose record is not Less than the sought one: Less(Id) answers whether
   // the record Id comes before it.
+  // Searches the blocks by their last records, then the one block: no walk down the tree.
   template <class F>
   int LowerBound(F&& Less) const {
-    int Lo = 0, Hi = FSize;
+    std::size_t Lo = 0, Hi = FOrder.size();  // the first block whose last record is not Less
     while (Lo < Hi) {
-      int Mid = Lo + (Hi - Lo) / 2;
-      if (Less(At(Mid))) Lo = Mid + 1;
+      std::size_t Mid = Lo + (Hi - Lo) / 2;
+      if (Less(FBlocks[FOrder[Mid]].back())) Lo = Mid + 1;
       else Hi = Mid;
     }
-    return Lo;
+    if (Lo == FOrder.size()) return FSize;
+    const std::vector<TId>& B = FBlocks[FOrder[Lo]];
+    std::size_t L = 0, H = B.size();
+    while (L < H) {
+      std::size_t Mid = L + (H - L) / 2;
+      if (Less(B[Mid])) L = Mid + 1;
+      else H = Mid;
+    }
+    return BlocksBefore(static_cast<uint32_t>(Lo)) + static_cast<int>(L);
   }
   // Calls Fn(Id) for every record in order.
   template <class F>

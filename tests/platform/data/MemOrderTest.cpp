@@ -33,6 +33,11 @@ TEST(RecordSequence, AgreesWithAVectorThroughInsertsAndErases) {
         ASSERT_EQ(Seq.At(static_cast<int>(I)), Model[I]) << "step " << Step << " at " << I;
         ASSERT_EQ(Seq.PosOf(Model[I]), static_cast<int>(I));
       }
+      // A search by a predicate that holds for the first K records answers K.
+      std::vector<int> PosById(Next, -1);
+      for (std::size_t I = 0; I < Model.size(); ++I) PosById[Model[I]] = static_cast<int>(I);
+      for (int K : {0, 1, static_cast<int>(Model.size()) / 2, static_cast<int>(Model.size()) - 1, static_cast<int>(Model.size())})
+        ASSERT_EQ(Seq.LowerBound([&](uint32_t Id) { return PosById[Id] < K; }), K);
       std::vector<uint32_t> Walked;
       Seq.ForEach([&](uint32_t Id) { Walked.push_back(Id); });
       ASSERT_EQ(Walked, Model);
