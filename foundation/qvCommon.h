@@ -55,8 +55,8 @@ class TqvWaitTimer : public TTimer {
   void Notification(TComponent* AComponent, fmx::TOperation Operation) override;
 
  private:
-  fmx::TAniIndicator* FAniIndicator = nullptr;
-  TStyledControl* FControl = nullptr;
+  fmx::TComponentRef<fmx::TAniIndicator> FAniIndicator{this};
+  fmx::TComponentRef<TStyledControl> FControl{this};
 };
 
 // The shared wait timer; nil until the first qvStartWaitTimer without a timer creates it.
