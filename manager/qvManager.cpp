@@ -3,6 +3,7 @@
 #include "manager/qvManager.h"
 
 #include "bind/BindLinks.h"
+#include "foundation/qvCommon.h"
 #include "manager/qvActivityDialog.h"
 #include "siblings/qvEdit.h"
 #include "rtl/ClassReg.h"
@@ -222,12 +223,14 @@ QV_UNIT(Unit_qvManager, {&Unit_Forms, &Unit_qvActivityDialog},
           GActiveManagers.Create();
           GGridDataSets.Create();
           GGridWatcher.Create()->OnFreed = DropFromGridRegistry;
+          qvSetRefreshGridsHook(&TqvManager::RefreshGridsForDataSet);
           InitMainIntl();
         },
         [] {
           GActiveManagers.Reset();
           GGridDataSets.Reset();
           GGridWatcher.Reset();
+          qvSetRefreshGridsHook(nullptr);
           qvGlobalManager = nullptr;  // the application object frees it
           TqvPlatformServices::Finalize();
         })
