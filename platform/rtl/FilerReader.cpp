@@ -2,7 +2,9 @@
 // and defined properties.
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <unordered_map>
 
 #include "rtl/ClassReg.h"
@@ -507,9 +509,16 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P, const String& Pa
       break;
     }
     case TTypeKind::tkFloat:
+    {
       if (T.Kind != TFormToken::tkFloat && T.Kind != TFormToken::tkInteger) Invalid();
-      V = TValue::FromFloat(Type, ReadFloat());
+      // A value the property cannot hold is refused here rather than turned into infinity
+      // (which could not be written back).
+      double F = ReadFloat();
+      if (Type->FloatType == TFloatType::ftSingle && std::isfinite(F) && std::fabs(F) > FLT_MAX) Invalid();
+      if (Type->FloatType == TFloatType::ftCurr && std::fabs(F) > 922337203685477.0) Invalid();
+      V = TValue::FromFloat(Type, F);
       break;
+    }
     case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString:
     case TTypeKind::tkWString:
       if (T.Kind != TFormToken::tkString) Invalid();

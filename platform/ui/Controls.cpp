@@ -88,14 +88,17 @@ void TControl::AfterConstruction() {
   // constructor set stays.
   if (FSize->PlatformDefault()) {
     TSizeF D = GetDefaultSize();
-    ++FInSetBounds;
-    FSize->SetSize(D);
-    FSize->SetPlatformDefault(true);
-    --FInSetBounds;
-    FSize->SetDefaultValue(D);
+    {
+      TRestore Guard(FInSetBounds, FInSetBounds + 1);
+      FSize->SetSize(D);
+      FSize->SetPlatformDefault(true);
+    }
     FLastWidth = D.cx;
     FLastHeight = D.cy;
   }
+  // A size is written when it differs from the one a new instance has, so that reading it back
+  // gives the same size (also when a constructor set its own).
+  FSize->SetDefaultValue(FSize->Size());
   TFmxObject::AfterConstruction();
 }
 
