@@ -330,7 +330,7 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 // --- tree --------------------------------------------------------------------------------------
-TControl* TControl::ParentControl() const { return dynamic_cast<TControl*>(Parent()); }
+TControl* TControl::ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
 
 IScene* TControl::Scene() const {
   for (const TFmxObject* O = this; O; O = O->Parent())
@@ -346,8 +346,10 @@ TCommonCustomForm* TControl::Form() const {
 
 std::vector<TControl*> TControl::Controls() const {
   std::vector<TControl*> R;
-  for (TFmxObject* O : Children())
-    if (auto* C = dynamic_cast<TControl*>(O)) R.push_back(C);
+  const auto& Kids = Children();
+  R.reserve(Kids.size());
+  for (TFmxObject* O : Kids)
+    if (TControl* C = O->AsControl()) R.push_back(C);
   return R;
 }
 

@@ -205,6 +205,7 @@ class TControl : public TFmxObject, public virtual IControl {
 
   // --- tree ---------------------------------------------------------------------------------
   TControl* ParentControl() const;
+  TControl* AsControl() const override { return const_cast<TControl*>(this); }
   // The form (or other scene) the control is on; null when it is not on one.
   IScene* Scene() const;
   TCommonCustomForm* Form() const;
