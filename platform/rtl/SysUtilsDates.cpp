@@ -189,6 +189,7 @@ class TDateTimeFormatter {
   TDateTimeFormatter(TDateTime DT, const TFormatSettings& FS) : FDT(DT), FFS(FS) {
     DecodeDate(DT, FYear, FMonth, FDay);
     DecodeTime(DT, FHour, FMin, FSec, FMSec);
+    Result.reserve(32);
   }
 
   String Result;
@@ -223,18 +224,19 @@ class TDateTimeFormatter {
       switch (Token) {
         case u'Y': {
           int N = Count();
-          Result += N <= 2 ? Number(FYear % 100, 2) : Number(FYear, 4);
+          if (N <= 2) AppendNumber(FYear % 100, 2);
+          else AppendNumber(FYear, 4);
           break;
         }
         case u'M': {
           int N = Count();
-          if (N <= 2) Result += Number(FMonth, N);
+          if (N <= 2) AppendNumber(FMonth, N);
           else if (FMonth >= 1) Result += N == 3 ? FFS.ShortMonthNames[FMonth] : FFS.LongMonthNames[FMonth];
           break;
         }
         case u'D': {
           int N = Count();
-          if (N <= 2) Result += Number(FDay, N);
+          if (N <= 2) AppendNumber(FDay, N);
           else if (N == 3) Result += DayName(false);
           else if (N == 4) Result += DayName(true);
           else if (N == 5) Append(FFS.ShortDateFormat, Level + 1);
@@ -249,17 +251,17 @@ class TDateTimeFormatter {
             if (H == 0) H = 12;
             else if (H > 12) H -= 12;
           }
-          Result += Number(H, std::min(N, 2));
+          AppendNumber(H, std::min(N, 2));
           break;
         }
         case u'N':
-          Result += Number(FMin, std::min(Count(), 2));
+          AppendNumber(FMin, std::min(Count(), 2));
           break;
         case u'S':
-          Result += Number(FSec, std::min(Count(), 2));
+          AppendNumber(FSec, std::min(Count(), 2));
           break;
         case u'Z':
-          Result += Number(FMSec, std::min(Count(), 3));
+          AppendNumber(FMSec, std::min(Count(), 3));
           break;
         case u'T':
           Append(Count() == 1 ? FFS.ShortTimeFormat : FFS.LongTimeFormat, Level + 1);
@@ -289,10 +291,20 @@ class TDateTimeFormatter {
   }
 
  private:
-  static String Number(int V, int Digits) {
-    String S = IntToStr(V);
-    if (Length(S) < Digits) S.insert(0, static_cast<std::size_t>(Digits - Length(S)), u'0');
-    return S;
+  // Appends V with at least Digits digits, without building a string of its own.
+  void AppendNumber(int V, int Digits) {
+    if (V < 0) {
+      Result.push_back(u'-');
+      V = -V;
+    }
+    Char Buf[12];
+    int N = 0;
+    do {
+      Buf[N++] = static_cast<Char>(u'0' + V % 10);
+      V /= 10;
+    } while (V > 0 && N < 12);
+    for (int I = N; I < Digits; ++I) Result.push_back(u'0');
+    while (N > 0) Result.push_back(Buf[--N]);
   }
 
   String DayName(bool Long) const {

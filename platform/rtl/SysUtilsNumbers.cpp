@@ -145,9 +145,13 @@ void FloatToDecimal(TFloatRec& R, double Value, int Precision, int Decimals) {
   if (Precision < 1) Precision = 1;
   if (Precision > 18) Precision = 18;
   // 18 significant digits of the exact binary value, correctly rounded by the C library.
+  // std::to_chars prints the exact binary value's digits as snprintf does, at a fraction of
+  // the cost.
   char Buf[64];
-  std::snprintf(Buf, sizeof Buf, "%.17e", std::fabs(Value));
+  auto Res = std::to_chars(Buf, Buf + sizeof Buf - 1, std::fabs(Value), std::chars_format::scientific, 17);
+  *Res.ptr = 0;
   std::string Digits;
+  Digits.reserve(18);
   const char* P = Buf;
   for (; *P && *P != 'e'; ++P)
     if (*P >= '0' && *P <= '9') Digits.push_back(*P);

@@ -1,4 +1,5 @@
 // TControl: painting (on the scene's canvas or into any canvas with PaintTo) and invalidation.
+#include <algorithm>
 #include <cmath>
 
 #include "ui/Controls.h"
@@ -79,10 +80,49 @@ void TControl::DoPaint() {
 
 void TControl::PaintChildren() { PaintChildrenOn(Canvas()); }
 
+namespace {
+// The device rectangle that painting C under the canvas matrix M can touch, or false when it
+// cannot be told cheaply (an effect draws outside the control; children that are not clipped are
+// taken in).
+bool PaintExtent(const TControl* C, const TMatrix& M, TRectF& Out, int Depth = 0) {
+  const TMatrix CM = C->LocalMatrix() * M;
+  TRectF L = C->LocalRect();
+  TPointF P[4] = {CM.Transform(L.TopLeft()), CM.Transform({L.Right, L.Top}), CM.Transform(L.BottomRight()),
+                  CM.Transform({L.Left, L.Bottom})};
+  TRectF R{P[0].X, P[0].Y, P[0].X, P[0].Y};
+  auto Take = [&R](const TRectF& Q) {  // a union that keeps empty rectangles (points) too
+    R = {std::min(R.Left, Q.Left), std::min(R.Top, Q.Top), std::max(R.Right, Q.Right), std::max(R.Bottom, Q.Bottom)};
+  };
+  for (const auto& Q : P) Take({Q.X, Q.Y, Q.X, Q.Y});
+  for (TFmxObject* O : C->Children()) {
+    TControl* K = O->AsControl();
+    if (!K) {
+      if (dynamic_cast<TEffect*>(O)) return false;
+      continue;
+    }
+    if (C->ClipChildren() || !K->Visible()) continue;
+    TRectF KR;
+    if (Depth > 8 || !PaintExtent(K, CM, KR, Depth + 1)) return false;
+    Take(KR);
+  }
+  // Antialiased edges and strokes reach a little beyond the bounds.
+  R.Inflate(2, 2);
+  Out = R;
+  return true;
+}
+}  // namespace
+
+// Children wholly outside the canvas's clip are not painted.
 void TControl::PaintChildrenOn(TCanvas* ACanvas) {
   if (!ACanvas) return;
-  for (TControl* C : Controls())
-    if (C->Visible()) C->PaintInternal(ACanvas);
+  const TRectF Clip = ACanvas->ClipRect();
+  const TMatrix& M = ACanvas->Matrix();
+  for (TControl* C : Controls()) {
+    if (!C->Visible()) continue;
+    TRectF R;
+    if (PaintExtent(C, M, R) && !R.IntersectsWith(Clip)) continue;
+    C->PaintInternal(ACanvas);
+  }
 }
 
 namespace {

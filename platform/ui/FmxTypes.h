@@ -254,6 +254,9 @@ class TFmxObject : public TComponent {
 
   // --- tree -----------------------------------------------------------------------------------
   TFmxObject* Parent() const { return FParent; }
+  // This object as a control, or null: the tree walks of layout and painting ask this rather
+  // than pay for a dynamic_cast per child.
+  virtual TControl* AsControl() const { return nullptr; }
   TFmxObject* GetParent() const { return FParent; }
   // Makes Value the parent through Value->AddObject (so a parent may place it elsewhere, e.g.
   // in a content child); nil removes the object from its parent.

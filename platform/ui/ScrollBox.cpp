@@ -36,6 +36,29 @@ void TScrollContent::DoAddObject(TFmxObject* AObject) {
   }
 }
 
+void TScrollContent::PrepareForPaint() {
+  TCustomScrollBox* B = ScrollBox();
+  if (!B || !B->ClipChildren()) {
+    TContent::PrepareForPaint();
+    return;
+  }
+  TRectF Shown = B->ViewportRect();
+  Shown.Offset(-Position()->X(), -Position()->Y());
+  Shown.Inflate(Shown.Width() / 2, Shown.Height() / 2);  // a little ahead of the scrolling
+  for (TControl* C : Controls())
+    if (C->Visible() && C->BoundsRect().IntersectsWith(Shown)) C->PrepareForPaint();
+}
+
+TRectF TScrollContent::DoGetUpdateRect() {
+  if (TCustomScrollBox* B = ScrollBox(); B && B->ClipChildren()) return B->AbsoluteRect();
+  return TContent::DoGetUpdateRect();
+}
+
+void TScrollContent::DoRealign() {
+  if (TCustomScrollBox* B = ScrollBox(); B && B->IsLoading()) return;
+  TContent::DoRealign();
+}
+
 void TScrollContent::DoInsertObject(int Index, TFmxObject* AObject) {
   TContent::DoInsertObject(Index, AObject);
   if (TCustomScrollBox* B = ScrollBox()) {

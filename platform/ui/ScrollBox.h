@@ -22,6 +22,17 @@ class TScrollContent : public TContent {
   void DoInsertObject(int Index, TFmxObject* AObject) override;
   void DoRemoveObject(TFmxObject* AObject) override;
   void ChildChanged(TControl* AChild) override;
+  // Waits while the box is being read: the children's own Loaded realign the content once all
+  // are there, so that aligned children keep the order of the file.
+  void DoRealign() override;
+  // Within a box that clips, what the content paints shows inside the box alone: a repaint of the
+  // content asks for the box's rectangle rather than measuring every child.
+  TRectF DoGetUpdateRect() override;
+
+ public:
+  // Readies only the children that can show in the box's viewport (the others are readied when
+  // they are scrolled in or first painted).
+  void PrepareForPaint() override;
 };
 
 using TPositionChangeEvent =
