@@ -417,6 +417,23 @@ const char* const DefaultStyle =
     "    StyleName = 'searchboxstyle'\n"
     QV_EDIT_PARTS
     "  end\n"
+    // A combo edit: the edit's parts and an arrow that opens the drop-down.
+    "  object TLayout\n"
+    "    StyleName = 'comboeditstyle'\n"
+    QV_EDIT_PARTS
+    "    object TLayout\n"
+    "      StyleName = 'dropdownbutton'\n"
+    "      Align = Right\n"
+    "      Size.Width = 20.000000000000000000\n"
+    "      object TText\n"
+    "        StyleName = 'arrow'\n"
+    "        Align = Client\n"
+    "        HitTest = False\n"
+    "        Text = #9662\n"
+    "        TextSettings.FontColor = claDimgray\n"
+    "      end\n"
+    "    end\n"
+    "  end\n"
     "  object TLayout\n"
     "    StyleName = 'memostyle'\n"
     QV_FIELD_BACKGROUND("background")

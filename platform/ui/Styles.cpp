@@ -11,6 +11,15 @@
 namespace fmx {
 
 QV_REGISTER_CLASS_NOPROPS(TStyleContainer)
+QV_REGISTER_CLASS(TStyleDescription, [](auto& C) {
+  C.Prop(u"Author", &TStyleDescription::Author);
+  C.Prop(u"AuthorEMail", &TStyleDescription::AuthorEMail);
+  C.Prop(u"AuthorURL", &TStyleDescription::AuthorURL);
+  C.Prop(u"PlatformTarget", &TStyleDescription::PlatformTarget);
+  C.Prop(u"Title", &TStyleDescription::Title);
+  C.Prop(u"Version", &TStyleDescription::Version);
+  C.Prop(u"MobilePlatform", &TStyleDescription::MobilePlatform).Default(false);
+})
 QV_REGISTER_CLASS(TStyleBook, [](auto& C) {
   C.Prop(u"UseStyleManager", &TStyleBook::UseStyleManager, &TStyleBook::SetUseStyleManager).Default(false);
   C.Public(u"Style", &TStyleBook::Style, &TStyleBook::SetStyle);
@@ -153,6 +162,18 @@ TFmxObject* TStyleManager::FindStyleResource(IScene* Scene, const String& AStyle
   return A ? A->FindStyleResource(AStyleLookup) : nullptr;
 }
 
+TStyleDescription* TStyleManager::FindStyleDescriptor(TFmxObject* AStyle) {
+  if (!AStyle) return nullptr;
+  for (TFmxObject* Child : AStyle->Children())
+    if (auto* D = dynamic_cast<TStyleDescription*>(Child)) return D;
+  return nullptr;
+}
+
+TStyleDescription* TStyleManager::GetStyleDescriptionForControl(TControl* AObject) {
+  if (!AObject) return nullptr;
+  return FindStyleDescriptor(ActiveStyleForScene(AObject->Scene()));
+}
+
 void TStyleManager::UnInitialize() {
   TStyleRegistry& S = State();
   TFmxObject* A = S.Active;
@@ -164,7 +185,7 @@ void TStyleManager::UnInitialize() {
 
 // The default style is made of the concrete controls' classes too, so their unit comes first.
 QV_UNIT(Unit_Styles, {&Unit_Layouts, &Unit_Objects, &Unit_StdControls}, [] {
-  RegisterClasses({TStyleBook::StaticClass(), TStyleContainer::StaticClass()});
+  RegisterClasses({TStyleBook::StaticClass(), TStyleContainer::StaticClass(), TStyleDescription::StaticClass()});
 }, [] { TStyleManager::UnInitialize(); })
 
 }  // namespace fmx

@@ -53,6 +53,20 @@ class TStyleBook : public TFmxObject {
   bool FUseStyleManager = false;
 };
 
+// The description a style carries as a child of its root: who made it and which platforms it is
+// for (PlatformTarget lists them in brackets, such as "[ANDROID][METROPOLISUI]").
+class TStyleDescription : public TFmxObject {
+  QV_CLASS(TStyleDescription, TFmxObject)
+  explicit TStyleDescription(TComponent* AOwner) : TFmxObject(AOwner) {}
+  String Author;
+  String AuthorEMail;
+  String AuthorURL;
+  String PlatformTarget;
+  String Title;
+  String Version;
+  bool MobilePlatform = false;
+};
+
 using HINST = NativeInt;
 inline constexpr HINST HInstance = 0;
 inline constexpr int RT_RCDATA = 10;
@@ -80,6 +94,11 @@ class TStyleManager {
   static bool HasResource(const String& ResourceName);
   // Finds a style by name for a scene: its style book, then the active style.
   static TFmxObject* FindStyleResource(IScene* Scene, const String& AStyleLookup);
+  // The description among the children of a style root, or null.
+  static TStyleDescription* FindStyleDescriptor(TFmxObject* AStyle);
+  // The description of the style a control is styled from: its form's style book, else the
+  // active style; null when that style has none.
+  static TStyleDescription* GetStyleDescriptionForControl(TControl* AObject);
   // The text of the built-in default style.
   static const String& DefaultStyleText();
   // Reads a style tree from text (its root may be any TFmxObject class).
