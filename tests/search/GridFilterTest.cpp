@@ -47,7 +47,7 @@ TEST_F(GridFilterTest, ValuesOfOneColumnAreAlternativesAndRemoveTakesTheFirst) {
 
 TEST_F(GridFilterTest, NonMatchingExcludesTheValueAndKeepsOtherColumnsConditions) {
   Types->FilterMenuItem(u"mar", true);
-  EXPECT_EQ(VisibleNames(), (std::vector<std::string>{"O'Brien", "50% off", "a_b", "<null>"}));
+  EXPECT_EQ(VisibleNames(), (std::vector<std::string>{"O'Brien", "50% off", "a_b", "<null>", "Tom & Jerry"}));
   EXPECT_TRUE(dynamic_cast<TqvFieldInfo*>(Types->FindItem(u"Name"))->NonMatching);
   // A second column: both must hold.
   auto* City = Create<TqvColumnItem>(Owner);

@@ -26,7 +26,8 @@ class SearchFixture : public ::testing::Test {
     if (Owner) Owner->Free();
   }
 
-  // ID, Name, City, Qty, Price: Martin, Marta, Omar, O'Brien, "50% off", "a_b", a null name.
+  // ID, Name, City, Qty, Price: Martin, Marta, Omar, O'Brien, "50% off", "a_b", a null name,
+  // "Tom & Jerry".
   void MakePeople() {
     Owner = Create<TComponent>(nullptr);
     DS = Create<TMemDataSet>(Owner);
@@ -43,6 +44,7 @@ class SearchFixture : public ::testing::Test {
     DS->AppendRecord({5, u"50% off", u"Rome", 50, 3000000001.0});
     DS->AppendRecord({6, u"a_b", u"Rome", 6, 1.5});
     DS->AppendRecord({7, Variant::Null(), u"Rome", 0, 0.0});
+    DS->AppendRecord({8, u"Tom & Jerry", u"Berlin", 8, 8.5});
     DS->First();
     Source = Create<TBindSourceDB>(Owner);
     Source->SetDataSet(DS);
