@@ -106,6 +106,25 @@ String NumberText(double D) {
   return S(Buf);
 }
 
+// The data set's "SQL": a text property, or a string list whose text is the query.
+String GetSQLText(TDataSet* DS) {
+  PPropInfo P = GetPropInfo(DS, u"SQL");
+  if (P && P->Kind() == TTypeKind::tkClass) {
+    auto* L = dynamic_cast<TStrings*>(GetObjectProp(DS, P));
+    return L ? L->Text() : String();
+  }
+  return GetPropValue(DS, u"SQL").ToString();
+}
+
+void SetSQLText(TDataSet* DS, const String& Text) {
+  PPropInfo P = GetPropInfo(DS, u"SQL");
+  if (P && P->Kind() == TTypeKind::tkClass) {
+    if (auto* L = dynamic_cast<TStrings*>(GetObjectProp(DS, P))) L->SetText(Text);
+    return;
+  }
+  SetPropValue(DS, u"SQL", TValue::From(Text));
+}
+
 // 2^53: integers beyond it do not survive the filter language's number literals exactly.
 constexpr int64_t ExactDoubleLimit = int64_t(1) << 53;
 
@@ -502,7 +521,7 @@ void TqvFilterDialog::UndoQuery(TDataSet* DS) {
   FQueryModified = false;
   const bool WasActive = DS->Active();
   if (WasActive) DS->Close();
-  SetPropValue(DS, u"SQL", TValue::From(FOwnSQL));
+  SetSQLText(DS, FOwnSQL);
   if (WasActive) DS->Open();
 }
 
@@ -557,13 +576,13 @@ void TqvFilterDialog::ApplyFilter() {
       SetHandler(DS, THandler::Own, nullptr);
       DS->SetFilter(FOwnFilter);
       DS->SetFiltered(FOwnFiltered);
-      if (!FQueryModified) FOwnSQL = GetPropValue(DS, u"SQL").ToString();
+      if (!FQueryModified) FOwnSQL = GetSQLText(DS);
       String Base = Trim(FOwnSQL);
       while (!Base.empty() && Base.back() == u';') Base = Trim(Base.substr(0, Base.size() - 1));
       FAppliedText = u"SELECT * FROM (" + Base + u") AS qv_filter WHERE " + Text;
       const bool WasActive = DS->Active();
       if (WasActive) DS->Close();
-      SetPropValue(DS, u"SQL", TValue::From(FAppliedText));
+      SetSQLText(DS, FAppliedText);
       FQueryModified = true;
       if (WasActive) DS->Open();
       FLastApplied = TApplied::Query;
