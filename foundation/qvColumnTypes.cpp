@@ -3,7 +3,7 @@
 #include "bind/BindDBScope.h"
 #include "rtl/ClassReg.h"
 #include "rtl/Math.h"
-#include "siblings/qvDataGrid.h"
+#include "siblings/qvDataGridControls.h"
 #include "siblings/qvGridColumnItem.h"
 #include "siblings/qvGridSelectColumns.h"
 #include "ui/Forms.h"

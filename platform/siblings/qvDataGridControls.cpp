@@ -6,6 +6,7 @@
 #include "rtl/SysUtils.h"
 #include "siblings/qvGridColumnItem.h"
 #include "siblings/qvStr.h"
+#include "ui/TextLayout.h"
 
 namespace qv {
 

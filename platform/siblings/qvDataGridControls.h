@@ -233,4 +233,9 @@ class TqvGridSwitch : public fmx::TSwitch {
   String FValueUnchecked;
 };
 
+// Whether Grid is a data grid that lets a generated column's alignment be written to its field.
+bool qvDataGridWritesColumnAlignment(TFmxObject* Grid);
+// The width of Text in Grid's font (the platform's default font for anything else).
+float qvDataGridCanvasWidth(TFmxObject* Grid, const String& Text);
+
 }  // namespace qv

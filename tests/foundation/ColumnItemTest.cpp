@@ -9,7 +9,8 @@
 #include "foundation/qvColumnTypes.h"
 #include "rtl/ClassReg.h"
 #include "rtl/Filer.h"
-#include "siblings/qvDataGrid.h"
+#include "siblings/qvDataGridControls.h"
+#include "siblings/qvGridColumnItem.h"
 #include "siblings/qvGridSelectColumns.h"
 #include "ui/Forms.h"
 

@@ -1,0 +1,137 @@
+// The contents of one cell: the background layers, the indicator background, then every clone of
+// the record panel's controls, loaded with the cell's record and painted where its source control
+// sits in the live panel. The application may adjust or replace each clone's drawing through
+// OnCustomDrawControl; its colour and font overrides apply to that cell only (the clone's text
+// settings are restored after each cell).
+#include "foundation/qvCommon.h"
+#include "layoutgrid/qvLayoutGrid.h"
+#include "ui/Edit.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Memo.h"
+#include "ui/StdCtrls.h"
+
+namespace qv {
+
+using namespace fmx;
+
+void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) {
+  const bool Smooth = FPaintOptions->SmoothScrolling();
+  int32_t ACol = 0, ARow = 0;
+  TRectF R = GetPanelBounds(PanelIndex, ACol, ARow, pbtInsidePanel);
+  if (Smooth) {
+    if (IsMultiGrid()) R.Offset(-R.Left, -R.Top);
+    else if (IsVerticalGrid()) R.Offset(0, -R.Top);
+    else R.Offset(-R.Left, 0);
+  }
+  if (!LoadAllRecords() && (ARow >= FRowCount || ACol >= FColCount)) {
+    DrawPanelBackground(Canvas, R, ACol, ARow, false);
+    return;
+  }
+  if (LoadAllRecords()) {
+    if (IsDataActive() && FDataLink) OldRecNo = FDataLink->ActiveRecord() + 1;
+    DrawPanelBackground(Canvas, R, ACol, ARow, PanelIndex == OneBasedRecNo() - 1);
+  } else {
+    DrawPanelBackground(Canvas, R, ACol, ARow, PanelIndex == fRelativeActiveRow);
+  }
+  if (IsIndicatorShowing()) DrawIndicatorBackground(Canvas, PanelIndex);
+  if (!IsDataActive() || !DrawOptions.Contains(cgdoPaintControls) || !FDataLink->Active() ||
+      PanelIndex >= GetRecordCount())
+    return;
+  const int32_t SavedActive = FDataLink->ActiveRecord();
+  const TPointF Offset = LocalToAbsolute(TPointF(2.0f, 2.0f));
+  TDataSet* D = FDataLink->DataSet();
+  for (const auto& Pair : FCloneControls->ToArray()) {
+    auto* K = dynamic_cast<TControl*>(Pair.Key);
+    auto* S = dynamic_cast<TControl*>(Pair.Value);
+    if (!K || !S || K == FPanel) continue;
+    // Place: where the source sits inside the live panel, moved into this cell.
+    TRectF CR = S->BoundsRect();
+    CR.Right = static_cast<float>(qvMin(static_cast<double>(CR.Right), ClientWidth() - 1.0));
+    TPointF P = S->ParentControl() ? FPanel->AbsoluteToLocal(S->ParentControl()->LocalToAbsolute(S->Position()->Point()))
+                                   : S->Position()->Point();
+    CR = TRectF(P.X, P.Y, P.X + CR.Width(), P.Y + CR.Height());
+    if (Canvas == this->Canvas()) CR.Offset(Offset);
+    CR.Offset(R.Left, R.Top);
+    // Data.
+    const String F = K->TagString();
+    TValue Value;
+    FDataLink->SetActiveRecord(PanelIndex);
+    if (auto* KS = dynamic_cast<TStyledControl*>(K)) UpdateCloneData(KS, F, Value);
+    if (auto* M = dynamic_cast<TMemo*>(K)) M->SetShowScrollBars(false);
+    FDataLink->SetActiveRecord(SavedActive);
+    // Size.
+    TRectF B = CR;
+    if (Smooth) {
+      AdjustScale(CR);
+      if (ShouldAdjustForRetina() && !Is<TImageControl>(K)) B = CR;
+    }
+    if (K->BoundsRect() != TRectF(0, 0, B.Width(), B.Height()) && Smooth) K->SetBounds(0, 0, B.Width(), B.Height());
+    else if (!Smooth) K->SetBoundsRect(CR);
+    Canvas->SaveState();
+    if (!Smooth) Canvas->IntersectClipRect(R);
+    // The application's say.
+    TqvCustomDrawControlAttributes* A = CustomDrawAttributes;
+    A->FGrid = this;
+    A->FDataSet = D;
+    A->FDataIndex = PanelIndex;
+    A->FDrawRect = CR;
+    A->FFieldName = F;
+    if (auto* SC = dynamic_cast<TStyledControl*>(S)) A->FControl = SC;
+    if (auto* KC = dynamic_cast<TStyledControl*>(K)) A->FCloneControl = KC;
+    A->FColumnValue = Value;
+    A->FBackColor = 0;
+    A->FFontColor = 0;
+    A->FFontStyle = {};
+    A->FFontFamily.clear();
+    A->FFontSize = 0;
+    A->FRow = ARow;
+    A->FCol = ACol;
+    A->FOpacity = 0.5f;
+    A->FDoDefaultDrawContents = true;
+    A->FCanvas = Canvas;
+    DoOnCustomDrawControl(A);
+    const bool Draw = A->FDoDefaultDrawContents && !(A->FControl && A->FControl == S && !S->Visible());
+    if (Draw) {
+      // Overrides hold for this cell only: the clone's text settings are put back afterwards.
+      TTextSettings* T = qvGetEffectiveTextSettings(K);
+      TTextSettings* Saved = nullptr;
+      const bool Overrides = T && (!A->FFontStyle.Empty() || A->FFontColor != 0 || A->FFontSize != 0 ||
+                                   !A->FFontFamily.empty());
+      if (Overrides) {
+        Saved = Create<TTextSettings>();
+        Saved->Assign(T);
+        if (!A->FFontStyle.Empty()) T->Font()->SetStyle(A->FFontStyle);
+        if (A->FFontColor != 0) T->SetFontColor(A->FFontColor);
+        if (A->FFontSize != 0) T->Font()->SetSize(A->FFontSize);
+        if (!A->FFontFamily.empty()) T->Font()->SetFamily(A->FFontFamily);
+      }
+      K->PaintTo(Canvas, CR);
+      if (Saved) {
+        T->Assign(Saved);
+        Saved->Free();
+      }
+    }
+    Canvas->RestoreState();
+  }
+}
+
+void TqvLayoutGrid::DoOnCustomDrawControl(TqvCustomDrawControlAttributes* DrawAttributes) {
+  if (!OnCustomDrawControl) return;
+  if (IsDataSet() && IsDataActive() && DrawAttributes->DataIndex() >= 0) {
+    const int32_t Saved = FDataLink->ActiveRecord();
+    FDataLink->SetActiveRecord(DrawAttributes->DataIndex());
+    DrawAttributes->SetDataSet(FDataLink->DataSet());
+    try {
+      OnCustomDrawControl(this, DrawAttributes);
+    } catch (...) {
+      FDataLink->SetActiveRecord(Saved);
+      throw;
+    }
+    FDataLink->SetActiveRecord(Saved);
+    return;
+  }
+  if (IsDataSet()) DrawAttributes->SetDataSet(FDataLink->DataSet());
+  OnCustomDrawControl(this, DrawAttributes);
+}
+
+}  // namespace qv
