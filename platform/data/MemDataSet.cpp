@@ -113,21 +113,31 @@ void TMemDataSet::MasterChanged() {
 // --- storage -----------------------------------------------------------------------------------
 void TMemDataSet::SyncColumns() {
   std::vector<String> Cols;
-  for (int I = 0; I < FieldDefs()->Count(); ++I) Cols.push_back(FieldDefs()->Items(I)->Name);
-  if (Cols == FColumns) return;
+  std::vector<TRecordStore::TKind> Kinds;
+  for (int I = 0; I < FieldDefs()->Count(); ++I) {
+    Cols.push_back(FieldDefs()->Items(I)->Name);
+    Kinds.push_back(TRecordStore::KindOf(FieldDefs()->Items(I)->DataType));
+  }
+  FReadSlots.assign(Cols.size() * ReadSlots, TDataValue());
+  FReadNext.assign(Cols.size(), 0);
+  if (Cols == FColumns && Kinds == FKinds) return;
   // Definitions changed since the records were stored: keep the values of columns that stay.
   std::vector<int> From(Cols.size(), -1);
   for (std::size_t I = 0; I < Cols.size(); ++I)
     for (std::size_t J = 0; J < FColumns.size(); ++J)
       if (SameText(Cols[I], FColumns[J])) From[I] = static_cast<int>(J);
-  for (std::size_t R = 0; R < FRecords.size(); ++R) {
-    if (FDeleted[R]) continue;
+  TRecordStore Old = std::move(FStore);
+  FStore = TRecordStore();
+  FStore.SetColumns(Kinds);
+  for (std::size_t R = 0; R < Old.Count(); ++R) {
     std::vector<TDataValue> V(Cols.size());
-    for (std::size_t I = 0; I < Cols.size(); ++I)
-      if (From[I] >= 0) V[I] = std::move(FRecords[R][static_cast<std::size_t>(From[I])]);
-    FRecords[R] = std::move(V);
+    if (!FDeleted[R])
+      for (std::size_t I = 0; I < Cols.size(); ++I)
+        if (From[I] >= 0) Old.Get(static_cast<TRecId>(R), static_cast<std::size_t>(From[I]), V[I]);
+    FStore.Add(V);
   }
   FColumns = std::move(Cols);
+  FKinds = std::move(Kinds);
 }
 
 void TMemDataSet::InternalOpen() {
@@ -139,62 +149,51 @@ void TMemDataSet::InternalOpen() {
 void TMemDataSet::CreateDataSet() {
   CheckInactive();
   if (FieldDefs()->Count() == 0) InitFieldDefsFromFields();
-  FColumns.clear();
-  FRecords.clear();
-  FDeleted.clear();
-  FOrder.clear();
-  FView.clear();
-  FViewPos.clear();
-  FAutoIncSeed = 0;
+  ClearStorage();
   Open();
 }
 
 void TMemDataSet::ClearStorage() {
   FColumns.clear();
-  FRecords.clear();
+  FKinds.clear();
+  FStore.SetColumns({});
   FDeleted.clear();
-  FOrder.clear();
-  FView.clear();
-  FViewPos.clear();
+  FPhys.Clear();
+  FView.Clear();
   FAutoIncSeed = 0;
 }
 
 TRecId TMemDataSet::AddFetchedRecord(std::vector<TDataValue> Values) {
-  Values.resize(FColumns.size());
-  TRecId Id = static_cast<TRecId>(FRecords.size());
-  FRecords.push_back(std::move(Values));
+  TRecId Id = FStore.Add(Values);
   FDeleted.push_back(0);
-  FViewPos.push_back(-1);
-  FOrder.push_back(Id);
-  if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id))) {
-    FViewPos[static_cast<std::size_t>(Id)] = static_cast<int>(FView.size());
-    FView.push_back(Id);
-  }
+  FPhys.Insert(FPhys.Size(), static_cast<TRecordSequence::TId>(Id));
+  if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id)))
+    FView.Insert(FView.Size(), static_cast<TRecordSequence::TId>(Id));
   return Id;
 }
 
 void TMemDataSet::EmptyDataSet() {
   CheckActive();
   CheckBrowseMode();
-  FRecords.clear();
+  FStore.Clear();
   FDeleted.clear();
-  FOrder.clear();
-  FView.clear();
-  FViewPos.clear();
+  FPhys.Clear();
+  FView.Clear();
   ResyncAt(-1, false);
 }
 
 int TMemDataSet::InternalViewPos(TRecId Id) const {
-  if (Id < 0 || Id >= static_cast<TRecId>(FViewPos.size())) return -1;
-  return FViewPos[static_cast<std::size_t>(Id)];
+  if (Id < 0 || Id >= RecordLimit()) return -1;
+  return FView.PosOf(static_cast<TRecordSequence::TId>(Id));
 }
 
 const TDataValue& TMemDataSet::InternalGetValue(TRecId Id, int FieldNo) const {
   static const TDataValue NullValue;
-  if (Id < 0 || Id >= static_cast<TRecId>(FRecords.size())) return NullValue;
-  const auto& R = FRecords[static_cast<std::size_t>(Id)];
-  if (FieldNo < 1 || FieldNo > static_cast<int>(R.size())) return NullValue;
-  return R[static_cast<std::size_t>(FieldNo - 1)];
+  if (Id < 0 || Id >= RecordLimit() || FieldNo < 1 || FieldNo > static_cast<int>(FStore.ColumnCount())) return NullValue;
+  std::size_t Col = static_cast<std::size_t>(FieldNo - 1);
+  TDataValue& Slot = FReadSlots[Col * ReadSlots + (FReadNext[Col]++ % ReadSlots)];
+  FStore.Get(Id, Col, Slot);
+  return Slot;
 }
 
 TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
@@ -205,48 +204,93 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
     if (IsNullValue(Values[I]) && Inserting) Values[I] = ++FAutoIncSeed;
     else if (Values[I].index() == 2) FAutoIncSeed = std::max(FAutoIncSeed, std::get<int64_t>(Values[I]));
   }
+  const bool Plain = FIndexKeys.empty() && !FilterActive() && !MasterActive();  // view = physical order
   if (!Inserting) {
-    FRecords[static_cast<std::size_t>(Buf.Id)] = std::move(Values);
-    if (!FIndexKeys.empty() || FilterActive() || MasterActive()) RebuildView();
-    return Buf.Id;
+    TRecId Id = Buf.Id;
+    if (Plain) {
+      FStore.Set(Id, Values);
+      return Id;
+    }
+    // The record leaves its place in the view and takes the one its new values give.
+    std::vector<TDataValue> Old = FStore.Row(Id);
+    FStore.Set(Id, Values);
+    bool Visible;
+    try {
+      Visible = RecordVisible(Id);
+    } catch (...) {
+      FStore.Set(Id, Old);
+      throw;
+    }
+    int P = InternalViewPos(Id);
+    if (P >= 0) FView.Erase(P);
+    if (Visible) PlaceInView(Id);
+    return Id;
   }
-  TRecId Id = static_cast<TRecId>(FRecords.size());
-  FRecords.push_back(std::move(Values));
+  TRecId Id = FStore.Add(Values);
+  auto Tid = static_cast<TRecordSequence::TId>(Id);
   FDeleted.push_back(0);
-  FViewPos.push_back(-1);
   // Physical place: before the record the new one was inserted before, or at the end.
-  auto At = Buf.InsertBefore >= 0 ? std::find(FOrder.begin(), FOrder.end(), Buf.InsertBefore) : FOrder.end();
-  FOrder.insert(At, Id);
-  if (!FIndexKeys.empty() || FilterActive() || MasterActive()) {
-    RebuildView();
-  } else {
+  int PhysPos = Buf.InsertBefore >= 0 ? FPhys.PosOf(static_cast<TRecordSequence::TId>(Buf.InsertBefore)) : -1;
+  if (PhysPos < 0) PhysPos = FPhys.Size();
+  FPhys.Insert(PhysPos, Tid);
+  if (Plain) {
     int P = Buf.InsertBefore >= 0 ? InternalViewPos(Buf.InsertBefore) : -1;
-    std::size_t Pos = P >= 0 ? static_cast<std::size_t>(P) : FView.size();
-    FView.insert(FView.begin() + static_cast<std::ptrdiff_t>(Pos), Id);
-    ReindexFrom(Pos);
+    FView.Insert(P >= 0 ? P : FView.Size(), Tid);
+    return Id;
   }
+  bool Visible;
+  try {
+    Visible = RecordVisible(Id);
+  } catch (...) {
+    FPhys.Erase(PhysPos);
+    FStore.Release(Id);
+    FDeleted.back() = 1;  // the identity stays used, as a deleted record
+    throw;
+  }
+  if (Visible) PlaceInView(Id);
   return Id;
 }
 
 void TMemDataSet::InternalDelete(TRecId Id) {
-  if (Id < 0 || Id >= static_cast<TRecId>(FRecords.size()) || FDeleted[static_cast<std::size_t>(Id)]) return;
+  if (Id < 0 || Id >= RecordLimit() || FDeleted[static_cast<std::size_t>(Id)]) return;
+  auto Tid = static_cast<TRecordSequence::TId>(Id);
   FDeleted[static_cast<std::size_t>(Id)] = 1;
-  FRecords[static_cast<std::size_t>(Id)].clear();
-  auto It = std::find(FOrder.begin(), FOrder.end(), Id);
-  if (It != FOrder.end()) FOrder.erase(It);
-  int P = InternalViewPos(Id);
-  if (P >= 0) {
-    FView.erase(FView.begin() + P);
-    FViewPos[static_cast<std::size_t>(Id)] = -1;
-    ReindexFrom(static_cast<std::size_t>(P));
+  FStore.Release(Id);
+  int P = FPhys.PosOf(Tid);
+  if (P >= 0) FPhys.Erase(P);
+  P = FView.PosOf(Tid);
+  if (P >= 0) FView.Erase(P);
+}
+
+bool TMemDataSet::ViewLess(TRecId A, TRecId B) const {
+  if (A == B) return false;
+  for (const TIndexKey& K : FIndexKeys) {
+    int C = FStore.Compare(A, B, static_cast<std::size_t>(K.Column), K.CaseInsensitive);
+    if (C != 0) return K.Descending ? C > 0 : C < 0;
   }
+  return FPhys.PosOf(static_cast<TRecordSequence::TId>(A)) < FPhys.PosOf(static_cast<TRecordSequence::TId>(B));
 }
 
-void TMemDataSet::ReindexFrom(std::size_t Pos) {
-  for (std::size_t P = Pos; P < FView.size(); ++P) FViewPos[static_cast<std::size_t>(FView[P])] = static_cast<int>(P);
+void TMemDataSet::PlaceInView(TRecId Id) {
+  auto Tid = static_cast<TRecordSequence::TId>(Id);
+  // Appending in order is the common case: no search.
+  if (FView.Empty() || ViewLess(FView.At(FView.Size() - 1), Id)) {
+    FView.Insert(FView.Size(), Tid);
+    return;
+  }
+  FView.Insert(FView.LowerBound([&](TRecordSequence::TId Other) { return ViewLess(Other, Id); }), Tid);
 }
 
-void TMemDataSet::SortView() {
+bool TMemDataSet::RecordVisible(TRecId Id) {
+  if (MasterActive()) {
+    if (FMasterLink->DataSet()->IsEmpty()) return false;
+    for (const auto& [Col, V] : MasterValues())
+      if (IsNullValue(V) || FStore.CompareTo(Id, Col, V, false) != 0) return false;
+  }
+  return !FilterActive() || RecordPassesFilter(Id);
+}
+
+void TMemDataSet::SortView(std::vector<TRecordSequence::TId>& View) const {
   // Sorts entries that carry the physical position, so that equal keys keep their physical
   // order. A text first key is copied into one contiguous block first (upper-cased when the key
   // ignores case): comparisons then read neighbouring memory instead of every record's string.
@@ -260,33 +304,34 @@ void TMemDataSet::SortView() {
   const std::size_t Col = static_cast<std::size_t>(First.Column);
   bool TextKey = true;
   std::size_t Total = 0;
-  for (TRecId Id : FView) {
-    const TDataValue& V = FRecords[static_cast<std::size_t>(Id)][Col];
-    if (V.index() == 4) Total += std::get<String>(V).size();
-    else if (V.index() != 0) TextKey = false;
+  for (TRecId Id : View) {
+    const Char* P;
+    std::size_t Len;
+    if (FStore.TextOf(Id, Col, P, Len)) Total += Len;
+    else if (!FStore.IsNull(Id, Col)) TextKey = false;
   }
   String Block;
   std::vector<TEntry> E;
-  E.reserve(FView.size());
+  E.reserve(View.size());
   if (TextKey) Block.reserve(Total);
-  for (std::size_t I = 0; I < FView.size(); ++I) {
-    TRecId Id = FView[I];
+  for (std::size_t I = 0; I < View.size(); ++I) {
+    TRecId Id = View[I];
     TEntry En{UINT32_MAX, 0, static_cast<uint32_t>(I), Id};
-    const TDataValue& V = FRecords[static_cast<std::size_t>(Id)][Col];
-    if (TextKey && V.index() == 4) {
-      const String& S = std::get<String>(V);
+    const Char* P;
+    std::size_t Len;
+    if (TextKey && FStore.TextOf(Id, Col, P, Len)) {
       En.Off = static_cast<uint32_t>(Block.size());
-      En.Len = static_cast<uint32_t>(S.size());
-      if (First.CaseInsensitive) Block += dbi::UpperText(S);
-      else Block += S;
+      En.Len = static_cast<uint32_t>(Len);
+      Block.append(P, Len);
+      if (First.CaseInsensitive)
+        for (std::size_t K = En.Off; K < Block.size(); ++K) Block[K] = dbi::UpperChar(Block[K]);
     }
     E.push_back(En);
   }
   const Char* Base = Block.data();
   auto CompareFirst = [&](const TEntry& A, const TEntry& B) {
     if (!TextKey)
-      return dbi::CompareValues(FRecords[static_cast<std::size_t>(A.Id)][Col], FRecords[static_cast<std::size_t>(B.Id)][Col],
-                                First.CaseInsensitive);
+      return FStore.Compare(A.Id, B.Id, Col, First.CaseInsensitive);
     if (A.Off == UINT32_MAX || B.Off == UINT32_MAX) return A.Off == B.Off ? 0 : (A.Off == UINT32_MAX ? -1 : 1);
     uint32_t N = std::min(A.Len, B.Len);
     const Char* P = Base + A.Off;
@@ -299,41 +344,34 @@ void TMemDataSet::SortView() {
     int C = CompareFirst(A, B);
     if (C != 0) return First.Descending ? C > 0 : C < 0;
     if (FIndexKeys.size() > 1) {
-      const auto& RA = FRecords[static_cast<std::size_t>(A.Id)];
-      const auto& RB = FRecords[static_cast<std::size_t>(B.Id)];
       for (std::size_t K = 1; K < FIndexKeys.size(); ++K) {
         const TIndexKey& X = FIndexKeys[K];
-        C = dbi::CompareValues(RA[static_cast<std::size_t>(X.Column)], RB[static_cast<std::size_t>(X.Column)], X.CaseInsensitive);
+        C = FStore.Compare(A.Id, B.Id, static_cast<std::size_t>(X.Column), X.CaseInsensitive);
         if (C != 0) return X.Descending ? C > 0 : C < 0;
       }
     }
     return A.Phys < B.Phys;
   };
   std::sort(E.begin(), E.end(), Compare);
-  for (std::size_t I = 0; I < E.size(); ++I) FView[I] = E[I].Id;
+  for (std::size_t I = 0; I < E.size(); ++I) View[I] = static_cast<TRecordSequence::TId>(E[I].Id);
 }
 
 void TMemDataSet::RebuildView() {
   BeforeRebuildView();
-  FView.clear();
-  FView.reserve(FOrder.size());
+  std::vector<TRecordSequence::TId> View;
+  View.reserve(static_cast<std::size_t>(FPhys.Size()));
   bool Filtering = FilterActive();
   // A detail data set shows the records that match the master's current values.
   std::vector<std::pair<std::size_t, TDataValue>> Master = MasterValues();
   bool NoMasterRecord = MasterActive() && FMasterLink->DataSet()->IsEmpty();
-  for (TRecId Id : FOrder) {
-    if (NoMasterRecord) break;
-    bool Match = true;
-    for (const auto& [Col, V] : Master)
-      if (!dbi::SameValue(FRecords[static_cast<std::size_t>(Id)][Col], V, false) || IsNullValue(V)) {
-        Match = false;
-        break;
-      }
-    if (Match && (!Filtering || RecordPassesFilter(Id))) FView.push_back(Id);
-  }
-  if (!FIndexKeys.empty()) SortView();
-  FViewPos.assign(FRecords.size(), -1);
-  ReindexFrom(0);
+  if (!NoMasterRecord)
+    FPhys.ForEach([&](TRecordSequence::TId Id) {
+      for (const auto& [Col, V] : Master)
+        if (IsNullValue(V) || FStore.CompareTo(Id, Col, V, false) != 0) return;
+      if (!Filtering || RecordPassesFilter(Id)) View.push_back(Id);
+    });
+  if (!FIndexKeys.empty()) SortView(View);
+  FView.Assign(View);
 }
 
 // --- indexes -----------------------------------------------------------------------------------
@@ -400,6 +438,51 @@ void TMemDataSet::SetIndexName(const String& Value) {
 void TMemDataSet::SetIndexFieldNames(const String& Value) {
   if (Value == FIndexFieldNames && FIndexName.empty()) return;
   SwitchIndex(String(), Value);
+}
+
+}  // namespace fmx
+
+namespace fmx {
+
+// --- searching on the order --------------------------------------------------------------------
+int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+  // A binary search needs keys that are the order's leading fields, compared as the order
+  // compares them: no partial keys, and texts ignoring case exactly when the order does.
+  if (FIndexKeys.empty() || Options.Contains(loPartialKey)) return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+  std::vector<TField*> Fields = GetFieldList(KeyFields);
+  if (Fields.empty() || Fields.size() > FIndexKeys.size()) return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+  const bool CaseIns = Options.Contains(loCaseInsensitive);
+  std::vector<TDataValue> Keys(Fields.size());
+  std::vector<bool> Text(Fields.size());
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    TField* F = Fields[I];
+    Text[I] = dbi::IsStringType(F->DataType()) || dbi::IsTextBlobType(F->DataType());
+    if (F->FieldNo() != FIndexKeys[I].Column + 1 || (Text[I] && FIndexKeys[I].CaseInsensitive != CaseIns) ||
+        (dbi::IsBlobType(F->DataType()) && !Text[I]))
+      return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+  }
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    Variant Key = dbi::LocateKeyAt(KeyValues, Fields.size(), I);
+    if (Key.IsNull() || Key.IsEmpty()) Keys[I] = TDataValue();
+    else if (Text[I]) Keys[I] = Key.AsString();
+    else Keys[I] = dbi::KeyForField(Fields[I], Key);
+  }
+  // -1, 0, 1: the record against the keys, in the order's direction.
+  auto Compare = [&](TRecordSequence::TId Id) {
+    for (std::size_t I = 0; I < Keys.size(); ++I) {
+      const TIndexKey& K = FIndexKeys[I];
+      int C = FStore.CompareTo(Id, static_cast<std::size_t>(K.Column), Keys[I], K.CaseInsensitive);
+      if (C != 0) return K.Descending ? -C : C;
+    }
+    return 0;
+  };
+  int Pos = FView.LowerBound([&](TRecordSequence::TId Id) { return Compare(Id) < 0; });
+  if (Pos >= FView.Size() || Compare(FView.At(Pos)) != 0) return -1;
+  return Pos;
+}
+
+std::size_t TMemDataSet::StorageBytes() const {
+  return FStore.MemoryBytes() + FDeleted.capacity() + FPhys.MemoryBytes() + FView.MemoryBytes();
 }
 
 }  // namespace fmx

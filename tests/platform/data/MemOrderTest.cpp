@@ -1,0 +1,245 @@
+// The in-memory data set's orders kept incrementally: the record sequence against a plain
+// vector, posts, inserts and deletes against a view built from scratch, and Locate by binary
+// search against a scan.
+#include <random>
+
+#include "DataFixture.h"
+#include "data/DbInternal.h"
+#include "data/RecordSequence.h"
+#include "data/RecordStore.h"
+
+using namespace datatest;
+
+TEST(RecordSequence, AgreesWithAVectorThroughInsertsAndErases) {
+  std::mt19937 R(7);
+  TRecordSequence Seq;
+  std::vector<uint32_t> Model;
+  uint32_t Next = 0;
+  for (int Step = 0; Step < 20000; ++Step) {
+    bool Grow = Model.size() < 50 || R() % 5 < 3;
+    if (Grow) {
+      // Bursts at one place make blocks split; inserts at the end are the common case.
+      int Pos = R() % 4 == 0 ? static_cast<int>(Model.size()) : static_cast<int>(R() % (Model.size() + 1));
+      Seq.Insert(Pos, Next);
+      Model.insert(Model.begin() + Pos, Next++);
+    } else {
+      int Pos = static_cast<int>(R() % Model.size());
+      Seq.Erase(Pos);
+      Model.erase(Model.begin() + Pos);
+    }
+    if (Step % 997 == 0 || Step == 19999) {
+      ASSERT_EQ(Seq.Size(), static_cast<int>(Model.size()));
+      for (std::size_t I = 0; I < Model.size(); ++I) {
+        ASSERT_EQ(Seq.At(static_cast<int>(I)), Model[I]) << "step " << Step << " at " << I;
+        ASSERT_EQ(Seq.PosOf(Model[I]), static_cast<int>(I));
+      }
+      // A search by a predicate that holds for the first K records answers K.
+      std::vector<int> PosById(Next, -1);
+      for (std::size_t I = 0; I < Model.size(); ++I) PosById[Model[I]] = static_cast<int>(I);
+      for (int K : {0, 1, static_cast<int>(Model.size()) / 2, static_cast<int>(Model.size()) - 1, static_cast<int>(Model.size())})
+        ASSERT_EQ(Seq.LowerBound([&](uint32_t Id) { return PosById[Id] < K; }), K);
+      std::vector<uint32_t> Walked;
+      Seq.ForEach([&](uint32_t Id) { Walked.push_back(Id); });
+      ASSERT_EQ(Walked, Model);
+    }
+  }
+  EXPECT_EQ(Seq.PosOf(Next + 5), -1);
+  // Erasing everything leaves an empty sequence that takes records again.
+  while (!Model.empty()) {
+    Seq.Erase(0);
+    Model.erase(Model.begin());
+  }
+  EXPECT_TRUE(Seq.Empty());
+  Seq.Insert(0, 3);
+  EXPECT_EQ(Seq.At(0), 3u);
+  EXPECT_EQ(Seq.PosOf(3), 0);
+}
+
+namespace {
+
+// Records with a few distinct values, so that equal keys are common.
+class MemOrder : public ::testing::Test {
+ protected:
+  TComponent* Owner = nullptr;
+  TMemDataSet* DS = nullptr;
+  std::mt19937 R{11};
+  void SetUp() override {
+    Owner = Create<TComponent>(nullptr);
+    DS = Create<TMemDataSet>(Owner);
+    DS->FieldDefs()->Add(u"ID", ftInteger);
+    DS->FieldDefs()->Add(u"Name", ftString, 10);
+    DS->FieldDefs()->Add(u"Score", ftFloat);
+    DS->CreateDataSet();
+    for (int I = 1; I <= 300; ++I) DS->AppendRecord({I, RandomName(), Score()});
+  }
+  void TearDown() override { Owner->Free(); }
+  String RandomName() {
+    const char16_t* Names[] = {u"ann", u"Ann", u"bob", u"Bob", u"cy", u"dee"};
+    return Names[R() % 6];
+  }
+  Variant Score() { return R() % 7 == 0 ? Null() : Variant(static_cast<double>(R() % 5)); }
+  std::vector<int> Ids() {
+    std::vector<int> V;
+    for (DS->First(); !DS->Eof(); DS->Next()) V.push_back(DS->FieldByName(u"ID")->AsInteger());
+    return V;
+  }
+  // The order a rebuild gives: switching the index off and on again.
+  std::vector<int> RebuiltIds() {
+    String Index = DS->IndexFieldNames();
+    bool Filtered = DS->Filtered();
+    DS->SetFiltered(false);
+    DS->SetIndexFieldNames(u"");
+    DS->SetIndexFieldNames(Index);
+    DS->SetFiltered(Filtered);
+    return Ids();
+  }
+};
+
+}  // namespace
+
+TEST_F(MemOrder, PostsInsertsAndDeletesKeepTheOrderAndFilterAsARebuildWould) {
+  DS->SetFilter(u"Score <> 3");
+  for (const char16_t* Index : {u"Name;Score:D", u"Score;Name:N", u"Name:DN"}) {
+    SCOPED_TRACE(U8(Index));
+    DS->SetIndexFieldNames(Index);
+    for (int Round = 0; Round < 2; ++Round) {
+      DS->SetFiltered(Round == 1);
+      int NextId = 1000;
+      for (int Step = 0; Step < 200; ++Step) {
+        int N = DS->RecordCount();
+        if (N > 0) DS->SetRecNo(1 + static_cast<int>(R() % static_cast<unsigned>(N)));
+        switch (R() % 4) {
+          case 0:
+            DS->Edit();
+            DS->FieldByName(u"Name")->SetAsString(RandomName());
+            DS->FieldByName(u"Score")->SetValue(Score());
+            DS->Post();
+            break;
+          case 1:
+            DS->InsertRecord({NextId++, RandomName(), Score()});
+            break;
+          case 2:
+            DS->AppendRecord({NextId++, RandomName(), Score()});
+            break;
+          default:
+            if (N > 0) DS->Delete();
+        }
+      }
+      std::vector<int> Kept = Ids();
+      ASSERT_EQ(Kept, RebuiltIds()) << "round " << Round;
+    }
+  }
+}
+
+TEST_F(MemOrder, LocateOnTheLeadingOrderFieldsFindsWhatAScanFinds) {
+  struct TCase {
+    const char16_t* Index;
+    const char16_t* Keys;
+    TLocateOptions Options;
+  };
+  const TCase Cases[] = {
+      {u"Name;Score", u"Name", {}},
+      {u"Name;Score", u"Name;Score", {}},
+      {u"Name:D;Score:D", u"Name;Score", {}},
+      {u"Name:N", u"Name", {loCaseInsensitive}},
+      {u"Score", u"Score", {}},
+      {u"Name:N", u"Name", {}},      // options the order does not share: a scan
+      {u"Name", u"Name", {loPartialKey}},
+  };
+  const std::vector<Variant> Names = {u"ann", u"ANN", u"bob", u"zed", u"", Null()};
+  const std::vector<Variant> Scores = {0.0, 2.0, 4.0, 9.0, Null(), u"3"};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(U8(C.Index) + " / " + U8(C.Keys));
+    DS->SetIndexFieldNames(C.Index);
+    std::vector<int> Order = Ids();
+    bool Two = String(C.Keys).find(u';') != String::npos;
+    bool ByScore = String(C.Keys) == u"Score";
+    for (std::size_t I = 0; I < (ByScore ? Scores.size() : Names.size()); ++I)
+      for (std::size_t J = 0; J < (Two ? Scores.size() : 1); ++J) {
+        Variant Key = ByScore ? Scores[I] : Two ? VarArrayOf({Names[I], Scores[J]}) : Names[I];
+        // What a scan finds: the first record in the order whose fields equal the keys.
+        int Expected = 0;
+        for (std::size_t P = 0; P < Order.size() && Expected == 0; ++P) {
+          DS->SetRecNo(static_cast<int>(P) + 1);
+          auto Same = [&](const char16_t* Name, const Variant& K) {
+            TField* F = DS->FieldByName(Name);
+            if (K.IsNull()) return F->IsNull();
+            if (F->IsNull()) return false;
+            if (F->DataType() == ftFloat) return F->AsFloat() == K.AsDouble();
+            String A = F->AsString(), B = K.AsString();
+            if (C.Options.Contains(loPartialKey)) A = A.substr(0, B.size());
+            return C.Options.Contains(loCaseInsensitive) ? SameText(A, B) : A == B;
+          };
+          bool Match = ByScore ? Same(u"Score", Key) : Two ? Same(u"Name", Names[I]) && Same(u"Score", Scores[J]) : Same(u"Name", Key);
+          if (Match) Expected = Order[P];
+        }
+        DS->First();
+        bool Found = DS->Locate(C.Keys, Key, C.Options);
+        EXPECT_EQ(Found, Expected != 0) << I << "," << J;
+        if (Found) {
+          EXPECT_EQ(DS->FieldByName(u"ID")->AsInteger(), Expected) << I << "," << J;
+        }
+        if (C.Options == TLocateOptions{}) {
+          Variant L = DS->Lookup(C.Keys, Key, u"ID");
+          EXPECT_EQ(L.IsNull() ? 0 : L.AsInteger(), Expected) << I << "," << J;
+        }
+      }
+  }
+  // A text that is no number for a number key raises, as the scan does.
+  DS->SetIndexFieldNames(u"Score");
+  EXPECT_THROW(DS->Locate(u"Score", u"many", {}), EConvertError);
+}
+
+// The typed record store gives back what it was given, orders values as the data layer's
+// comparison does, keeps variants for a column that receives another kind, and reclaims the
+// text of overwritten values without losing any that records still hold.
+TEST(RecordStore, KeepsValuesOrdersThemAndReclaimsText) {
+  using K = TRecordStore::TKind;
+  TRecordStore Store;
+  Store.SetColumns({K::Int, K::Float, K::Bool, K::Text});
+  std::mt19937 R(5);
+  auto RandomRow = [&](int I) {
+    std::vector<TDataValue> V(4);
+    if (R() % 5) V[0] = static_cast<int64_t>(R() % 7) - 3;
+    if (R() % 5) V[1] = static_cast<double>(R() % 9) / 4 - 1;
+    if (R() % 5) V[2] = R() % 2 == 0;
+    if (R() % 5) V[3] = String(static_cast<std::size_t>(R() % 3), u'a' + static_cast<Char>(R() % 3)) + (R() % 2 ? u"B" : u"b");
+    (void)I;
+    return V;
+  };
+  std::vector<std::vector<TDataValue>> Model;
+  for (int I = 0; I < 200; ++I) {
+    Model.push_back(RandomRow(I));
+    EXPECT_EQ(Store.Add(Model.back()), I);
+  }
+  for (int I = 0; I < 200; ++I)
+    for (std::size_t C = 0; C < 4; ++C) {
+      TDataValue V;
+      Store.Get(I, C, V);
+      ASSERT_TRUE(V == Model[static_cast<std::size_t>(I)][C]) << I << "," << C;
+      for (int J : {0, 17, 199})
+        for (bool CI : {false, true})
+          ASSERT_EQ(Store.Compare(I, J, C, CI),
+                    dbi::CompareValues(Model[static_cast<std::size_t>(I)][C], Model[static_cast<std::size_t>(J)][C], CI));
+    }
+  // A value of another kind: the column keeps variants from then on, old values intact.
+  Store.Set(3, {TDataValue(String(u"seven")), Model[3][1], Model[3][2], Model[3][3]});
+  TDataValue V;
+  Store.Get(3, 0, V);
+  EXPECT_TRUE(V == TDataValue(String(u"seven")));
+  Store.Get(4, 0, V);
+  EXPECT_TRUE(V == Model[4][0]);
+  // Overwriting long texts many times: the arena is compacted and every record keeps its text.
+  for (int Round = 0; Round < 20; ++Round)
+    for (int I = 0; I < 200; ++I) {
+      Model[static_cast<std::size_t>(I)][3] = String(2000 + static_cast<std::size_t>(I), u'x') + IntToStr(Round);
+      Store.Set(I, Model[static_cast<std::size_t>(I)]);
+    }
+  EXPECT_LT(Store.MemoryBytes(), std::size_t(8) << 20);  // twenty rounds of texts would take 17 MB
+  for (int I = 0; I < 200; I += 7) {
+    Store.Get(I, 3, V);
+    EXPECT_TRUE(V == Model[static_cast<std::size_t>(I)][3]) << I;
+  }
+  Store.Release(5);
+  EXPECT_TRUE(Store.IsNull(5, 3));
+}
