@@ -52,9 +52,9 @@ TEST_P(FltDlgHostile, FindsExactlyTheRecordsHoldingTheLiteralText) {
                 if (V.IsNull()) return false;
                 return TextMatch(V.AsString(), C.Value, C.Anywhere, C.Exact, C.CaseSensitive);
               }));
-    if (GetParam() == TqvFilterTarget::ftFilterEvent) {
-      EXPECT_EQ(Dlg->LastApplied(), TqvFilterDialog::TApplied::Predicate);
-    }
+    // Every one of these texts can be written as filter text (wildcards escaped with ESCAPE).
+    EXPECT_EQ(Dlg->LastApplied(), GetParam() == TqvFilterTarget::ftFilterEvent ? TqvFilterDialog::TApplied::Predicate
+                                                                               : TqvFilterDialog::TApplied::FilterText);
   }
 }
 
