@@ -9,6 +9,7 @@
 // with the distance its own window moved.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <variant>
 
@@ -69,6 +70,9 @@ inline constexpr const char16_t* SExprInvalidChar = u"Invalid filter expression 
 inline constexpr const char16_t* SExprNoRParen = u"')' expected but %s found";
 inline constexpr const char16_t* SExprExpected = u"Expression expected but %s found";
 inline constexpr const char16_t* SExprTypeMis = u"Type mismatch in expression";
+inline constexpr const char16_t* SExprOverflow = u"Integer overflow in filter expression";
+inline constexpr const char16_t* SExprTooDeep = u"Filter expression nested too deeply";
+inline constexpr const char16_t* SExprEscape = u"ESCAPE needs a single character but %s found";
 }  // namespace DBConsts
 
 // ---------------------------------------------------------------------------------------------
@@ -427,9 +431,24 @@ class TAutoIncField : public TIntegerField {
   QV_CLASS(TAutoIncField, TIntegerField)
   explicit TAutoIncField(TComponent* AOwner);
 };
-class TLargeintField : public TIntegerField {
-  QV_CLASS(TLargeintField, TIntegerField)
+// 64-bit integers: not an integer field, so that a consumer that picks its accessor by field
+// class never reads such a value through the 32-bit AsInteger.
+class TLargeintField : public TNumericField {
+  QV_CLASS(TLargeintField, TNumericField)
   explicit TLargeintField(TComponent* AOwner);
+  Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& V) override;
+  String GetAsString() const override;
+  void SetAsString(const String& V) override;
+  int32_t GetAsInteger() const override;  // raises when the value needs more than 32 bits
+  void SetAsInteger(int32_t V) override { SetAsLargeInt(V); }
+  int64_t GetAsLargeInt() const override;
+  void SetAsLargeInt(int64_t V) override { SetRawValue(V); }
+  double GetAsFloat() const override { return static_cast<double>(GetAsLargeInt()); }
+  void SetAsFloat(double V) override;
+
+ protected:
+  void GetText(String& Text, bool DisplayText) const override;
   int DefaultDisplayWidth() const override { return 15; }
 };
 
@@ -463,10 +482,29 @@ class TCurrencyField : public TFloatField {
   explicit TCurrencyField(TComponent* AOwner);
 };
 
-class TBCDField : public TFloatField {
-  QV_CLASS(TBCDField, TFloatField)
+// Fixed-point numbers of four decimals, read as currency values.
+class TBCDField : public TNumericField {
+  QV_CLASS(TBCDField, TNumericField)
   explicit TBCDField(TComponent* AOwner);
   Variant GetAsVariant() const override;
+  void SetAsVariant(const Variant& V) override;
+  String GetAsString() const override;
+  void SetAsString(const String& V) override;
+  int32_t GetAsInteger() const override;
+  void SetAsInteger(int32_t V) override { SetAsFloat(V); }
+  int64_t GetAsLargeInt() const override;
+  void SetAsLargeInt(int64_t V) override { SetAsFloat(static_cast<double>(V)); }
+  double GetAsFloat() const override;
+  void SetAsFloat(double V) override;
+  bool Currency() const { return FCurrency; }
+  void SetCurrency(bool Value);
+  int Precision() const { return FPrecision; }
+  void SetPrecision(int Value) { FPrecision = Value; }
+
+ protected:
+  void GetText(String& Text, bool DisplayText) const override;
+  bool FCurrency = false;
+  int FPrecision = 15;
 };
 
 class TBooleanField : public TField {
@@ -859,6 +897,9 @@ class TDataSet : public TComponent {
   virtual void InternalClose() = 0;
   virtual void InternalInitFieldDefs() {}
   virtual int InternalViewCount() const = 0;               // visible records
+  // The visible records up to Limit: min(InternalViewCount(), Limit). A data set that reads its
+  // records in pages answers without reading past Limit.
+  virtual int InternalViewCountUpTo(int Limit) const { return std::min(InternalViewCount(), Limit); }
   virtual TRecId InternalViewRecord(int Pos) const = 0;     // the record at a 0-based position
   virtual int InternalViewPos(TRecId Id) const = 0;         // -1 when the record is not visible
   virtual const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const = 0;  // 1-based
