@@ -105,6 +105,12 @@ TStyledControl* qvParentLayoutGrid(TFmxObject* Obj);
 bool qvVellorinControl(const TObject* Control);
 // The resulting text settings of a button, an edit or a memo; nil for anything else.
 fmx::TTextSettings* qvGetEffectiveTextSettings(TFmxObject* Obj);
+// Paints Clone into Rect on Canvas through the first enabled effect among Control's children, at
+// Control's absolute opacity. False, with nothing drawn, when Control has no enabled effect or
+// the image of the clone cannot be drawn (its scene does not open); the caller then paints the
+// clone the plain way.
+bool qvPaintCloneWithEffectsFromControl(fmx::TCanvas* Canvas, const fmx::TRectF& Rect, TStyledControl* Control,
+                                        TStyledControl* Clone);
 
 // The product runs on Android phones and tablets.
 bool qvIsAndroid();

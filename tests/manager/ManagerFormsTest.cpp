@@ -1,6 +1,7 @@
 // The manager's class-level services: the grid registry and the refresh of layout grids, closing
 // a form on a touch device, and switching a form's style book.
 #include "ManagerTestUtil.h"
+#include "layoutgrid/qvLayoutGrid.h"
 #include "data/MemDataSet.h"
 #include "rtl/ClassReg.h"
 #include "ui/Edit.h"
@@ -15,16 +16,19 @@ using namespace managertest;
 
 namespace gridstandin {
 
-// Stands in for the layout grid: its class name is the one the registry looks for, and it counts
-// the refreshes it receives.
-class TqvLayoutGrid : public TStyledControl, public IqvLayoutGridRefresh {
-  QV_CLASS(TqvLayoutGrid, TStyledControl)
-  explicit TqvLayoutGrid(TComponent* AOwner) : TStyledControl(AOwner) {}
-  void RefreshGrid() override { ++Refreshes; }
+// The layout grid, counting the refreshes it receives.
+class TCountingLayoutGrid : public qv::TqvLayoutGrid {
+  QV_CLASS(TCountingLayoutGrid, qv::TqvLayoutGrid)
+  using TqvLayoutGrid::TqvLayoutGrid;
+  void RefreshGrid() override {
+    ++Refreshes;
+    TqvLayoutGrid::RefreshGrid();
+  }
   int Refreshes = 0;
 };
 
-// A grid of another kind that could refresh but is not a layout grid.
+// A grid of another kind that could refresh but is not a layout grid; it does not leave the
+// registry by itself when freed.
 class TOtherGrid : public TStyledControl, public IqvLayoutGridRefresh {
   QV_CLASS(TOtherGrid, TStyledControl)
   explicit TOtherGrid(TComponent* AOwner) : TStyledControl(AOwner) {}
@@ -33,12 +37,12 @@ class TOtherGrid : public TStyledControl, public IqvLayoutGridRefresh {
 };
 
 // A descendant under its own name is a layout grid too.
-class TMyLayoutGrid : public TqvLayoutGrid {
-  QV_CLASS(TMyLayoutGrid, TqvLayoutGrid)
-  using TqvLayoutGrid::TqvLayoutGrid;
+class TMyLayoutGrid : public TCountingLayoutGrid {
+  QV_CLASS(TMyLayoutGrid, TCountingLayoutGrid)
+  using TCountingLayoutGrid::TCountingLayoutGrid;
 };
 
-QV_REGISTER_CLASS_NOPROPS(TqvLayoutGrid)
+QV_REGISTER_CLASS_NOPROPS(TCountingLayoutGrid)
 QV_REGISTER_CLASS_NOPROPS(TOtherGrid)
 QV_REGISTER_CLASS_NOPROPS(TMyLayoutGrid)
 
@@ -48,7 +52,7 @@ namespace {
 
 using gridstandin::TMyLayoutGrid;
 using gridstandin::TOtherGrid;
-using LayoutGrid = gridstandin::TqvLayoutGrid;
+using LayoutGrid = gridstandin::TCountingLayoutGrid;
 
 class GridRegistry : public ManagerTest {
  protected:
@@ -123,14 +127,18 @@ TEST_F(GridRegistry, GridUnregisteredByAnotherGridsRefreshIsSkipped) {
 }
 
 TEST_F(GridRegistry, FreedGridsAndDataSetsLeaveTheRegistry) {
-  auto* Forgetful = Create<LayoutGrid>(F);  // freed without unregistering itself
+  auto* Forgetful = Create<TOtherGrid>(F);  // freed without unregistering itself
+  auto* Gone = Create<LayoutGrid>(F);       // unregisters itself when freed
   auto* Kept = Create<LayoutGrid>(F);
   auto* OnCustomers = Create<LayoutGrid>(F);
   TqvManager::SetGridControl(Forgetful, Orders);
+  TqvManager::SetGridControl(Gone, Orders);
   TqvManager::SetGridControl(Kept, Orders);
   TqvManager::SetGridControl(OnCustomers, Customers);
   Forgetful->Free();
+  Gone->Free();
   EXPECT_EQ(TqvManager::GridDataSets().count(Forgetful), 0u);
+  EXPECT_EQ(TqvManager::GridDataSets().count(Gone), 0u);
   TqvManager::RefreshGridsForDataSet(Orders);  // reaches only the grid still there
   EXPECT_EQ(Kept->Refreshes, 1);
 
@@ -139,6 +147,17 @@ TEST_F(GridRegistry, FreedGridsAndDataSetsLeaveTheRegistry) {
   // A grid unregistered by hand and freed afterwards is no trouble either.
   TqvManager::SetGridControl(Kept, nullptr);
   Kept->Free();
+  EXPECT_TRUE(TqvManager::GridDataSets().empty());
+}
+
+TEST_F(GridRegistry, LayoutGridFreedAfterTheManagerUnitEndedIsNoTrouble) {
+  auto* Own = Create<TForm>(nullptr);
+  auto* G = Create<LayoutGrid>(Own);
+  TqvManager::SetGridControl(G, Orders);
+  StopUnits();  // the registry and the application-wide manager are gone
+  EXPECT_EQ(qvGlobalManager, nullptr);
+  EXPECT_NO_THROW(Own->Free());
+  StartUnits(TPlatform::pfAndroid, 8, 0);
   EXPECT_TRUE(TqvManager::GridDataSets().empty());
 }
 

@@ -1,0 +1,289 @@
+// The layout grid: class information, construction and destruction, loading, notifications, the
+// property setters, realignment, the placement of controls dropped on the grid at design time,
+// the streaming of the record panel's controls, and the unit.
+#include "layoutgrid/qvLayoutGrid.h"
+
+#include <algorithm>
+
+#include "bind/BindComponents.h"
+#include "foundation/qvCommon.h"
+#include "rtl/ClassReg.h"
+#include "rtl/Math.h"
+#include "rtl/Units.h"
+#include "siblings/qvBindControls.h"
+#include "ui/Forms.h"
+#include "ui/UIUnits.h"
+
+namespace qv {
+
+using namespace fmx;
+
+QV_REGISTER_CLASS(TqvLayoutGrid, [](auto& C) {
+  using G = TqvLayoutGrid;
+  // Republished from the scroll box.
+  C.Prop(u"AutoHideScrollBars", &G::AutoHideScrollBars, &G::SetAutoHideScrollBars).Default(true);
+  C.Prop(u"DisableMouseWheel", &G::DisableMouseWheel, &G::SetDisableMouseWheel).Default(false);
+  C.Prop(u"ReadOnly", &G::ReadOnly, &G::SetReadOnly).Default(false);
+  C.Prop(u"ShowScrollBars", &G::ShowScrollBars, &G::SetShowScrollBars).Default(true);
+  C.Prop(u"UseSmallScrollBars", &G::UseSmallScrollBars, &G::SetUseSmallScrollBars).Default(false);
+  // The grid's own.
+  C.Prop(u"PaintOptions", &G::PaintOptions, nullptr);
+  C.Prop(u"IndicatorWidth", &G::IndicatorWidth, &G::SetIndicatorWidth).Default(20);
+  C.Prop(u"Options", &G::Options, &G::SetOptions).Default(TqvLayoutGridOptions::FromBits(DefaultLayoutGridOptionBits));
+  C.Prop(u"ColCount", &G::GetColCount, &G::SetColCount).Default(1);
+  C.Prop(u"RowCount", &G::GetRowCount, &G::SetRowCount).Default(3);
+  C.Prop(u"DataSource", &G::GetDataSource, &G::SetDataSource);
+  C.Prop(u"Orientation", &G::Orientation, &G::SetOrientation).Default(cgoVertical);
+  C.Prop(u"RowHeight", &G::RowHeight, &G::SetRowHeight).Default(0);
+  C.Prop(u"ColWidth", &G::ColWidth, &G::SetColWidth).Default(0);
+  C.Prop(u"LineAttributes", &G::LineAttributes, nullptr);
+  C.Prop(u"ShowFocus", &G::ShowFocus, &G::SetShowFocus).Default(true);
+  C.Prop(u"OnAfterGesture", &G::OnAfterGesture);
+  C.Prop(u"OnCustomDrawControl", &G::OnCustomDrawControl);
+  C.Prop(u"OnAfterCreateClonedControl", &G::OnAfterCreateClonedControl);
+  C.Prop(u"OnPaintPanel", &G::OnPaintPanel);
+  C.Public(u"BindSource", &G::GetBindSource, &G::SetBindSource);
+  C.Public(u"RelativeActiveRow", &G::RelativeActiveRow, &G::SetRelativeActiveRow);
+  C.Public(u"TopRowPixelOffset", &G::TopRowPixelOffset, &G::SetTopRowPixelOffset);
+})
+
+QV_UNIT(Unit_qvLayoutGrid, {&Unit_UI, &Unit_qvManager},
+        [] {
+          RegisterClasses({TqvLayoutPanel::StaticClass(), TqvLayoutGrid::StaticClass()});
+          RegisterLayoutGridResource();
+        },
+        nullptr)
+
+void Register() {}
+
+// --- life cycle ----------------------------------------------------------------------------------
+
+TqvLayoutGrid::TqvLayoutGrid(TComponent* AOwner) : TqvScrollBox(AOwner) {
+  SkipScrollRealign = false;
+  CustomDrawAttributes = Create<TqvCustomDrawControlAttributes>();
+  // The grid does not keep the pointer captured while a button is held.
+  SetAutoCapture(false);
+  ScalePaintBitmap = 1.0f;
+  TPlatformServices::Current().SupportsPlatformService(FSystemInformationService);
+  FPaintBitmap = Create<TBitmap>(1, 1);
+  FOrientation = cgoVertical;
+  FBindLinkControls = Create<TDictionary<TFmxObject*, TBindComponentDelegate*>>();
+  FCloneControls = Create<TDictionary<TFmxObject*, TFmxObject*>>();
+  FIndicatorWidth = 20;
+  FController = Create<TqvDataGridController>(this);
+  FController->OnEditingChanged = [this](TObject* Sender) { OnEditingChanged(Sender); };
+  FController->OnDataChanged = [this](TObject* Sender) { OnDataChanged(Sender); };
+  FController->OnActiveChanged = [this](TObject* Sender) { OnActiveChanged(Sender); };
+  FController->OnDataScrolled = [this](TObject* Sender, int Distance) { OnDataScrolled(Sender, Distance); };
+  FDataLink = Create<TqvLayoutGridLink>(this);
+  FPanel = TqvLayoutPanel::CreateLinked(this);
+  FColCount = 1;
+  FRowCount = 3;
+  FColWidth = 0;
+  FRowHeight = 0;
+  FShowFocus = true;
+  FOddFill = Create<TBrush>(TBrushKind::Solid, TAlphaColor(0x20000000));
+  FLineFill = Create<TBrush>(TBrushKind::Solid, TAlphaColor(0xFF202020));
+  FOptions = TqvLayoutGridOptions::FromBits(DefaultLayoutGridOptionBits);
+  FLineAttributes = Create<TqvLayoutGridLineAttributes>(this);
+  FPaintOptions = Create<TqvLayoutGridPaintOptions>(this);
+  SetWidth(100);
+  SetHeight(200);
+}
+
+void TqvLayoutGrid::BeforeDestruction() {
+  // Everything that reaches back into the grid goes while the grid is whole: the registry entry
+  // (also when the application-wide manager is gone, SetGridControl is static), the data link,
+  // the controller and its subscriptions, the indicator image and the unowned timer.
+  CellsToRepaint.clear();
+  FreeAndNil(CustomDrawAttributes);
+  TqvManager::SetGridControl(this, nullptr);
+  if (FDataLink) {
+    FDataLink->ClearGrid();
+    FreeAndNil(FDataLink);
+  }
+  if (FController) {
+    FController->OnEditingChanged = nullptr;
+    FController->OnDataChanged = nullptr;
+    FController->OnActiveChanged = nullptr;
+    FController->OnDataScrolled = nullptr;
+    FreeAndNil(FController);
+  }
+  if (ImageForIndicator) {
+    ImageForIndicator->SetParent(nullptr);
+    FreeAndNil(ImageForIndicator);
+  }
+  FreeAndNil(ItemSelectTimer);
+  FreeAndNil(FAniCalc);
+  TqvScrollBox::BeforeDestruction();
+}
+
+TqvLayoutGrid::~TqvLayoutGrid() {
+  FreeAndNil(FPaintBitmap);
+  for (TqvPaintBitmap* B : FPaintRowBitmaps) B->Free();
+  FPaintRowBitmaps.clear();
+  FreeAndNil(FLineFill);
+  FreeAndNil(FOddFill);
+  // The clones themselves are components owned by the grid and are gone already.
+  FreeAndNil(FBindLinkControls);
+  FreeAndNil(FCloneControls);
+  FreeAndNil(FPaintOptions);
+  FreeAndNil(FBackgroundBrush);
+  FreeAndNil(FBlackBrush);
+  FreeAndNil(FLineAttributes);
+}
+
+void TqvLayoutGrid::Loaded() {
+  TqvScrollBox::Loaded();
+  UpdateSelection(false);
+  DirtyClones = true;
+  UpdateScrollBar();
+}
+
+void TqvLayoutGrid::Notification(TComponent* AComponent, TOperation Operation) {
+  TqvScrollBox::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  // References to what the grid owns, should one of them be freed from outside.
+  if (AComponent == FPanel) FPanel = nullptr;
+  if (AComponent == ImageForIndicator) ImageForIndicator = nullptr;
+  if (AComponent == FController) FController = nullptr;
+  if (FCloneControls) {
+    if (auto* O = dynamic_cast<TFmxObject*>(AComponent)) FCloneControls->Remove(O);
+  }
+  if (IsDestroying()) return;
+  if (AComponent == FBindSource) SetBindSource(nullptr);
+}
+
+// --- property setters ------------------------------------------------------------------------------
+
+void TqvLayoutGrid::SetReadOnly(bool Value) {
+  if (FPanel) FPanel->SetVisible(!Value);
+  FReadOnly = Value;
+}
+
+void TqvLayoutGrid::SetIndicatorWidth(int32_t Value) {
+  if (Value == FIndicatorWidth) return;
+  FIndicatorWidth = Value;
+  UpdateSelection(false);
+}
+
+void TqvLayoutGrid::SetOptions(TqvLayoutGridOptions Value) {
+  if (Value == FOptions) return;
+  TqvLayoutGridOptions Changed = (Value - FOptions) + (FOptions - Value);
+  FOptions = Value;
+  if (!(Changed * TqvLayoutGridOptions{cgoIndicator, cgoRowSelect, cgoAlternatingRow}).Empty()) UpdateSelection(false);
+}
+
+void TqvLayoutGrid::SetColCount(int32_t Value) {
+  Value = std::clamp(Value, 1, 100);
+  if (Value == FColCount) return;
+  FColCount = Value;
+  FColWidth = 0;  // an explicit count switches the automatic count off
+  if (LoadAllRecords()) {
+    if (HandleAllocated()) {
+      AdjustSize();
+      RefreshGrid();
+    }
+  } else {
+    AdjustSize();
+  }
+}
+
+void TqvLayoutGrid::SetRowCount(int32_t Value) {
+  Value = std::clamp(Value, 1, 100);
+  if (Value == FRowCount) return;
+  FRowCount = Value;
+  FRowHeight = 0;
+  if (LoadAllRecords()) {
+    if (HandleAllocated()) {
+      AdjustSize();
+      RefreshGrid();
+    }
+  } else {
+    AdjustSize();
+  }
+}
+
+void TqvLayoutGrid::SetOrientation(TqvLayoutGridOrientation Value) {
+  if (Value == FOrientation) return;
+  FOrientation = Value;
+  AdjustSize();
+}
+
+void TqvLayoutGrid::SetRowHeight(int32_t Value) {
+  Value = std::clamp(Value, 0, 65535);
+  if (Value == FRowHeight) return;
+  FRowHeight = Value;
+  AdjustSize();
+}
+
+void TqvLayoutGrid::SetColWidth(int32_t Value) {
+  Value = std::clamp(Value, 0, 65535);
+  if (Value == FColWidth) return;
+  FColWidth = Value;
+  AdjustSize();
+}
+
+void TqvLayoutGrid::SetWidth(float Value) { TqvScrollBox::SetWidth(Value); }
+
+void TqvLayoutGrid::SetHeight(float Value) { TqvScrollBox::SetHeight(Value); }
+
+void TqvLayoutGrid::Resize() { TqvScrollBox::Resize(); }
+
+void TqvLayoutGrid::DoRemoveObject(TFmxObject* AObject) { TqvScrollBox::DoRemoveObject(AObject); }
+
+// --- layout ---------------------------------------------------------------------------------------
+
+void TqvLayoutGrid::AdjustSize() {
+  if (IsLoading()) return;
+  UpdateRowColCount();
+  UpdateScrollBar();
+  UpdateSelection(false);
+  ResetBuffers();
+}
+
+void TqvLayoutGrid::DoRealign() {
+  TqvScrollBox::DoRealign();
+  UpdateScrollBar();
+  bool Repaint = false;
+  if (!FPaintOptions || !FPaintOptions->SmoothScrolling()) {
+    if (FPaintBitmap) {
+      // The work bitmap of direct painting only grows.
+      if (Width() > FPaintBitmap->Width() || Height() > FPaintBitmap->Height())
+        FPaintBitmap->SetSize(static_cast<int>(Round(Width())), static_cast<int>(Round(Height())));
+      Repaint = true;
+    }
+  } else if (SetPaintBitmapSize(false)) {
+    if (LoadAllRecords()) ReloadAllBitmaps(false);
+    Repaint = true;
+  }
+  if (Repaint) Invalidate();
+  AdjustSize();
+}
+
+void TqvLayoutGrid::ContentAddObject(TFmxObject* AObject) {
+  TqvScrollBox::ContentAddObject(AObject);
+  if (!IsDesigning() || InUpdatingClones) return;
+  auto* C = dynamic_cast<TControl*>(AObject);
+  if (!C || AObject == this || Is<TqvLayoutPanel>(AObject) || AObject == ImageForIndicator || !FPanel) return;
+  if (C->Parent() != this && C->Parent() != Content()) return;
+  // A control dropped anywhere on the grid lands on the record panel, at least 20 pixels inside
+  // its right and bottom edges.
+  C->SetParent(FPanel);
+  C->Position()->SetX(qvMin(FPanel->Width() - 20.0f, C->Position()->X()));
+  C->Position()->SetY(qvMin(FPanel->Height() - 20.0f, C->Position()->Y()));
+}
+
+void TqvLayoutGrid::ContentInsertObject(int Index, TFmxObject* AObject) {
+  TqvScrollBox::ContentInsertObject(Index, AObject);
+}
+
+// --- streaming --------------------------------------------------------------------------------------
+
+void TqvLayoutGrid::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  if (FPanel) FPanel->GetChildren(Proc, Root);
+}
+
+TComponent* TqvLayoutGrid::GetChildParent() { return FPanel ? static_cast<TComponent*>(FPanel) : this; }
+
+}  // namespace qv

@@ -1,0 +1,176 @@
+// Clones of the record panel's controls: every inactive cell is painted from hidden copies of the
+// panel's controls, each loaded with that cell's record value. This file builds the copies (and
+// rebuilds them after a restyle), finds the field each panel control is bound to, and loads a
+// copy with a record's value.
+//
+// A rebuild frees the copies of the previous build, so that restyling never leaves hidden
+// controls behind.
+#include "bind/BindLinks.h"
+#include "foundation/qvCommon.h"
+#include "layoutgrid/qvLayoutGrid.h"
+#include "ui/Ani.h"
+#include "ui/Edit.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Memo.h"
+#include "ui/StdCtrls.h"
+
+namespace qv {
+
+using namespace fmx;
+
+void TqvLayoutGrid::UpdateClones() {
+  if (IsDesigning() || !DirtyClones) {
+    DirtyClones = false;
+    return;
+  }
+  ReloadAllBitmaps(false);
+  std::vector<TFmxObject*> Old;
+  for (const auto& P : *FCloneControls) Old.push_back(P.Key);
+  FCloneControls->Clear();
+  for (TFmxObject* O : Old) O->Free();
+  if (!FPanel || FPanel->ChildrenCount() == 0) return;  // tried again at the next paint
+
+  InUpdatingClones = true;
+  String FieldName;
+  std::function<void(TFmxObject*)> Walk = [&](TFmxObject* Parent) {
+    std::vector<TFmxObject*> Kids(Parent->Children().begin(), Parent->Children().end());
+    for (TFmxObject* Child : Kids) {
+      if (Child == FPanel->ResourceLink()) continue;  // the panel's own style
+      if (Is<TLayout>(Child)) {
+        Walk(Child);
+        continue;
+      }
+      if (auto* C = dynamic_cast<TStyledControl*>(Child)) {
+        C->ApplyStyleLookup();
+        auto* K = dynamic_cast<TStyledControl*>(C->Clone(this));
+        if (!K) continue;
+        if (auto* E = dynamic_cast<TCustomEdit*>(K)) {
+          E->DefaultTextSettings()->Font()->Assign(E->Font());
+          E->SetControlType(TControlType::Styled);
+        }
+        K->SetStored(false);
+        K->SetVisible(false);
+        K->SetParent(this);
+        K->ApplyStyleLookup();
+        K->SetAdjustType(TAdjustType::None);
+        ShortenAnimation(K);
+        FCloneControls->Add(K, C);
+        if (GetBinding(C, FieldName)) {
+          // The field name travels with the clone, for the cell painting.
+          K->SetTagString(FieldName);
+          TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
+          TField* F = D ? D->FindField(FieldName) : nullptr;
+          if (!Is<TGraphicField>(F)) UpdateBinding(K, FieldName);
+        } else {
+          K->SetData(C->GetData());
+          if (auto* B = dynamic_cast<TButton*>(K)) B->SetText(static_cast<TButton*>(C)->Text());
+        }
+        AdjustCloneProps(K, C, FieldName);
+      } else if (auto* C = dynamic_cast<TControl*>(Child); C && C->Parent() != FPanel) {
+        // Plain controls are copied only inside layouts; those on the panel itself are not.
+        if (TFmxObject* K = C->Clone(this)) {
+          if (auto* KC = dynamic_cast<TControl*>(K)) {
+            KC->SetStored(false);
+            KC->SetVisible(false);
+            KC->SetParent(this);
+          }
+          FCloneControls->Add(K, C);
+        }
+      }
+    }
+  };
+  Walk(FPanel);
+  InUpdatingClones = false;
+  DirtyClones = false;
+}
+
+bool TqvLayoutGrid::ShortenAnimation(TFmxObject* AObject) {
+  bool Result = false;
+  if (auto* A = dynamic_cast<TAnimation*>(AObject); A && A->Duration() > 0.00001f) {
+    A->SetDuration(1.0E-8f);
+    Result = true;
+  }
+  for (TFmxObject* C : AObject->Children())
+    if (ShortenAnimation(C)) Result = true;
+  return Result;
+}
+
+bool TqvLayoutGrid::GetBinding(TStyledControl* Control, String& AFieldName) {
+  AFieldName.clear();
+  if (!Control || Is<TButton>(Control)) return false;
+  TBindComponentDelegate* Link = nullptr;
+  if (!FBindLinkControls->TryGetValue(Control, Link)) {
+    TBindingsList* List = qvFindBindingsList(this);
+    if (!List) return false;
+    for (int i = 0; i < List->BindCompCount(); ++i)
+      if (List->BindComps(i)->GetControlComponent() == Control) {
+        Link = dynamic_cast<TBindComponentDelegate*>(List->BindComps(i));
+        break;
+      }
+  }
+  if (auto* P = dynamic_cast<TLinkPropertyToFieldDelegate*>(Link)) AFieldName = P->GetSourceMember();
+  else if (auto* L = dynamic_cast<TLinkControlToFieldDelegate*>(Link)) AFieldName = L->GetSourceMember();
+  return !AFieldName.empty();
+}
+
+void TqvLayoutGrid::SetBindingsActive(bool Value) {
+  for (const auto& P : *FCloneControls) {
+    if (!Is<TStyledControl>(P.Key) || P.Key == FPanel) continue;
+    TBindComponentDelegate* Link = nullptr;
+    if (!FBindLinkControls->TryGetValue(P.Value, Link)) continue;
+    if (Is<TLinkFillControlToField>(Link) || Is<TLinkControlToField>(Link)) Link->SetActive(Value);
+  }
+}
+
+void TqvLayoutGrid::UpdateCloneData(TStyledControl* Control, const String& FieldName, TValue& Value) {
+  TValue V = TValue(String());
+  if (!FieldName.empty() && IsDataSet()) {
+    if (Is<TCustomEdit>(Control)) {
+      V = GetValue(FieldName, true, nullptr);
+      Control->SetData(TValue(V.ToString()));
+    } else {
+      V = GetValue(FieldName, true, Control);
+      Control->SetData(V);
+    }
+  }
+  Value = V;
+}
+
+TValue TqvLayoutGrid::GetValue(const String& AFieldName, bool UseFormatting, TFmxObject* Control) {
+  if (!IsDataSet()) return TValue();
+  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
+  if (!D) return TValue();
+  TField* F = D->FindField(AFieldName);
+  if (!F) return TValue(u"Field <" + AFieldName + u"> Not Found");
+  if (qvIsGraphic(F)) return TValue(static_cast<TObject*>(F));
+  if (Is<TBlobField>(F) && Is<TImageControl>(Control)) return TValue(static_cast<TObject*>(F));
+  if (qvIsMemo(F)) return TValue(F->AsString());
+  if (UseFormatting) return TValue(F->DisplayText());
+  if (Is<TFloatField>(F)) return TValue(F->AsFloat());
+  if (Is<TIntegerField>(F)) return TValue(F->AsInteger());
+  if (Is<TDateTimeField>(F)) return TValue::FromDateTime(F->AsDateTime());
+  return TValue(F->AsString());
+}
+
+void TqvLayoutGrid::DoAfterCreateClonedControl(TFmxObject* OrigControl, TFmxObject* CloneControl,
+                                               const String& FieldName) {
+  if (OnAfterCreateClonedControl) OnAfterCreateClonedControl(this, OrigControl, CloneControl, FieldName);
+}
+
+void TqvLayoutGrid::AdjustCloneProps(TFmxObject* CloneControl, TFmxObject* OrigControl, const String& FieldName) {
+  DoAfterCreateClonedControl(OrigControl, CloneControl, FieldName);
+  if (!ShouldAdjustForRetina() || ScalePaintBitmap < 1.01f) return;
+  // Clones painted into device-pixel bitmaps get their fonts enlarged by the same factor.
+  if (Is<TButton>(CloneControl) || Is<TCustomEdit>(CloneControl)) {
+    if (TTextSettings* T = qvGetEffectiveTextSettings(CloneControl))
+      T->Font()->SetSize(T->Font()->Size() * ScalePaintBitmap);
+  }
+  if (auto* E = dynamic_cast<TCustomEdit*>(CloneControl)) {
+    auto* O = dynamic_cast<TStyledControl*>(OrigControl);
+    auto* EC = dynamic_cast<TControl*>(E->FindStyleResource(u"content"));
+    auto* OC = O ? dynamic_cast<TControl*>(O->FindStyleResource(u"content")) : nullptr;
+    if (EC && OC) EC->Margins()->SetLeft(OC->Margins()->Left() * ScalePaintBitmap);
+  }
+}
+
+}  // namespace qv

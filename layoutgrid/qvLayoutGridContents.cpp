@@ -1,0 +1,189 @@
+// The contents of one cell: the background layers, the indicator background, then every clone of
+// the record panel's controls, loaded with the cell's record and painted where its source control
+// sits in the live panel. The application may adjust or replace each clone's drawing through
+// OnCustomDrawControl; its colour and font overrides apply to that cell only (the clone's text
+// settings are restored after each cell).
+#include "foundation/qvCommon.h"
+#include "layoutgrid/qvLayoutGrid.h"
+#include "ui/Edit.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Memo.h"
+#include "ui/StdCtrls.h"
+
+namespace qv {
+
+using namespace fmx;
+
+namespace {
+// The text settings a clone of a button, an edit or a memo keeps of its own, with the styled
+// settings that say which of them the style overrides.
+struct TCloneText {
+  TTextSettings* Own = nullptr;
+  TTextControl* TextControl = nullptr;
+  TCustomEdit* Edit = nullptr;
+  TMemo* Memo = nullptr;
+  explicit TCloneText(TFmxObject* K) {
+    if ((TextControl = dynamic_cast<TTextControl*>(K))) Own = TextControl->TextSettings();
+    else if ((Edit = dynamic_cast<TCustomEdit*>(K))) Own = Edit->TextSettings();
+    else if ((Memo = dynamic_cast<TMemo*>(K))) Own = Memo->TextSettings();
+  }
+  TStyledSettings Styled() const {
+    if (TextControl) return TextControl->StyledSettings();
+    if (Edit) return Edit->StyledSettings();
+    if (Memo) return Memo->StyledSettings();
+    return {};
+  }
+  void SetStyled(TStyledSettings Value) {
+    if (TextControl) TextControl->SetStyledSettings(Value);
+    else if (Edit) Edit->SetStyledSettings(Value);
+    else if (Memo) Memo->SetStyledSettings(Value);
+  }
+};
+}  // namespace
+
+void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) {
+  const bool Smooth = FPaintOptions->SmoothScrolling();
+  int32_t ACol = 0, ARow = 0;
+  TRectF R = GetPanelBounds(PanelIndex, ACol, ARow, pbtInsidePanel);
+  if (Smooth) {
+    if (IsMultiGrid()) R.Offset(-R.Left, -R.Top);
+    else if (IsVerticalGrid()) R.Offset(0, -R.Top);
+    else R.Offset(-R.Left, 0);
+  }
+  if (!LoadAllRecords() && (ARow >= FRowCount || ACol >= FColCount)) {
+    DrawPanelBackground(Canvas, R, ACol, ARow, false);
+    return;
+  }
+  if (LoadAllRecords()) {
+    if (IsDataActive() && FDataLink) OldRecNo = FDataLink->ActiveRecord() + 1;
+    DrawPanelBackground(Canvas, R, ACol, ARow, PanelIndex == OneBasedRecNo() - 1);
+  } else {
+    DrawPanelBackground(Canvas, R, ACol, ARow, PanelIndex == fRelativeActiveRow);
+  }
+  if (IsIndicatorShowing()) DrawIndicatorBackground(Canvas, PanelIndex);
+  if (!IsDataActive() || !DrawOptions.Contains(cgdoPaintControls) || !FDataLink->Active() ||
+      PanelIndex >= GetRecordCount())
+    return;
+  const int32_t SavedActive = FDataLink->ActiveRecord();
+  const TPointF Offset = LocalToAbsolute(TPointF(2.0f, 2.0f));
+  TDataSet* D = FDataLink->DataSet();
+  for (const auto& Pair : FCloneControls->ToArray()) {
+    auto* K = dynamic_cast<TControl*>(Pair.Key);
+    auto* S = dynamic_cast<TControl*>(Pair.Value);
+    if (!K || !S || K == FPanel) continue;
+    // Place: where the source sits inside the live panel, moved into this cell.
+    TRectF CR = S->BoundsRect();
+    CR.Right = static_cast<float>(qvMin(static_cast<double>(CR.Right), ClientWidth() - 1.0));
+    TPointF P = S->ParentControl() ? FPanel->AbsoluteToLocal(S->ParentControl()->LocalToAbsolute(S->Position()->Point()))
+                                   : S->Position()->Point();
+    CR = TRectF(P.X, P.Y, P.X + CR.Width(), P.Y + CR.Height());
+    if (Canvas == this->Canvas()) CR.Offset(Offset);
+    CR.Offset(R.Left, R.Top);
+    // Data.
+    const String F = K->TagString();
+    TField* Field = D && !F.empty() ? D->FindField(F) : nullptr;
+    TValue Value;
+    FDataLink->SetActiveRecord(PanelIndex);
+    if (auto* KS = dynamic_cast<TStyledControl*>(K)) UpdateCloneData(KS, F, Value);
+    if (auto* M = dynamic_cast<TMemo*>(K)) M->SetShowScrollBars(false);
+    FDataLink->SetActiveRecord(SavedActive);
+    // Size.
+    TRectF B = CR;
+    if (Smooth) {
+      AdjustScale(CR);
+      if (ShouldAdjustForRetina() && !Is<TImageControl>(K)) B = CR;
+    }
+    if (K->BoundsRect() != TRectF(0, 0, B.Width(), B.Height()) && Smooth) K->SetBounds(0, 0, B.Width(), B.Height());
+    else if (!Smooth) K->SetBoundsRect(CR);
+    Canvas->SaveState();
+    if (!Smooth) Canvas->IntersectClipRect(R);
+    // The application's say.
+    TqvCustomDrawControlAttributes* A = CustomDrawAttributes;
+    A->FGrid = this;
+    A->FDataSet = D;
+    A->FDataIndex = PanelIndex;
+    A->FDrawRect = CR;
+    A->FFieldName = F;
+    if (auto* SC = dynamic_cast<TStyledControl*>(S)) A->FControl = SC;
+    if (auto* KC = dynamic_cast<TStyledControl*>(K)) A->FCloneControl = KC;
+    A->FColumnValue = Value;
+    A->FBackColor = 0;
+    A->FFontColor = 0;
+    A->FFontStyle = {};
+    A->FFontFamily.clear();
+    A->FFontSize = 0;
+    A->FRow = ARow;
+    A->FCol = ACol;
+    A->FOpacity = 0.5f;
+    A->FDoDefaultDrawContents = true;
+    A->FCanvas = Canvas;
+    DoOnCustomDrawControl(A);
+    const bool Draw = A->FDoDefaultDrawContents && !(A->FControl && A->FControl == S && !S->Visible());
+    if (Draw) {
+      // Overrides hold for this cell only: the clone's own text settings and the styled
+      // settings they replace are put back afterwards.
+      TCloneText Text(K);
+      const bool Overrides = Text.Own && (!A->FFontStyle.Empty() || A->FFontColor != 0 || A->FFontSize != 0 ||
+                                          !A->FFontFamily.empty());
+      TTextSettings* Saved = nullptr;
+      TStyledSettings SavedStyled;
+      if (Overrides) {
+        Saved = Create<TTextSettings>();
+        Saved->Assign(Text.Own);
+        SavedStyled = Text.Styled();
+        TStyledSettings Styled = SavedStyled;
+        if (!A->FFontStyle.Empty()) {
+          Text.Own->Font()->SetStyle(A->FFontStyle);
+          Styled.Exclude(TStyledSetting::Style);
+        }
+        if (A->FFontColor != 0) {
+          Text.Own->SetFontColor(A->FFontColor);
+          Styled.Exclude(TStyledSetting::FontColor);
+        }
+        if (A->FFontSize != 0) {
+          Text.Own->Font()->SetSize(A->FFontSize);
+          Styled.Exclude(TStyledSetting::Size);
+        }
+        if (!A->FFontFamily.empty()) {
+          Text.Own->Font()->SetFamily(A->FFontFamily);
+          Styled.Exclude(TStyledSetting::Family);
+        }
+        Text.SetStyled(Styled);
+      }
+      // An image of a graphic field shows the live control's effect; everything else, and an
+      // image the effect painter could not draw, is painted plainly.
+      auto* SC = dynamic_cast<TStyledControl*>(S);
+      auto* KC = dynamic_cast<TStyledControl*>(K);
+      const bool Effects = Is<TImageControl>(K) && FDataLink->Active() && Is<TGraphicField>(Field) && SC && KC &&
+                           qvPaintCloneWithEffectsFromControl(Canvas, CR, SC, KC);
+      if (!Effects) K->PaintTo(Canvas, CR);
+      if (Saved) {
+        Text.Own->Assign(Saved);
+        Text.SetStyled(SavedStyled);
+        Saved->Free();
+      }
+    }
+    Canvas->RestoreState();
+  }
+}
+
+void TqvLayoutGrid::DoOnCustomDrawControl(TqvCustomDrawControlAttributes* DrawAttributes) {
+  if (!OnCustomDrawControl) return;
+  if (IsDataSet() && IsDataActive() && DrawAttributes->DataIndex() >= 0) {
+    const int32_t Saved = FDataLink->ActiveRecord();
+    FDataLink->SetActiveRecord(DrawAttributes->DataIndex());
+    DrawAttributes->SetDataSet(FDataLink->DataSet());
+    try {
+      OnCustomDrawControl(this, DrawAttributes);
+    } catch (...) {
+      FDataLink->SetActiveRecord(Saved);
+      throw;
+    }
+    FDataLink->SetActiveRecord(Saved);
+    return;
+  }
+  if (IsDataSet()) DrawAttributes->SetDataSet(FDataLink->DataSet());
+  OnCustomDrawControl(this, DrawAttributes);
+}
+
+}  // namespace qv

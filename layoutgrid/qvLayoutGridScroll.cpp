@@ -1,0 +1,316 @@
+// Record scrolling of the layout grid: the scroll bars range over records (one page of records is
+// the viewport), a change of a bar moves the current record, and the data set's report that its
+// record window scrolled shifts the cached cell images by whole cells.
+#include <cmath>
+
+#include "bind/BindObjectScope.h"
+#include "data/DB.h"
+#include "foundation/qvCommon.h"
+#include "layoutgrid/qvLayoutGrid.h"
+#include "rtl/Math.h"
+
+namespace qv {
+
+using namespace fmx;
+
+float TqvLayoutGrid::GetVertViewportSize() {
+  if (IsVerticalGrid()) return static_cast<float>(qvMax(GetRowCount(), 1) * GetColCount());
+  return Content() ? Content()->Height() : 0;
+}
+
+float TqvLayoutGrid::GetHorzViewportSize() {
+  if (!IsVerticalGrid()) return static_cast<float>(qvMax(GetColCount(), 1) * GetRowCount());
+  return Content() ? Content()->Width() : 0;
+}
+
+TRectF TqvLayoutGrid::GetScrollingArea() {
+  TRectF Result = LocalRect();
+  if (IsUpdating() || !Content()) return Result;
+  Result = Content()->LocalRect();
+  const int32_t N = GetRecordCount();
+  if (IsVerticalGrid()) {
+    Result.Top = 1;
+    Result.Bottom = static_cast<float>(LoadAllRecords() ? N + GetColCount() : N + GetRowCount() * GetColCount());
+    if (N <= GetRowCount()) Result.Bottom = static_cast<float>(GetRowCount());
+  } else {
+    Result.Left = 1;
+    Result.Right = static_cast<float>(N + GetColCount() * GetRowCount());
+    if (N <= GetColCount()) Result.Right = static_cast<float>(GetColCount());
+  }
+  return Result;
+}
+
+void TqvLayoutGrid::UpdateScrollBar() {
+  if (!HandleAllocated()) return;
+  TScrollBar* V = VScrollBar();
+  TScrollBar* H = HScrollBar();
+  if (IsVerticalGrid()) {
+    if (V) {
+      V->SetEnabled(GetScrollingArea().Height() > GetVertViewportSize());
+      if (AutoHideScrollBars()) V->SetVisible(V->Enabled());
+      if (V->Visible() && Content()) {
+        V->SetMax(GetScrollingArea().Height());
+        V->SetTagFloat(V->Max());
+        V->SetViewportSize(GetVertViewportSize());
+        V->SetSmallChange(static_cast<float>(GetRowCount()));
+      }
+    }
+    if (H) H->Padding()->SetRight(!V || !V->Enabled() ? 0 : V->Width());
+    if (!InVScrollChange && IsDataActive() && V) {
+      InVScrollChange = true;
+      V->SetValue(static_cast<float>(LoadAllRecords() ? TopRecNo : OneBasedRecNo() - 1));
+      InVScrollChange = false;
+    }
+  } else {
+    if (H) {
+      H->SetEnabled(GetScrollingArea().Width() > GetHorzViewportSize());
+      if (AutoHideScrollBars()) H->SetVisible(H->Enabled());
+      if (H->Visible() && Content()) {
+        H->SetMax(GetScrollingArea().Width());
+        H->SetTagFloat(H->Max());
+        H->SetViewportSize(GetHorzViewportSize());
+        H->SetSmallChange(H->ViewportSize());
+      }
+    }
+    if (V) V->SetVisible(false);
+    if (!InHScrollChange && IsDataActive() && H) {
+      InHScrollChange = true;
+      H->SetValue(static_cast<float>(OneBasedRecNo() - 1));
+      InHScrollChange = false;
+    }
+  }
+}
+
+void TqvLayoutGrid::VScrollChange(TObject* Sender) {
+  // The content child never moves with the bar: the bar moves the current record.
+  if (!IsVerticalGrid() || InVScrollChange) return;
+  TScrollBar* Bar = VScrollBar();
+  if (!Bar) return;
+  TBaseObjectBindSource* A = nullptr;
+  const bool HasAdapter = UseAdapter(A);
+  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
+  InVScrollChange = true;
+  if (Bar->Value() == Bar->Min()) {
+    if (HasAdapter) SetRelativeActiveRow(FTitleOffset);
+    if (!LoadAllRecords()) {
+      MoveToFirstRow();
+    } else {
+      TopRecNo = 0;
+      UpdateTopRecNo(false);
+      InvalidateRect(LocalRect());
+    }
+  } else {
+    const int32_t V = static_cast<int32_t>(Trunc(Bar->Value()));
+    if (HasAdapter) {
+      if (V != A->ItemIndex()) A->SetItemIndex(V);
+    } else if (D && !LoadAllRecords()) {
+      if (V + 1 != D->RecNo()) MoveAndScroll(V + 1 - D->RecNo());
+    } else if (D) {
+      TopRecNo = V;
+      UpdateTopRecNo(false);
+      InvalidateRect(LocalRect());
+    }
+  }
+  InVScrollChange = false;
+}
+
+void TqvLayoutGrid::HScrollChange(TObject* Sender) {
+  if (IsVerticalGrid() || InHScrollChange) return;
+  TScrollBar* Bar = HScrollBar();
+  if (!Bar) return;
+  TBaseObjectBindSource* A = nullptr;
+  const bool HasAdapter = UseAdapter(A);
+  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
+  InHScrollChange = true;
+  if (Bar->Value() == Bar->Min()) {
+    if (HasAdapter) SetRelativeActiveRow(FTitleOffset);
+    MoveToFirstRow();
+  } else {
+    const int32_t V = static_cast<int32_t>(Trunc(Bar->Value()));
+    if (HasAdapter) {
+      if (V != A->ItemIndex()) A->SetItemIndex(V);
+    } else if (D) {
+      if (V + 1 != D->RecNo()) D->SetRecNo(V + 1);
+    }
+  }
+  InHScrollChange = false;
+}
+
+void TqvLayoutGrid::Scroll(int32_t Distance) {
+  const int32_t OldActive = fRelativeActiveRow;
+  UpdateScrollBar();
+  if (!ScrollingActive) UpdateActive();
+  if (LoadAllRecords()) {
+    InvalidateRect(LocalRect());
+    return;
+  }
+  if (Distance == 0) {
+    if (!ScrollingActive && !(DirtyPaint && DirtyPaintScrollAmount != 0)) {
+      CellsToRepaint.push_back(OldActive);
+      CellsToRepaint.push_back(fRelativeActiveRow);
+      DirtyPaint = true;
+      DirtyPaintScrollAmount = 0;
+      InvalidateRect(LocalRect());
+    }
+    return;
+  }
+  if (Distance % 2 != 0) AlternatingEven = !AlternatingEven;
+  const int32_t V = VisibleRecCount();
+  if (std::abs(static_cast<double>(Distance)) >= 2.0 * V / 3.0 && !ScrollingActive) {
+    Invalidate();
+    return;
+  }
+  const bool Smooth = FPaintOptions->SmoothScrolling();
+  const TqvLayoutGridDrawOptions Both{cgdoPaintControls, cgdoPaintLines};
+  auto CellCanvas = [&](int32_t i) { return Smooth ? GetPaintCanvas(i) : FPaintBitmap->Canvas(); };
+  if (!ScrollingActive && OldActive >= 0) DrawPanel(CellCanvas(OldActive), OldActive, Both);
+  TBitmap* Copy = nullptr;
+  if (!Smooth || !ScrollingActive) {
+    Copy = Create<TBitmap>(FPaintBitmap->Width(), FPaintBitmap->Height());
+    Copy->Assign(FPaintBitmap);
+  }
+  const TPointF P = LocalToAbsolute(TPointF(2, 2));
+  const int32_t S = std::abs(Distance);
+  auto MoveCell = [&](int32_t From, int32_t To) {
+    if (Smooth) {
+      GetPaintBitmap(qvMax(From, To));
+      std::swap(FPaintRowBitmaps[From], FPaintRowBitmaps[To]);
+      return;
+    }
+    TCanvas* C = FPaintBitmap->Canvas();
+    if (!C->BeginScene()) return;
+    int32_t Col = 0, Row = 0;
+    C->DrawBitmap(Copy, GetPanelPaintBounds(From, Col, Row), GetPanelPaintBounds(To, Col, Row), 1, false);
+    C->EndScene();
+  };
+  if (Distance < 0) {
+    for (int32_t i = V - S - 1; i >= 0; --i) MoveCell(i, i + S);
+  } else {
+    for (int32_t i = 0; i <= V - S - 1; ++i) MoveCell(i + S, i);
+  }
+  if (!InTouchScrolling()) {
+    const int32_t Cell = OldActive - Distance;
+    const bool Draw = Smooth && Distance > 0 ? (Cell >= 0 && Cell <= FDataLink->BufferCount()) : Cell >= 0 && Cell < V;
+    if (Draw) DrawPanel(CellCanvas(Cell), Cell, Both);
+  }
+  if (Distance < 0) {
+    for (int32_t i = 0; i <= qvMin(S, V - 1); ++i) DrawPanel(CellCanvas(i), i, Both);
+  } else {
+    for (int32_t i = qvMax(0, V - S - 1); i <= V - 1; ++i) DrawPanel(CellCanvas(i), i, Both);
+  }
+  if (!Smooth) {
+    if (TCanvas* C = Canvas(); C && C->BeginScene()) {
+      C->DrawBitmap(FPaintBitmap, TRectF(0, 0, ClientWidth(), ClientHeight()),
+                    TRectF(P.X, P.Y, P.X + ClientWidth(), P.Y + ClientHeight()), AbsoluteOpacity(), false);
+      C->EndScene();
+    }
+  }
+  InvalidateRect(LocalRect());
+  FreeAndNil(Copy);
+}
+
+int32_t TqvLayoutGrid::MoveBy(int32_t Distance) {
+  TBaseObjectBindSource* A = nullptr;
+  if (!UseAdapter(A)) {
+    TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
+    if (D && Distance != 0) return D->MoveBy(Distance);
+    return 0;
+  }
+  const int32_t Old = A->ItemIndex();
+  if (Distance < 0) {
+    A->SetItemIndex(qvMax(0, Old + Distance));
+  } else {
+    const int32_t K = GetRowCount() - fRelativeActiveRow + Distance;
+    const int32_t Count = A->ItemCount();
+    if (Old + K > Count) A->SetItemIndex(qvMin(Old + Distance, Count - 1));
+    else A->SetItemIndex(Old + Distance);
+  }
+  return A->ItemIndex() - Old;
+}
+
+void TqvLayoutGrid::MoveAndScroll(int32_t Distance) {
+  if (Distance == 0) return;
+  const int32_t R = fRelativeActiveRow;
+  const int32_t V = VisibleRecCount();
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) {
+    if (Distance < 0) {
+      if (Distance - R != 0) MoveBy(Distance - R);
+    } else {
+      const int32_t M = (V - 1 - R) + Distance;
+      for (int32_t i = 0; i < M; ++i) {
+        if (A->ItemIndex() >= A->ItemCount() - 1) break;
+        A->SetItemIndex(A->ItemIndex() + 1);
+      }
+    }
+    return;
+  }
+  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
+  if (!D) return;
+  if (LoadAllRecords()) {
+    MoveBy(Distance);
+    UpdateActive();
+    return;
+  }
+  if (Distance < 0) {
+    if (R + Distance >= 0) {
+      D->MoveBy(Distance);
+    } else {
+      const int32_t M = Distance - R;
+      if (M != 0) {
+        // The window scrolls so that the record M away comes first; then the current record
+        // comes back to the target while the window stays.
+        const int32_t Moved = D->MoveBy(M);
+        if (Moved < Distance) D->MoveBy(Distance - Moved);
+      }
+    }
+  } else if (R + Distance < V) {
+    D->MoveBy(Distance);
+  } else {
+    const int32_t M = (V - 1 - R) + Distance;
+    if (M != 0) {
+      const int32_t Moved = D->MoveBy(M);
+      if (Moved > Distance && Moved >= M) D->MoveBy(Distance - Moved);
+    }
+  }
+}
+
+int32_t TqvLayoutGrid::ScrollBy(int32_t Distance) {
+  if (Distance == 0) return 0;
+  const int32_t L = IsVerticalGrid() ? GetRowCount() : GetColCount();
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) {
+    const int32_t R = fRelativeActiveRow;
+    if (Distance < 0) {
+      if (Distance - R != 0) MoveBy(Distance - R);
+    } else {
+      const int32_t M = (L - 1 - R) + Distance;
+      for (int32_t i = 0; i < M; ++i) {
+        if (A->ItemIndex() >= A->ItemCount() - 1) break;
+        A->SetItemIndex(A->ItemIndex() + 1);
+      }
+    }
+    return 0;
+  }
+  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
+  if (!D) return 0;
+  if (LoadAllRecords()) {
+    const int32_t Old = TopRecNo;
+    TopRecNo = qvMax(0, TopRecNo + Distance);
+    TopRecNo = qvMin(GetRecordCount() - VisibleRecCount(), TopRecNo);
+    TopRecNo = qvMax(0, TopRecNo);
+    // The active row follows the current record's place on the moved page.
+    const int32_t r = OneBasedRecNo() - 1;
+    SetRelativeActiveRow(r >= TopRecNo && r < TopRecNo + VisibleRecCount() ? r - TopRecNo : -1);
+    if (!ScrollingActive && fRelativeActiveRow >= 0) FDataLink->SetActiveRecord(fRelativeActiveRow + TopRecNo);
+    UpdateScrollBar();
+    return TopRecNo - Old;
+  }
+  const int32_t R = FDataLink->ActiveRecord();
+  const int32_t M = Distance < 0 ? Distance - R : (L - 1 - R) + Distance;
+  if (M == 0) return 0;
+  const int32_t Moved = D->MoveBy(M);
+  return Distance - (M - Moved);
+}
+
+}  // namespace qv

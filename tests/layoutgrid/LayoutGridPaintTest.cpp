@@ -1,0 +1,181 @@
+// Painting: a grid over 20 records paints every visible cell from its own record, in direct,
+// smooth and all-records mode and at scene scale 1 and 2; the live panel sits on the active cell;
+// a compose-only frame draws no cell, a cell listed for repaint is drawn once; custom drawing
+// changes one cell only; the indicator comes from the built-in style.
+#include <map>
+
+#include "LayoutGridTest.h"
+#include "bind/BindLinks.h"
+#include "ui/Edit.h"
+#include "ui/Graphics.h"
+#include "ui/StdCtrls.h"
+#include "rtl/ClassReg.h"
+#include "rtl/Math.h"
+#include "ui/ObjectsExtra.h"
+
+using namespace fmx;
+using namespace qv;
+using namespace layoutgridtest;
+
+namespace layoutgridtest {
+
+// The probe that also counts the cells it draws.
+class TCountingGrid : public TProbeGrid {
+  QV_CLASS(TCountingGrid, TProbeGrid)
+  using TProbeGrid::TProbeGrid;
+  int Draws = 0;
+  void DrawPanel(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) override {
+    ++Draws;
+    TProbeGrid::DrawPanel(Canvas, PanelIndex, DrawOptions);
+  }
+};
+
+}  // namespace
+
+namespace layoutgridtest {
+QV_REGISTER_CLASS_NOPROPS(TCountingGrid)
+}
+
+namespace {
+
+class LayoutGridPaint : public LayoutGridTest {
+ protected:
+  TCountingGrid* G = nullptr;
+  TEdit* NameEdit = nullptr;
+  TBindingsList* Bindings = nullptr;
+  TBitmap Picture;
+  // What each painted clone showed: cell index -> value.
+  std::map<int, String> Shown;
+
+  // A grid of Rows x Cols cells over 20 records, with an edit bound to Name on its panel.
+  void Build(TqvPaintEfficiency Mode, bool Smooth, float Scale, int Cols = 1, int Rows = 4) {
+    Form->SetSceneScale(Scale);
+    NewData(20);
+    G = Create<TCountingGrid>(Form);
+    G->SetParent(Form);
+    G->SetBounds(10, 10, 300, 320);
+    G->PaintOptions()->SetPaintEfficiency(Mode);
+    G->PaintOptions()->SetSmoothScrolling(Smooth);
+    G->SetColCount(Cols);
+    G->SetRowCount(Rows);
+    NameEdit = Create<TEdit>(Form);
+    NameEdit->SetParent(G->RecordPanel());
+    NameEdit->SetBounds(10, 10, 150, 26);
+    Bindings = Create<TBindingsList>(Form);
+    auto* L = Create<TLinkControlToField>(Bindings);
+    L->SetDataSource(Source);
+    L->SetFieldName(u"Name");
+    L->SetControl(NameEdit);
+    L->SetActive(true);
+    G->ApplyStyleLookup();
+    G->SetBindSource(Source);
+    G->OnCustomDrawControl = [this](TObject*, TqvCustomDrawControlAttributes* A) {
+      Shown[A->DataIndex()] = A->ColumnValue().ToString();
+    };
+  }
+  void Paint() {
+    Shown.clear();
+    Form->PaintTo(&Picture);
+  }
+};
+
+TEST_F(LayoutGridPaint, EveryVisibleCellShowsItsOwnRecordInEveryModeAndScale) {
+  struct TCase {
+    const char* What;
+    TqvPaintEfficiency Mode;
+    bool Smooth;
+  } Cases[] = {{"direct", qvpeDefault, false},
+               {"smooth", qvpeDefault, true},
+               {"all records", qvpeLoadAllRecordBuffersAndCanvas, true}};
+  for (float Scale : {1.0f, 2.0f}) {
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(testing::Message() << C.What << " at scale " << Scale);
+      Build(C.Mode, C.Smooth, Scale);
+      Data->MoveBy(5);
+      Paint();
+      // Record 6 is current; the page starts at record First + 1.
+      const int Active = G->RelativeActiveRow();
+      ASSERT_TRUE(Active >= 0 && Active < 4);
+      const int First = 5 - Active;
+      if (G->LoadAllRecords()) {
+        EXPECT_EQ(G->TopRecNo, First);
+      }
+      // The inactive cells were drawn from clones loaded with their own records.
+      for (int Cell = 0; Cell < 4; ++Cell) {
+        if (Cell == Active) continue;
+        int Index = G->LoadAllRecords() ? First + Cell : Cell;
+        ASSERT_EQ(Shown.count(Index), 1u) << "cell " << Cell;
+        EXPECT_EQ(Shown[Index], u"Name" + IntToStr(First + Cell + 1)) << "cell " << Cell;
+      }
+      // The live panel sits on the active cell and shows the current record.
+      int32_t Col, Row;
+      EXPECT_EQ(G->RecordPanel()->BoundsRect(), G->GetPanelBounds(G->RelativeActiveRow(), Col, Row, pbtInsidePanel));
+      EXPECT_TRUE(G->RecordPanel()->Visible());
+      EXPECT_EQ(NameEdit->Text(), u"Name6");
+      if (C.Smooth) {
+        // Row bitmaps are one cell plus a margin, in device pixels; in all-records mode too.
+        TBitmap* B = G->GetPaintBitmap(0)->bitmap;
+        EXPECT_EQ(B->Width(), static_cast<int>(Round((G->GetEffectiveColWidth() + 2) * Scale)));
+        EXPECT_EQ(B->Height(), static_cast<int>(Round((G->GetEffectiveRowHeight() + 2) * Scale)));
+      }
+      Form->SetSceneScale(1);
+      G->Free();
+      Bindings->Free();
+      Source->Free();
+      Data->Free();
+    }
+  }
+}
+
+TEST_F(LayoutGridPaint, ComposeOnlyFrameDrawsNoCellAndAListedCellIsDrawnOnce) {
+  Build(qvpeDefault, true, 1);
+  Paint();
+  EXPECT_GE(G->Draws, 4);
+  G->Draws = 0;
+  Paint();  // nothing changed: the row bitmaps are composed only
+  EXPECT_EQ(G->Draws, 0);
+  // A move inside the page lists the old and the new active cell: each is drawn once.
+  Data->Next();
+  EXPECT_EQ(G->CellsToRepaint, (std::vector<int32_t>{0, 1}));
+  Paint();
+  EXPECT_EQ(G->Draws, 2);
+  EXPECT_TRUE(G->CellsToRepaint.empty());
+  EXPECT_FALSE(G->DirtyPaint);
+}
+
+TEST_F(LayoutGridPaint, CustomDrawingChangesItsOwnCellOnly) {
+  Build(qvpeDefault, true, 1);
+  Data->Last();
+  G->OnCustomDrawControl = [this](TObject*, TqvCustomDrawControlAttributes* A) {
+    Shown[A->DataIndex()] = A->ColumnValue().ToString();
+    if (A->DataIndex() == 0) A->SetFontColor(0xFFFF0000);  // record 17 in red
+  };
+  Paint();
+  auto RedPixels = [&](int Cell) {
+    TBitmap* B = G->GetPaintBitmap(Cell)->bitmap;
+    int Red = 0;
+    for (int Y = 0; Y < B->Height(); ++Y)
+      for (int X = 0; X < B->Width(); ++X) {
+        TAlphaColor P = B->GetPixel(X, Y);
+        if (((P >> 16) & 0xFF) > 180 && ((P >> 8) & 0xFF) < 80 && (P & 0xFF) < 80) ++Red;
+      }
+    return Red;
+  };
+  EXPECT_GT(RedPixels(0), 10);
+  EXPECT_EQ(RedPixels(1), 0);  // the next record's cell keeps the edit's own colour
+  EXPECT_EQ(RedPixels(2), 0);
+}
+
+TEST_F(LayoutGridPaint, TheBuiltInStyleGivesTheIndicatorImage) {
+  Build(qvpeDefault, true, 1);
+  ASSERT_NE(G->ImageForIndicator, nullptr);
+  EXPECT_TRUE(Is<TPath>(G->ImageForIndicator));
+  EXPECT_TRUE(G->ImageForIndicator->Visible());
+  TRectF IR = G->GetIndicatorBounds(0);
+  EXPECT_NEAR(G->ImageForIndicator->Position()->Y() + 5, IR.CenterPoint().Y - G->GetLineOffset(), 0.01);
+  Data->MoveBy(2);
+  IR = G->GetIndicatorBounds(2);
+  EXPECT_NEAR(G->ImageForIndicator->Position()->Y() + 5, IR.CenterPoint().Y - G->GetLineOffset(), 0.01);
+}
+
+}  // namespace
