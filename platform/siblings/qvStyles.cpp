@@ -4,9 +4,15 @@
 
 namespace qv {
 
-fmx::TFmxObject* qvGetStyle(fmx::IScene* Scene, const fmx::String& StyleName) {
-  if (StyleName.empty()) return nullptr;
-  return fmx::TStyleManager::FindStyleResource(Scene, StyleName);
+using namespace fmx;
+
+TFmxObject* qvGetStyle(IScene* Scene, const String& Name) {
+  return TStyleManager::FindStyleResource(Scene, Name);
+}
+
+TFmxObject* qvGetStyle(TFmxObject* Style, const String& Name) {
+  if (!Style) return nullptr;
+  return Style->FindStyleResource(Name, false);
 }
 
 }  // namespace qv

@@ -1,0 +1,391 @@
+// The data grid's rows: the data link, the record window on screen, moving the current record
+// (keys, mouse, wheel, the vertical bar) and the walk over all records.
+#include "siblings/qvDataGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/qvCommon.h"
+#include "rtl/Math.h"
+
+namespace qv {
+
+using namespace fmx;
+
+// --- the data link ---------------------------------------------------------------------------------------
+void TqvGridDataLink::ActiveChanged() {
+  if (FGrid) FGrid->LinkActive(Active());
+}
+void TqvGridDataLink::DataSetChanged() {
+  if (FGrid) FGrid->DataChanged();
+}
+void TqvGridDataLink::DataSetScrolled(int Distance) {
+  if (FGrid) FGrid->DataScrolled(Distance);
+}
+void TqvGridDataLink::LayoutChanged() {
+  if (FGrid) FGrid->LayoutChanged();
+}
+void TqvGridDataLink::RecordChanged(TField* Field) {
+  if (FGrid) FGrid->RecordChanged(Field);
+}
+void TqvGridDataLink::EditingChanged() {
+  if (FGrid) FGrid->EditingChanged();
+}
+
+// --- reactions to the data -----------------------------------------------------------------------------------
+void TqvDataGrid::LinkActive(bool Value) {
+  if (Value && (FColumns->GetCount() == 0 || FDefaultColumns)) CreateDefaultGridColumns(false);
+  if (!Value && FDefaultColumns) {
+    FLayoutLock = true;
+    FColumns->Clear();
+    FLayoutLock = false;
+  }
+  if (!Value) FSelectedRows->Clear();
+  LayoutChanged();
+}
+
+void TqvDataGrid::DataChanged() {
+  if (FDisableGridUpdates) return;
+  // The data set's window may have been rebuilt (First, Last, a post): rows and bar follow.
+  UpdateRowCount();
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TqvDataGrid::DataScrolled(int32_t Distance) {
+  if (FDisableGridUpdates) return;
+  UpdateRowCount();
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TqvDataGrid::RecordChanged(TField* Field) {
+  if (FDisableGridUpdates) return;
+  InvalidateRow(Row());
+}
+
+void TqvDataGrid::EditingChanged() {
+  if (FDisableGridUpdates) return;
+  if (FixedCols() > 0) InvalidateCell(0, Row(), false);
+}
+
+// --- layout ------------------------------------------------------------------------------------------------------
+int32_t TqvDataGrid::FittingDataRows() {
+  const float H = ClientHeight() > 0 ? ClientHeight() : Height();
+  const float Line = BaseOptions().Contains(TGridOption::goHorzLine) || BaseOptions().Contains(TGridOption::goFixedHorzLine)
+                         ? static_cast<float>(GridLineWidth())
+                         : 0.0f;
+  const float RowH = static_cast<float>(DefaultRowHeight()) + Line;
+  const float Titles = FOptions.Contains(TqvDataGridOption::dgoTitles) ? RowH : 0.0f;
+  // Rows partly shown at the bottom count too, so that the window fills the grid.
+  return std::max<int32_t>(1, static_cast<int32_t>(std::ceil((H - Titles) / RowH)));
+}
+
+void TqvDataGrid::UpdateGridSize() {
+  const int32_t WantFixedCols = FOptions.Contains(TqvDataGridOption::dgoIndicator) ? 1 : 0;
+  const int32_t WantFixedRows = FOptions.Contains(TqvDataGridOption::dgoTitles) ? 1 : 0;
+  const std::vector<TqvGridColumn*> Visible = FColumns->VisibleColumns();
+  int32_t DataRows = 1;
+  if (!FDisableGridUpdates && FDataLink->Active()) DataRows = std::max(1, FDataLink->RecordCount());
+  const int32_t NewCols = WantFixedCols + std::max<int32_t>(1, static_cast<int32_t>(Visible.size()));
+  const int32_t NewRows = WantFixedRows + DataRows;
+  // Counts first when they grow, fixed counts first when they shrink: a fixed count must stay
+  // below its count.
+  if (NewCols > ColCount()) SetColCount(NewCols);
+  if (NewRows > RowCount()) SetRowCount(NewRows);
+  if (FixedCols() != WantFixedCols) SetFixedCols(WantFixedCols);
+  if (FixedRows() != WantFixedRows) SetFixedRows(WantFixedRows);
+  if (NewCols != ColCount()) SetColCount(NewCols);
+  if (NewRows != RowCount()) SetRowCount(NewRows);
+  if (WantFixedCols > 0) SetColWidths(0, 12);
+  for (size_t I = 0; I < Visible.size(); ++I) {
+    const int32_t G = WantFixedCols + static_cast<int32_t>(I);
+    const float W = static_cast<float>(std::max<int32_t>(0, Visible[I]->StoredWidth()));
+    if (ColWidths(G) != W) SetColWidths(G, W);
+  }
+}
+
+void TqvDataGrid::SyncCurrentRow() {
+  int32_t R = FixedRows();
+  if (!FDisableGridUpdates && FDataLink->Active() && FDataLink->RecordCount() > 0)
+    R = FixedRows() + std::clamp(FDataLink->ActiveRecord(), 0, FDataLink->RecordCount() - 1);
+  R = std::min(R, RowCount() - 1);
+  if (FCurrent.Y != R) {
+    FCurrent.Y = R;
+    FAnchor.Y = R;
+  }
+  if (FCurrent.X < FixedCols()) FCurrent.X = FixedCols();
+  if (FCurrent.X >= ColCount()) FCurrent.X = ColCount() - 1;
+  FAnchor.X = BaseOptions().Contains(TGridOption::goRowSelect) ? ColCount() - 1 : FCurrent.X;
+  // Rows are the record window: the grid itself never scrolls vertically.
+  if (FTopLeft.Y != FixedRows()) FTopLeft.Y = FixedRows();
+}
+
+void TqvDataGrid::UpdateRowCount() {
+  if (FLayoutLock) return;
+  FLayoutLock = true;
+  try {
+    if (FDataLink->Active() && !FDisableGridUpdates) FDataLink->SetBufferCount(FittingDataRows());
+    UpdateGridSize();
+    SyncCurrentRow();
+  } catch (...) {
+    FLayoutLock = false;
+    throw;
+  }
+  FLayoutLock = false;
+}
+
+void TqvDataGrid::LayoutChanged() {
+  if (IsDestroying() || FLayoutLock) return;
+  UpdateRowCount();
+  UpdateScrollRange();
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TqvDataGrid::UpdateScrollBar() {
+  if (!HandleAllocated() || FSettingBar) return;
+  TScrollBar* Bar = VScrollBar();
+  if (!Bar) return;
+  FSettingBar = true;
+  try {
+    const int32_t Count = IsDataActive() ? GetRecordCount() : 0;
+    const int32_t Shown = FDataLink->Active() ? FDataLink->RecordCount() : 0;
+    const int32_t Top = std::max(0, GetRecNo() - 1 - (FDataLink->Active() ? FDataLink->ActiveRecord() : 0));
+    Bar->SetMin(0);
+    Bar->SetMax(static_cast<float>(std::max(Count, 1)));
+    Bar->SetViewportSize(static_cast<float>(std::max(std::min(Shown, Count), 1)));
+    Bar->SetValue(static_cast<float>(Top));
+    Bar->SetVisible(Count > Shown);
+  } catch (...) {
+    FSettingBar = false;
+    throw;
+  }
+  FSettingBar = false;
+}
+
+void TqvDataGrid::VScrollChange(TObject* Sender) {
+  // The bar ranges over records: a new value moves the current record with the window; the
+  // content never moves with it.
+  if (FSettingBar || !FDataLink->Active()) return;
+  TScrollBar* Bar = VScrollBar();
+  if (!Bar) return;
+  const int32_t Top = GetRecNo() - 1 - FDataLink->ActiveRecord();
+  const int32_t NewTop = static_cast<int32_t>(Round(Bar->Value()));
+  if (NewTop != Top) MoveRecords(NewTop - Top);
+}
+
+// --- rows and records ---------------------------------------------------------------------------------------------
+int32_t TqvDataGrid::GetRecordCount() const {
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) return A->Active() ? A->ItemCount() : 0;
+  TDataSet* D = GetDataSet();
+  return D && FDataLink->Active() ? D->RecordCount() : 0;
+}
+
+int32_t TqvDataGrid::GetRecNo() const {
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) return A->Active() ? A->ItemIndex() + 1 : 0;
+  TDataSet* D = GetDataSet();
+  return D && FDataLink->Active() ? D->RecNo() : 0;
+}
+
+int32_t TqvDataGrid::GetDataRecNo() const { return GetRecNo() - 1; }
+
+void TqvDataGrid::SetDataRecNo(int32_t Value) {
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) {
+    if (A->Active()) A->SetItemIndex(Value);
+    return;
+  }
+  TDataSet* D = GetDataSet();
+  if (!D || !FDataLink->Active() || Value < 0 || Value >= D->RecordCount()) return;
+  if (D->RecNo() - 1 == Value) return;
+  D->SetRecNo(Value + 1);
+}
+
+int32_t TqvDataGrid::GetSelectedDataRow() const { return DbRow(Row()); }
+
+void TqvDataGrid::ScrollCurrentToRow(int32_t ARow) {
+  TDataSet* D = GetDataSet();
+  if (!D || !FDataLink->Active() || ARow < 0) return;
+  const int32_t Cur = FDataLink->ActiveRecord();
+  if (Cur == ARow) return;
+  // Walk back ARow records and forward again: the window then starts ARow records above the
+  // current one (or at the first record).
+  D->DisableControls();
+  try {
+    const int32_t Back = D->MoveBy(-ARow);
+    D->MoveBy(-Back);
+  } catch (...) {
+    D->EnableControls();
+    throw;
+  }
+  D->EnableControls();
+}
+
+void TqvDataGrid::MoveToFirstRow() {
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) {
+    if (A->Active()) A->First();
+    return;
+  }
+  if (TDataSet* D = GetDataSet()) D->First();
+}
+
+void TqvDataGrid::MoveToNextRow(bool Wrap) {
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) {
+    if (A->Active()) A->Next();
+    return;
+  }
+  TDataSet* D = GetDataSet();
+  if (!D) return;
+  D->Next();
+  if (Wrap && D->Eof()) D->First();
+}
+
+void TqvDataGrid::MoveToLastRow() {
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) {
+    if (A->Active()) A->Last();
+    return;
+  }
+  if (TDataSet* D = GetDataSet()) D->Last();
+}
+
+bool TqvDataGrid::DataEof() const {
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) return !A->Active() || A->Eof();
+  TDataSet* D = GetDataSet();
+  return !D || !D->Active() || D->Eof();
+}
+
+bool TqvDataGrid::IsSequencable() const {
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) return true;
+  return GetDataSet() != nullptr;
+}
+
+void TqvDataGrid::Sort(const String& FieldName, bool Ascending) {
+  TDataSet* D = GetDataSet();
+  if (!D || !D->FindField(FieldName)) return;
+  qvDataSetSort(D, FieldName, !Ascending, false);
+  FSelectedRows->Refresh();
+  LayoutChanged();
+}
+
+void TqvDataGrid::MoveRecords(int32_t Distance) {
+  if (Distance == 0) return;
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) {
+    if (!A->Active()) return;
+    A->SetItemIndex(std::clamp(A->ItemIndex() + Distance, 0, std::max(0, A->ItemCount() - 1)));
+    LayoutChanged();
+    return;
+  }
+  TDataSet* D = GetDataSet();
+  if (!D || !FDataLink->Active()) return;
+  D->MoveBy(Distance);
+}
+
+// --- keys and mouse --------------------------------------------------------------------------------------------------
+void TqvDataGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
+  if (!IsDataActive() || FDisableGridUpdates) {
+    TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+    return;
+  }
+  const bool Ctrl = Shift.Contains(ssCtrl);
+  const int32_t Page = std::max(1, FDataLink->Active() ? FDataLink->RecordCount() - 1 : 1);
+  switch (Key) {
+    case vkUp: MoveRecords(-1); break;
+    case vkDown: MoveRecords(1); break;
+    case vkPrior: MoveRecords(-Page); break;
+    case vkNext: MoveRecords(Page); break;
+    case vkHome:
+      if (!Ctrl) {
+        TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+        return;
+      }
+      MoveToFirstRow();
+      break;
+    case vkEnd:
+      if (!Ctrl) {
+        TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+        return;
+      }
+      MoveToLastRow();
+      break;
+    case vkSpace:
+      if (!Ctrl || !FOptions.Contains(TqvDataGridOption::dgoMultiSelect)) {
+        TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+        return;
+      }
+      FSelectedRows->SetCurrentRowSelected(!FSelectedRows->CurrentRowSelected());
+      break;
+    default: {
+      const int32_t OldCol = Col();
+      TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+      SyncCurrentRow();
+      if (Col() != OldCol && OnColEnter) OnColEnter(this);
+      return;
+    }
+  }
+  Key = 0;
+}
+
+void TqvDataGrid::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  TGridDrawInfo DI;
+  CalcDrawInfo(DI);
+  const TGridCoord Cell = CalcCoordFromPoint(X, Y, DI);
+  TqvCustomBaseGrid::MouseDown(Button, Shift, X, Y);
+  // The base grid may have moved its current row to the pressed one: rows follow the data.
+  SyncCurrentRow();
+  if (Button == TMouseButton::mbLeft && Cell.X >= FixedCols() && Cell.Y >= FixedRows() && FGridState != TGridState::gsColSizing &&
+      FGridState != TGridState::gsRowSizing)
+    MouseDownForData(Button, Shift, X, Y);
+}
+
+void TqvDataGrid::MouseDownForData(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  TGridDrawInfo DI;
+  CalcDrawInfo(DI);
+  const TGridCoord Cell = CalcCoordFromPoint(X, Y, DI);
+  if (Cell.X < FixedCols() || Cell.Y < FixedRows() || !IsDataActive()) return;
+  const int32_t Target = DbRow(Cell.Y);
+  if (FDataLink->Active() && Target >= FDataLink->RecordCount()) return;  // below the last record
+  const int32_t OldCol = Col();
+  if (Cell.X != Col()) {
+    FCurrent.X = Cell.X;
+    SyncCurrentRow();
+  }
+  if (FDataLink->Active()) MoveRecords(Target - FDataLink->ActiveRecord());
+  if (Shift.Contains(ssCtrl) && FOptions.Contains(TqvDataGridOption::dgoMultiSelect))
+    FSelectedRows->SetCurrentRowSelected(!FSelectedRows->CurrentRowSelected());
+  SyncCurrentRow();
+  Invalidate();
+  if (Col() != OldCol && OnColEnter) OnColEnter(this);
+  if (OnCellClick) OnCellClick(this);
+}
+
+void TqvDataGrid::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
+  if (Handled || !IsDataActive()) {
+    TqvCustomBaseGrid::MouseWheel(Shift, WheelDelta, Handled);
+    return;
+  }
+  // One notch (120) moves one record.
+  const int32_t Steps = WheelDelta / 120 != 0 ? WheelDelta / 120 : (WheelDelta > 0 ? 1 : -1);
+  MoveRecords(-Steps);
+  Handled = true;
+}
+
+void TqvDataGrid::SetCol(int32_t Value) {
+  TqvCustomBaseGrid::SetCol(Value);
+  SyncCurrentRow();
+}
+
+void TqvDataGrid::UpdateSelection(bool Value) {
+  SyncCurrentRow();
+  Invalidate();
+}
+
+}  // namespace qv
