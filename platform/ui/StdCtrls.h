@@ -157,6 +157,9 @@ class TCustomSwitch : public TStyledControl, public virtual IIsChecked {
 
   void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  // Bound through an edit link or a control value; leaving the switch writes its state back.
+  bool CanObserve(int ID) const override;
+  void DoExit() override;
   // The style's thumb, or null.
   TControl* Thumb() const { return FThumb; }
   // Where the thumb rests for the current state, in its parent's coordinates.
@@ -168,6 +171,10 @@ class TCustomSwitch : public TStyledControl, public virtual IIsChecked {
   void FreeStyle() override;
   void DoRealign() override;
   virtual void DoSwitch();
+  // A toggle by the user, reported as the edits report typing: the edit link is asked to edit
+  // (a refusal resets it and keeps the state) and told of the change, the state flips, then the
+  // change is tracked; a control value hears it as modified and tracked.
+  void UserToggle();
 
  private:
   // Moves the thumb to its rest place: through the thumb animation when Animate, else at once

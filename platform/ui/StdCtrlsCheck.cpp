@@ -1,5 +1,6 @@
 // The check box and the switch.
 #include "rtl/ClassReg.h"
+#include "rtl/Observers.h"
 #include "rtl/SysUtils.h"
 #include "ui/ActnList.h"
 #include "ui/Ani.h"
@@ -183,7 +184,36 @@ void TCustomSwitch::MouseUp(TMouseButton Button, TShiftState Shift, float X, flo
   FPressing = false;
   StartTriggerAnimation(this, u"IsPressed");
   // The switch toggles itself on a release over it.
-  if (LocalRect().Contains({X, Y})) SetIsChecked(!FIsChecked);
+  if (LocalRect().Contains({X, Y})) UserToggle();
+}
+
+void TCustomSwitch::UserToggle() {
+  TObservers* O = Observers();
+  const bool Linked = O->IsObserving(TObserverMapping::EditLinkID);
+  if (Linked) {
+    if (!TLinkObservers::EditLinkEdit(O)) {
+      TLinkObservers::EditLinkReset(O);
+      return;
+    }
+    TLinkObservers::EditLinkModified(O);
+  }
+  SetIsChecked(!FIsChecked);
+  if (Linked) TLinkObservers::EditLinkTrackUpdate(O);
+  if (O->IsObserving(TObserverMapping::ControlValueID)) {
+    TLinkObservers::ControlValueModified(O);
+    TLinkObservers::ControlValueTrackUpdate(O);
+  }
+}
+
+bool TCustomSwitch::CanObserve(int ID) const {
+  return ID == TObserverMapping::EditLinkID || ID == TObserverMapping::ControlValueID;
+}
+
+void TCustomSwitch::DoExit() {
+  TStyledControl::DoExit();
+  TObservers* O = Observers();
+  if (O->IsObserving(TObserverMapping::EditLinkID)) TLinkObservers::EditLinkUpdate(O);
+  if (O->IsObserving(TObserverMapping::ControlValueID)) TLinkObservers::ControlValueUpdate(O);
 }
 
 void TCustomSwitch::ApplyStyle() {
