@@ -9,6 +9,7 @@
 #include "rtl/ClassReg.h"
 #include "rtl/Filer.h"
 #include "rtl/Math.h"
+#include "siblings/qvBindControls.h"
 #include "siblings/qvGridSelectColumns.h"
 #include "siblings/qvStr.h"
 #include "ui/UIUnits.h"
@@ -203,6 +204,10 @@ TqvDataGrid::TqvDataGrid(TComponent* AOwner)
       FCustomDraw(new TqvCustomDrawAttributes()),
       FTitleFont(new TFont()) {
   FSelectedRows->OnChange = [this] { Invalidate(); };
+  FController = Create<TqvDataGridController>(this);
+  FController->OnActiveChanged = [this](TObject*) { ControllerChanged(true); };
+  FController->OnDataChanged = [this](TObject*) { ControllerChanged(false); };
+  FController->OnDataScrolled = [this](TObject*, int) { ControllerChanged(false); };
   SetWidth(320);
   SetHeight(200);
   UpdateGridSize();
@@ -253,6 +258,8 @@ void TqvDataGrid::SetDataSource(TBaseLinkingBindSource* Value) {
   if (auto* DB = dynamic_cast<TCustomBindSourceDB*>(Value)) FDataSetSource = DB->DataSource();
   if (Value) Value->FreeNotification(this);
   FSelectedRows->Clear();
+  FAdapterTop = 0;
+  FController->SetDataSource(Value);
   FDataLink->SetDataSource(FDataSetSource);
   LayoutChanged();
 }
@@ -539,21 +546,24 @@ void TqvDataGrid::ColWidthsChanged() {
 
 // --- values ------------------------------------------------------------------------------------------------------------
 TValue TqvDataGrid::GetValue(const String& FieldName, int32_t ARow) const {
+  if (!IsDataActive()) return TValue();
+  if (ARow == -1) ARow = ActiveSlot();
+  if (ARow < 0 || ARow >= WindowCount()) return TValue();
+  return SlotValue(FieldName, ARow);
+}
+
+TValue TqvDataGrid::SlotValue(const String& FieldName, int32_t Slot) const {
   TBaseObjectBindSource* A = nullptr;
   if (UseAdapter(A)) {
-    if (ARow != -1 || !A->Active()) return TValue();
-    TBindMemberInfo Info;
-    if (!A->FindMember(FieldName, Info)) return TValue();
-    return A->GetMemberValue(FieldName);
+    TBindSourceAdapter* Ad = A->InternalAdapter();
+    if (!Ad || !Ad->FindField(FieldName)) return TValue();
+    return Ad->GetItemValue(FAdapterTop + Slot, FieldName);
   }
   TDataSet* D = GetDataSet();
-  if (!D || !FDataLink->Active()) return TValue();
-  TField* F = D->FindField(FieldName);
+  TField* F = D ? D->FindField(FieldName) : nullptr;
   if (!F) return TValue();
-  if (ARow == -1) return F->IsNull() ? TValue() : TValue::FromVariant(F->Value());
-  if (ARow < 0 || ARow >= FDataLink->RecordCount()) return TValue();
   const int32_t Saved = FDataLink->ActiveRecord();
-  FDataLink->SetActiveRecord(ARow);
+  FDataLink->SetActiveRecord(Slot);
   TValue R;
   try {
     R = F->IsNull() ? TValue() : TValue::FromVariant(F->Value());
@@ -571,12 +581,20 @@ TValue TqvDataGrid::GetValue(int32_t ACol, int32_t ARow) const {
 }
 
 String TqvDataGrid::GetDisplayText(int32_t ACol, int32_t ARow) const {
-  if (ACol < 0 || ACol >= FColumns->GetCount()) return String();
+  if (ACol < 0 || ACol >= FColumns->GetCount() || !IsDataActive()) return String();
   TqvGridColumn* C = FColumns->GetColumn(ACol);
+  if (ARow == -1) ARow = ActiveSlot();
+  if (ARow < 0 || ARow >= WindowCount()) return String();
   TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) return ARow == -1 && A->Active() ? A->GetMemberText(C->FieldName(), true) : String();
+  if (UseAdapter(A)) {
+    const TValue V = SlotValue(C->FieldName(), ARow);
+    if (V.IsEmpty()) return String();
+    const String Fmt = C->DisplayFormat();
+    if (!Fmt.empty() && C->IsNumeric()) return FormatFloat(Fmt, V.AsType<double>());
+    return V.ToString();
+  }
   TDataSet* D = GetDataSet();
-  TField* F = D && FDataLink->Active() ? D->FindField(C->FieldName()) : nullptr;
+  TField* F = D ? D->FindField(C->FieldName()) : nullptr;
   if (!F) return String();
   auto Text = [&]() -> String {
     if (F->IsNull()) return String();
@@ -587,8 +605,6 @@ String TqvDataGrid::GetDisplayText(int32_t ACol, int32_t ARow) const {
     }
     return F->DisplayText();
   };
-  if (ARow == -1) return Text();
-  if (ARow < 0 || ARow >= FDataLink->RecordCount()) return String();
   const int32_t Saved = FDataLink->ActiveRecord();
   FDataLink->SetActiveRecord(ARow);
   String R;

@@ -21,6 +21,7 @@ namespace qv {
 
 class TqvDataGrid;
 class TqvGridDataLink;
+class TqvDataGridController;
 
 // The grid's view of its data set: a window of as many records as rows fit on screen.
 class TqvGridDataLink : public fmx::TDataLink {
@@ -319,6 +320,16 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   friend class TqvGridColumn;
   // The grid rows that fit on screen below the titles (at least 1).
   int32_t FittingDataRows();
+  // The records on screen and the slot of the current one: the data link's window, or for an
+  // object bind source the items from FAdapterTop on.
+  int32_t WindowCount() const;
+  int32_t ActiveSlot() const;
+  // The value of a field or member in a slot of the window.
+  fmx::TValue SlotValue(const String& FieldName, int32_t Slot) const;
+  // Keeps the adapter's current item inside the rows on screen.
+  void FitAdapterTop();
+  // The controller's reports, for an object bind source (a data set reports through the link).
+  void ControllerChanged(bool Activation);
   // Moves the current record by Distance records (through the data set or the adapter).
   void MoveRecords(int32_t Distance);
   // Text settings for a cell.
@@ -342,6 +353,8 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   bool FLayoutLock = false;
   bool FSettingBar = false;
   fmx::TDataSource* FDataSetSource = nullptr;  // the data source of a data-set bind source
+  TqvDataGridController* FController = nullptr;  // follows an object bind source; owned
+  int32_t FAdapterTop = 0;                       // the first item on screen of an object bind source
 };
 
 // The unit's start-up: registers the grid's classes.

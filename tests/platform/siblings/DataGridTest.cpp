@@ -316,3 +316,64 @@ TEST_F(DataGrid, DisabledUpdatesLeaveTheRowsAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grid over an object bind source: rows are the adapter's items.
+class DataGridAdapter : public DataGridFixture {
+ protected:
+  void SetUp() override {
+    DataGridFixture::SetUp();
+    Proto = Create<TPrototypeBindSource>(Form);
+    Proto->AddField(u"Title", TGeneratorFieldType::ftString);
+    Proto->AddField(u"Count", TGeneratorFieldType::ftInteger);
+    Proto->SetRecordCount(40);
+    Proto->SetOnGenerateValue([](TObject*, const TGeneratorFieldDef* Def, int Record, TValue& Value) {
+      if (Def->Name == u"Count") Value = TValue::From<int32_t>(Record * 10);
+      if (Def->Name == u"Title") Value = TValue::From<String>(u"T" + IntToStr(Record));
+    });
+    Proto->SetActive(true);
+    Grid = Create<TqvDataGrid>(Form);
+    Grid->SetParent(Form);
+    Grid->SetBounds(0, 0, 300, 150);
+    Grid->SetDataSource(Proto);
+    Grid->ApplyStyleLookup();
+  }
+  TPrototypeBindSource* Proto = nullptr;
+  TqvDataGrid* Grid = nullptr;
+};
+
+TEST_F(DataGridAdapter, ShowsAndMovesThroughTheItems) {
+  TBaseObjectBindSource* A = nullptr;
+  ASSERT_TRUE(Grid->UseAdapter(A));
+  EXPECT_EQ(A, Proto);
+  ASSERT_EQ(Grid->GetColumnCount(), 2);
+  EXPECT_EQ(Grid->GetRecordCount(), 40);
+  EXPECT_EQ(Grid->GetValue(u"Count", 2).AsType<int32_t>(), 20);
+  EXPECT_EQ(Grid->GetDisplayText(0, 3), u"T3");
+  EXPECT_TRUE(Grid->Columns()->GetColumn(1)->IsInteger());
+  const int Shown = Peer(Grid)->RowCount() - Peer(Grid)->FixedRows();
+  ASSERT_GT(Shown, 2);
+  Word K = vkDown;
+  Char Ch = 0;
+  for (int I = 0; I < Shown + 1; ++I) {
+    K = vkDown;
+    Grid->KeyDown(K, Ch, {});
+  }
+  EXPECT_EQ(Proto->ItemIndex(), Shown + 1);
+  // The current item sits on the last row; the rows above show the items before it.
+  EXPECT_EQ(Peer(Grid)->Row(), Peer(Grid)->FixedRows() + Shown - 1);
+  EXPECT_EQ(Grid->GetValue(u"Count", -1).AsType<int32_t>(), (Shown + 1) * 10);
+  EXPECT_EQ(Grid->GetValue(u"Count", 0).AsType<int32_t>(), 20);
+  Grid->SetDataRecNo(0);
+  EXPECT_EQ(Peer(Grid)->Row(), Peer(Grid)->FixedRows());
+  EXPECT_EQ(Grid->GetValue(u"Title", 0).AsType<String>(), u"T0");
+  std::vector<int> Seen;
+  for (Grid->MoveToFirstRow(); !Grid->DataEof(); Grid->MoveToNextRow(false)) {
+    Seen.push_back(Grid->GetValue(u"Count", -1).AsType<int32_t>());
+    if (Seen.size() > 50) break;
+  }
+  EXPECT_EQ(Seen.size(), 40u);
+}
+
+}  // namespace
