@@ -3,6 +3,7 @@
 // a drag on a header line, then painted to basegrid.png.
 #include <filesystem>
 #include <iostream>
+#include <map>
 
 #include "DemoRegistry.h"
 #include "rtl/ClassReg.h"
@@ -22,6 +23,9 @@ class TCoordGrid : public qv::TqvCustomBaseGrid {
   using TqvCustomBaseGrid::SetOptions;
   using TqvCustomBaseGrid::SetRowCount;
   using TqvCustomBaseGrid::Selection;
+
+  // Texts committed by the in-place editor, by cell.
+  std::map<std::pair<int32_t, int32_t>, String> Texts;
 
  protected:
   void PaintToCanvas(TCanvas* Canvas, int32_t) override {
@@ -68,10 +72,12 @@ class TCoordGrid : public qv::TqvCustomBaseGrid {
     String Text = Fixed ? (ARow == 0 ? S("Col " + std::to_string(ACol)) : S("Row " + std::to_string(ARow)))
                         : S(std::to_string(ACol) + "," + std::to_string(ARow));
     if (ACol == 0 && ARow == 0) Text.clear();
+    if (auto It = Texts.find({ACol, ARow}); It != Texts.end()) Text = It->second;
     Canvas->FillText(ARect, Text, false, 1, {}, TTextAlign::Center);
   }
 
   void UpdateSelection(bool) override {}
+  void SetEditText(int32_t ACol, int32_t ARow, const String& Value) override { Texts[{ACol, ARow}] = Value; }
 };
 
 QV_REGISTER_CLASS_NOPROPS(TCoordGrid)
@@ -136,6 +142,48 @@ bool RenderBaseGridDemo(const std::filesystem::path& OutDir) {
   return Moved;
 }
 
+// Edits cells in place: F2 opens the editor over the current cell, typed text goes into it, Down
+// commits it to the cell and the editor follows (it is always shown); painted to
+// <OutDir>/basegridedit.png.
+bool RenderBaseGridEditDemo(const std::filesystem::path& OutDir) {
+  auto* Form = Create<TForm>(nullptr);
+  Form->SetBounds(0, 0, 360, 200);
+  auto* Grid = Create<TCoordGrid>(Form);
+  Grid->SetParent(Form);
+  Grid->SetBounds(12, 12, 336, 176);
+  Grid->SetStyleLookup(u"gridstyle");
+  Grid->ApplyStyleLookup();
+  Grid->SetColCount(5);
+  Grid->SetRowCount(8);
+  Grid->SetFocus();
+  auto Press = [](TControl* C, Word Key, Char Ch = 0) { C->KeyDown(Key, Ch, {}); };
+  Press(Grid, vkRight);
+  Grid->SetOptions({qv::TGridOption::goFixedVertLine, qv::TGridOption::goFixedHorzLine, qv::TGridOption::goVertLine,
+                    qv::TGridOption::goHorzLine, qv::TGridOption::goEditing, qv::TGridOption::goAlwaysShowEditor});
+  Press(Grid, vkF2);
+  qv::TInplaceEdit* Editor = Grid->InplaceEditor();
+  if (!Editor) {
+    Form->Free();
+    return false;
+  }
+  for (char C : std::string("Oslo")) Press(Editor, 0, static_cast<Char>(C));
+  Press(Editor, vkDown);
+  for (char C : std::string("Bergen")) Press(Editor, 0, static_cast<Char>(C));
+  Press(Editor, vkDown);
+  for (char C : std::string("Troms")) Press(Editor, 0, static_cast<Char>(C));
+
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+  std::filesystem::path Out = OutDir / "basegridedit.png";
+  Picture.SaveToFile(S(Out.string()));
+  std::cout << "rendered the base grid's editor -> " << Out.string() << " (" << Grid->Texts.size()
+            << " cells committed, editing " << StringToUtf8(Editor->Text()) << ")\n";
+  bool Committed = Grid->Texts.size() == 2 && Editor->Visible();
+  Form->Free();
+  return Committed;
+}
+
 }  // namespace
 
 QV_DEMO_SCENE("basegrid", RenderBaseGridDemo);
+QV_DEMO_SCENE("basegridedit", RenderBaseGridEditDemo);

@@ -124,6 +124,21 @@ TEST_F(BaseGridModel, SimpleSetters) {
   EXPECT_EQ(Str(P.TopLeft()), "(4, 4)");
 }
 
+TEST_F(BaseGridModel, FontChangesRepaintFontColourDoesNot) {
+  TCellGrid* G = NewGrid();
+  Form->ClearUpdateRects();
+  G->SetFontColor(TAlphaColors::Blue);
+  EXPECT_EQ(G->FontColor(), TAlphaColors::Blue);
+  EXPECT_TRUE(Form->UpdateRects().empty());
+  G->Font()->SetSize(16);
+  EXPECT_FALSE(Form->UpdateRects().empty());
+  Form->ClearUpdateRects();
+  G->SetComponentState(csLoading, true);
+  G->Font()->SetSize(18);
+  EXPECT_TRUE(Form->UpdateRects().empty());
+  G->SetComponentState(csLoading, false);
+}
+
 TEST_F(BaseGridModel, UnitRoutines) {
   EXPECT_EQ(Str(GridRect({3, 1}, {1, 4})), "(1, 1, 3, 4)");
   EXPECT_TRUE(PointInGridRect(1, 4, {1, 1, 3, 4}));
