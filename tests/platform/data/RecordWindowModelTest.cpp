@@ -42,9 +42,9 @@ class RecordWindowModel : public DataFixture {
   }
   int SlotId(int Slot) {
     int Saved = DS->ActiveRecord();
-    DS->SetActiveRecord(Slot);
+    TDataSetTestPeer::SetActiveRecord(DS, Slot);
     int Id = DS->FieldByName(u"ID")->AsInteger();
-    DS->SetActiveRecord(Saved);
+    TDataSetTestPeer::SetActiveRecord(DS, Saved);
     return Id;
   }
   TDistanceLink* AddLink(int BufferCount) {
