@@ -1,11 +1,14 @@
 // The check box and the switch in the demo: checked, unchecked and read-only boxes, a box and a
-// switch that show a Y/N value, and switches on and off; the style animations run to their end
-// on real time before the form is painted.
+// switch that show a Y/N value, switches on and off, and a box in a data grid cell over a Y/N
+// field; the style animations run to their end on real time before the form is painted.
 #include <filesystem>
 #include <iostream>
 
 #include "DemoRegistry.h"
+#include "bind/BindDBScope.h"
 #include "checkbox/qvCheckbox.h"
+#include "data/MemDataSet.h"
+#include "siblings/qvDataGrid.h"
 #include "ui/Ani.h"
 #include "ui/Forms.h"
 #include "ui/Graphics.h"
@@ -45,7 +48,7 @@ qv::TqvSwitch* AddSwitch(TForm* Form, const String& Text, float Y) {
 bool RenderCheckboxDemo(const std::filesystem::path& OutDir) {
   InitializeUnit(qv::Unit_qvCheckbox());
   auto* Form = Create<TForm>(nullptr);
-  Form->SetBounds(0, 0, 480, 260);
+  Form->SetBounds(0, 0, 480, 400);
   auto* Header = Create<TRectangle>(Form);
   Header->SetParent(Form);
   Header->SetAlign(TAlignLayout::Top);
@@ -81,6 +84,31 @@ bool RenderCheckboxDemo(const std::filesystem::path& OutDir) {
   Tapped->MouseDown(mbLeft, {ssLeft}, 10, 10);
   Tapped->MouseUp(mbLeft, {}, 10, 10);
 
+  // A data grid over a Y/N field, with a check box in the current record's cell of that field.
+  AddText(Form, u"In a data grid cell (Paid holds Y or N):", 24, 222, 400, 13, 0xFF303840);
+  auto* Data = Create<TMemDataSet>(Form);
+  Data->FieldDefs()->Add(u"Customer", ftString, 20);
+  Data->FieldDefs()->Add(u"Paid", ftString, 1);
+  Data->CreateDataSet();
+  Data->AppendRecord({Variant(u"Ann"), Variant(u"Y")});
+  Data->AppendRecord({Variant(u"Bob"), Variant(u"N")});
+  Data->AppendRecord({Variant(u"Cid"), Variant(u"Y")});
+  Data->First();
+  Data->FieldByName(u"Paid")->SetDisplayWidth(8);
+  auto* Source = Create<TBindSourceDB>(Form);
+  Source->SetDataSet(Data);
+  auto* Grid = Create<qv::TqvDataGrid>(Form);
+  Grid->SetParent(Form);
+  Grid->SetBounds(24, 248, 300, 110);
+  Grid->SetDataSource(Source);
+  Grid->ApplyStyleLookup();
+  auto* InCell = Create<qv::TqvCheckbox>(Form);
+  InCell->SetParent(Grid);
+  InCell->SetBoundsRect(Grid->CellRect(2, 1));  // the Paid cell of the first record
+  InCell->SetValueChecked(u"Y");
+  InCell->SetValueUnchecked(u"N");
+  InCell->SetBindValue(Data->FieldByName(u"Paid")->AsVariant());
+
   TBitmap Picture;
   Form->PaintTo(&Picture);
   TClockScheduler::RunUntil([] { return TAnimator::RunningCount() == 0; }, 2000);
@@ -88,7 +116,8 @@ bool RenderCheckboxDemo(const std::filesystem::path& OutDir) {
   std::filesystem::path Out = OutDir / "checkbox.png";
   Picture.SaveToFile(S(Out.string()));
   bool Ok = Paid->IsChecked() && !Unpaid->IsChecked() && ReadOnly->IsChecked() && Tapped->IsChecked() &&
-            Shipped->GetBindValue() == Variant(u"Y");
+            Shipped->GetBindValue() == Variant(u"Y") &&
+            InCell->IsChecked() && InCell->ParentGrid() == Grid;
   std::cout << "rendered the check boxes and switches -> " << Out.string() << "\n";
   Form->Free();
   return Ok;

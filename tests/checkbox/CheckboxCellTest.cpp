@@ -1,10 +1,9 @@
 // Inside a data grid the check box looks itself up as "checkcellstyle" with its text hidden, and
-// both controls let the layout above their "background" fill the cell. The grid is found by class
-// name, so a control of that name stands in for it here.
+// both controls let the layout above their "background" fill the cell.
 #include <gtest/gtest.h>
 
 #include "CheckboxTest.h"
-#include "rtl/ClassReg.h"
+#include "siblings/qvDataGrid.h"
 #include "ui/Layouts.h"
 #include "ui/Objects.h"
 #include "ui/Styles.h"
@@ -13,11 +12,16 @@ namespace checkboxtest {
 
 namespace {
 
-class TqvDataGrid : public TStyledControl {
-  QV_CLASS(TqvDataGrid, TStyledControl)
-  explicit TqvDataGrid(TComponent* AOwner) : TStyledControl(AOwner) {}
-};
-QV_REGISTER_CLASS_NOPROPS(TqvDataGrid)
+using qv::TqvDataGrid;
+
+// A control placed over the grid's first data cell, as a cell control is.
+template <class T>
+T* InCellOf(TqvDataGrid* Grid, TComponent* Owner) {
+  auto* C = Create<T>(Owner);
+  C->SetParent(Grid);
+  C->SetBoundsRect(Grid->CellRect(1, 1));  // right of the indicator, below the titles
+  return C;
+}
 
 // The cell styles with a text part and a background inside a layout of its own.
 const char16_t* const CellStyles =
@@ -39,9 +43,9 @@ TEST_F(CheckboxFormTest, InADataGridCellTheBoxFillsTheCellWithoutItsText) {
   Book->LoadFromText(CellStyles);
   Form->SetStyleBook(Book);
   auto* Grid = Add<TqvDataGrid>(10, 10, 300, 200);
-  auto* InCell = Create<qv::TqvCheckbox>(Form);
-  InCell->SetParent(Grid);
-  InCell->SetBounds(0, 0, 64, 24);
+  auto* InCell = InCellOf<qv::TqvCheckbox>(Grid, Form);
+  ASSERT_GT(InCell->Width(), 20);
+  ASSERT_GT(InCell->Height(), 14);
   auto* Outside = Add<qv::TqvCheckbox>(10, 220, 120, 19);
   EXPECT_EQ(InCell->ParentGrid(), Grid);
   EXPECT_EQ(Outside->ParentGrid(), nullptr);
@@ -58,8 +62,8 @@ TEST_F(CheckboxFormTest, InADataGridCellTheBoxFillsTheCellWithoutItsText) {
   EXPECT_FALSE(Text->Visible());
   // The box stays centred in the whole cell.
   TPointF Centre = InCell->AbsoluteToLocal(Background->LocalToAbsolute(TPointF{7, 7}));
-  EXPECT_FLOAT_EQ(Centre.X, 32);
-  EXPECT_FLOAT_EQ(Centre.Y, 12);
+  EXPECT_FLOAT_EQ(Centre.X, InCell->Width() / 2);
+  EXPECT_FLOAT_EQ(Centre.Y, InCell->Height() / 2);
 
   // Outside a grid the same parts stay as the style has them.
   Outside->ApplyStyleLookup();
@@ -70,9 +74,7 @@ TEST_F(CheckboxFormTest, InADataGridCellTheBoxFillsTheCellWithoutItsText) {
 
 TEST_F(CheckboxFormTest, InADataGridCellTheSwitchsLayoutFillsTheCell) {
   auto* Grid = Add<TqvDataGrid>(10, 10, 300, 200);
-  auto* S = Create<qv::TqvSwitch>(Form);
-  S->SetParent(Grid);
-  S->SetBounds(0, 0, 64, 24);
+  auto* S = InCellOf<qv::TqvSwitch>(Grid, Form);
   EXPECT_EQ(S->ParentGrid(), Grid);
   EXPECT_EQ(S->GetDefaultStyleLookupName(), u"switchstyle");
   S->ApplyStyleLookup();

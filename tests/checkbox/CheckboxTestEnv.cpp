@@ -5,6 +5,7 @@
 #include "CheckboxTest.h"
 #include "bind/BindUnit.h"
 #include "rtl/ClassReg.h"
+#include "siblings/qvDataGrid.h"
 #include "ui/UIUnits.h"
 
 namespace checkboxtest {
@@ -19,6 +20,7 @@ class TCheckboxEnvironment : public ::testing::Environment {
     fmx::InitializeUnit(fmx::Unit_UI());
     fmx::InitializeUnit(fmx::Unit_Bind());
     fmx::InitializeUnit(qv::Unit_qvCheckbox());
+    fmx::InitializeUnit(qv::Unit_qvDataGrid());
   }
   void TearDown() override { fmx::FinalizeUnits(); }
 };
