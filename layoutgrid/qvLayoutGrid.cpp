@@ -147,6 +147,11 @@ void TqvLayoutGrid::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FPanel) FPanel = nullptr;
   if (AComponent == ImageForIndicator) ImageForIndicator = nullptr;
   if (AComponent == FController) FController = nullptr;
+  if (AComponent == FExtraStyle) {
+    FExtraStyle = nullptr;
+    FIndicatorBrowseBitmap = nullptr;
+    FIndicatorEditBitmap = nullptr;
+  }
   if (FCloneControls) {
     if (auto* O = dynamic_cast<TFmxObject*>(AComponent)) FCloneControls->Remove(O);
   }

@@ -19,6 +19,7 @@
 // qvLayoutGridTouch.cpp (touch tracking, inertia, gestures).
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "data/DB.h"
@@ -498,6 +499,13 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   fmx::TRectF AdjustRectForPaintRowBitmap(const fmx::TRectF& R) const;
   // The size of one row bitmap in device pixels.
   fmx::TSizeF RowBitmapSize() const;
+  // All-records mode keeps images only for the records around the page, at most this many pages
+  // of them: images of records farther away are released and drawn again when their record comes
+  // back into view, so that memory does not grow with the record count.
+  static constexpr int32_t AllRecordsBitmapPages = 4;
+  void ReleaseFarBitmaps();
+  // The bytes of pixels the grid holds in its work bitmap and row bitmaps.
+  int64_t CachedBitmapBytes() const;
 
   // --- style (qvLayoutGridStyle.cpp) ----------------------------------------------------------
   void GetIcons();
@@ -695,6 +703,11 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   friend class TqvLayoutGridLink;
   // The style parts the grid refers to are dropped when the style goes.
   void ClearStyleReferences();
+  // The extra style of the indicator images, cloned from the built-in resource (owned by the
+  // grid), when the scene's style has none.
+  fmx::TFmxObject* FExtraStyle = nullptr;
+  // The entries of FPaintRowBitmaps that hold a bitmap in all-records mode.
+  std::set<int32_t> FAllocatedRows;
 };
 
 QV_ENUM(TqvLayoutGrid::TDragListMode, u"dmNone", u"dmDrag", u"dmDragHorz", u"dmSwype")

@@ -18,15 +18,44 @@ TSizeF TqvLayoutGrid::RowBitmapSize() const {
 }
 
 TqvPaintBitmap* TqvLayoutGrid::GetPaintBitmap(int32_t ARow) {
-  while (ARow >= static_cast<int32_t>(FPaintRowBitmaps.size())) {
+  // Entries before ARow are made without pixels; an entry gets its bitmap when it is used.
+  while (ARow >= static_cast<int32_t>(FPaintRowBitmaps.size())) FPaintRowBitmaps.push_back(Create<TqvPaintBitmap>());
+  TqvPaintBitmap* PB = FPaintRowBitmaps[ARow];
+  if (!PB->bitmap) {
     TSizeF S = RowBitmapSize();
-    auto* PB = Create<TqvPaintBitmap>();
     PB->bitmap = Create<TBitmap>(static_cast<int>(S.cx), static_cast<int>(S.cy));
     PB->dirty = true;
-    FPaintRowBitmaps.push_back(PB);
     ClearPaintRowBitmap(PB->bitmap);
+    if (LoadAllRecords()) FAllocatedRows.insert(ARow);
   }
-  return FPaintRowBitmaps[ARow];
+  return PB;
+}
+
+void TqvLayoutGrid::ReleaseFarBitmaps() {
+  if (!LoadAllRecords()) return;
+  const int32_t Page = qvMax(1, VisibleRecCount());
+  const size_t Cap = static_cast<size_t>(AllRecordsBitmapPages * Page + 2);
+  // The records from a page before to two pages after the top stay; the farthest go first.
+  const int32_t Low = TopRecNo - Page, High = TopRecNo + 2 * Page;
+  while (FAllocatedRows.size() > Cap) {
+    const int32_t First = *FAllocatedRows.begin(), Last = *FAllocatedRows.rbegin();
+    const int32_t Below = Low - First, Above = Last - High;
+    if (Below <= 0 && Above <= 0) break;
+    const int32_t Row = Below >= Above ? First : Last;
+    FAllocatedRows.erase(Row);
+    if (Row < static_cast<int32_t>(FPaintRowBitmaps.size())) {
+      TqvPaintBitmap* PB = FPaintRowBitmaps[Row];
+      FreeAndNil(PB->bitmap);
+      PB->dirty = true;
+    }
+  }
+}
+
+int64_t TqvLayoutGrid::CachedBitmapBytes() const {
+  int64_t Bytes = FPaintBitmap ? int64_t(FPaintBitmap->Width()) * FPaintBitmap->Height() * 4 : 0;
+  for (const TqvPaintBitmap* PB : FPaintRowBitmaps)
+    if (PB->bitmap) Bytes += int64_t(PB->bitmap->Width()) * PB->bitmap->Height() * 4;
+  return Bytes;
 }
 
 TCanvas* TqvLayoutGrid::GetPaintCanvas(int32_t ARow) { return GetPaintBitmap(ARow)->bitmap->Canvas(); }
@@ -39,7 +68,10 @@ void TqvLayoutGrid::ClearPaintRowBitmap(TBitmap* Bitmap) {
 }
 
 bool TqvLayoutGrid::SetPaintBitmapSize(bool Force) {
-  if (IScene* S = Scene(); S && S->GetSceneScale() > 1.0f) ScalePaintBitmap = S->GetSceneScale();
+  if (IScene* S = Scene(); S && S->GetSceneScale() > 1.0f && S->GetSceneScale() != ScalePaintBitmap) {
+    ScalePaintBitmap = S->GetSceneScale();
+    DirtyClones = true;  // the clones' fonts follow the scale of the images
+  }
   int W, H;
   const bool Smooth = FPaintOptions->SmoothScrolling() && !LoadAllRecords();
   if (Smooth || LoadAllRecords()) {
@@ -57,15 +89,11 @@ bool TqvLayoutGrid::SetPaintBitmapSize(bool Force) {
     Changed = B0->Width() != W || B0->Height() != H;
     if (Force || Changed) {
       EndTouchDragVert(false);
-      auto Resize = [&](TqvPaintBitmap* PB) {
+      // Entries without pixels get the new size when they are next used.
+      for (TqvPaintBitmap* PB : FPaintRowBitmaps) {
+        if (!PB->bitmap) continue;
         PB->bitmap->SetSize(W, H);
         ClearPaintRowBitmap(PB->bitmap);
-      };
-      if (!LoadAllRecords()) {
-        for (TqvPaintBitmap* PB : FPaintRowBitmaps) Resize(PB);
-      } else if (RecordCountIsValid()) {
-        const int32_t N = GetRecordCount();
-        for (int32_t i = 0; i < N; ++i) Resize(GetPaintBitmap(i));
       }
     }
   }
@@ -81,13 +109,16 @@ void TqvLayoutGrid::ReloadAllBitmaps(bool forceInactive) {
   const bool CanvasMode = FPaintOptions->PaintEfficiency() == qvpeLoadAllRecordBuffersAndCanvas;
   TBookmark Mark;
   if (CanvasMode && D) Mark = D->GetBookmark();
-  const int32_t N = GetRecordCount();
-  for (int32_t i = 0; i < N; ++i) {
-    TCanvas* C = GetPaintCanvas(i);
-    GetPaintBitmap(i)->dirty = true;
-    if (CanvasMode && HandleAllocated()) DrawPanel(C, i, {cgdoPaintControls, cgdoPaintLines});
+  // Every image is stale; entries without pixels are so already. In canvas mode the page's
+  // records are drawn at once (the others when they come into view).
+  for (int32_t Row : FAllocatedRows) FPaintRowBitmaps[Row]->dirty = true;
+  if (CanvasMode && HandleAllocated()) {
+    const int32_t N = GetRecordCount();
+    for (int32_t i = qvMax(0, TopRecNo); i < qvMin(N, TopRecNo + VisibleRecCount()); ++i)
+      DrawPanel(GetPaintCanvas(i), i, {cgdoPaintControls, cgdoPaintLines});
   }
   if (CanvasMode && D && !Mark.empty()) D->GotoBookmark(Mark);
+  ReleaseFarBitmaps();
 }
 
 void TqvLayoutGrid::RefreshGrid() { ReloadAllBitmaps(false); }
@@ -118,7 +149,8 @@ void TqvLayoutGrid::ResetBuffers() {
 void TqvLayoutGrid::ClearLayoutGrid() {
   fRelativeActiveRow = 0;
   TopRecNo = 0;
-  for (TqvPaintBitmap* PB : FPaintRowBitmaps) ClearPaintRowBitmap(PB->bitmap);
+  for (TqvPaintBitmap* PB : FPaintRowBitmaps)
+    if (PB->bitmap) ClearPaintRowBitmap(PB->bitmap);
 }
 
 void TqvLayoutGrid::AdjustScale(TRectF& R) const {
@@ -164,7 +196,7 @@ void TqvLayoutGrid::PaintBitmapToRealCanvas(const TRectF&, bool) {
       }
       Dst = GetPanelPaintBounds(RecNo - TopRecNo, Col, Row);
     } else {
-      PB = FPaintRowBitmaps[i];
+      PB = GetPaintBitmap(i);
       Dst = GetPanelPaintBounds(i, Col, Row);
     }
     TRectF Src(0, 0, Dst.Width(), Dst.Height());
@@ -179,6 +211,7 @@ void TqvLayoutGrid::PaintBitmapToRealCanvas(const TRectF&, bool) {
     }
     DrawPaintBitmap(Src, Dst, PB->bitmap);
   }
+  ReleaseFarBitmaps();
 }
 
 }  // namespace qv

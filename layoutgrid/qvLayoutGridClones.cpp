@@ -8,6 +8,7 @@
 #include "bind/BindLinks.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "layoutgrid/qvLayoutGridText.h"
 #include "ui/Ani.h"
 #include "ui/Edit.h"
 #include "ui/ExtCtrls.h"
@@ -160,10 +161,20 @@ void TqvLayoutGrid::DoAfterCreateClonedControl(TFmxObject* OrigControl, TFmxObje
 void TqvLayoutGrid::AdjustCloneProps(TFmxObject* CloneControl, TFmxObject* OrigControl, const String& FieldName) {
   DoAfterCreateClonedControl(OrigControl, CloneControl, FieldName);
   if (!ShouldAdjustForRetina() || ScalePaintBitmap < 1.01f) return;
-  // Clones painted into device-pixel bitmaps get their fonts enlarged by the same factor.
-  if (Is<TButton>(CloneControl) || Is<TCustomEdit>(CloneControl)) {
-    if (TTextSettings* T = qvGetEffectiveTextSettings(CloneControl))
-      T->Font()->SetSize(T->Font()->Size() * ScalePaintBitmap);
+  // Clones painted into device-pixel bitmaps get their fonts enlarged by the same factor: every
+  // control with text of its own (buttons, labels, edits, memos), so that no text shows at a
+  // fraction of its size.
+  TCloneText Text(CloneControl);
+  if (Text.Own) {
+    TTextSettings* Effective = qvGetEffectiveTextSettings(CloneControl);
+    if (!Effective) {
+      if (auto* T = dynamic_cast<TTextControl*>(CloneControl)) Effective = T->ResultingTextSettings();
+    }
+    if (Effective) {
+      const float Size = Effective->Font()->Size() * ScalePaintBitmap;
+      Text.Own->Font()->SetSize(Size);
+      Text.SetStyled(Text.Styled() - TStyledSetting::Size);
+    }
   }
   if (auto* E = dynamic_cast<TCustomEdit*>(CloneControl)) {
     auto* O = dynamic_cast<TStyledControl*>(OrigControl);

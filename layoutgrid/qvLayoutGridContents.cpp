@@ -5,6 +5,7 @@
 // settings are restored after each cell).
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "layoutgrid/qvLayoutGridText.h"
 #include "ui/Edit.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Memo.h"
@@ -14,32 +15,6 @@ namespace qv {
 
 using namespace fmx;
 
-namespace {
-// The text settings a clone of a button, an edit or a memo keeps of its own, with the styled
-// settings that say which of them the style overrides.
-struct TCloneText {
-  TTextSettings* Own = nullptr;
-  TTextControl* TextControl = nullptr;
-  TCustomEdit* Edit = nullptr;
-  TMemo* Memo = nullptr;
-  explicit TCloneText(TFmxObject* K) {
-    if ((TextControl = dynamic_cast<TTextControl*>(K))) Own = TextControl->TextSettings();
-    else if ((Edit = dynamic_cast<TCustomEdit*>(K))) Own = Edit->TextSettings();
-    else if ((Memo = dynamic_cast<TMemo*>(K))) Own = Memo->TextSettings();
-  }
-  TStyledSettings Styled() const {
-    if (TextControl) return TextControl->StyledSettings();
-    if (Edit) return Edit->StyledSettings();
-    if (Memo) return Memo->StyledSettings();
-    return {};
-  }
-  void SetStyled(TStyledSettings Value) {
-    if (TextControl) TextControl->SetStyledSettings(Value);
-    else if (Edit) Edit->SetStyledSettings(Value);
-    else if (Memo) Memo->SetStyledSettings(Value);
-  }
-};
-}  // namespace
 
 void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) {
   const bool Smooth = FPaintOptions->SmoothScrolling();

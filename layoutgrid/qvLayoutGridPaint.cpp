@@ -27,9 +27,10 @@ void TqvLayoutGrid::DoContentPaint(TObject* Sender, TCanvas* Canvas, const TRect
     UpdateClones();
     // Canvas mode refills the dirty record images before composing.
     if (FPaintOptions->PaintEfficiency() == qvpeLoadAllRecordBuffersAndCanvas) {
-      for (int32_t i = 0; i < static_cast<int32_t>(FPaintRowBitmaps.size()); ++i) {
+      const std::vector<int32_t> Rows(FAllocatedRows.begin(), FAllocatedRows.end());
+      for (int32_t i : Rows) {
         TqvPaintBitmap* PB = FPaintRowBitmaps[i];
-        if (!PB->dirty) continue;
+        if (!PB->bitmap || !PB->dirty) continue;
         ClearPaintRowBitmap(PB->bitmap);
         const bool ActiveOnly = GetRowCount() == 0 || (i - TopRecNo == fRelativeActiveRow && !FReadOnly && !ScrollingActive);
         DrawPanel(PB->bitmap->Canvas(), i,
@@ -47,7 +48,8 @@ void TqvLayoutGrid::DoContentPaint(TObject* Sender, TCanvas* Canvas, const TRect
       PaintBitmapToRealCanvas();
       return;
     }
-    for (TqvPaintBitmap* PB : FPaintRowBitmaps) ClearPaintRowBitmap(PB->bitmap);
+    for (TqvPaintBitmap* PB : FPaintRowBitmaps)
+      if (PB->bitmap) ClearPaintRowBitmap(PB->bitmap);
   }
   SkipDataPainting = CellsToRepaint.empty() && !DirtyPaint;
   if (IsDesigning()) {
@@ -201,10 +203,16 @@ void TqvLayoutGrid::DrawPanelLines(TCanvas* Canvas, int32_t PanelIndex, const TR
   const float h = T / 2;
   const float s = Canvas->Scale();
   auto Align = [s](float v) { return s > 0.0001f ? static_cast<float>(Int(v * s) / s) : v; };
-  auto Fill = [&](const TRectF& L) {
-    if (FLineAttributes->LineColor() != 0) FLineFill->SetColor(FLineAttributes->LineColor());
-    Canvas->FillRect(L, 0, 0, AllCorners, FLineAttributes->LineOpacity(), FLineFill);
-  };
+  // LineColor 0 is the style's line colour, also after another colour was set and reset: the
+  // style's brush is never changed, a set colour fills with a copy.
+  TBrush Colored;
+  const TBrush* LineBrush = FLineFill;
+  if (FLineAttributes->LineColor() != 0) {
+    Colored.Assign(FLineFill);
+    Colored.SetColor(FLineAttributes->LineColor());
+    LineBrush = &Colored;
+  }
+  auto Fill = [&](const TRectF& L) { Canvas->FillRect(L, 0, 0, AllCorners, FLineAttributes->LineOpacity(), LineBrush); };
   if (Bottom) {
     TRectF L;
     L.Left = R.Left - 1;

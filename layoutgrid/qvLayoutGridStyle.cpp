@@ -40,6 +40,8 @@ void TqvLayoutGrid::FreeStyle() {
 }
 
 void TqvLayoutGrid::ApplyStyle() {
+  // No reference may point into a style that is gone: all are looked up anew.
+  ClearStyleReferences();
   TqvScrollBox::ApplyStyle();
   DirtyClones = true;
   if (!FBlackBrush) FBlackBrush = Create<TBrush>(TBrushKind::Solid, TAlphaColor(0xFF000000));
@@ -100,6 +102,7 @@ void TqvLayoutGrid::GetIcons() {
   IScene* S = Scene();
   TStyleBook* Book = S ? S->GetStyleBook() : nullptr;
   if (Book) Style = qvGetStyle(S, ExtraStyleName);
+  if (!Style) Style = FExtraStyle;  // cloned from the resource once, then reused
   if (!Style) {
     auto* Root = dynamic_cast<TControl*>(TStyleManager::LoadFromResource(HInstance, ExtraStyleResource, RT_RCDATA));
     if (!Root) return;
@@ -108,6 +111,7 @@ void TqvLayoutGrid::GetIcons() {
     Root->Free();
     if (!Style) return;
     Style->SetStyleName(ExtraStyleName);
+    FExtraStyle = Style;
     // Kept in the style book, so that the next lookup finds it there.
     if (Book && Book->Style()) {
       if (auto* C = dynamic_cast<TControl*>(Style)) C->Position()->SetPoint(TPointF(0, 0));

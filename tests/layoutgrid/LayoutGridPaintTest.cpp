@@ -143,6 +143,71 @@ TEST_F(LayoutGridPaint, ComposeOnlyFrameDrawsNoCellAndAListedCellIsDrawnOnce) {
   EXPECT_FALSE(G->DirtyPaint);
 }
 
+TEST_F(LayoutGridPaint, AllRecordsModeKeepsImagesOnlyAroundThePage) {
+  Build(qvpeLoadAllRecordBuffersAndCanvas, true, 1);
+  Paint();
+  TSizeF Image = G->RowBitmapSize();
+  const int64_t PerImage = int64_t(Image.cx) * int64_t(Image.cy) * 4;
+  const int64_t Work = int64_t(1) * 1 * 4;
+  int64_t Peak = 0;
+  for (int Step = 0; Step < 19; ++Step) {
+    Data->Next();
+    Paint();
+    Peak = std::max(Peak, G->CachedBitmapBytes());
+    // The page still shows its own records.
+    const int First = G->TopRecNo;
+    for (int Cell = 0; Cell < 4; ++Cell) {
+      if (Cell != G->RelativeActiveRow() && Shown.count(First + Cell)) {
+        EXPECT_EQ(Shown[First + Cell], u"Name" + IntToStr(First + Cell + 1)) << "step " << Step;
+      }
+    }
+  }
+  EXPECT_EQ(Data->RecNo(), 20);
+  EXPECT_EQ(G->TopRecNo, 16);
+  // Four pages of four cells and two more, at most (plus the 1 x 1 work bitmap).
+  EXPECT_LE(Peak, (TqvLayoutGrid::AllRecordsBitmapPages * 4 + 2) * PerImage + Work);
+  // Back at the start, the images released on the way are drawn again from their records; those
+  // kept are still right.
+  Data->First();
+  Paint();
+  EXPECT_EQ(G->TopRecNo, 0);
+  EXPECT_EQ(Shown[1], u"Name2");  // released on the way, drawn again from its record
+  for (int Row = 0; Row < 4; ++Row) EXPECT_FALSE(G->GetPaintBitmap(Row)->dirty) << Row;
+}
+
+TEST_F(LayoutGridPaint, ClonesForSharpImagesGetFontsScaledLikeTheImages) {
+  for (float Scale : {1.0f, 2.0f}) {
+    Build(qvpeDefault, true, Scale);
+    NameEdit->TextSettings()->Font()->SetSize(14);
+    NameEdit->SetStyledSettings(NameEdit->StyledSettings() - TStyledSetting::Size);
+    auto* Caption = Create<TLabel>(Form);  // a label's text grows with the image too
+    Caption->SetParent(G->RecordPanel());
+    Caption->SetText(u"Name");
+    const float CaptionSize = Caption->ResultingTextSettings()->Font()->Size();
+    G->NeedStyleLookup();
+    G->ApplyStyleLookup();  // the clones are made again at the next paint
+    Paint();
+    EXPECT_FLOAT_EQ(G->ScalePaintBitmap, Scale);
+    EXPECT_EQ(G->ShouldAdjustForRetina(), Scale > 1);
+    TEdit* Clone = nullptr;
+    TLabel* CaptionClone = nullptr;
+    for (const auto& P : G->FCloneControls->ToArray()) {
+      if (P.Value == NameEdit) Clone = dynamic_cast<TEdit*>(P.Key);
+      if (P.Value == Caption) CaptionClone = dynamic_cast<TLabel*>(P.Key);
+    }
+    ASSERT_NE(Clone, nullptr);
+    ASSERT_NE(CaptionClone, nullptr);
+    EXPECT_FLOAT_EQ(CaptionClone->ResultingTextSettings()->Font()->Size(), CaptionSize * Scale);
+    EXPECT_FLOAT_EQ(Clone->ResultingTextSettings()->Font()->Size(), 14 * Scale);
+    EXPECT_FLOAT_EQ(NameEdit->ResultingTextSettings()->Font()->Size(), 14);
+    Form->SetSceneScale(1);
+    G->Free();
+    Bindings->Free();
+    Source->Free();
+    Data->Free();
+  }
+}
+
 TEST_F(LayoutGridPaint, CustomDrawingChangesItsOwnCellOnly) {
   Build(qvpeDefault, true, 1);
   Data->Last();

@@ -1,0 +1,174 @@
+// Scrolling a layout grid over 10,000 records one record at a time, with a paint of the form per
+// step, in each paint mode (direct, smooth, all records) at scene scale 1 and 2. Reports the time
+// per step, the cells drawn per step and the peak bytes of cached images. The peer is a plain
+// page renderer on the same canvas (Cairo underneath) that draws every visible record's
+// background and name from scratch at each step through a data link of its own; both sides must
+// show the same records at the end, and the ratio of the grid's time to the peer's is reported.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "bind/BindDBScope.h"
+#include "bind/BindLinks.h"
+#include "bind/BindUnit.h"
+#include "data/MemDataSet.h"
+#include "layoutgrid/qvLayoutGrid.h"
+#include "rtl/Clock.h"
+#include "rtl/SysUtils.h"
+#include "ui/Edit.h"
+#include "ui/Forms.h"
+#include "ui/Graphics.h"
+#include "ui/UIUnits.h"
+
+using namespace fmx;
+
+namespace {
+
+constexpr int Records = 10000;
+constexpr int Rows = 8;
+
+// The grid, counting the cells it draws.
+class TBenchGrid : public qv::TqvLayoutGrid {
+ public:
+  using TqvLayoutGrid::TqvLayoutGrid;
+  int64_t Draws = 0;
+  void DrawPanel(TCanvas* Canvas, int32_t PanelIndex, qv::TqvLayoutGridDrawOptions DrawOptions) override {
+    ++Draws;
+    TqvLayoutGrid::DrawPanel(Canvas, PanelIndex, DrawOptions);
+  }
+};
+
+// The names of the records in a data link's window, slot by slot.
+std::vector<String> WindowNames(TDataLink* Link, TField* Name) {
+  std::vector<String> Names;
+  const int Saved = Link->ActiveRecord();
+  for (int i = 0; i < Link->RecordCount(); ++i) {
+    Link->SetActiveRecord(i);
+    Names.push_back(Name->AsString());
+  }
+  Link->SetActiveRecord(Saved);
+  return Names;
+}
+
+// The peer: the page drawn from scratch, one filled cell and one text per record.
+double PeerMicrosPerStep(TMemDataSet* Data, float Scale, std::vector<String>& Shown) {
+  TDataLink Link;
+  auto* Source = Create<TDataSource>(nullptr);
+  Source->SetDataSet(Data);
+  Link.SetDataSource(Source);
+  Link.SetBufferCount(Rows);
+  TField* Name = Data->FieldByName(u"Name");
+  TBitmap Page(static_cast<int>(300 * Scale), static_cast<int>(400 * Scale));
+  TBrush Back(TBrushKind::Solid, 0xFFF4F4F4);
+  Data->First();
+  auto Start = std::chrono::steady_clock::now();
+  for (int Step = 1; Step < Records; ++Step) {
+    Data->Next();
+    TCanvas* C = Page.Canvas();
+    C->BeginScene();
+    C->SetMatrix(TMatrix::CreateScaling(Scale, Scale));
+    C->Clear(0xFFFFFFFF);
+    const int Saved = Link.ActiveRecord();
+    for (int i = 0; i < Link.RecordCount(); ++i) {
+      Link.SetActiveRecord(i);
+      TRectF Cell(21, i * 50.0f, 300, i * 50.0f + 49);
+      C->FillRect(Cell, 1, &Back);
+      C->Fill()->SetColor(0xFF000000);
+      C->FillText(TRectF(31, Cell.Top + 10, 181, Cell.Top + 36), Name->AsString(), false, 1, {}, TTextAlign::Leading);
+    }
+    Link.SetActiveRecord(Saved);
+    C->EndScene();
+  }
+  auto End = std::chrono::steady_clock::now();
+  Shown = WindowNames(&Link, Name);
+  Link.SetDataSource(nullptr);
+  Source->Free();
+  return std::chrono::duration<double, std::micro>(End - Start).count() / (Records - 1);
+}
+
+void BM_LayoutGridScrollStep(benchmark::State& State) {
+  const auto Mode = static_cast<qv::TqvPaintEfficiency>(State.range(0) == 2 ? 2 : 0);
+  const bool Smooth = State.range(0) != 0;
+  const float Scale = static_cast<float>(State.range(1));
+  InitializeUnit(Unit_UI());
+  InitializeUnit(Unit_Bind());
+  InitializeUnit(qv::Unit_qvLayoutGrid());
+  TPlatformClock::SetManual();
+
+  auto* Form = Create<TForm>(nullptr);
+  Form->SetBounds(0, 0, 320, 420);
+  Form->SetSceneScale(Scale);
+  auto* Data = Create<TMemDataSet>(Form);
+  Data->FieldDefs()->Add(u"Id", ftInteger);
+  Data->FieldDefs()->Add(u"Name", ftString, 20);
+  Data->CreateDataSet();
+  for (int i = 1; i <= Records; ++i) Data->AppendRecord({Variant(i), Variant(u"Record " + IntToStr(i))});
+  Data->First();
+  auto* Source = Create<TBindSourceDB>(Form);
+  Source->SetDataSet(Data);
+  auto* G = Create<TBenchGrid>(Form);
+  G->SetParent(Form);
+  G->SetBounds(0, 0, 320, 420);
+  G->SetRowCount(Rows);
+  G->PaintOptions()->SetPaintEfficiency(Mode);
+  G->PaintOptions()->SetSmoothScrolling(Smooth);
+  auto* Edit = Create<TEdit>(Form);
+  Edit->SetParent(G->RecordPanel());
+  Edit->SetBounds(10, 10, 150, 26);
+  auto* Bindings = Create<TBindingsList>(Form);
+  auto* L = Create<TLinkControlToField>(Bindings);
+  L->SetDataSource(Source);
+  L->SetFieldName(u"Name");
+  L->SetControl(Edit);
+  L->SetActive(true);
+  G->ApplyStyleLookup();
+  G->SetBindSource(Source);
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+
+  G->Draws = 0;
+  int64_t Peak = G->CachedBitmapBytes();
+  auto Start = std::chrono::steady_clock::now();
+  for (auto _ : State) {
+    Data->Next();
+    Form->PaintTo(&Picture);
+    Peak = std::max(Peak, G->CachedBitmapBytes());
+  }
+  auto End = std::chrono::steady_clock::now();
+  const double Steps = static_cast<double>(State.iterations());
+  State.counters["draws/step"] = static_cast<double>(G->Draws) / Steps;
+  State.counters["peak bitmap bytes"] = static_cast<double>(Peak);
+
+  // The grid shows the window of the data set's last records; the peer must show the same.
+  TField* Name = Data->FieldByName(u"Name");
+  std::vector<String> GridShows;
+  if (G->LoadAllRecords()) {
+    // Every record is buffered: the page starts RelativeActiveRow records before the current one.
+    const int First = Data->RecNo() - G->RelativeActiveRow();
+    for (int i = 0; i < Rows; ++i) GridShows.push_back(u"Record " + IntToStr(First + i));
+  } else {
+    GridShows = WindowNames(G->DataLink(), Name);
+  }
+  std::vector<String> PeerShows;
+  const double PeerMicros = PeerMicrosPerStep(Data, Scale, PeerShows);
+  if (GridShows != PeerShows) State.SkipWithError("the grid and the peer show different records");
+  const double GridMicros = std::chrono::duration<double, std::micro>(End - Start).count() / Steps;
+  State.counters["grid us/step"] = GridMicros;
+  State.counters["peer us/step"] = PeerMicros;
+  State.counters["grid/peer"] = GridMicros / PeerMicros;
+  Form->Free();
+  TPlatformClock::SetReal();
+  FinalizeUnits();
+}
+
+// Modes: 0 direct, 1 smooth, 2 all records; scales 1 and 2. One iteration is one record.
+BENCHMARK(BM_LayoutGridScrollStep)
+    ->ArgsProduct({{0, 1, 2}, {1, 2}})
+    ->ArgNames({"mode", "scale"})
+    ->Iterations(Records - 1)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

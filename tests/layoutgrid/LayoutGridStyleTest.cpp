@@ -1,0 +1,139 @@
+// Style parts and clones across restyles: references are looked up anew, the indicator image is
+// replaced rather than added, the built-in extra style is cloned once, the previous clones are
+// freed, and LineColor 0 keeps meaning the style's line colour. Also the painting of a clone
+// through its source control's effect.
+#include "LayoutGridTest.h"
+#include "foundation/qvCommon.h"
+#include "ui/Edit.h"
+#include "ui/Effects.h"
+#include "ui/ObjectsExtra.h"
+#include "ui/StdCtrls.h"
+
+using namespace fmx;
+using namespace qv;
+using namespace layoutgridtest;
+
+namespace {
+
+using LayoutGridStyle = LayoutGridTest;
+
+int OwnedOf(TComponent* Owner, TClass C) {
+  int N = 0;
+  for (int i = 0; i < Owner->ComponentCount(); ++i)
+    if (Owner->Components(i)->InheritsFrom(C->Name)) ++N;
+  return N;
+}
+
+TEST_F(LayoutGridStyle, RestylingRebuildsTheClonesWithoutLeavingTheOldOnes) {
+  auto* G = NewGrid();
+  auto* E = Create<TEdit>(Form);
+  E->SetParent(G->RecordPanel());
+  auto* B = Create<TButton>(Form);
+  B->SetParent(G->RecordPanel());
+  G->UpdateClones();
+  ASSERT_EQ(G->FCloneControls->Count(), 2);
+  EXPECT_EQ(OwnedOf(G, TEdit::StaticClass()), 1);
+  for (int Round = 0; Round < 3; ++Round) {
+    G->NeedStyleLookup();
+    G->ApplyStyleLookup();
+    EXPECT_TRUE(G->DirtyClones);
+    G->UpdateClones();
+    EXPECT_FALSE(G->DirtyClones);
+  }
+  EXPECT_EQ(G->FCloneControls->Count(), 2);
+  EXPECT_EQ(OwnedOf(G, TEdit::StaticClass()), 1);
+  EXPECT_EQ(OwnedOf(G, TButton::StaticClass()), 1);
+  // Each clone is hidden, not stored, and copies its own control.
+  for (const auto& P : G->FCloneControls->ToArray()) {
+    auto* K = dynamic_cast<TControl*>(P.Key);
+    ASSERT_NE(K, nullptr);
+    EXPECT_FALSE(K->Visible());
+    EXPECT_FALSE(K->Stored());
+    EXPECT_EQ(K->ClassType(), P.Value->ClassType());
+  }
+}
+
+TEST_F(LayoutGridStyle, AnEmptyPanelLeavesTheClonesDirty) {
+  auto* G = NewGrid();
+  G->UpdateClones();
+  EXPECT_TRUE(G->DirtyClones);
+}
+
+TEST_F(LayoutGridStyle, RestylingReplacesTheIndicatorAndReusesTheBuiltInStyle) {
+  auto* G = NewGrid();
+  ASSERT_NE(G->ImageForIndicator, nullptr);
+  const int Styles = OwnedOf(G, TLayout::StaticClass());
+  for (int Round = 0; Round < 3; ++Round) {
+    G->NeedStyleLookup();
+    G->ApplyStyleLookup();
+  }
+  // One indicator image in the content, and the extra style was cloned only once.
+  int Paths = 0;
+  for (TFmxObject* C : G->Content()->Children())
+    if (Is<TPath>(C)) ++Paths;
+  EXPECT_EQ(Paths, 1);
+  EXPECT_EQ(OwnedOf(G, TLayout::StaticClass()), Styles);
+  EXPECT_TRUE(Is<TPath>(G->ImageForIndicator));
+}
+
+TEST_F(LayoutGridStyle, LineColourZeroKeepsMeaningTheStylesColour) {
+  NewData(5);
+  auto* G = NewGrid(300, 300);
+  G->SetBindSource(Source);
+  TBitmap Picture;
+  auto LinePixel = [&] {
+    Form->PaintTo(&Picture);
+    TBitmap* B = G->GetPaintBitmap(1)->bitmap;  // an inactive cell: its bottom line
+    int32_t Col, Row;
+    TRectF R = G->GetPanelLineBounds(1, Col, Row);
+    return B->GetPixel(static_cast<int>(R.Width() / 2), static_cast<int>(R.Height() - 1));
+  };
+  TAlphaColor Style = LinePixel();
+  G->LineAttributes()->SetLineColor(0xFFFF0000);
+  TAlphaColor Red = LinePixel();
+  EXPECT_NE(Red, Style);
+  EXPECT_GT((Red >> 16) & 0xFF, (Red >> 8) & 0xFF);
+  G->LineAttributes()->SetLineColor(0);
+  EXPECT_EQ(LinePixel(), Style);
+}
+
+// An effect that covers only the control itself.
+class TPlainEffect : public TEffect {
+ public:
+  using TEffect::TEffect;
+  int Processed = 0;
+  void ProcessEffect(TCanvas*, TBitmap*, float) override { ++Processed; }
+};
+
+TEST_F(LayoutGridStyle, CloneIsPaintedThroughTheFirstEnabledEffectOfItsSource) {
+  auto* Source = Create<TButton>(Form);
+  Source->SetParent(Form);
+  Source->SetBounds(0, 0, 40, 20);
+  auto* Clone = dynamic_cast<TButton*>(Source->Clone(Form));
+  TBitmap Target(100, 100);
+  ASSERT_TRUE(Target.Canvas()->BeginScene());
+  const TRectF R(0, 0, 40, 20);
+  EXPECT_FALSE(qvPaintCloneWithEffectsFromControl(Target.Canvas(), R, Source, Clone));  // no effect
+
+  auto* Off = Create<TPlainEffect>(Form);
+  Off->SetParent(Source);
+  Off->SetEnabled(false);
+  EXPECT_FALSE(qvPaintCloneWithEffectsFromControl(Target.Canvas(), R, Source, Clone));
+  EXPECT_EQ(Off->Processed, 0);
+
+  auto* First = Create<TPlainEffect>(Form);
+  First->SetParent(Source);
+  auto* Second = Create<TPlainEffect>(Form);
+  Second->SetParent(Source);
+  EXPECT_TRUE(qvPaintCloneWithEffectsFromControl(Target.Canvas(), R, Source, Clone));
+  EXPECT_EQ(First->Processed, 1);
+  EXPECT_EQ(Second->Processed, 0);
+
+  // A source without area gives an image that cannot be drawn: nothing is painted.
+  Source->SetBounds(0, 0, 0, 20);
+  EXPECT_FALSE(qvPaintCloneWithEffectsFromControl(Target.Canvas(), R, Source, Clone));
+  EXPECT_EQ(First->Processed, 1);
+  Target.Canvas()->EndScene();
+}
+
+}  // namespace
