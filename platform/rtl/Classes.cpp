@@ -113,7 +113,7 @@ int TComponent::ComponentIndex() const {
 }
 
 namespace {
-// Component names are identifiers: ASCII letters, digits and underscores.
+// The key of a name in the owner's index: ASCII letters upper-cased, as SameText compares.
 String NameKey(const String& Name) {
   String K = Name;
   for (char16_t& C : K)
@@ -124,12 +124,9 @@ String NameKey(const String& Name) {
 
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
+  // SameText compares ASCII letters without case: the key upper-cases those alone.
   auto It = FNameIndex.find(NameKey(AName));
-  if (It != FNameIndex.end()) return It->second;
-  // A name outside the identifier rules (set by a descendant's ChangeName) is still found.
-  for (TComponent* C : FComponents)
-    if (!IsValidIdent(C->FName) && SameText(C->FName, AName)) return C;
-  return nullptr;
+  return It != FNameIndex.end() ? It->second : nullptr;
 }
 
 void TComponent::IndexName(TComponent* AComponent, const String& OldName) {
