@@ -11,7 +11,8 @@ using namespace fmx;
 QV_REGISTER_CLASS_NOPROPS(TqvFormGridFilterTypes)
 
 TqvFormGridFilterTypes::TqvFormGridFilterTypes(TComponent* AOwner) : TComponent(AOwner) {
-  auto* D = Create<TqvFilterDialog>(AOwner);
+  // The owner frees the dialog; without one this component does, so that it never leaks.
+  auto* D = Create<TqvFilterDialog>(AOwner ? AOwner : this);
   D->ConditionJoin = TqvFilterJoin::fjByField;
   D->FreeNotification(this);
   FilterDialog = D;

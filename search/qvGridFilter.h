@@ -9,7 +9,8 @@ namespace qv {
 
 class TqvFormGridFilterTypes : public fmx::TComponent {
   QV_CLASS(TqvFormGridFilterTypes, fmx::TComponent)
-  // Creates the filter dialog with AOwner as its owner (so AOwner frees it), its conditions
+  // Creates the filter dialog with AOwner as its owner (so AOwner frees it; without an owner this
+  // component owns it), its conditions
   // joined by field: the values chosen for one column are alternatives, columns must all hold.
   explicit TqvFormGridFilterTypes(fmx::TComponent* AOwner);
   void BeforeDestruction() override;
