@@ -25,7 +25,7 @@
 #include "ui/Header.h"
 #include "ui/Objects.h"
 #include "ui/ObjectsExtra.h"
-#include "ui/Edit.h"
+#include "siblings/qvEdit.h"
 #include "ui/Timers.h"
 
 namespace qv {
@@ -466,8 +466,8 @@ class TqvCustomBaseGrid : public TqvScrollBox {
 
 // --- the in-place editor ---------------------------------------------------------------------------
 
-// The edit the in-place editor stands on.
-using TInplaceEditBase = fmx::TEdit;
+// The edit the in-place editor stands on: the pack's plain edit.
+using TInplaceEditBase = TqvEdit;
 
 // The edit laid over the current cell while it is edited. It shares the navigation keys with its
 // grid, asks the grid whether the cell may change, and hands its text to the grid's SetEditText

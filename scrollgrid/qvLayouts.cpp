@@ -78,12 +78,17 @@ TRectF TqvScrollContent::DoGetUpdateRect() {
 TqvScrollBox::TqvScrollBox(TComponent* AOwner) : TStyledControl(AOwner) {
   // A drag keeps reaching the box after the pointer leaves it.
   SetAutoCapture(true);
+  Touch()->InteractiveGestures = TInteractiveGestures{TInteractiveGesture::Pan};
+}
+
+void TqvScrollBox::AfterConstruction() {
+  // The content child comes before the box joins its owner, so the owner sees it whole.
   FContent = CreateScrollContent();
   FContent->SetParent(this);
   FContent->SetStored(false);
   FContent->SetLocked(true);
   FContent->SetHitTest(false);
-  Touch()->InteractiveGestures = TInteractiveGestures{TInteractiveGesture::Pan};
+  TStyledControl::AfterConstruction();
 }
 
 TqvScrollContent* TqvScrollBox::CreateScrollContent() { return Create<TqvScrollContent>(this); }

@@ -49,6 +49,8 @@ class TqvScrollBox : public fmx::TStyledControl {
   enum class TPanDirection { pdUndecided, pdHorizontal, pdVertical, pdArbitrary };
 
   explicit TqvScrollBox(fmx::TComponent* AOwner);
+  // Makes the content child through CreateScrollContent, so that a descendant's override runs.
+  void AfterConstruction() override;
 
   // --- settings -------------------------------------------------------------------------------
   // The release of a tracked drag bounces and glides; wheel steps animate.
@@ -120,6 +122,7 @@ class TqvScrollBox : public fmx::TStyledControl {
 
  protected:
   friend class TqvScrollContent;
+  friend class TqvScrollBoxTestPeer;
 
   void DoAddObject(fmx::TFmxObject* AObject) override;
   void DoRealign() override;
@@ -143,9 +146,10 @@ class TqvScrollBox : public fmx::TStyledControl {
   // The bars' OnChange handlers: move the content child by the bar's Value.
   virtual void HScrollChange(fmx::TObject* Sender);
   virtual void VScrollChange(fmx::TObject* Sender);
-  // False: every bar change also repaints the box (and its effects).
+  // False: every bar change and every realignment also refreshes the box's effects
+  // (UpdateEffects).
   virtual bool IsOpaque() { return false; }
-  // The content child. The constructor calls it, so the box's own body is the one that runs.
+  // The content child; made once, when the whole object is constructed.
   virtual TqvScrollContent* CreateScrollContent();
   // The rectangle the content child occupies (moves children at negative positions to 0).
   virtual fmx::TRectF GetContentBounds();

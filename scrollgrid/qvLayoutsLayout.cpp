@@ -125,6 +125,7 @@ void TqvScrollBox::DoRealign() {
     throw;
   }
   FDisableAlign = false;
+  if (!IsOpaque()) UpdateEffects();
 }
 
 void TqvScrollBox::IntAlign() {
@@ -191,7 +192,7 @@ void TqvScrollBox::HScrollChange(TObject* Sender) {
   float X = FContentLayout->Position()->X();
   FContent->Position()->SetX(FHScrollBar->Visible() ? X - FHScrollBar->Value() : X);
   FScrollDesign.X = FHScrollBar->Value();
-  if (!IsOpaque()) Repaint();
+  if (!IsOpaque()) UpdateEffects();
 }
 
 void TqvScrollBox::VScrollChange(TObject* Sender) {
@@ -199,7 +200,7 @@ void TqvScrollBox::VScrollChange(TObject* Sender) {
   float Y = FContentLayout->Position()->Y();
   FContent->Position()->SetY(FVScrollBar->Visible() ? Y - FVScrollBar->Value() : Y);
   FScrollDesign.Y = FVScrollBar->Value();
-  if (!IsOpaque()) Repaint();
+  if (!IsOpaque()) UpdateEffects();
 }
 
 }  // namespace qv

@@ -65,6 +65,7 @@ class TqvBaseGridTestPeer {
   bool CanEditShow() { return G->CanEditShow(); }
   void TimerExpired() { G->TimerExpired(G); }
   void TimedScroll(TGridScrollDirection D) { G->TimedScroll(D); }
+  void FixedCellClick(int32_t C, int32_t R) { G->FixedCellClick(C, R); }
   void DoContentPaint(fmx::TCanvas* C) { G->DoContentPaint(G, C, {}); }
   void InvalidateCell(int32_t C, int32_t R) { G->InvalidateCell(C, R, true); }
   void InvalidateRow(int32_t R) { G->InvalidateRow(R); }
@@ -121,6 +122,7 @@ class TCellGrid : public qv::TqvCustomBaseGrid {
 
   std::vector<std::string> Log;
   int Paints = 0;
+  int GridKeyDowns = 0;  // the grid's own KeyDown ran (it asks CanGridAcceptKey)
   // Answers of the hooks.
   bool RefuseCells = false;
   bool AcceptKeys = true;
@@ -136,7 +138,10 @@ class TCellGrid : public qv::TqvCustomBaseGrid {
                 fmx::TCanvas* Canvas) override;
   void UpdateSelection(bool) override {}
   bool SelectCell(int32_t, int32_t) override { return !RefuseCells; }
-  bool CanGridAcceptKey(fmx::Word, fmx::TShiftState) override { return AcceptKeys; }
+  bool CanGridAcceptKey(fmx::Word, fmx::TShiftState) override {
+    ++GridKeyDowns;
+    return AcceptKeys;
+  }
   bool CanEditAcceptKey(fmx::Char) override { return AcceptEditKeys; }
   bool CanEditModify() override { return ModifyAllowed && TqvCustomBaseGrid::CanEditModify(); }
   int32_t GetEditLimit() override { return EditLimit; }
@@ -259,6 +264,53 @@ class BaseGridTest : public ::testing::Test {
   }
 
   fmx::TForm* Form = nullptr;
+};
+
+// An edit-grid link and position link that records every call the grid makes ("Edit",
+// "Update", "PosChanged" ...); Update raises when Refuse is set, as a binding does on a failed
+// validation.
+class TRecordingLink : public fmx::TInterfacedObject,
+                       public virtual fmx::IEditGridLinkObserver,
+                       public virtual fmx::IPositionLinkObserver {
+  QV_CLASS(TRecordingLink, fmx::TInterfacedObject)
+  std::vector<std::string> Calls;
+  bool Editing = false;
+  bool EditAllowed = true;
+  bool Refuse = false;
+  bool ModifiedFlag = false;
+  fmx::TObserverToggleEvent OnToggle;
+  fmx::TObserverGetCurrentEvent OnCurrent;
+
+  void Removed() override {}
+  bool GetActive() override { return true; }
+  void SetActive(bool) override {}
+  fmx::TObserverToggleEvent GetOnObserverToggle() override { return OnToggle; }
+  void SetOnObserverToggle(const fmx::TObserverToggleEvent& E) override { OnToggle = E; }
+  void Update() override {
+    Calls.push_back("Update");
+    if (Refuse) throw fmx::Exception(u"Invalid value");
+  }
+  bool Edit() override {
+    Calls.push_back("Edit");
+    return EditAllowed;
+  }
+  void Reset() override { Calls.push_back("Reset"); }
+  void Modified() override { Calls.push_back("Modified"); }
+  bool IsModified() override { return ModifiedFlag; }
+  bool IsValidChar(fmx::Char) override { return true; }
+  bool IsRequired() override { return false; }
+  bool GetIsReadOnly() override { return false; }
+  void SetIsReadOnly(bool) override {}
+  bool GetIsEditing() override { return Editing; }
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  bool GetUpdating() override { return false; }
+  fmx::IPtr<fmx::IEditFormatLink> GetFormatLink() override { return nullptr; }
+  fmx::TVarRec GetCurrent() override { return OnCurrent ? OnCurrent() : fmx::TVarRec(-1); }
+  fmx::TObserverGetCurrentEvent GetOnObserverCurrent() override { return OnCurrent; }
+  void SetOnObserverCurrent(const fmx::TObserverGetCurrentEvent& E) override { OnCurrent = E; }
+  void PosChanged() override { Calls.push_back("PosChanged"); }
+  void PosChanging() override { Calls.push_back("PosChanging"); }
 };
 
 std::string Str(const fmx::TRectF& R);

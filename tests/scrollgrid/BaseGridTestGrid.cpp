@@ -12,6 +12,7 @@ using namespace qv;
 namespace gridtest {
 
 QV_REGISTER_CLASS_NOPROPS(TCellGrid)
+QV_REGISTER_CLASS_NOPROPS(TRecordingLink)
 
 std::string Str(const TRectF& R) {
   std::ostringstream S;

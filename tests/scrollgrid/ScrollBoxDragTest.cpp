@@ -67,13 +67,13 @@ TEST_F(ScrollBoxDrag, DragPastTheEndStretchesMaxThatSpringsBack) {
   EXPECT_FLOAT_EQ(V->Max(), 530);  // the finger's position + the viewport
   B->MouseMove({ssLeft}, 50, 70);  // a last step of 0
   B->MouseUp(mbLeft, {}, 50, 70);
-  EXPECT_FALSE(Running(B->FVScrollAni));  // no glide
-  ASSERT_TRUE(Running(B->FVScrollTrackMaxAni));
+  EXPECT_FALSE(Running(Peer::VScrollAni(B)));  // no glide
+  ASSERT_TRUE(Running(Peer::VScrollTrackMaxAni(B)));
   Advance(250);
   EXPECT_NEAR(V->Max(), 507.5f, 0.01f);  // eased out: three quarters of the way at half time
   Advance(250);
   EXPECT_FLOAT_EQ(V->Max(), 500);
-  EXPECT_FALSE(Running(B->FVScrollTrackMaxAni));
+  EXPECT_FALSE(Running(Peer::VScrollTrackMaxAni(B)));
   EXPECT_FLOAT_EQ(V->Value(), 280);
 }
 
@@ -87,7 +87,7 @@ TEST_F(ScrollBoxDrag, OverscrolledContentBouncesBack) {
   EXPECT_FLOAT_EQ(V->Max(), 560);
   EXPECT_FLOAT_EQ(ContentOffsetY(B), 310);  // 30 past the end
   B->MouseUp(mbLeft, {}, 50, 40);
-  EXPECT_FLOAT_EQ(B->FVScrollAni->StopValue(), 520);  // 310 - 7 x (-30)
+  EXPECT_FLOAT_EQ(Peer::VScrollAni(B)->StopValue(), 520);  // 310 - 7 x (-30)
   Advance(100);
   EXPECT_GT(ContentOffsetY(B), 300);  // still past the end, held by the shrinking Max
   EXPECT_FLOAT_EQ(V->Value(), V->Max() - 220);
@@ -105,8 +105,8 @@ TEST_F(ScrollBoxDrag, ReleaseGlidesSevenLastStepsOn) {
   B->MouseMove({ssLeft}, 50, 96);  // the finger moved up by 4
   EXPECT_FLOAT_EQ(V->Value(), 100);
   B->MouseUp(mbLeft, {}, 50, 96);
-  ASSERT_TRUE(Running(B->FVScrollAni));
-  EXPECT_FLOAT_EQ(B->FVScrollAni->StopValue(), 128);
+  ASSERT_TRUE(Running(Peer::VScrollAni(B)));
+  EXPECT_FLOAT_EQ(Peer::VScrollAni(B)->StopValue(), 128);
   Advance(250);
   EXPECT_NEAR(V->Value(), 121, 0.01f);
   Advance(250);
@@ -121,9 +121,9 @@ TEST_F(ScrollBoxDrag, GlidePastTheStartOverscrollsAndReturns) {
   B->MouseDown(mbLeft, {ssLeft}, 50, 100);
   B->MouseMove({ssLeft}, 50, 106);  // down by 6
   B->MouseUp(mbLeft, {}, 50, 106);
-  EXPECT_FLOAT_EQ(B->FVScrollAni->StopValue(), -38);  // 4 - 7 x 6
+  EXPECT_FLOAT_EQ(Peer::VScrollAni(B)->StopValue(), -38);  // 4 - 7 x 6
   EXPECT_FLOAT_EQ(V->Min(), -38);
-  ASSERT_TRUE(Running(B->FVScrollTrackMinAni));
+  ASSERT_TRUE(Running(Peer::VScrollTrackMinAni(B)));
   Advance(100);
   EXPECT_LT(ContentOffsetY(B), -5);  // the content was pulled down past its top
   Advance(400);
@@ -213,8 +213,8 @@ TEST_F(ScrollBoxDrag, NewStyleDuringAGlideMovesTheRangeAnimationsToTheNewBars) {
   TScrollBar* V = B->VScrollBar();
   ASSERT_TRUE(B->ResourceLink()->IsParentOf(V));
   EXPECT_EQ(StringToUtf8(B->ResourceLink()->StyleName()), "flexboxstyle");
-  EXPECT_EQ(B->FVScrollAni, nullptr);  // made again on next use
-  EXPECT_EQ(B->FVScrollTrackMaxAni->Parent(), V);
+  EXPECT_EQ(Peer::VScrollAni(B), nullptr);  // made again on next use
+  EXPECT_EQ(Peer::VScrollTrackMaxAni(B)->Parent(), V);
   // The new bar starts at the top, and so does the content.
   EXPECT_FLOAT_EQ(V->Value(), 0);
   EXPECT_FLOAT_EQ(ContentOffsetY(B), 0);

@@ -42,7 +42,7 @@ TEST_F(ScrollBoxLayout, ContentFollowsTheBarsAndKeepsItsPlaceOnRealign) {
   V->SetValue(100);
   H->SetValue(50);
   EXPECT_EQ(B->Content()->Position()->Point(), TPointF(-50, -100));
-  EXPECT_EQ(B->FScrollDesign, TPointF(50, 100));
+  EXPECT_EQ(Peer::ScrollDesign(B), TPointF(50, 100));
   B->SetBounds(0, 0, 320, 230);  // a new size realigns
   EXPECT_EQ(B->Content()->Position()->Point(), TPointF(-50, -100));
   EXPECT_FLOAT_EQ(H->Value(), 50);
@@ -54,7 +54,7 @@ TEST_F(ScrollBoxLayout, HiddenBarLeavesTheContentAtTheViewport) {
   TScrollBar* H = B->HScrollBar();
   ASSERT_FALSE(H->Visible());
   H->SetValue(30);
-  EXPECT_FLOAT_EQ(B->FScrollDesign.X, 30);
+  EXPECT_FLOAT_EQ(Peer::ScrollDesign(B).X, 30);
   EXPECT_FLOAT_EQ(ContentOffsetX(B), 0);
 }
 
@@ -108,10 +108,10 @@ TEST_F(ScrollBoxLayout, BoundsAndScrollingAreaByAlignmentAndAnchors) {
     C->SetAlign(T.Align);
     C->SetAnchors(T.Anchors);
     C->SetBounds(T.Rect.Left, T.Rect.Top, T.Rect.Width(), T.Rect.Height());
-    EXPECT_EQ(B->GetContentBounds(), T.Bounds);
+    EXPECT_EQ(Peer::GetContentBounds(B), T.Bounds);
     EXPECT_EQ(B->GetScrollingArea(), T.Area);
     C->SetVisible(false);  // invisible children count for neither
-    EXPECT_EQ(B->GetContentBounds(), TRectF(0, 0, 300, 200));
+    EXPECT_EQ(Peer::GetContentBounds(B), TRectF(0, 0, 300, 200));
     EXPECT_EQ(B->GetScrollingArea(), TRectF());
     B->Free();
   }
@@ -182,7 +182,7 @@ TEST_F(ScrollBoxLayout, SkipScrollRealignKeepsOnlyTheInheritedAlignment) {
   AddChild(B, {0, 0, 300, 500});
   EXPECT_EQ(B->ScrollingAreaCalls, 0);
   EXPECT_FALSE(B->VScrollBar()->Visible());
-  EXPECT_FLOAT_EQ(B->ContentLayout()->Width(), 300);  // the style itself was aligned
+  EXPECT_FLOAT_EQ(Peer::ContentLayout(B)->Width(), 300);  // the style itself was aligned
 }
 
 TEST_F(ScrollBoxLayout, WhileLoadingResizePlacesTheContent) {
@@ -195,7 +195,7 @@ TEST_F(ScrollBoxLayout, WhileLoadingResizePlacesTheContent) {
   B->SetBounds(0, 0, 330, 240);
   EXPECT_EQ(B->ScrollingAreaCalls, 0);  // the bars are left alone
   EXPECT_FALSE(B->VScrollBar()->Visible());
-  EXPECT_EQ(B->Content()->BoundsRect(), B->GetContentBounds());
+  EXPECT_EQ(B->Content()->BoundsRect(), Peer::GetContentBounds(B));
   EXPECT_EQ(B->Content()->BoundsRect(), TRectF(0, 0, 300, 500));
   B->SetComponentState(csLoading, false);
   B->Realign();

@@ -25,7 +25,7 @@ TEST_F(ScrollBoxParts, StyleGivesBarsViewportAndGrip) {
   EXPECT_TRUE(B->IsStyleApplied());
   EXPECT_EQ(StyleNameOf(B->VScrollBar()), "vscrollbar");
   EXPECT_EQ(StyleNameOf(B->HScrollBar()), "hscrollbar");
-  EXPECT_EQ(StyleNameOf(B->ContentLayout()), "content");
+  EXPECT_EQ(StyleNameOf(Peer::ContentLayout(B)), "content");
   EXPECT_TRUE(B->VScrollBar()->Locked());
   // The bars remember the alignment their style gave them.
   EXPECT_EQ(B->VScrollBar()->Tag(), static_cast<NativeInt>(TAlignLayout::Right));
@@ -59,7 +59,7 @@ TEST_F(ScrollBoxParts, MissingBarSwitchesItsAxisOff) {
 TEST_F(ScrollBoxParts, MissingViewportFallsBackToTheBox) {
   TProbeBox* B = NewBox("nocontentstyle");
   AddChild(B, {0, 0, 300, 500});
-  EXPECT_EQ(B->ContentLayout(), nullptr);
+  EXPECT_EQ(Peer::ContentLayout(B), nullptr);
   EXPECT_FLOAT_EQ(B->ClientWidth(), 320);
   EXPECT_FLOAT_EQ(B->ClientHeight(), 220);
   EXPECT_EQ(B->ContentRect(), TRectF(0, 0, 320, 220));
@@ -184,7 +184,7 @@ TEST_F(ScrollBoxParts, HitJustAboveTheViewportSurvivesWithinThreePixels) {
 
 TEST_F(ScrollBoxParts, ContentRepaintsThroughTheViewport) {
   TProbeBox* B = TallBox();
-  EXPECT_EQ(B->Content()->UpdateRect(), B->ContentLayout()->UpdateRect());
+  EXPECT_EQ(B->Content()->UpdateRect(), Peer::ContentLayout(B)->UpdateRect());
   EXPECT_NE(B->Content()->UpdateRect(), B->Content()->AbsoluteRect());
 }
 

@@ -1,5 +1,6 @@
 // Shared fixture of the scroll box tests: a form with a style book of small test styles, the
-// platform clock in manual mode, and a scroll box whose protected state and hooks are in reach.
+// platform clock in manual mode, a scroll box that records its hooks, and the test peer through
+// which the tests reach the box's protected state.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,29 +14,43 @@
 #include "ui/Objects.h"
 #include "ui/Styles.h"
 
+namespace qv {
+
+// The tests' way into the scroll box's protected state.
+class TqvScrollBoxTestPeer {
+ public:
+  static fmx::TControl* ContentLayout(TqvScrollBox* B) { return B->ContentLayout(); }
+  static fmx::TRectF GetContentBounds(TqvScrollBox* B) { return B->GetContentBounds(); }
+  static fmx::TRectF DoCalcContentBounds(TqvScrollBox* B) { return B->DoCalcContentBounds(); }
+  static fmx::TPointF& ScrollDesign(TqvScrollBox* B) { return B->FScrollDesign; }
+  static fmx::TFloatAnimation*& VScrollAni(TqvScrollBox* B) { return B->FVScrollAni; }
+  static fmx::TFloatAnimation*& VScrollTrackMinAni(TqvScrollBox* B) { return B->FVScrollTrackMinAni; }
+  static fmx::TFloatAnimation*& VScrollTrackMaxAni(TqvScrollBox* B) { return B->FVScrollTrackMaxAni; }
+};
+
+}  // namespace qv
+
 namespace scrolltest {
 
-// The box with its animations and hooks in reach; records what the hooks saw.
+using Peer = qv::TqvScrollBoxTestPeer;
+
+// The box that records what its hooks saw.
 class TProbeBox : public qv::TqvScrollBox {
   QV_CLASS(TProbeBox, qv::TqvScrollBox)
   using TqvScrollBox::TqvScrollBox;
-  using TqvScrollBox::ContentLayout;
-  using TqvScrollBox::DoCalcContentBounds;
-  using TqvScrollBox::FHScrollAni;
-  using TqvScrollBox::FHScrollTrackMaxAni;
-  using TqvScrollBox::FHScrollTrackMinAni;
-  using TqvScrollBox::FScrollDesign;
-  using TqvScrollBox::FVScrollAni;
-  using TqvScrollBox::FVScrollTrackMaxAni;
-  using TqvScrollBox::FVScrollTrackMinAni;
-  using TqvScrollBox::GetContentBounds;
 
   int ScrollingAreaCalls = 0;
+  int EffectUpdates = 0;
+  bool Opaque = false;
   std::vector<std::string> Log;
 
   fmx::TRectF GetScrollingArea() override {
     ++ScrollingAreaCalls;
     return TqvScrollBox::GetScrollingArea();
+  }
+  void UpdateEffects() override {
+    ++EffectUpdates;
+    TqvScrollBox::UpdateEffects();
   }
 
  protected:
@@ -45,6 +60,7 @@ class TProbeBox : public qv::TqvScrollBox {
   }
   void ContentBeforeRemoveObject(fmx::TFmxObject* AObject) override { Note("before-remove", AObject); }
   void ContentRemoveObject(fmx::TFmxObject* AObject) override { Note("remove", AObject); }
+  bool IsOpaque() override { return Opaque; }
 
  private:
   // "what name (in|out)": whether the object is a child of the content child at that moment.
@@ -232,10 +248,10 @@ class ScrollBoxTest : public ::testing::Test {
 
   // The content child's offset under the viewport: 0 at rest, the bar's Value when scrolled.
   static float ContentOffsetY(TProbeBox* B) {
-    return B->ContentLayout()->Position()->Y() - B->Content()->Position()->Y();
+    return Peer::ContentLayout(B)->Position()->Y() - B->Content()->Position()->Y();
   }
   static float ContentOffsetX(TProbeBox* B) {
-    return B->ContentLayout()->Position()->X() - B->Content()->Position()->X();
+    return Peer::ContentLayout(B)->Position()->X() - B->Content()->Position()->X();
   }
 
   static void Advance(int64_t Ms) { fmx::TPlatformClock::Advance(Ms); }

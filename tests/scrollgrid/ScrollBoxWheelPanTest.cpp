@@ -78,12 +78,12 @@ TEST_F(ScrollBoxWheel, WheelTable) {
 TEST_F(ScrollBoxWheel, AnimatedStepEasesOutOverHalfASecond) {
   TProbeBox* B = WheelBox(100, true, false);
   EXPECT_TRUE(Wheel(B, 120));
-  EXPECT_FLOAT_EQ(B->FVScrollAni->StopValue(), 70);
+  EXPECT_FLOAT_EQ(Peer::VScrollAni(B)->StopValue(), 70);
   Advance(250);
   EXPECT_NEAR(B->VScrollBar()->Value(), 77.5f, 0.01f);
   // A second notch on the way continues from where the content is.
   EXPECT_TRUE(Wheel(B, 120));
-  EXPECT_NEAR(B->FVScrollAni->StopValue(), 47.5f, 0.01f);
+  EXPECT_NEAR(Peer::VScrollAni(B)->StopValue(), 47.5f, 0.01f);
   Advance(500);
   EXPECT_NEAR(B->VScrollBar()->Value(), 47.5f, 0.01f);
   // Without tracking the target is only clamped, never overscrolled.
@@ -98,7 +98,7 @@ TEST_F(ScrollBoxWheel, TrackedStepOutOfTheRangeSpringsBackAfterIt) {
   TProbeBox* B = WheelBox(25, true, true);
   TScrollBar* V = B->VScrollBar();
   EXPECT_TRUE(Wheel(B, 120));  // two steps (to 5) stay inside: three steps, to -5
-  EXPECT_FLOAT_EQ(B->FVScrollAni->StopValue(), -5);
+  EXPECT_FLOAT_EQ(Peer::VScrollAni(B)->StopValue(), -5);
   EXPECT_FLOAT_EQ(V->Min(), -5);
   Advance(300);
   EXPECT_FLOAT_EQ(V->Value(), -5);
@@ -115,7 +115,7 @@ TEST_F(ScrollBoxWheel, TrackedStepOutOfTheRangeSpringsBackAfterIt) {
 TEST_F(ScrollBoxWheel, TrackedStepNearAnEndMovesHalfAStep) {
   TProbeBox* B = WheelBox(15, true, true);
   EXPECT_TRUE(Wheel(B, 120));  // two steps would reach -5
-  EXPECT_FLOAT_EQ(B->FVScrollAni->StopValue(), 10);
+  EXPECT_FLOAT_EQ(Peer::VScrollAni(B)->StopValue(), 10);
   Advance(300);
   EXPECT_FLOAT_EQ(B->VScrollBar()->Value(), 10);
   EXPECT_FLOAT_EQ(B->VScrollBar()->Min(), 0);
@@ -123,7 +123,7 @@ TEST_F(ScrollBoxWheel, TrackedStepNearAnEndMovesHalfAStep) {
   // Towards the end: from 270 two steps would pass 280.
   B->VScrollBar()->SetValue(270);
   EXPECT_TRUE(Wheel(B, -120));
-  EXPECT_FLOAT_EQ(B->FVScrollAni->StopValue(), 275);
+  EXPECT_FLOAT_EQ(Peer::VScrollAni(B)->StopValue(), 275);
   Advance(300);
   EXPECT_FLOAT_EQ(B->VScrollBar()->Value(), 275);
 }
@@ -147,7 +147,7 @@ TEST_F(ScrollBoxWheel, TrackedWheelLeavesAStepHeadingOutOfTheRangeAlone) {
   const float Value = B->VScrollBar()->Value();
   EXPECT_FALSE(Wheel(B, 120));
   EXPECT_FALSE(Wheel(B, -120));
-  EXPECT_FLOAT_EQ(B->FVScrollAni->StopValue(), -5);
+  EXPECT_FLOAT_EQ(Peer::VScrollAni(B)->StopValue(), -5);
   EXPECT_FLOAT_EQ(B->VScrollBar()->Value(), Value);
   EXPECT_FLOAT_EQ(B->VScrollBar()->Min(), -5);
 }
@@ -157,16 +157,16 @@ TEST_F(ScrollBoxWheel, TrackedWheelDuringTheSpringBack) {
   TScrollBar* V = B->VScrollBar();
   Wheel(B, 120);
   Advance(350);  // the step is over, Min is on its way back
-  ASSERT_TRUE(B->FVScrollTrackMinAni->Running());
+  ASSERT_TRUE(Peer::VScrollTrackMinAni(B)->Running());
   // Further on: the spring-back starts over and the event is left unhandled.
   EXPECT_FALSE(Wheel(B, 120));
-  EXPECT_TRUE(B->FVScrollTrackMinAni->Running());
-  EXPECT_FLOAT_EQ(B->FVScrollTrackMinAni->Duration(), 0.3f);
+  EXPECT_TRUE(Peer::VScrollTrackMinAni(B)->Running());
+  EXPECT_FLOAT_EQ(Peer::VScrollTrackMinAni(B)->Duration(), 0.3f);
   // Back: the spring-back ends at once and the step goes the other way from 0.
   EXPECT_TRUE(Wheel(B, -120));
-  EXPECT_FALSE(B->FVScrollTrackMinAni->Running());
+  EXPECT_FALSE(Peer::VScrollTrackMinAni(B)->Running());
   EXPECT_FLOAT_EQ(V->Min(), 0);
-  EXPECT_FLOAT_EQ(B->FVScrollAni->StopValue(), 30);
+  EXPECT_FLOAT_EQ(Peer::VScrollAni(B)->StopValue(), 30);
   Advance(300);
   EXPECT_FLOAT_EQ(V->Value(), 30);
 }
