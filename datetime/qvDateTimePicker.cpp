@@ -184,6 +184,9 @@ bool TqvCalendarEdit::IsDataBound() { return Observers()->IsObserving(TObserverM
 // --- value ----------------------------------------------------------------------------------------
 
 void TqvCalendarEdit::SetDateTime(TDateTime Value) {
+  // A value set from outside replaces anything typed digits were composing.
+  CurrentDigitEditDateTime = 0;
+  FInDigitEdit = false;
   if (!IsDataBound() && Value == 0) FIsCleared = false;
   else if (FDateTime == Value && FDateTime != 0) return;
   if (Value == 0) {

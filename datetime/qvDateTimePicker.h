@@ -305,6 +305,8 @@ class TqvCalendarEdit : public TqvComboEditBase {
   void GetNextDay(TKeyState& S);
   Word GetNextAMPM(TKeyState& S);
   bool AllSelected();
+  // EnableEdit, then whether a bound edit may change: its link is writable and editing.
+  bool EditAllowed();
   bool IsDateTimeSeparator(Char KeyChar) const;
   bool TokeninTimePortion();
   void ShowCaret(bool Visible);

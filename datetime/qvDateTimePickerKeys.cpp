@@ -70,6 +70,14 @@ bool TqvCalendarEdit::TokeninTimePortion() {
   return true;
 }
 
+bool TqvCalendarEdit::EditAllowed() {
+  EnableEdit();
+  if (!IsDataBound()) return true;
+  // A read-only link, or one that would not start editing, keeps the value as it is.
+  IPtr<IEditLinkObserver> Link = EditLink();
+  return Link && !Link->GetIsReadOnly() && Link->GetIsEditing();
+}
+
 // --- committing typed digits ----------------------------------------------------------------------
 
 void TqvCalendarEdit::InDigitEditUpdateRecord() {
@@ -167,6 +175,7 @@ void TqvCalendarEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   if (Key == 0 && KeyChar != 0) {
     const Char C = KeyChar;
     if (IsNumberKey(C) || IsLetterKey(C) || C >= 0x81 || C == u' ' || C == 8 || C == 13) Key = C;
+    else if (IsDateTimeSeparator(C) && (!FOptions.Contains(qvDTOAutoAdvance) || FInDigitEdit)) Key = vkRight;
   }
   // 6-7.
   if (!CanEdit()) Key = 0;
@@ -182,7 +191,10 @@ void TqvCalendarEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
       const bool Empty = FDateTime == 0 || (!isTimeOnlyField() && Days(FDateTime) == 0) ||
                          (isTimeOnlyField() && Frac(FDateTime) == 0);
       if (Text().empty() && Empty) {
-        EnableEdit();
+        if (!EditAllowed()) {
+          Key = 0;
+          return;
+        }
         if (isTimeOnlyField()) {
           SetText(GetDateTimeDisplayText(0));
           FDateTime = 0;
@@ -239,7 +251,11 @@ void TqvCalendarEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
       }
       if (FDateTime == 0 && (Key == vkEnd || Key == vkHome || Key == vkUp || Key == vkDown)) FDateTime = fmx::Date();
       DecodeState(S);
-      EnableEdit();
+      if (!EditAllowed()) {
+        FInDigitEdit = S.SavedInDigitEdit;
+        Key = 0;
+        return;
+      }
     }
     // 15. Dispatch.
     switch (Key) {

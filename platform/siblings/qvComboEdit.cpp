@@ -98,7 +98,10 @@ void TqvComboEdit::BeforeDestruction() {
   TqvComboEditBase::BeforeDestruction();
 }
 
-TqvComboEdit::~TqvComboEdit() { FreeAndNil(FItems); }
+TqvComboEdit::~TqvComboEdit() {
+  FItems->OnChange = nullptr;
+  FreeAndNil(FItems);
+}
 
 void TqvComboEdit::SetText(const String& Value) {
   TqvComboEditBase::SetText(Value);

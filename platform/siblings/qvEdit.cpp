@@ -33,6 +33,15 @@ void qvShowExceptionError(TStyledControl* Control, const String& Msg, bool Promp
 // --- class information ------------------------------------------------------------------------------
 
 QV_REGISTER_CLASS(TqvCustomEdit, [](auto& C) {
+  // The pack's edits publish the font and alignments beside the text settings.
+  C.Prop(u"Font", &TqvCustomEdit::Font, &TqvCustomEdit::SetFont);
+  C.Prop(u"FontColor", &TqvCustomEdit::FontColor, &TqvCustomEdit::SetFontColor)
+      .Default(TAlphaColors::Black)
+      .Idents(AlphaColorIdents())
+      .IdentRule(AlphaColorIdentRule);
+  C.Prop(u"TextAlign", &TqvCustomEdit::TextAlign, &TqvCustomEdit::SetTextAlign).Default(TTextAlign::Leading);
+  C.Prop(u"VertTextAlign", &TqvCustomEdit::VertTextAlign, &TqvCustomEdit::SetVertTextAlign)
+      .Default(TTextAlign::Center);
   C.Prop(u"MaxLength", &TqvCustomEdit::MaxLength, &TqvCustomEdit::SetMaxLength).Default(0);
   C.Prop(u"OverrideStyleSettings", &TqvCustomEdit::OverrideStyleSettings, nullptr);
   C.Prop(u"ValidationPictureMask", &TqvCustomEdit::ValidationPictureMask, nullptr)

@@ -290,6 +290,8 @@ TEST_F(qvEditTest, FormFilesCreateTheEditsWithTheirSettings) {
       "object Form1: TForm\n"
       "  object Edit1: TqvEdit\n"
       "    MaxLength = -1\n"
+      "    TextAlign = Center\n"
+      "    Font.Size = 14.000000000000000000\n"
       "    ValidationPictureMask.PictureMask = '###'\n"
       "    ValidationRegexMask.Mask = '[0-9]+'\n"
       "    OverrideStyleSettings.FontColor = claRed\n"
@@ -307,6 +309,8 @@ TEST_F(qvEditTest, FormFilesCreateTheEditsWithTheirSettings) {
   auto* C = coretest::Find<TqvComboEdit>(F, "Combo1");
   ASSERT_TRUE(E && C);
   EXPECT_EQ(E->MaxLength(), -1);
+  EXPECT_EQ(E->TextAlign(), TTextAlign::Center);
+  EXPECT_EQ(E->Font()->Size(), 14);
   EXPECT_EQ(E->ValidationPictureMask()->GetPictureMask(), u"###");
   EXPECT_EQ(E->ValidationRegexMask()->Mask(), u"[0-9]+");
   EXPECT_EQ(E->GetEffectiveTextSettings()->FontColor(), TAlphaColors::Red);
