@@ -210,6 +210,7 @@ TqvDataGrid::TqvDataGrid(TComponent* AOwner)
   FController->OnDataScrolled = [this](TObject*, int) { ControllerChanged(false); };
   SetWidth(320);
   SetHeight(200);
+  ApplyOptionsToBase();
   UpdateGridSize();
 }
 
@@ -225,6 +226,19 @@ TqvDataGrid::~TqvDataGrid() {
 void TqvDataGrid::BeforeDestruction() {
   // The columns are the grid's own components: let go of them while the grid is whole.
   SetComponentState(csDestroying, true);
+  // Cell editors that outlive the grid get their own key handlers back.
+  for (auto& [Editor, Previous] : FHookedEditors) {
+    Editor->OnKeyDown = Previous;
+    Editor->RemoveFreeNotification(this);
+    // Not the grid's to free: take it out of the grid (it may sit in the grid's content).
+    for (TFmxObject* P = Editor->Parent(); P; P = P->Parent())
+      if (P == this) {
+        Editor->SetParent(nullptr);
+        break;
+      }
+  }
+  FHookedEditors.clear();
+  FCellControl = nullptr;
   FDataLink->SetDataSource(nullptr);
   FColumns->Clear();
   TqvCustomBaseGrid::BeforeDestruction();
@@ -243,6 +257,8 @@ void TqvDataGrid::Notification(TComponent* AComponent, TOperation Operation) {
     FDataSetSource = nullptr;
     if (!IsDestroying()) FDataLink->SetDataSource(nullptr);
   }
+  if (AComponent == FCellControl) FCellControl = nullptr;
+  std::erase_if(FHookedEditors, [AComponent](const auto& P) { return P.first == AComponent; });
   if (auto* Col = dynamic_cast<TqvGridColumn*>(AComponent))
     if (Col->FGrid == this) {
       FColumns->Forget(Col);
@@ -399,6 +415,17 @@ void TqvDataGrid::DefineProperties(TFiler* Filer) {
                         [this](TWriter* W) { WriteColumns(W); }, Has);
 }
 
+void TqvDataGrid::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  // A cell editor shown in the grid belongs to its own owner's form file.
+  TqvCustomBaseGrid::GetChildren(
+      [this, &Proc](TComponent* Child) {
+        for (const auto& H : FHookedEditors)
+          if (H.first == Child) return;
+        Proc(Child);
+      },
+      Root);
+}
+
 void TqvDataGrid::ReadColumns(TReader* Reader) {
   TqvGridCollection Coll;
   Coll.SetOwner(this);
@@ -466,6 +493,12 @@ void TqvDataGrid::WriteColumns(TWriter* Writer) {
 void TqvDataGrid::SetOptions(TqvDataGridOptions Value) {
   if (Value == FOptions) return;
   FOptions = Value;
+  ApplyOptionsToBase();
+  if (!Value.Contains(TqvDataGridOption::dgoMultiSelect)) FSelectedRows->Clear();
+  LayoutChanged();
+}
+
+void TqvDataGrid::ApplyOptionsToBase() {
   TGridOptions B = BaseOptions();
   auto Put = [&B](TGridOption O, bool On) {
     if (On)
@@ -473,15 +506,16 @@ void TqvDataGrid::SetOptions(TqvDataGridOptions Value) {
     else
       B -= O;
   };
-  Put(TGridOption::goRowSelect, Value.Contains(TqvDataGridOption::dgoRowSelect));
-  Put(TGridOption::goColSizing, Value.Contains(TqvDataGridOption::dgoColumnResize));
-  Put(TGridOption::goVertLine, Value.Contains(TqvDataGridOption::dgoColLines));
-  Put(TGridOption::goHorzLine, Value.Contains(TqvDataGridOption::dgoRowLines));
-  Put(TGridOption::goTabs, Value.Contains(TqvDataGridOption::dgoTabs));
-  Put(TGridOption::goEditing, Value.Contains(TqvDataGridOption::dgoEditing));
-  TqvCustomBaseGrid::SetOptions(B);
-  if (!Value.Contains(TqvDataGridOption::dgoMultiSelect)) FSelectedRows->Clear();
-  LayoutChanged();
+  Put(TGridOption::goRowSelect, FOptions.Contains(TqvDataGridOption::dgoRowSelect));
+  Put(TGridOption::goColSizing, FOptions.Contains(TqvDataGridOption::dgoColumnResize));
+  Put(TGridOption::goVertLine, FOptions.Contains(TqvDataGridOption::dgoColLines));
+  Put(TGridOption::goHorzLine, FOptions.Contains(TqvDataGridOption::dgoRowLines));
+  Put(TGridOption::goTabs, FOptions.Contains(TqvDataGridOption::dgoTabs));
+  Put(TGridOption::goEditing, FOptions.Contains(TqvDataGridOption::dgoEditing));
+  Put(TGridOption::goAlwaysShowEditor, FOptions.Contains(TqvDataGridOption::dgoAlwaysShowEditor));
+  // Rows are records: the grid's own range selection does not apply.
+  Put(TGridOption::goRangeSelect, false);
+  if (B != BaseOptions()) TqvCustomBaseGrid::SetOptions(B);
 }
 
 void TqvDataGrid::SetHeightRow(int32_t Value) {

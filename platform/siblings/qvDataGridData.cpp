@@ -8,6 +8,7 @@
 #include "foundation/qvCommon.h"
 #include "rtl/Math.h"
 #include "siblings/qvBindControls.h"
+#include "siblings/qvEdit.h"
 
 namespace qv {
 
@@ -317,7 +318,7 @@ bool TqvDataGrid::IsSequencable() const {
 void TqvDataGrid::Sort(const String& FieldName, bool Ascending) {
   TDataSet* D = GetDataSet();
   if (!D || !D->FindField(FieldName)) return;
-  qvDataSetSort(D, FieldName, !Ascending, false);
+  qvDataSetSort(D, FieldName, !Ascending, true);
   FSelectedRows->Refresh();
   LayoutChanged();
 }
@@ -338,7 +339,9 @@ void TqvDataGrid::MoveRecords(int32_t Distance) {
 
 // --- keys and mouse --------------------------------------------------------------------------------------------------
 void TqvDataGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
-  if (!IsDataActive() || FDisableGridUpdates) {
+  // Keys move the records even while the grid does not follow them on screen (a closed
+  // drop-down's grid still moves its lookup source).
+  if (!IsDataActive()) {
     TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
     return;
   }
@@ -423,6 +426,87 @@ void TqvDataGrid::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
   const int32_t Steps = WheelDelta / 120 != 0 ? WheelDelta / 120 : (WheelDelta > 0 ? 1 : -1);
   MoveRecords(-Steps);
   Handled = true;
+}
+
+// --- editing -------------------------------------------------------------------------------------------------------
+bool TqvDataGrid::CanModifyColumn(TqvGridColumn* C) const {
+  TDataSet* D = GetDataSet();
+  TField* F = C && FDataLink->Active() ? C->GetField() : nullptr;
+  return F && D && D->CanModify() && !C->ReadOnly() && !F->ReadOnly() && !FDataLink->ReadOnly();
+}
+
+bool TqvDataGrid::CanEditModify() {
+  return CanModifyColumn(ColumnOfGridCol(Col())) && TqvCustomBaseGrid::CanEditModify();
+}
+
+void TqvDataGrid::UpdateEditor() {
+  TqvCustomBaseGrid::UpdateEditor();
+  if (!FInplaceEdit) return;
+  TqvGridColumn* C = ColumnOfGridCol(Col());
+  TField* F = C && FDataLink->Active() ? C->GetField() : nullptr;
+  FInplaceEdit->SetText(F ? F->Text() : String());
+  FInplaceEdit->SetReadOnly(!CanEditModify());
+  FInplaceEdit->SelectAll();
+}
+
+void TqvDataGrid::SetEditText(int32_t ACol, int32_t ARow, const String& Value) {
+  TqvGridColumn* C = ColumnOfGridCol(ACol);
+  TField* F = C && FDataLink->Active() ? C->GetField() : nullptr;
+  // Only the current record is edited, and only a changed text starts an edit.
+  if (!F || DbRow(ARow) != FDataLink->ActiveRecord() || F->Text() == Value || !CanModifyColumn(C)) return;
+  if (!FDataLink->Edit()) return;
+  F->SetText(Value);
+}
+
+void TqvDataGrid::ShowCurrentControl() {
+  TqvGridColumn* C = ColumnOfGridCol(Col());
+  TStyledControl* Want = C && C->ControlType() == gdctCustomControl && WindowCount() > 0 ? C->CustomControl() : nullptr;
+  if (FCellControl && FCellControl != Want) {
+    FCellControl->SetVisible(false);
+    FCellControl = nullptr;
+  }
+  if (!Want) return;
+  const TRectF R = CellRect(Col(), Row());
+  if (R.IsEmpty()) {
+    Want->SetVisible(false);
+    return;
+  }
+  if (Want->Parent() != this) Want->SetParent(this);
+  Want->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  Want->SetVisible(true);
+  FCellControl = Want;
+  // The grid hears the editor's keys first, to act on its verdict.
+  if (std::none_of(FHookedEditors.begin(), FHookedEditors.end(), [Want](const auto& P) { return P.first == Want; })) {
+    TKeyEvent Previous = Want->OnKeyDown;
+    FHookedEditors.emplace_back(Want, Previous);
+    Want->FreeNotification(this);
+    Want->OnKeyDown = [this, Want, Previous](TObject* Sender, Word& Key, Char& KeyChar, TShiftState Shift) {
+      if (Previous) Previous(Sender, Key, KeyChar, Shift);
+      if (Key != 0 || KeyChar != 0) HandleCellEditorKey(Want, Key, KeyChar, Shift);
+    };
+  }
+}
+
+TqvGridKeyAction TqvDataGrid::HandleCellEditorKey(TStyledControl* Editor, Word& Key, Char& KeyChar, TShiftState Shift) {
+  auto* E = dynamic_cast<TqvCustomEdit*>(Editor);
+  if (!E) return gkaKeepkey;
+  const TqvGridKeyAction Verdict = E->EvaluateKeyInGrid(Key, KeyChar, Shift);
+  switch (Verdict) {
+    case TqvGridKeyAction::gkaSendkeytogrid: {
+      Word K = Key;
+      Char Ch = KeyChar;
+      KeyDown(K, Ch, Shift);
+      Key = 0;
+      KeyChar = 0;
+      break;
+    }
+    case TqvGridKeyAction::gkaIgnorekey:
+      Key = 0;
+      KeyChar = 0;
+      break;
+    case TqvGridKeyAction::gkaKeepkey: break;
+  }
+  return Verdict;
 }
 
 void TqvDataGrid::SetCol(int32_t Value) {

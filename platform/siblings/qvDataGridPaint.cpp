@@ -181,7 +181,8 @@ void TqvDataGrid::DrawDataCell(TCanvas* Canvas, TqvGridColumn* Column, int32_t A
   ApplyCellFont(Canvas, Column, false, A);
   Canvas->Fill()->SetColor(Text);
   TRectF T = R;
-  T.Inflate(-TextIndent, 0);
+  const float Pad = static_cast<float>(GetRowPadding());
+  T.Inflate(-TextIndent, -Pad);
   Canvas->FillText(T, S, Column->WordWrap(), 1, {}, Column->GetTextAlign(), TTextAlign::Center);
 }
 
