@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
@@ -96,6 +98,11 @@ void TFile::Delete(const String& Path) {
 void TFile::Copy(const String& Source, const String& Dest, bool Overwrite) {
   if (!Overwrite && FileExists(Dest)) throw EInOutError(u"File \"" + Dest + u"\" already exists");
   WriteAllBytes(Dest, ReadAllBytes(Source));
+}
+
+void TFile::Move(const String& Source, const String& Dest) {
+  if (!RenameFile(Source, Dest))
+    throw EInOutError(u"Cannot move \"" + Source + u"\" to \"" + Dest + u"\": " + Utf8ToString(std::strerror(errno)));
 }
 
 TBytes TFile::ReadAllBytes(const String& Path) {

@@ -44,6 +44,9 @@ class TFile {
   static bool Exists(const String& Path);
   static void Delete(const String& Path);  // no error when the file is missing
   static void Copy(const String& Source, const String& Dest, bool Overwrite = false);
+  // Renames Source to Dest, replacing an existing Dest in one step (the same file system);
+  // EInOutError naming both when it fails.
+  static void Move(const String& Source, const String& Dest);
   static TBytes ReadAllBytes(const String& Path);
   static void WriteAllBytes(const String& Path, const TBytes& Bytes);
   // Text: the preamble decides the encoding when there is one, else Encoding (UTF-8 when null).

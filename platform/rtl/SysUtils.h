@@ -279,6 +279,8 @@ TDateTime StrToDateTimeDef(const String& S, TDateTime Default);
 bool FileExists(const String& FileName);
 bool DirectoryExists(const String& Directory);
 bool DeleteFile(const String& FileName);
+// Renames a file, replacing NewName when it exists (in one step on the same file system).
+bool RenameFile(const String& OldName, const String& NewName);
 bool CreateDir(const String& Dir);
 bool ForceDirectories(const String& Dir);
 String ExtractFileName(const String& FileName);

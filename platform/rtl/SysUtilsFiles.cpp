@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,11 @@ bool DirectoryExists(const String& Directory) {
 }
 
 bool DeleteFile(const String& FileName) { return !FileName.empty() && unlink(StringToUtf8(FileName).c_str()) == 0; }
+
+bool RenameFile(const String& OldName, const String& NewName) {
+  return !OldName.empty() && !NewName.empty() &&
+         std::rename(StringToUtf8(OldName).c_str(), StringToUtf8(NewName).c_str()) == 0;
+}
 
 bool CreateDir(const String& Dir) { return !Dir.empty() && mkdir(StringToUtf8(Dir).c_str(), 0777) == 0; }
 

@@ -22,6 +22,8 @@ namespace qv {
 class TqvDataGrid;
 class TqvGridDataLink;
 class TqvDataGridController;
+class TqvExportOptions;
+enum class TqvGridExportType : uint8_t;
 
 // The grid's view of its data set: a window of as many records as rows fit on screen.
 class TqvGridDataLink : public fmx::TDataLink {
@@ -296,6 +298,17 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   virtual void DoExportSYLKFormat(TObject* Sender, TqvGridColumn* Column, String& Picture);
   virtual void DoExportFormat(TObject* Sender, TqvGridColumn* Column, String& Text);
 
+  // --- export (qvDataGridExport.cpp) --------------------------------------------------------------
+  // The export settings, made on first use; the Export* methods run their Save (an empty file name
+  // keeps the stored one).
+  TqvExportOptions* ExportOptions() const;
+  void SetExportOptions(TqvExportOptions* Value);
+  void ExportHtml(const String& FileName);
+  void ExportText(const String& FileName);
+  void ExportXml(const String& FileName);
+  void ExportSylk(const String& FileName);
+  void Export(const String& FileName, TqvGridExportType AType);
+
   TqvCustomDrawCellEvent OnCustomDrawCell;
   TqvExportColumnEvent OnExportColumn;
   TqvExportFormatEvent OnExportFormat;
@@ -377,6 +390,10 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   TqvDataGridController* FController = nullptr;  // follows an object bind source; owned
   int32_t FAdapterTop = 0;                       // the first item on screen of an object bind source
   fmx::TStyledControl* FCellControl = nullptr;   // the custom control shown in the current cell
+  struct TExportOptionsDeleter {
+    void operator()(TqvExportOptions* P) const;
+  };
+  mutable std::unique_ptr<TqvExportOptions, TExportOptionsDeleter> FExportOptions;
   // Cell editors whose keys the grid hears first, with the key handler each had before.
   std::vector<std::pair<fmx::TStyledControl*, fmx::TKeyEvent>> FHookedEditors;
 };

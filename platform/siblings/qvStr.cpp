@@ -40,6 +40,30 @@ String strReplace(const String& S, const String& Find, const String& Replacement
   return R;
 }
 
+String strReplaceStrWithStr(const String& S, const String& Find, const String& Replacement) {
+  return strReplace(S, Find, Replacement);
+}
+
+String qvExtractFileNameOnly(const String& Path) {
+  const std::size_t Slash = Path.find_last_of(u"/\\");
+  String Name = Slash == String::npos ? Path : Path.substr(Slash + 1);
+  const std::size_t Dot = Name.rfind(u'.');
+  if (Dot != String::npos && Dot > 0) Name.resize(Dot);
+  return Name;
+}
+
+String getdisplaylabelforline(const String& S, int ALine) {
+  if (ALine < 1) return String();
+  std::size_t From = 0;
+  for (int L = 1; L < ALine; ++L) {
+    const std::size_t At = S.find(u'~', From);
+    if (At == String::npos) return String();
+    From = At + 1;
+  }
+  const std::size_t End = S.find(u'~', From);
+  return S.substr(From, End == String::npos ? String::npos : End - From);
+}
+
 String strRemoveChar(const String& S, Char Ch) {
   String R;
   R.reserve(S.size());

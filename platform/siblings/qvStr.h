@@ -22,6 +22,8 @@ String strReplaceCharWithStr(const String& S, Char FromChar, const String& ToStr
 // S with every occurrence of Find replaced by Replacement, scanning left to right without
 // rescanning replaced text; an empty Find leaves S unchanged.
 String strReplace(const String& S, const String& Find, const String& Replacement);
+// S with every occurrence of Find replaced by Replacement (the same as strReplace).
+String strReplaceStrWithStr(const String& S, const String& Find, const String& Replacement);
 // S without any occurrence of Ch.
 String strRemoveChar(const String& S, Char Ch);
 // S without the run of Ch at its end.
@@ -39,6 +41,11 @@ String strGetToken(const String& S, const String& Separator, int& Pos);
 // Cuts S at every Separator into List (cleared first); empty parts are kept, and an empty S gives
 // an empty list. List must not be nil.
 void strBreakApart(const String& S, const String& Separator, fmx::TStrings* List);
+
+// The file name of a path without its folder and its extension ("a/b.c.txt" gives "b.c").
+String qvExtractFileNameOnly(const String& Path);
+// Line ALine (from 1) of a title whose lines are separated by "~"; empty past the last line.
+String getdisplaylabelforline(const String& S, int ALine);
 
 // The first character of S in upper case (locale-aware); #0 for an empty S.
 Char StrUpperFirstChar(const String& S);

@@ -1,0 +1,52 @@
+// The export's writers and the state of one export that they share (the driver's locals).
+// Internal to export/: each format's writer lives in its own source file.
+#pragma once
+
+#include <vector>
+
+#include "export/qvExport.h"
+#include "siblings/qvDataGrid.h"
+
+namespace qv::qvExportWriters {
+
+// One export run: the options, the grid, and the columns chosen for export (column references,
+// resolved once, so that a renamed or duplicated field name cannot pick another column).
+struct TExportRun {
+  TqvExportOptions* Opt = nullptr;
+  TqvDataGrid* Grid = nullptr;
+  std::vector<TqvGridColumn*> Cols;   // the exported columns, in grid column order
+  std::vector<String> FormatList;     // SYLK: the picture number of exported column i
+  int32_t RecCount = 0;               // the grid's record count before the header
+  int32_t WidthSum = 0;               // sum of Width + 5 over the exported columns
+  int32_t RowNo = 0;                  // the row being written, from 1
+  std::vector<String> FontList;       // SYLK: the font records, numbered by position
+
+  bool Has(TqvExportSaveOption O) const { return Opt->Options().Contains(O); }
+};
+
+String WriteTextHeader(TExportRun& R);
+String WriteTextDataRow(TExportRun& R);
+
+String WriteHTMLHeader(TExportRun& R);
+String WriteHTMLDataRow(TExportRun& R);
+String WriteHTMLNoRecords(TExportRun& R);
+String HTMLFooter();
+
+String WriteSYLKHeader(TExportRun& R);
+String WriteSYLKDataRow(TExportRun& R);
+// Completes the collected SYLK text: end record, row count in the bounds record, font records.
+String FinishSYLK(TExportRun& R, const String& Text);
+
+String WriteXMLHeader(TExportRun& R);
+String WriteXMLDataRow(TExportRun& R);
+String XMLFooter();
+
+// Shared helpers.
+// The text of a column's value at the current record: its display text, but a memo's whole text
+// (a memo field displays only a placeholder).
+String CellText(TqvGridColumn* C);
+String IntStr(int64_t V);
+// A number's text with "." as its decimal separator, whatever the locale.
+String DotDecimal(const String& S);
+
+}  // namespace qv::qvExportWriters
