@@ -131,10 +131,13 @@ void TqvLookupComboEdit::SetItemIndex(int32_t Value) {
   FListBox->SetItemIndex(Value);
   const int32_t I = GetItemIndex();
   if (I < 0 || I >= N) return;
+  // Setting a different text tells OnChange already; the same text is told here, so the
+  // change is reported once either way.
+  const bool Same = Text() == FItems->Strings(I);
   SetText(FItems->Strings(I));
   Caret()->SetVisible(true);
   if (!ReadOnly()) SelectAll();
-  if (OnChange) OnChange(this);
+  if (Same && OnChange) OnChange(this);
   if (auto* S = dynamic_cast<TControl*>(GetStyleObject())) S->UpdateEffects();
   Repaint();
 }

@@ -49,13 +49,17 @@ class TqvLookupComboListBox : public TqvDataGrid {
   void MouseDownForData(fmx::TMouseButton Button, fmx::TShiftState Shift, float X, float Y) override;
   void KeyDown(fmx::Word& Key, fmx::Char& KeyChar, fmx::TShiftState Shift) override;
   void LinkActive(bool Value) override;
+  // The columns are read from older form files but never written: the combo's columns come
+  // from its lookup source or its own designed settings.
+  void DefineProperties(fmx::TFiler* Filer) override;
   // Takes the clicked row into the combo (when the point is on the grid) and closes the popup.
   void MouseClose(fmx::TMouseButton Button, fmx::TShiftState Shift, float X, float Y);
 
   // What the combo's drop-down sizing reads of the grid.
   int32_t CurrentRow() const { return Row(); }
   float RowHeight(int32_t Index) { return RowHeights(Index); }
-  float ColumnsExtent() { return EffectiveHScrollRange(); }
+  // The total width of the columns with their grid lines.
+  float ColumnsExtent();
   void RefreshSelection() { UpdateSelection(false); }
 
  private:

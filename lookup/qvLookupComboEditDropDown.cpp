@@ -7,6 +7,7 @@
 #include "lookup/qvLookupComboEdit.h"
 #include "manager/qvManager.h"
 #include "rtl/ClassReg.h"
+#include "rtl/Filer.h"
 #include "rtl/SysUtils.h"
 #include "ui/Dialogs.h"
 
@@ -80,6 +81,19 @@ void TqvLookupComboListBox::LinkActive(bool Value) {
   } else {
     FComboEdit->SetText(String());
   }
+}
+
+float TqvLookupComboListBox::ColumnsExtent() {
+  TGridDrawInfo DI;
+  CalcDrawInfo(DI);
+  float W = 0;
+  for (int32_t I = 0; I < ColCount(); ++I) W += ColWidths(I) + DI.Horz.EffectiveLineWidth;
+  return W;
+}
+
+void TqvLookupComboListBox::DefineProperties(TFiler* Filer) {
+  Filer->DefineProperty(
+      u"StreamColumns", [this](TReader* R) { ReadColumns(R); }, [this](TWriter* W) { WriteColumns(W); }, false);
 }
 
 // --- the combo's side ----------------------------------------------------------------------------------------

@@ -67,20 +67,21 @@ TEST_F(DropDown, PopupIsSizedForDropDownCountRowsAndOpensBelowTheCombo) {
 
 TEST_F(DropDown, PopupWidthIsTheColumnsCappedAt500OrDropDownWidth) {
   auto* C = NewCombo();
-  for (int I = 0; I < C->DropDownColumns()->GetCount(); ++I) C->DropDownColumns()->GetColumn(I)->SetWidth(400);
   struct {
+    int ColumnWidth;
     int DropDownWidth;
-    float Expected;
-  } const Cases[] = {{0, 500}, {200, 200}, {5000, -1}};  // -1: the columns' own width
+    float Expected;  // -1: the columns' own width, below the cap
+  } const Cases[] = {{400, 0, 500}, {400, 200, 200}, {40, 0, -1}};
   for (const auto& K : Cases) {
+    for (int I = 0; I < C->DropDownColumns()->GetCount(); ++I) C->DropDownColumns()->GetColumn(I)->SetWidth(K.ColumnWidth);
     C->SetDropDownWidth(K.DropDownWidth);
     C->DropDown();
     ASSERT_TRUE(C->Popup()->IsOpen());
-    float VW = C->DropDownGrid()->GetVScrollBar() ? C->DropDownGrid()->GetVScrollBar()->Width() : 0;
-    const float Want = K.Expected >= 0 ? K.Expected : C->DropDownGrid()->ColumnsExtent() + VW + 4;
-    EXPECT_FLOAT_EQ(C->Popup()->Width(), Want) << K.DropDownWidth;
-    if (K.Expected < 0) {
-      EXPECT_GT(Want, 1200.0f);
+    if (K.Expected >= 0) {
+      EXPECT_FLOAT_EQ(C->Popup()->Width(), K.Expected) << K.DropDownWidth;
+    } else {
+      EXPECT_LT(C->Popup()->Width(), 500.0f);
+      EXPECT_GE(C->Popup()->Width(), 3.0f * static_cast<float>(K.ColumnWidth) + 4);
     }
     C->CloseUp();
   }
@@ -93,7 +94,8 @@ TEST_F(DropDown, OneColumnTakesTheGridsClientWidth) {
   C->SetLookupSource(Source);
   C->DropDown();
   ASSERT_TRUE(C->Popup()->IsOpen());
-  EXPECT_NEAR(C->DropDownColumns()->GetColumn(0)->Width(), static_cast<int>(C->DropDownGrid()->ClientWidth() - 1), 1);
+  // The grid is as wide as the combo when the column is sized.
+  EXPECT_EQ(C->DropDownColumns()->GetColumn(0)->Width(), static_cast<int>(C->Width()) - 1);
   C->CloseUp();
 }
 

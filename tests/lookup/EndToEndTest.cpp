@@ -33,6 +33,7 @@ class EndToEnd : public TLookupTest {
     L->SetDataSource(OrderSource);
     L->SetFieldName(u"CityID");
     L->SetControl(Combo);
+    L->SetTrack(false);  // the value is written when the combo is left
     L->SetActive(true);
   }
   void TearDown() override {
@@ -62,10 +63,10 @@ TEST_F(EndToEnd, TypingShowsTheNameAndLeavingPostsItsKey) {
   EXPECT_EQ(Combo->SelStart(), 3);
   EXPECT_EQ(Combo->SelLength(), 5);
   EXPECT_EQ(Combo->LookupValue(), u"1");
-  EXPECT_EQ(Orders->State(), dsEdit);
-  Other->SetFocus();  // leaving writes the key back
+  Other->SetFocus();  // leaving writes the key back and posts
+  EXPECT_EQ(Orders->State(), dsBrowse);
   EXPECT_EQ(CityID(), 1);
-  Orders->Post();
+  Orders->Next();
   Orders->First();
   EXPECT_EQ(CityID(), 1);
   EXPECT_EQ(Combo->Text(), u"Aberdeen");
@@ -83,7 +84,6 @@ TEST_F(EndToEnd, TheDropDownPicksAnotherRow) {
   EXPECT_EQ(Combo->Text(), u"Bristol");
   EXPECT_EQ(Combo->LookupValue(), u"2");
   Other->SetFocus();
-  Orders->Post();
   EXPECT_EQ(CityID(), 2);
 }
 

@@ -29,12 +29,12 @@ TEST_F(Keys, TypeAheadCompletesAndSelectsTheCompletion) {
   EXPECT_EQ(CurrentName(), u"Aberdeen");
   // Unbound, the type-ahead changes only the text.
   EXPECT_EQ(C->LookupValue(), u"3");
-  Type(C, u"r");
+  Type(C, u"ry");
   EXPECT_EQ(C->Text(), u"Aberystwyth");
-  EXPECT_EQ(C->SelStart(), 4);
+  EXPECT_EQ(C->SelStart(), 5);
   // Nothing found: the edit inserts the character as a plain edit does.
   Type(C, u"q");
-  EXPECT_EQ(C->Text(), u"Aberq");
+  EXPECT_EQ(C->Text(), u"Aberyq");
 }
 
 TEST_F(Keys, DropDownListSearchesTheLetterAloneAndBackspaceGrowsTheSelection) {

@@ -185,21 +185,28 @@ TEST_F(LookupValue, DataSetTypeAheadMatchesOnlyAtTheStart) {
 }
 
 TEST_F(LookupValue, FormFilesReadStreamColumnsThroughTheGridAndNeverWriteThem) {
-  auto* C = NewCombo();
+  // A form of its own, without the data set the lookup test form holds.
+  auto* Holder = Create<TForm>(nullptr);
+  struct TFreeForm {
+    TForm* F;
+    ~TFreeForm() { F->Free(); }
+  } FreeHolder{Holder};
+  auto* C = Create<TqvLookupComboEdit>(Holder);
+  C->SetParent(Holder);
   C->SetName(u"CityCombo");
   C->SetDropDownWidth(200);
-  const String Written = WriteComponentToText(Form);
+  const String Written = WriteComponentToText(Holder);
   EXPECT_EQ(Written.find(u"StreamColumns"), String::npos) << StringToUtf8(Written);
   EXPECT_NE(Written.find(u"DropDownWidth = 200"), String::npos) << StringToUtf8(Written);
   EXPECT_EQ(Written.find(u"TPopup"), String::npos) << "the popup and grid are no children in the file";
   // A grid's own column data, as the grid writes it, put into the combo's part of the file.
-  auto* Designed = Create<TqvDataGrid>(Form);
+  auto* Designed = Create<TqvDataGrid>(Holder);
   Designed->SetName(u"Designed");
-  Designed->SetParent(Form);
+  Designed->SetParent(Holder);
   Designed->Columns()->Add()->SetFieldName(u"ID");
   Designed->Columns()->Add()->SetFieldName(u"Name");
   Designed->Columns()->GetColumn(0)->SetTitle(u"Key");
-  const String GridText = WriteComponentToText(Form);
+  const String GridText = WriteComponentToText(Holder);
   const size_t From = GridText.find(u"StreamColumns");
   ASSERT_NE(From, String::npos) << StringToUtf8(GridText);
   // The defined property runs up to the grid's end.
