@@ -62,8 +62,15 @@ class TqvLookupComboListBox : public TqvDataGrid {
   float ColumnsExtent();
   void RefreshSelection() { UpdateSelection(false); }
 
+ protected:
+  // A realignment of the scroll box puts its bar back to the top; the bar of this grid counts
+  // records, so that must not move the lookup source (the bar is set from the records after).
+  void DoRealign() override;
+  void VScrollChange(fmx::TObject* Sender) override;
+
  private:
   friend class TqvLookupComboEdit;
+  bool FRealigningGrid = false;
   // The popup that holds the grid, when it is open.
   fmx::TPopup* OpenPopup() const;
   TqvLookupComboEdit* FComboEdit = nullptr;

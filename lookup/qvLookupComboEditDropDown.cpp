@@ -83,6 +83,23 @@ void TqvLookupComboListBox::LinkActive(bool Value) {
   }
 }
 
+void TqvLookupComboListBox::DoRealign() {
+  const bool Was = FRealigningGrid;
+  FRealigningGrid = true;
+  try {
+    TqvDataGrid::DoRealign();
+  } catch (...) {
+    FRealigningGrid = Was;
+    throw;
+  }
+  FRealigningGrid = Was;
+  if (!Was) UpdateScrollBar();
+}
+
+void TqvLookupComboListBox::VScrollChange(TObject* Sender) {
+  if (!FRealigningGrid) TqvDataGrid::VScrollChange(Sender);
+}
+
 float TqvLookupComboListBox::ColumnsExtent() {
   TGridDrawInfo DI;
   CalcDrawInfo(DI);

@@ -307,3 +307,25 @@ TEST_F(LookupDialog, DesktopUsesTheDialogWhenOptionsAskForIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DropDown, OpensSortedOnTheValuesRow) {
+  auto* C = NewCombo();
+  C->SetLookupValue(u"2");
+  C->SetText(String());
+  C->SetFocus();
+  Type(C, u"Bri");
+  Cities->Last();
+  C->DropDown();
+  ASSERT_TRUE(C->Popup()->IsOpen());
+  EXPECT_EQ(CurrentName(), u"Bristol");
+  auto* G = C->DropDownGrid();
+  // Sorted by name: Aberdeen, Aberystwyth, Bristol, ... and the highlighted row is Bristol's.
+  EXPECT_EQ(G->GetValue(u"Name", 0).ToString(), u"Aberdeen");
+  EXPECT_EQ(G->GetSelectedDataRow(), 2);
+  EXPECT_EQ(G->GetValue(u"Name", G->GetSelectedDataRow()).ToString(), u"Bristol");
+  C->CloseUp();
+}
+
+}  // namespace
