@@ -30,6 +30,7 @@ QV_REGISTER_CLASS(TqvLookupComboEdit, [](auto& C) {
   C.Prop(u"LookupField", &T::LookupField, &T::SetLookupField);
   C.Prop(u"ShowMatchText", &T::ShowMatchText, &T::SetShowMatchText).Default(false);
   C.Prop(u"SortByDisplay", &T::SortByDisplay, &T::SetSortByDisplay).Default(true);
+  C.Prop(u"Transparent", &T::Transparent, &T::SetTransparent).Default(false);
   C.Prop(u"OnBeforeDropDown", &T::OnBeforeDropDown);
   C.Prop(u"OnClosePopup", &T::OnClosePopup);
   C.Prop(u"OnPopup", &T::OnPopup);
@@ -116,6 +117,18 @@ void TqvLookupComboEdit::SetLookupBindSource(TBaseLinkingBindSource* Value) {
 }
 
 TqvGridColumns* TqvLookupComboEdit::GetColumns() const { return FListBox ? FListBox->Columns() : nullptr; }
+
+void TqvLookupComboEdit::SetTransparent(bool Value) {
+  if (Value == FTransparent) return;
+  FTransparent = Value;
+  SetStyleData(u"background.Visible", TValue(!Value));
+  Repaint();
+}
+
+void TqvLookupComboEdit::ApplyStyle() {
+  TqvComboEditBase::ApplyStyle();
+  if (FTransparent) SetStyleData(u"background.Visible", TValue(false));
+}
 
 void TqvLookupComboEdit::SetText(const String& Value) {
   TqvComboEditBase::SetText(Value);

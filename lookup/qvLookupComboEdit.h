@@ -157,6 +157,9 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
   void Clear() {}
 
   fmx::IPtr<fmx::IEditLinkObserver> EditLink() const { return FEditLink; }
+  // Without its background part (a clone painted over a cell of a grid).
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
 
   // --- overrides -------------------------------------------------------------------------------------
   void SetText(const String& Value) override;
@@ -192,6 +195,7 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
 
  protected:
   friend class TqvLookupComboListBox;
+  void ApplyStyle() override;
   void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
   void DoRealign() override;
   virtual TqvLookupComboListBox* CreateListBox();
@@ -236,6 +240,7 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
   fmx::IPtr<IqvFMXPickerService> FPickerService;
   TqvDropDownKind FDropDownKind = ddkCustom;
   bool FRealigning = false;
+  bool FTransparent = false;
 };
 
 fmx::TUnit& Unit_qvLookupComboEdit();

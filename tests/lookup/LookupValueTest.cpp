@@ -248,3 +248,45 @@ TEST_F(LookupValue, ColumnsFollowTheNameOnlyAtDesignTime) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* kEditStyle =
+    "object TStyleContainer\n"
+    "  object TLayout\n"
+    "    StyleName = 'comboeditstyle'\n"
+    "    object TRectangle\n"
+    "      StyleName = 'background'\n"
+    "      Align = Contents\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+
+// What the layout grid does with a clone: copies the lookup settings, rebuilds the drop-down
+// columns from the source, and makes the clone transparent.
+TEST_F(LookupValue, CloneOfTheLayoutGridGetsAUsableCombo) {
+  TStyleManager::SetStyleFromText(S(kEditStyle));
+  auto* Panel = NewCombo();
+  Panel->SetShowMatchText(true);
+  auto* Clone = Create<TqvLookupComboEdit>(Form);
+  Clone->SetParent(Form);
+  ASSERT_NE(Clone->DropDownGrid(), nullptr);
+  EXPECT_EQ(Clone->DropDownGrid(), Clone->ListBox());
+  Clone->SetLookupSource(Panel->LookupSource());
+  Clone->SetLookupField(Panel->LookupField());
+  Clone->SetShowMatchText(Panel->ShowMatchText());
+  Clone->DropDownGrid()->Columns()->Clear();
+  Clone->DropDownGrid()->CreateDefaultGridColumns(false);
+  EXPECT_EQ(Clone->DropDownColumns()->GetCount(), 3);
+  Clone->SetLookupValue(u"5");
+  EXPECT_EQ(Clone->Text(), u"Dundee");
+  Clone->ApplyStyleLookup();
+  auto* Background = dynamic_cast<TControl*>(Clone->FindStyleResource(u"background"));
+  ASSERT_NE(Background, nullptr);
+  EXPECT_TRUE(Background->Visible());
+  Clone->SetTransparent(true);
+  EXPECT_FALSE(Background->Visible());
+  EXPECT_NE(WriteComponentToText(Form).find(u"Transparent = True"), String::npos);
+}
+
+}  // namespace
