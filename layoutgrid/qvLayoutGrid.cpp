@@ -91,6 +91,11 @@ TqvLayoutGrid::TqvLayoutGrid(TComponent* AOwner) : TqvScrollBox(AOwner) {
   SetHeight(200);
 }
 
+void TqvLayoutGrid::AfterConstruction() {
+  TqvScrollBox::AfterConstruction();
+  if (FPanel) FPanel->SetParent(this);  // routed into the content child
+}
+
 void TqvLayoutGrid::BeforeDestruction() {
   // Everything that reaches back into the grid goes while the grid is whole: the registry entry
   // (also when the application-wide manager is gone, SetGridControl is static), the data link,

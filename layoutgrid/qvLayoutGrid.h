@@ -373,6 +373,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
 
   explicit TqvLayoutGrid(fmx::TComponent* AOwner);
   ~TqvLayoutGrid() override;
+  // Puts the live panel into the scrolled content, which the scroll box makes here.
+  void AfterConstruction() override;
   void BeforeDestruction() override;
   void Loaded() override;
 
