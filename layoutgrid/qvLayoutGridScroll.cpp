@@ -216,15 +216,11 @@ int32_t TqvLayoutGrid::MoveBy(int32_t Distance) {
     if (D && Distance != 0) return D->MoveBy(Distance);
     return 0;
   }
+  // The item index stays within the items whichever way it moves.
   const int32_t Old = A->ItemIndex();
-  if (Distance < 0) {
-    A->SetItemIndex(qvMax(0, Old + Distance));
-  } else {
-    const int32_t K = GetRowCount() - fRelativeActiveRow + Distance;
-    const int32_t Count = A->ItemCount();
-    if (Old + K > Count) A->SetItemIndex(qvMin(Old + Distance, Count - 1));
-    else A->SetItemIndex(Old + Distance);
-  }
+  const int32_t Count = A->ItemCount();
+  if (Count <= 0) return 0;
+  A->SetItemIndex(qvMax(0, qvMin(Old + Distance, Count - 1)));
   return A->ItemIndex() - Old;
 }
 
@@ -269,8 +265,9 @@ void TqvLayoutGrid::MoveAndScroll(int32_t Distance) {
   } else {
     const int32_t M = (V - 1 - R) + Distance;
     if (M != 0) {
+      // Cut short by the end of the data set, the record still comes back by the overshoot.
       const int32_t Moved = D->MoveBy(M);
-      if (Moved > Distance && Moved >= M) D->MoveBy(Distance - Moved);
+      if (Moved > Distance) D->MoveBy(Distance - Moved);
     }
   }
 }
@@ -281,16 +278,15 @@ int32_t TqvLayoutGrid::ScrollBy(int32_t Distance) {
   TBaseObjectBindSource* A = nullptr;
   if (UseAdapter(A)) {
     const int32_t R = fRelativeActiveRow;
+    const int32_t Old = A->ItemIndex();
     if (Distance < 0) {
       if (Distance - R != 0) MoveBy(Distance - R);
     } else {
       const int32_t M = (L - 1 - R) + Distance;
-      for (int32_t i = 0; i < M; ++i) {
-        if (A->ItemIndex() >= A->ItemCount() - 1) break;
-        A->SetItemIndex(A->ItemIndex() + 1);
-      }
+      const int32_t Last = A->ItemCount() - 1;
+      if (M > 0 && Old < Last) A->SetItemIndex(qvMin(Old + M, Last));
     }
-    return 0;
+    return A->ItemIndex() - Old;
   }
   TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
   if (!D) return 0;
