@@ -188,15 +188,22 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
   } else {
     for (int32_t i = 0; i <= V - S - 1; ++i) MoveCell(i + S, i);
   }
+  // The old active cell at its new place, then the cells that scrolled in (each drawn once).
+  int32_t Redrawn = -1;
   if (!InTouchScrolling()) {
     const int32_t Cell = OldActive - Distance;
     const bool Draw = Smooth && Distance > 0 ? (Cell >= 0 && Cell <= FDataLink->BufferCount()) : Cell >= 0 && Cell < V;
-    if (Draw) DrawPanel(CellCanvas(Cell), Cell, Both);
+    if (Draw) {
+      DrawPanel(CellCanvas(Cell), Cell, Both);
+      Redrawn = Cell;
+    }
   }
   if (Distance < 0) {
-    for (int32_t i = 0; i <= qvMin(S, V - 1); ++i) DrawPanel(CellCanvas(i), i, Both);
+    for (int32_t i = 0; i <= qvMin(S, V - 1); ++i)
+      if (i != Redrawn) DrawPanel(CellCanvas(i), i, Both);
   } else {
-    for (int32_t i = qvMax(0, V - S - 1); i <= V - 1; ++i) DrawPanel(CellCanvas(i), i, Both);
+    for (int32_t i = qvMax(0, V - S - 1); i <= V - 1; ++i)
+      if (i != Redrawn) DrawPanel(CellCanvas(i), i, Both);
   }
   if (!Smooth) {
     if (TCanvas* C = Canvas(); C && C->BeginScene()) {
