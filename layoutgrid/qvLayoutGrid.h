@@ -582,6 +582,10 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   void RefreshGrid() override;
   virtual void ReloadAllBitmaps(bool forceInactive);
   virtual void Tab(bool GoForward);
+  // The back colour override that makes the pack's edits transparent: no alpha, yet not zero
+  // (zero gives the colour back to the style).
+  static constexpr fmx::TAlphaColor TransparentEditorBack = 0x00FFFFFF;
+  static void MakeEditorTransparent(fmx::TFmxObject* C);
   // Milliseconds a tracked press waits before it selects its record (a drag may still start).
   static constexpr uint32_t ItemSelectDelay = 250;
   void SetUpItemSelectTimer();
