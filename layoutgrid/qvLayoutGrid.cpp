@@ -11,6 +11,7 @@
 #include "rtl/Math.h"
 #include "rtl/Units.h"
 #include "siblings/qvBindControls.h"
+#include "siblings/qvMemo.h"
 #include "ui/Forms.h"
 #include "ui/UIUnits.h"
 
@@ -47,7 +48,7 @@ QV_REGISTER_CLASS(TqvLayoutGrid, [](auto& C) {
   C.Public(u"TopRowPixelOffset", &G::TopRowPixelOffset, &G::SetTopRowPixelOffset);
 })
 
-QV_UNIT(Unit_qvLayoutGrid, {&Unit_UI, &Unit_qvManager},
+QV_UNIT(Unit_qvLayoutGrid, {&Unit_UI, &Unit_qvManager, &Unit_qvMemo},
         [] {
           RegisterClasses({TqvLayoutPanel::StaticClass(), TqvLayoutGrid::StaticClass()});
           RegisterLayoutGridResource();
@@ -89,6 +90,11 @@ TqvLayoutGrid::TqvLayoutGrid(TComponent* AOwner) : TqvScrollBox(AOwner) {
   FPaintOptions = Create<TqvLayoutGridPaintOptions>(this);
   SetWidth(100);
   SetHeight(200);
+}
+
+void TqvLayoutGrid::AfterConstruction() {
+  TqvScrollBox::AfterConstruction();
+  if (FPanel) FPanel->SetParent(this);  // routed into the content child
 }
 
 void TqvLayoutGrid::BeforeDestruction() {

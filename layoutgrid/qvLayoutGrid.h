@@ -365,6 +365,9 @@ class TqvLayoutGridLink : public fmx::TDataLink {
   TqvLayoutGrid* FDBCtrlGrid = nullptr;
 };
 
+// The question asked before Ctrl+Delete deletes the current record.
+inline constexpr const char16_t* SDeleteRecordQuestion = u"Delete record?";
+
 // --- the grid ----------------------------------------------------------------------------------
 class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   QV_CLASS(TqvLayoutGrid, TqvScrollBox)
@@ -373,6 +376,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
 
   explicit TqvLayoutGrid(fmx::TComponent* AOwner);
   ~TqvLayoutGrid() override;
+  // Puts the live panel into the scrolled content, which the scroll box makes here.
+  void AfterConstruction() override;
   void BeforeDestruction() override;
   void Loaded() override;
 
@@ -528,6 +533,10 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   bool StartAniCalc(fmx::TMouseButton Button, fmx::TShiftState Shift, const fmx::TPointF& P, int32_t N);
   void AniMouseMove(fmx::TShiftState Shift, float X, float Y);
   void AniMouseUp(fmx::TMouseButton Button, fmx::TShiftState Shift, float X, float Y);
+  // Starts a drag along one axis: bindings off, panel hidden, the active cell's image renewed.
+  void BeginTouchDrag(bool Vertical);
+  // The shortest wait between two repaints of a drag or glide, in milliseconds.
+  static constexpr double ScrollViewRepaintMs = 26;
   void BeginTouchDragVert();
   void BeginTouchDragHorz();
   void AniCalcStart(fmx::TObject* Sender);
@@ -573,6 +582,17 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   void RefreshGrid() override;
   virtual void ReloadAllBitmaps(bool forceInactive);
   virtual void Tab(bool GoForward);
+  // The back colour override that makes the pack's edits transparent: no alpha, yet not zero
+  // (zero gives the colour back to the style).
+  static constexpr fmx::TAlphaColor TransparentEditorBack = 0x00FFFFFF;
+  static void MakeEditorTransparent(fmx::TFmxObject* C);
+  // Milliseconds a tracked press waits before it selects its record (a drag may still start).
+  static constexpr uint32_t ItemSelectDelay = 250;
+  void SetUpItemSelectTimer();
+  // Whether the form's focused edit has all its text selected (any other focus counts as so).
+  bool FocusedTextWhollySelected();
+  // Asks before a delete when the options say so; only OK lets it go ahead.
+  bool ConfirmDelete();
   virtual fmx::TCanvas* GetPaintCanvas(int32_t ARow);
   virtual TqvPaintBitmap* GetPaintBitmap(int32_t ARow);
   virtual void DataInsertRecord();

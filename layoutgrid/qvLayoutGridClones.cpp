@@ -8,6 +8,8 @@
 #include "bind/BindLinks.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "siblings/qvEdit.h"
+#include "siblings/qvMemo.h"
 #include "layoutgrid/qvLayoutGridText.h"
 #include "ui/Ani.h"
 #include "ui/Edit.h"
@@ -18,6 +20,13 @@
 namespace qv {
 
 using namespace fmx;
+
+// Lets the cell colour show through an editor: the pack's edit through a fully transparent back
+// colour override (kept across restyles), the memo edit without its background.
+void TqvLayoutGrid::MakeEditorTransparent(TFmxObject* C) {
+  if (auto* E = dynamic_cast<TqvCustomEdit*>(C)) E->OverrideStyleSettings()->SetBackColor(TransparentEditorBack);
+  else if (auto* M = dynamic_cast<TqvMemoEdit*>(C)) M->SetTransparent(true);
+}
 
 void TqvLayoutGrid::UpdateClones() {
   if (IsDesigning() || !DirtyClones) {
@@ -49,6 +58,8 @@ void TqvLayoutGrid::UpdateClones() {
           E->DefaultTextSettings()->Font()->Assign(E->Font());
           E->SetControlType(TControlType::Styled);
         }
+        if (FOptions.Contains(cgoTransparentEditorsForInactiveCell)) MakeEditorTransparent(K);
+        if (FOptions.Contains(cgoTransparentEditorsForActiveCell)) MakeEditorTransparent(C);
         K->SetStored(false);
         K->SetVisible(false);
         K->SetParent(this);

@@ -5,6 +5,7 @@
 // settings are restored after each cell).
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "siblings/qvMemo.h"
 #include "layoutgrid/qvLayoutGridText.h"
 #include "ui/Edit.h"
 #include "ui/ExtCtrls.h"
@@ -60,7 +61,7 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     TValue Value;
     FDataLink->SetActiveRecord(PanelIndex);
     if (auto* KS = dynamic_cast<TStyledControl*>(K)) UpdateCloneData(KS, F, Value);
-    if (auto* M = dynamic_cast<TMemo*>(K)) M->SetShowScrollBars(false);
+    if (auto* M = dynamic_cast<TCustomMemo*>(K)) M->SetShowScrollBars(false);
     FDataLink->SetActiveRecord(SavedActive);
     // Size.
     TRectF B = CR;
@@ -70,6 +71,18 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     }
     if (K->BoundsRect() != TRectF(0, 0, B.Width(), B.Height()) && Smooth) K->SetBounds(0, 0, B.Width(), B.Height());
     else if (!Smooth) K->SetBoundsRect(CR);
+    if (Smooth && ShouldAdjustForRetina()) {
+      // A memo edit's text sits in its content memo, placed by the scaled margins and padding.
+      if (auto* ME = dynamic_cast<TqvMemoEdit*>(K)) {
+        if (TControl* Inner = ME->GetContentMemo()) {
+          const TRectF IB = GetControlContentBounds(ME);
+          if (Inner->Align() != TAlignLayout::None || Inner->BoundsRect() != IB) {
+            Inner->SetAlign(TAlignLayout::None);
+            Inner->SetBoundsRect(IB);
+          }
+        }
+      }
+    }
     Canvas->SaveState();
     if (!Smooth) Canvas->IntersectClipRect(R);
     // The application's say.

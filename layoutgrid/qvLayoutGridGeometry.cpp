@@ -8,6 +8,7 @@
 
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "siblings/qvMemo.h"
 #include "rtl/Math.h"
 
 namespace qv {
@@ -118,13 +119,23 @@ TRectF TqvLayoutGrid::GetIndicatorBounds(int32_t Index) const {
 float TqvLayoutGrid::GetLineOffset() const { return GetEffectiveLineThickness() / 2; }
 
 TRectF TqvLayoutGrid::GetControlContentBounds(TStyledControl* Control) {
-  // The margins of the part that holds the text (the style's "content"), scaled like the cell
-  // bitmaps; a control without such a part uses its whole area.
+  // The margins of the part that holds the text (a memo edit's content memo adds its padding),
+  // scaled like the cell bitmaps; a control without such a part uses its whole area.
   const float S = ScalePaintBitmap;
-  TBounds* M = nullptr;
-  if (auto* Content = dynamic_cast<TControl*>(Control->FindStyleResource(u"content"))) M = Content->Margins();
-  const float L = M ? M->Left() : 0, T = M ? M->Top() : 0, Rt = M ? M->Right() : 0, B = M ? M->Bottom() : 0;
-  return TRectF(S * L, S * T, Control->Width() - S * Rt, Control->Height() - S * B);
+  TControl* Content = nullptr;
+  TBounds* P = nullptr;
+  if (auto* Memo = dynamic_cast<TqvMemoEdit*>(Control)) {
+    Content = Memo->GetContentMemo();
+    if (Content) P = Content->Padding();
+  } else {
+    Content = dynamic_cast<TControl*>(Control->FindStyleResource(u"content"));
+  }
+  TBounds* M = Content ? Content->Margins() : nullptr;
+  auto Side = [&](float (TBounds::*Get)() const) {
+    return (M ? (M->*Get)() : 0) + (P ? (P->*Get)() : 0);
+  };
+  return TRectF(S * Side(&TBounds::Left), S * Side(&TBounds::Top), Control->Width() - S * Side(&TBounds::Right),
+                Control->Height() - S * Side(&TBounds::Bottom));
 }
 
 bool TqvLayoutGrid::GetRelativeRecNoFromPoint(const TPointF& P, int32_t& RelRecNo) const {

@@ -1,26 +1,82 @@
-// Keyboard and mouse of the layout grid. The navigation of records by keys and presses builds
-// on the scroll box's handlers; until it is in place the grid takes the box's behaviour.
+// Keyboard and mouse of the layout grid: a press on a cell makes its record current (at once, or
+// after the item-select timer when touch tracking may still turn the press into a drag) and is
+// replayed onto the live panel's control under the pointer; keys move by cell, line and page,
+// tab through the panel's controls and across records, and delete the current record.
+#include "data/DB.h"
+#include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "siblings/qvEdit.h"
+#include "siblings/qvMemo.h"
+#include "ui/Dialogs.h"
+#include "ui/Forms.h"
+#include "ui/Timers.h"
 
 namespace qv {
 
 using namespace fmx;
 
+// --- presses ---------------------------------------------------------------------------------------
+
+void TqvLayoutGrid::SetUpItemSelectTimer() {
+  if (ItemSelectTimer) return;
+  // Unowned: the grid frees it.
+  ItemSelectTimer = Create<TTimer>(nullptr);
+  ItemSelectTimer->SetEnabled(false);
+  ItemSelectTimer->SetInterval(ItemSelectDelay);
+  ItemSelectTimer->OnTimer = [this](TObject* Sender) { SelectItemWithMouse(Sender); };
+}
+
 void TqvLayoutGrid::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  if (InGridMouseDown) return;  // the grid's own replay of a press
+  AniCalcNeeded();
+  const float GX = X, GY = Y;
+  ConvertGridToContentPoint(X, Y);
+  int32_t N = 0;
+  if (GetRelativeRecNoFromPoint(TPointF(X, Y), N)) {
+    if (Button == TMouseButton::mbLeft && HasTouchTracking()) {
+      if (!FPaintOptions->SmoothScrolling()) {
+        SetUpItemSelectTimer();
+        if (!ItemSelectTimer->Enabled()) ItemSelectTimer->SetEnabled(true);
+        MouseDownRecNo = N;
+        MouseClicked = true;
+        MouseDownPt = TPointF(X, Y);
+        MouseDownShiftState = Shift;
+        MouseClickPrev = TPointF(X, Y);
+        return;
+      }
+      if (StartAniCalc(Button, Shift, TPointF(X, Y), N)) return;
+    }
+    if (FPaintOptions->SmoothScrolling()) {
+      // Given the grid's own point: it converts it once itself.
+      if (IsDataActive()) MouseDownForData(Button, Shift, GX, GY);
+    } else {
+      SetPanelIndex(N);
+      SendMouseToControl(Button, Shift, X, Y);
+    }
+  }
   TqvScrollBox::MouseDown(Button, Shift, X, Y);
 }
 
-void TqvLayoutGrid::MouseMove(TShiftState Shift, float X, float Y) { TqvScrollBox::MouseMove(Shift, X, Y); }
-
-void TqvLayoutGrid::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  TqvScrollBox::MouseUp(Button, Shift, X, Y);
+void TqvLayoutGrid::MouseMove(TShiftState Shift, float X, float Y) {
+  TqvScrollBox::MouseMove(Shift, X, Y);
+  if (!MouseClicked) return;
+  IPtr<IFMXMouseService> Mouse = TPlatformServices::Current().GetService<IFMXMouseService>();
+  if (!Mouse) return;
+  const TPointF P = GetCurrentMousePt();
+  AniMouseMove(Shift, P.X, qvMax(0.0f, qvMin(P.Y, ClientHeight())));
 }
 
-void TqvLayoutGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) { TqvScrollBox::KeyDown(Key, KeyChar, Shift); }
-
-void TqvLayoutGrid::DialogKey(Word& Key, TShiftState Shift) { TqvScrollBox::DialogKey(Key, Shift); }
-
-void TqvLayoutGrid::DoExit() { TqvScrollBox::DoExit(); }
+void TqvLayoutGrid::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  if (!ScrollingActive) {
+    if (FDragListMode == TDragListMode::dmDragHorz) FDragListMode = TDragListMode::dmNone;
+    MouseClicked = false;
+    ReleaseCapture();
+    TqvScrollBox::MouseUp(Button, Shift, X, Y);
+    return;
+  }
+  TqvScrollBox::MouseUp(Button, Shift, X, Y);
+  AniMouseUp(Button, Shift, X, Y);
+}
 
 void TqvLayoutGrid::MouseDownForData(TMouseButton Button, TShiftState Shift, float X, float Y) {
   ConvertGridToContentPoint(X, Y);
@@ -47,14 +103,168 @@ void TqvLayoutGrid::SetPanelIndex(int32_t Index) {
 
 void TqvLayoutGrid::SelectItemWithMouse(TObject* Sender) {
   if (!ItemSelectTimer || !ItemSelectTimer->Enabled()) return;
-  ItemSelectTimer->SetEnabled(false);
+  ItemSelectTimer->SetEnabled(false);  // once per press
   SetPanelIndex(MouseDownRecNo);
   TqvScrollBox::MouseDown(TMouseButton::mbLeft, MouseDownShiftState, MouseDownPt.X, MouseDownPt.Y);
   SendMouseToControl(TMouseButton::mbLeft, MouseDownShiftState, MouseDownPt.X, MouseDownPt.Y);
 }
 
-void TqvLayoutGrid::SendMouseToControl(TMouseButton Button, TShiftState Shift, float X, float Y) {}
+namespace {
+// Whether a replayed click may reach C: editors that take typed input get the focus only, so
+// the click does not move their caret or open a keyboard twice.
+bool ClickAllowedFor(TFmxObject* C) {
+  if (Is<TqvMemoEdit>(C)) return false;
+  if (auto* E = dynamic_cast<TqvCustomEdit*>(C)) return !E->GetInputSupport();
+  return !Is<TCustomEdit>(C);
+}
+}  // namespace
 
-void TqvLayoutGrid::Tab(bool GoForward) {}
+void TqvLayoutGrid::SendMouseToControl(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  IControl* O = ObjectAtPoint(LocalToScreen(TPointF(X, Y)));
+  if (!O) return;
+  TFmxObject* C = O->GetObject();
+  if (FPanel) FPanel->SetFocus();
+  if (C != FPanel && !qvIsMobile() && O->GetEnabled()) O->SetFocus();
+  if (!C || C == this || !FOptions.Contains(cgoAllowControlClickWhenChangeRows) || !ClickAllowedFor(C)) return;
+  TCustomForm* F = qvGetParentForm(this);
+  if (!F) return;
+  const TPointF AP = LocalToAbsolute(TPointF(X, Y));
+  InGridMouseDown = true;
+  try {
+    F->MouseDown(Button, Shift, AP.X, AP.Y);
+    F->MouseUp(Button, Shift, AP.X, AP.Y, true);
+  } catch (...) {
+    InGridMouseDown = false;
+    throw;
+  }
+  InGridMouseDown = false;
+}
+
+// --- keys ------------------------------------------------------------------------------------------
+
+bool TqvLayoutGrid::FocusedTextWhollySelected() {
+  TFmxObject* O = qvGetFocusObject(qvGetParentForm(this));
+  if (auto* E = dynamic_cast<TCustomEdit*>(O)) return E->SelLength() == static_cast<int>(E->Text().size());
+  if (auto* M = dynamic_cast<TqvMemoEdit*>(O)) return M->SelLength() == static_cast<int>(M->Text().size());
+  return true;
+}
+
+bool TqvLayoutGrid::ConfirmDelete() {
+  if (!FOptions.Contains(cgoConfirmDelete)) return true;
+  // Only an explicit OK deletes; a dialog closed any other way keeps the record.
+  return MessageDlg(SDeleteRecordQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, 0) ==
+         mrOk;
+}
+
+void TqvLayoutGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
+  const int32_t Rows = GetRowCount(), Cols = GetColCount();
+  const bool Vertical = IsVerticalGrid(), Multi = IsMultiGrid();
+  auto Sideways = [&](int32_t Dir) {
+    if (!((FPanel && FPanel->IsFocused()) || qvHaveFocus(this)) || !FocusedTextWhollySelected()) return;
+    if (Vertical && Multi) MoveAndScroll(Dir);
+    else if (!Vertical) MoveAndScroll(Dir * Rows);
+    Key = 0;
+  };
+  switch (Key) {
+    case vkTab:
+      if (Shift.Contains(ssAlt)) break;
+      Tab(!Shift.Contains(ssShift));
+      Key = 0;
+      break;
+    case vkPrior:
+      MoveBy(-(Rows * Cols));
+      Key = 0;
+      break;
+    case vkNext:
+      MoveBy(Rows * Cols);
+      Key = 0;
+      break;
+    case vkEnd:
+      if (Shift.Contains(ssCtrl)) MoveToLastRow();
+      break;
+    case vkHome:
+      if (Shift.Contains(ssCtrl)) MoveToFirstRow();
+      break;
+    case vkLeft:
+      Sideways(-1);
+      break;
+    case vkRight:
+      Sideways(1);
+      break;
+    case vkUp:
+      if (Vertical) MoveAndScroll(-Cols);
+      else if (Multi) MoveAndScroll(-1);
+      Key = 0;
+      break;
+    case vkDown:
+      if (Vertical) MoveAndScroll(Cols);
+      else if (Multi) MoveAndScroll(1);
+      Key = 0;
+      break;
+    case vkDelete:
+      if (!Shift.Contains(ssCtrl)) break;
+      // A read-only grid or data link deletes nothing.
+      if (FOptions.Contains(cgoAllowDelete) && !FReadOnly && FDataLink && !FDataLink->ReadOnly() && IsDataActive() &&
+          ConfirmDelete())
+        DataDeleteRecord();
+      Key = 0;
+      break;
+    default:
+      break;
+  }
+  if (Key != 0) TqvScrollBox::KeyDown(Key, KeyChar, Shift);
+}
+
+void TqvLayoutGrid::DialogKey(Word& Key, TShiftState Shift) {
+  TqvScrollBox::DialogKey(Key, Shift);
+  if (Key == 0 || !qvHaveFocus(this)) return;
+  Char KeyChar = 0;
+  KeyDown(Key, KeyChar, Shift);
+}
+
+void TqvLayoutGrid::DoExit() { TqvScrollBox::DoExit(); }
+
+// --- tabbing ---------------------------------------------------------------------------------------
+
+namespace {
+void GatherFocusable(TFmxObject* Parent, std::vector<TFmxObject*>& L) {
+  std::vector<TFmxObject*> Children(Parent->Children().begin(), Parent->Children().end());
+  TqvTabComparer Cmp;
+  std::stable_sort(Children.begin(), Children.end(),
+                   [&](TFmxObject* A, TFmxObject* B) { return Cmp.Compare(A, B) < 0; });
+  for (TFmxObject* C : Children) {
+    auto* S = dynamic_cast<TStyledControl*>(C);
+    if (S && S->CanFocus() && S->GetTabStop()) L.push_back(C);
+    else GatherFocusable(C, L);
+  }
+}
+}  // namespace
+
+void TqvLayoutGrid::Tab(bool GoForward) {
+  std::vector<TFmxObject*> L;
+  if (FPanel && FPanel->Visible()) GatherFocusable(FPanel, L);
+  int32_t I = -1;
+  if (TCustomForm* F = qvGetParentForm(this); F && F->Focused()) {
+    auto It = std::find(L.begin(), L.end(), F->Focused()->GetObject());
+    if (It != L.end()) I = static_cast<int32_t>(It - L.begin());
+  }
+  auto Focus = [](TFmxObject* O) {
+    if (auto* C = dynamic_cast<IControl*>(O)) C->SetFocus();
+  };
+  const int32_t Count = static_cast<int32_t>(L.size());
+  if (GoForward) {
+    if (I < Count - 1) {
+      Focus(L[I + 1]);
+    } else {
+      MoveToNextRow();
+      if (!L.empty()) Focus(L.front());
+    }
+  } else if (I < 1 || L.empty()) {
+    MoveToPriorRow();
+    if (!L.empty()) Focus(L.back());
+  } else {
+    Focus(L[I - 1]);
+  }
+}
 
 }  // namespace qv

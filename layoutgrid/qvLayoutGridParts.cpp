@@ -94,7 +94,7 @@ TqvLayoutPanel::TqvLayoutPanel(TComponent* AOwner) : TPanel(AOwner) {}
 TqvLayoutPanel* TqvLayoutPanel::CreateLinked(TqvLayoutGrid* DBCtrlGrid) {
   auto* P = Create<TqvLayoutPanel>(DBCtrlGrid);
   P->FControlGrid = DBCtrlGrid;
-  P->SetParent(DBCtrlGrid);  // the scroll box routes it into its content child
+  // Parented by the grid once its scrolled content exists (TqvLayoutGrid::AfterConstruction).
   P->SetClipChildren(true);
   P->SetCanFocus(true);
   P->SetTabStop(false);

@@ -188,15 +188,22 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
   } else {
     for (int32_t i = 0; i <= V - S - 1; ++i) MoveCell(i + S, i);
   }
+  // The old active cell at its new place, then the cells that scrolled in (each drawn once).
+  int32_t Redrawn = -1;
   if (!InTouchScrolling()) {
     const int32_t Cell = OldActive - Distance;
     const bool Draw = Smooth && Distance > 0 ? (Cell >= 0 && Cell <= FDataLink->BufferCount()) : Cell >= 0 && Cell < V;
-    if (Draw) DrawPanel(CellCanvas(Cell), Cell, Both);
+    if (Draw) {
+      DrawPanel(CellCanvas(Cell), Cell, Both);
+      Redrawn = Cell;
+    }
   }
   if (Distance < 0) {
-    for (int32_t i = 0; i <= qvMin(S, V - 1); ++i) DrawPanel(CellCanvas(i), i, Both);
+    for (int32_t i = 0; i <= qvMin(S, V - 1); ++i)
+      if (i != Redrawn) DrawPanel(CellCanvas(i), i, Both);
   } else {
-    for (int32_t i = qvMax(0, V - S - 1); i <= V - 1; ++i) DrawPanel(CellCanvas(i), i, Both);
+    for (int32_t i = qvMax(0, V - S - 1); i <= V - 1; ++i)
+      if (i != Redrawn) DrawPanel(CellCanvas(i), i, Both);
   }
   if (!Smooth) {
     if (TCanvas* C = Canvas(); C && C->BeginScene()) {
@@ -216,15 +223,11 @@ int32_t TqvLayoutGrid::MoveBy(int32_t Distance) {
     if (D && Distance != 0) return D->MoveBy(Distance);
     return 0;
   }
+  // The item index stays within the items whichever way it moves.
   const int32_t Old = A->ItemIndex();
-  if (Distance < 0) {
-    A->SetItemIndex(qvMax(0, Old + Distance));
-  } else {
-    const int32_t K = GetRowCount() - fRelativeActiveRow + Distance;
-    const int32_t Count = A->ItemCount();
-    if (Old + K > Count) A->SetItemIndex(qvMin(Old + Distance, Count - 1));
-    else A->SetItemIndex(Old + Distance);
-  }
+  const int32_t Count = A->ItemCount();
+  if (Count <= 0) return 0;
+  A->SetItemIndex(qvMax(0, qvMin(Old + Distance, Count - 1)));
   return A->ItemIndex() - Old;
 }
 
@@ -269,8 +272,9 @@ void TqvLayoutGrid::MoveAndScroll(int32_t Distance) {
   } else {
     const int32_t M = (V - 1 - R) + Distance;
     if (M != 0) {
+      // Cut short by the end of the data set, the record still comes back by the overshoot.
       const int32_t Moved = D->MoveBy(M);
-      if (Moved > Distance && Moved >= M) D->MoveBy(Distance - Moved);
+      if (Moved > Distance) D->MoveBy(Distance - Moved);
     }
   }
 }
@@ -281,16 +285,15 @@ int32_t TqvLayoutGrid::ScrollBy(int32_t Distance) {
   TBaseObjectBindSource* A = nullptr;
   if (UseAdapter(A)) {
     const int32_t R = fRelativeActiveRow;
+    const int32_t Old = A->ItemIndex();
     if (Distance < 0) {
       if (Distance - R != 0) MoveBy(Distance - R);
     } else {
       const int32_t M = (L - 1 - R) + Distance;
-      for (int32_t i = 0; i < M; ++i) {
-        if (A->ItemIndex() >= A->ItemCount() - 1) break;
-        A->SetItemIndex(A->ItemIndex() + 1);
-      }
+      const int32_t Last = A->ItemCount() - 1;
+      if (M > 0 && Old < Last) A->SetItemIndex(qvMin(Old + M, Last));
     }
-    return 0;
+    return A->ItemIndex() - Old;
   }
   TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
   if (!D) return 0;

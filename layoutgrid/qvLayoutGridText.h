@@ -14,7 +14,7 @@ struct TCloneText {
   using TTextSettings = fmx::TTextSettings;
   using TTextControl = fmx::TTextControl;
   using TCustomEdit = fmx::TCustomEdit;
-  using TMemo = fmx::TMemo;
+  using TMemo = fmx::TCustomMemo;  // the platform memo and the memo edit alike
   using TStyledSettings = fmx::TStyledSettings;
   TTextSettings* Own = nullptr;
   TTextControl* TextControl = nullptr;

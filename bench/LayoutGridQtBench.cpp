@@ -1,0 +1,180 @@
+// Scrolling through 10,000 records one record at a time with a paint per step: the layout grid
+// (smooth and direct painting, scene scale 1) beside a Qt list view on the offscreen platform
+// whose delegate paints the same fields per row (a filled cell and the record's name). Both
+// sides must show the same records at the end; the ratio of time per one-record step is
+// reported.
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QListView>
+#include <QPainter>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bind/BindDBScope.h"
+#include "bind/BindLinks.h"
+#include "bind/BindUnit.h"
+#include "data/MemDataSet.h"
+#include "layoutgrid/qvLayoutGrid.h"
+#include "rtl/Clock.h"
+#include "rtl/SysUtils.h"
+#include "ui/Edit.h"
+#include "ui/Forms.h"
+#include "ui/Graphics.h"
+#include "ui/UIUnits.h"
+
+using namespace fmx;
+
+namespace {
+
+constexpr int Records = 10000;
+constexpr int Rows = 8;
+constexpr int Width = 320, Height = 420;
+constexpr int RowHeight = Height / Rows;
+
+// Paints a row as the grid's cell shows it: a filled cell and the name.
+class TRowDelegate : public QStyledItemDelegate {
+ public:
+  void paint(QPainter* P, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    const QRect R = Option.rect;
+    P->fillRect(R.adjusted(21, 0, 0, -1), QColor(0xF4, 0xF4, 0xF4));
+    P->setPen(Qt::black);
+    P->drawText(QRect(R.left() + 31, R.top() + 10, 150, 26), Qt::AlignLeft | Qt::AlignVCenter,
+                Index.data().toString());
+  }
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(Width, RowHeight); }
+};
+
+QApplication& App() {
+  static int Argc = 1;
+  static char Name[] = "bench";
+  static char* Argv[] = {Name, nullptr};
+  static std::unique_ptr<QApplication> A = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(Argc, Argv);
+  }();
+  return *A;
+}
+
+// The Qt peer: the view scrolled one row per step and its viewport rendered each time; Shown
+// takes the names of the rows on the last page.
+double QtMicrosPerStep(std::vector<std::string>& Shown) {
+  App();
+  QStringList Names;
+  for (int i = 1; i <= Records; ++i) Names << QStringLiteral("Record %1").arg(i);
+  QStringListModel Model(Names);
+  QListView View;
+  TRowDelegate Delegate;
+  View.setItemDelegate(&Delegate);
+  View.setModel(&Model);
+  View.setUniformItemSizes(true);
+  View.setFrameShape(QFrame::NoFrame);  // the whole height holds rows, as in the grid
+  View.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  View.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  View.resize(Width, Height);
+  View.show();
+  QImage Page(View.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  auto Start = std::chrono::steady_clock::now();
+  for (int Step = 1; Step < Records; ++Step) {
+    // The current row moves on; the view keeps it on the page, scrolling by one row at the end.
+    View.setCurrentIndex(Model.index(Step, 0));
+    View.scrollTo(Model.index(Step, 0));
+    Page.fill(Qt::white);
+    View.viewport()->render(&Page);
+  }
+  auto End = std::chrono::steady_clock::now();
+  for (int y = 1; y < View.viewport()->height(); y += RowHeight) {
+    const QModelIndex I = View.indexAt(QPoint(40, y));
+    if (I.isValid()) Shown.push_back(I.data().toString().toStdString());
+  }
+  return std::chrono::duration<double, std::micro>(End - Start).count() / (Records - 1);
+}
+
+void BM_LayoutGridBesideQtListView(benchmark::State& State) {
+  const bool Smooth = State.range(0) != 0;
+  InitializeUnit(Unit_UI());
+  InitializeUnit(Unit_Bind());
+  InitializeUnit(qv::Unit_qvLayoutGrid());
+  TPlatformClock::SetManual();
+
+  auto* Form = Create<TForm>(nullptr);
+  Form->SetBounds(0, 0, Width, Height);
+  auto* Data = Create<TMemDataSet>(Form);
+  Data->FieldDefs()->Add(u"Id", ftInteger);
+  Data->FieldDefs()->Add(u"Name", ftString, 20);
+  Data->CreateDataSet();
+  for (int i = 1; i <= Records; ++i) Data->AppendRecord({Variant(i), Variant(u"Record " + IntToStr(i))});
+  Data->First();
+  auto* Source = Create<TBindSourceDB>(Form);
+  Source->SetDataSet(Data);
+  auto* G = Create<qv::TqvLayoutGrid>(Form);
+  G->SetParent(Form);
+  G->SetBounds(0, 0, Width, Height);
+  G->SetRowCount(Rows);
+  G->PaintOptions()->SetSmoothScrolling(Smooth);
+  auto* Edit = Create<TEdit>(Form);
+  Edit->SetParent(G->RecordPanel());
+  Edit->SetBounds(10, 10, 150, 26);
+  auto* Bindings = Create<TBindingsList>(Form);
+  auto* L = Create<TLinkControlToField>(Bindings);
+  L->SetDataSource(Source);
+  L->SetFieldName(u"Name");
+  L->SetControl(Edit);
+  L->SetActive(true);
+  G->ApplyStyleLookup();
+  G->SetBindSource(Source);
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+
+  auto Start = std::chrono::steady_clock::now();
+  for (auto _ : State) {
+    Data->Next();
+    Form->PaintTo(&Picture);
+  }
+  auto End = std::chrono::steady_clock::now();
+  const double Steps = static_cast<double>(State.iterations());
+
+  std::vector<std::string> GridShows;
+  TDataLink* Link = G->DataLink();
+  TField* Name = Data->FieldByName(u"Name");
+  const int Saved = Link->ActiveRecord();
+  for (int i = 0; i < Link->RecordCount(); ++i) {
+    Link->SetActiveRecord(i);
+    GridShows.push_back(StringToUtf8(Name->AsString()));
+  }
+  Link->SetActiveRecord(Saved);
+  std::vector<std::string> QtShows;
+  const double QtMicros = QtMicrosPerStep(QtShows);
+  if (GridShows != QtShows) {
+    std::string Both = "grid:";
+    for (const auto& N : GridShows) Both += " " + N;
+    Both += " / qt:";
+    for (const auto& N : QtShows) Both += " " + N;
+    State.SkipWithError(("the grid and the Qt list view show different records: " + Both).c_str());
+  }
+  const double GridMicros = std::chrono::duration<double, std::micro>(End - Start).count() / Steps;
+  State.counters["grid us/step"] = GridMicros;
+  State.counters["qt us/step"] = QtMicros;
+  State.counters["grid/qt"] = GridMicros / QtMicros;
+  Form->Free();
+  TPlatformClock::SetReal();
+  FinalizeUnits();
+}
+
+// 0 direct painting, 1 smooth painting. One iteration is one record.
+BENCHMARK(BM_LayoutGridBesideQtListView)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("smooth")
+    ->Iterations(Records - 1)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
