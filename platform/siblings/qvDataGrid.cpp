@@ -9,6 +9,7 @@
 #include "rtl/ClassReg.h"
 #include "rtl/Filer.h"
 #include "rtl/Math.h"
+#include "siblings/qvBindControls.h"
 #include "siblings/qvGridSelectColumns.h"
 #include "siblings/qvStr.h"
 #include "ui/UIUnits.h"
@@ -203,8 +204,13 @@ TqvDataGrid::TqvDataGrid(TComponent* AOwner)
       FCustomDraw(new TqvCustomDrawAttributes()),
       FTitleFont(new TFont()) {
   FSelectedRows->OnChange = [this] { Invalidate(); };
+  FController = Create<TqvDataGridController>(this);
+  FController->OnActiveChanged = [this](TObject*) { ControllerChanged(true); };
+  FController->OnDataChanged = [this](TObject*) { ControllerChanged(false); };
+  FController->OnDataScrolled = [this](TObject*, int) { ControllerChanged(false); };
   SetWidth(320);
   SetHeight(200);
+  ApplyOptionsToBase();
   UpdateGridSize();
 }
 
@@ -220,6 +226,19 @@ TqvDataGrid::~TqvDataGrid() {
 void TqvDataGrid::BeforeDestruction() {
   // The columns are the grid's own components: let go of them while the grid is whole.
   SetComponentState(csDestroying, true);
+  // Cell editors that outlive the grid get their own key handlers back.
+  for (auto& [Editor, Previous] : FHookedEditors) {
+    Editor->OnKeyDown = Previous;
+    Editor->RemoveFreeNotification(this);
+    // Not the grid's to free: take it out of the grid (it may sit in the grid's content).
+    for (TFmxObject* P = Editor->Parent(); P; P = P->Parent())
+      if (P == this) {
+        Editor->SetParent(nullptr);
+        break;
+      }
+  }
+  FHookedEditors.clear();
+  FCellControl = nullptr;
   FDataLink->SetDataSource(nullptr);
   FColumns->Clear();
   TqvCustomBaseGrid::BeforeDestruction();
@@ -238,6 +257,8 @@ void TqvDataGrid::Notification(TComponent* AComponent, TOperation Operation) {
     FDataSetSource = nullptr;
     if (!IsDestroying()) FDataLink->SetDataSource(nullptr);
   }
+  if (AComponent == FCellControl) FCellControl = nullptr;
+  std::erase_if(FHookedEditors, [AComponent](const auto& P) { return P.first == AComponent; });
   if (auto* Col = dynamic_cast<TqvGridColumn*>(AComponent))
     if (Col->FGrid == this) {
       FColumns->Forget(Col);
@@ -253,6 +274,8 @@ void TqvDataGrid::SetDataSource(TBaseLinkingBindSource* Value) {
   if (auto* DB = dynamic_cast<TCustomBindSourceDB*>(Value)) FDataSetSource = DB->DataSource();
   if (Value) Value->FreeNotification(this);
   FSelectedRows->Clear();
+  FAdapterTop = 0;
+  FController->SetDataSource(Value);
   FDataLink->SetDataSource(FDataSetSource);
   LayoutChanged();
 }
@@ -392,6 +415,17 @@ void TqvDataGrid::DefineProperties(TFiler* Filer) {
                         [this](TWriter* W) { WriteColumns(W); }, Has);
 }
 
+void TqvDataGrid::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  // A cell editor shown in the grid belongs to its own owner's form file.
+  TqvCustomBaseGrid::GetChildren(
+      [this, &Proc](TComponent* Child) {
+        for (const auto& H : FHookedEditors)
+          if (H.first == Child) return;
+        Proc(Child);
+      },
+      Root);
+}
+
 void TqvDataGrid::ReadColumns(TReader* Reader) {
   TqvGridCollection Coll;
   Coll.SetOwner(this);
@@ -459,6 +493,12 @@ void TqvDataGrid::WriteColumns(TWriter* Writer) {
 void TqvDataGrid::SetOptions(TqvDataGridOptions Value) {
   if (Value == FOptions) return;
   FOptions = Value;
+  ApplyOptionsToBase();
+  if (!Value.Contains(TqvDataGridOption::dgoMultiSelect)) FSelectedRows->Clear();
+  LayoutChanged();
+}
+
+void TqvDataGrid::ApplyOptionsToBase() {
   TGridOptions B = BaseOptions();
   auto Put = [&B](TGridOption O, bool On) {
     if (On)
@@ -466,15 +506,16 @@ void TqvDataGrid::SetOptions(TqvDataGridOptions Value) {
     else
       B -= O;
   };
-  Put(TGridOption::goRowSelect, Value.Contains(TqvDataGridOption::dgoRowSelect));
-  Put(TGridOption::goColSizing, Value.Contains(TqvDataGridOption::dgoColumnResize));
-  Put(TGridOption::goVertLine, Value.Contains(TqvDataGridOption::dgoColLines));
-  Put(TGridOption::goHorzLine, Value.Contains(TqvDataGridOption::dgoRowLines));
-  Put(TGridOption::goTabs, Value.Contains(TqvDataGridOption::dgoTabs));
-  Put(TGridOption::goEditing, Value.Contains(TqvDataGridOption::dgoEditing));
-  TqvCustomBaseGrid::SetOptions(B);
-  if (!Value.Contains(TqvDataGridOption::dgoMultiSelect)) FSelectedRows->Clear();
-  LayoutChanged();
+  Put(TGridOption::goRowSelect, FOptions.Contains(TqvDataGridOption::dgoRowSelect));
+  Put(TGridOption::goColSizing, FOptions.Contains(TqvDataGridOption::dgoColumnResize));
+  Put(TGridOption::goVertLine, FOptions.Contains(TqvDataGridOption::dgoColLines));
+  Put(TGridOption::goHorzLine, FOptions.Contains(TqvDataGridOption::dgoRowLines));
+  Put(TGridOption::goTabs, FOptions.Contains(TqvDataGridOption::dgoTabs));
+  Put(TGridOption::goEditing, FOptions.Contains(TqvDataGridOption::dgoEditing));
+  Put(TGridOption::goAlwaysShowEditor, FOptions.Contains(TqvDataGridOption::dgoAlwaysShowEditor));
+  // Rows are records: the grid's own range selection does not apply.
+  Put(TGridOption::goRangeSelect, false);
+  if (B != BaseOptions()) TqvCustomBaseGrid::SetOptions(B);
 }
 
 void TqvDataGrid::SetHeightRow(int32_t Value) {
@@ -539,21 +580,24 @@ void TqvDataGrid::ColWidthsChanged() {
 
 // --- values ------------------------------------------------------------------------------------------------------------
 TValue TqvDataGrid::GetValue(const String& FieldName, int32_t ARow) const {
+  if (!IsDataActive()) return TValue();
+  if (ARow == -1) ARow = ActiveSlot();
+  if (ARow < 0 || ARow >= WindowCount()) return TValue();
+  return SlotValue(FieldName, ARow);
+}
+
+TValue TqvDataGrid::SlotValue(const String& FieldName, int32_t Slot) const {
   TBaseObjectBindSource* A = nullptr;
   if (UseAdapter(A)) {
-    if (ARow != -1 || !A->Active()) return TValue();
-    TBindMemberInfo Info;
-    if (!A->FindMember(FieldName, Info)) return TValue();
-    return A->GetMemberValue(FieldName);
+    TBindSourceAdapter* Ad = A->InternalAdapter();
+    if (!Ad || !Ad->FindField(FieldName)) return TValue();
+    return Ad->GetItemValue(FAdapterTop + Slot, FieldName);
   }
   TDataSet* D = GetDataSet();
-  if (!D || !FDataLink->Active()) return TValue();
-  TField* F = D->FindField(FieldName);
+  TField* F = D ? D->FindField(FieldName) : nullptr;
   if (!F) return TValue();
-  if (ARow == -1) return F->IsNull() ? TValue() : TValue::FromVariant(F->Value());
-  if (ARow < 0 || ARow >= FDataLink->RecordCount()) return TValue();
   const int32_t Saved = FDataLink->ActiveRecord();
-  FDataLink->SetActiveRecord(ARow);
+  FDataLink->SetActiveRecord(Slot);
   TValue R;
   try {
     R = F->IsNull() ? TValue() : TValue::FromVariant(F->Value());
@@ -571,12 +615,20 @@ TValue TqvDataGrid::GetValue(int32_t ACol, int32_t ARow) const {
 }
 
 String TqvDataGrid::GetDisplayText(int32_t ACol, int32_t ARow) const {
-  if (ACol < 0 || ACol >= FColumns->GetCount()) return String();
+  if (ACol < 0 || ACol >= FColumns->GetCount() || !IsDataActive()) return String();
   TqvGridColumn* C = FColumns->GetColumn(ACol);
+  if (ARow == -1) ARow = ActiveSlot();
+  if (ARow < 0 || ARow >= WindowCount()) return String();
   TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) return ARow == -1 && A->Active() ? A->GetMemberText(C->FieldName(), true) : String();
+  if (UseAdapter(A)) {
+    const TValue V = SlotValue(C->FieldName(), ARow);
+    if (V.IsEmpty()) return String();
+    const String Fmt = C->DisplayFormat();
+    if (!Fmt.empty() && C->IsNumeric()) return FormatFloat(Fmt, V.AsType<double>());
+    return V.ToString();
+  }
   TDataSet* D = GetDataSet();
-  TField* F = D && FDataLink->Active() ? D->FindField(C->FieldName()) : nullptr;
+  TField* F = D ? D->FindField(C->FieldName()) : nullptr;
   if (!F) return String();
   auto Text = [&]() -> String {
     if (F->IsNull()) return String();
@@ -587,8 +639,6 @@ String TqvDataGrid::GetDisplayText(int32_t ACol, int32_t ARow) const {
     }
     return F->DisplayText();
   };
-  if (ARow == -1) return Text();
-  if (ARow < 0 || ARow >= FDataLink->RecordCount()) return String();
   const int32_t Saved = FDataLink->ActiveRecord();
   FDataLink->SetActiveRecord(ARow);
   String R;

@@ -21,6 +21,7 @@ namespace qv {
 
 class TqvDataGrid;
 class TqvGridDataLink;
+class TqvDataGridController;
 
 // The grid's view of its data set: a window of as many records as rows fit on screen.
 class TqvGridDataLink : public fmx::TDataLink {
@@ -231,6 +232,8 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   void ReadColumns(fmx::TReader* Reader);
   void WriteColumns(fmx::TWriter* Writer);
   void DefineProperties(fmx::TFiler* Filer) override;
+  // The grid's child controls; the columns travel as "StreamColumns", never as children.
+  void GetChildren(const fmx::TGetChildProc& Proc, TComponent* Root) override;
   void SetName(const String& NewName) override;
   // Called by the columns when they change.
   void ColumnChanged(TqvGridColumn* Column, bool AllItems);
@@ -279,6 +282,15 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   virtual void MouseDownForData(fmx::TMouseButton Button, fmx::TShiftState Shift, float X, float Y);
   void MouseWheel(fmx::TShiftState Shift, int WheelDelta, bool& Handled) override;
 
+  // --- cell editors ---------------------------------------------------------------------------------------
+  // Asks a cell editor (an edit of the pack shown in the current cell) for its verdict on a key
+  // and acts on it: the grid takes the key (and the editor not), the key is dropped, or the
+  // editor keeps it. Answers the verdict; other controls keep every key.
+  TqvGridKeyAction HandleCellEditorKey(fmx::TStyledControl* Editor, fmx::Word& Key, fmx::Char& KeyChar,
+                                       fmx::TShiftState Shift);
+  // The control shown over the current cell (a column's custom control), or nil.
+  fmx::TStyledControl* CurrentCellControl() const { return FCellControl; }
+
   // --- export hooks ---------------------------------------------------------------------------------------
   virtual void DoExportColumn(TObject* Sender, TqvGridColumn* Column, bool& Include);
   virtual void DoExportSYLKFormat(TObject* Sender, TqvGridColumn* Column, String& Picture);
@@ -307,6 +319,12 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   void Resize() override;
   void ApplyStyle() override;
   void ColWidthsChanged() override;
+  // In-place editing writes through the fields.
+  void SetEditText(int32_t ACol, int32_t ARow, const String& Value) override;
+  void UpdateEditor() override;
+  bool CanEditModify() override;
+  // Places the current column's custom control over the current cell.
+  void ShowCurrentControl() override;
   void Notification(TComponent* AComponent, fmx::TOperation Operation) override;
   void DrawTitleCell(fmx::TCanvas* Canvas, TqvGridColumn* Column, const fmx::TRectF& R);
   void DrawIndicatorCell(fmx::TCanvas* Canvas, int32_t ARow, const fmx::TRectF& R);
@@ -319,12 +337,26 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   friend class TqvGridColumn;
   // The grid rows that fit on screen below the titles (at least 1).
   int32_t FittingDataRows();
+  // The records on screen and the slot of the current one: the data link's window, or for an
+  // object bind source the items from FAdapterTop on.
+  int32_t WindowCount() const;
+  int32_t ActiveSlot() const;
+  // The value of a field or member in a slot of the window.
+  fmx::TValue SlotValue(const String& FieldName, int32_t Slot) const;
+  // Keeps the adapter's current item inside the rows on screen.
+  void FitAdapterTop();
+  // The controller's reports, for an object bind source (a data set reports through the link).
+  void ControllerChanged(bool Activation);
   // Moves the current record by Distance records (through the data set or the adapter).
   void MoveRecords(int32_t Distance);
   // Text settings for a cell.
   void ApplyCellFont(fmx::TCanvas* Canvas, TqvGridColumn* Column, bool Title, const TqvCustomDrawAttributes* A);
   void SyncCurrentRow();
   void UpdateGridSize();
+  // Whether the column's field may be written now.
+  bool CanModifyColumn(TqvGridColumn* C) const;
+  // The grid's options as the base grid's.
+  void ApplyOptionsToBase();
 
   fmx::TBaseLinkingBindSource* FDataSource = nullptr;
   TqvGridDataLink* FDataLink;
@@ -342,6 +374,11 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   bool FLayoutLock = false;
   bool FSettingBar = false;
   fmx::TDataSource* FDataSetSource = nullptr;  // the data source of a data-set bind source
+  TqvDataGridController* FController = nullptr;  // follows an object bind source; owned
+  int32_t FAdapterTop = 0;                       // the first item on screen of an object bind source
+  fmx::TStyledControl* FCellControl = nullptr;   // the custom control shown in the current cell
+  // Cell editors whose keys the grid hears first, with the key handler each had before.
+  std::vector<std::pair<fmx::TStyledControl*, fmx::TKeyEvent>> FHookedEditors;
 };
 
 // The unit's start-up: registers the grid's classes.

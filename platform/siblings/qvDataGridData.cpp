@@ -7,6 +7,8 @@
 
 #include "foundation/qvCommon.h"
 #include "rtl/Math.h"
+#include "siblings/qvBindControls.h"
+#include "siblings/qvEdit.h"
 
 namespace qv {
 
@@ -69,6 +71,48 @@ void TqvDataGrid::EditingChanged() {
   if (FixedCols() > 0) InvalidateCell(0, Row(), false);
 }
 
+void TqvDataGrid::ControllerChanged(bool Activation) {
+  TBaseObjectBindSource* A = nullptr;
+  if (!UseAdapter(A) || IsDestroying()) return;
+  if (Activation) {
+    LinkActive(IsDataActive());
+    return;
+  }
+  if (FDisableGridUpdates) return;
+  LayoutChanged();
+}
+
+// --- the window on screen ---------------------------------------------------------------------------------------
+int32_t TqvDataGrid::WindowCount() const {
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) {
+    if (!A->Active()) return 0;
+    const int32_t Fitting = std::max(1, RowCount() - FixedRows());
+    return std::clamp(A->ItemCount() - FAdapterTop, 0, std::max(Fitting, 1));
+  }
+  return FDataLink->Active() ? FDataLink->RecordCount() : 0;
+}
+
+int32_t TqvDataGrid::ActiveSlot() const {
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) return A->Active() ? A->ItemIndex() - FAdapterTop : -1;
+  return FDataLink->Active() ? FDataLink->ActiveRecord() : -1;
+}
+
+void TqvDataGrid::FitAdapterTop() {
+  TBaseObjectBindSource* A = nullptr;
+  if (!UseAdapter(A)) return;
+  if (!A->Active()) {
+    FAdapterTop = 0;
+    return;
+  }
+  const int32_t Fitting = FittingDataRows();
+  const int32_t Index = std::max(0, A->ItemIndex());
+  if (Index < FAdapterTop) FAdapterTop = Index;
+  if (Index >= FAdapterTop + Fitting) FAdapterTop = Index - Fitting + 1;
+  FAdapterTop = std::clamp(FAdapterTop, 0, std::max(0, A->ItemCount() - Fitting));
+}
+
 // --- layout ------------------------------------------------------------------------------------------------------
 int32_t TqvDataGrid::FittingDataRows() {
   const float H = ClientHeight() > 0 ? ClientHeight() : Height();
@@ -86,7 +130,11 @@ void TqvDataGrid::UpdateGridSize() {
   const int32_t WantFixedRows = FOptions.Contains(TqvDataGridOption::dgoTitles) ? 1 : 0;
   const std::vector<TqvGridColumn*> Visible = FColumns->VisibleColumns();
   int32_t DataRows = 1;
-  if (!FDisableGridUpdates && FDataLink->Active()) DataRows = std::max(1, FDataLink->RecordCount());
+  TBaseObjectBindSource* A = nullptr;
+  if (!FDisableGridUpdates && UseAdapter(A))
+    DataRows = std::max(1, std::min(FittingDataRows(), A->ItemCount() - FAdapterTop));
+  else if (!FDisableGridUpdates && FDataLink->Active())
+    DataRows = std::max(1, FDataLink->RecordCount());
   const int32_t NewCols = WantFixedCols + std::max<int32_t>(1, static_cast<int32_t>(Visible.size()));
   const int32_t NewRows = WantFixedRows + DataRows;
   // Counts first when they grow, fixed counts first when they shrink: a fixed count must stay
@@ -107,8 +155,7 @@ void TqvDataGrid::UpdateGridSize() {
 
 void TqvDataGrid::SyncCurrentRow() {
   int32_t R = FixedRows();
-  if (!FDisableGridUpdates && FDataLink->Active() && FDataLink->RecordCount() > 0)
-    R = FixedRows() + std::clamp(FDataLink->ActiveRecord(), 0, FDataLink->RecordCount() - 1);
+  if (!FDisableGridUpdates && WindowCount() > 0) R = FixedRows() + std::clamp(ActiveSlot(), 0, WindowCount() - 1);
   R = std::min(R, RowCount() - 1);
   if (FCurrent.Y != R) {
     FCurrent.Y = R;
@@ -126,6 +173,7 @@ void TqvDataGrid::UpdateRowCount() {
   FLayoutLock = true;
   try {
     if (FDataLink->Active() && !FDisableGridUpdates) FDataLink->SetBufferCount(FittingDataRows());
+    FitAdapterTop();
     UpdateGridSize();
     SyncCurrentRow();
   } catch (...) {
@@ -150,8 +198,8 @@ void TqvDataGrid::UpdateScrollBar() {
   FSettingBar = true;
   try {
     const int32_t Count = IsDataActive() ? GetRecordCount() : 0;
-    const int32_t Shown = FDataLink->Active() ? FDataLink->RecordCount() : 0;
-    const int32_t Top = std::max(0, GetRecNo() - 1 - (FDataLink->Active() ? FDataLink->ActiveRecord() : 0));
+    const int32_t Shown = WindowCount();
+    const int32_t Top = std::max(0, GetRecNo() - 1 - std::max(0, ActiveSlot()));
     Bar->SetMin(0);
     Bar->SetMax(static_cast<float>(std::max(Count, 1)));
     Bar->SetViewportSize(static_cast<float>(std::max(std::min(Shown, Count), 1)));
@@ -167,10 +215,10 @@ void TqvDataGrid::UpdateScrollBar() {
 void TqvDataGrid::VScrollChange(TObject* Sender) {
   // The bar ranges over records: a new value moves the current record with the window; the
   // content never moves with it.
-  if (FSettingBar || !FDataLink->Active()) return;
+  if (FSettingBar || !IsDataActive()) return;
   TScrollBar* Bar = VScrollBar();
   if (!Bar) return;
-  const int32_t Top = GetRecNo() - 1 - FDataLink->ActiveRecord();
+  const int32_t Top = GetRecNo() - 1 - ActiveSlot();
   const int32_t NewTop = static_cast<int32_t>(Round(Bar->Value()));
   if (NewTop != Top) MoveRecords(NewTop - Top);
 }
@@ -270,7 +318,7 @@ bool TqvDataGrid::IsSequencable() const {
 void TqvDataGrid::Sort(const String& FieldName, bool Ascending) {
   TDataSet* D = GetDataSet();
   if (!D || !D->FindField(FieldName)) return;
-  qvDataSetSort(D, FieldName, !Ascending, false);
+  qvDataSetSort(D, FieldName, !Ascending, true);
   FSelectedRows->Refresh();
   LayoutChanged();
 }
@@ -291,12 +339,14 @@ void TqvDataGrid::MoveRecords(int32_t Distance) {
 
 // --- keys and mouse --------------------------------------------------------------------------------------------------
 void TqvDataGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
-  if (!IsDataActive() || FDisableGridUpdates) {
+  // Keys move the records even while the grid does not follow them on screen (a closed
+  // drop-down's grid still moves its lookup source).
+  if (!IsDataActive()) {
     TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
     return;
   }
   const bool Ctrl = Shift.Contains(ssCtrl);
-  const int32_t Page = std::max(1, FDataLink->Active() ? FDataLink->RecordCount() - 1 : 1);
+  const int32_t Page = std::max(1, WindowCount() - 1);
   switch (Key) {
     case vkUp: MoveRecords(-1); break;
     case vkDown: MoveRecords(1); break;
@@ -352,13 +402,13 @@ void TqvDataGrid::MouseDownForData(TMouseButton Button, TShiftState Shift, float
   const TGridCoord Cell = CalcCoordFromPoint(X, Y, DI);
   if (Cell.X < FixedCols() || Cell.Y < FixedRows() || !IsDataActive()) return;
   const int32_t Target = DbRow(Cell.Y);
-  if (FDataLink->Active() && Target >= FDataLink->RecordCount()) return;  // below the last record
+  if (Target >= WindowCount()) return;  // below the last record
   const int32_t OldCol = Col();
   if (Cell.X != Col()) {
     FCurrent.X = Cell.X;
     SyncCurrentRow();
   }
-  if (FDataLink->Active()) MoveRecords(Target - FDataLink->ActiveRecord());
+  MoveRecords(Target - ActiveSlot());
   if (Shift.Contains(ssCtrl) && FOptions.Contains(TqvDataGridOption::dgoMultiSelect))
     FSelectedRows->SetCurrentRowSelected(!FSelectedRows->CurrentRowSelected());
   SyncCurrentRow();
@@ -376,6 +426,87 @@ void TqvDataGrid::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
   const int32_t Steps = WheelDelta / 120 != 0 ? WheelDelta / 120 : (WheelDelta > 0 ? 1 : -1);
   MoveRecords(-Steps);
   Handled = true;
+}
+
+// --- editing -------------------------------------------------------------------------------------------------------
+bool TqvDataGrid::CanModifyColumn(TqvGridColumn* C) const {
+  TDataSet* D = GetDataSet();
+  TField* F = C && FDataLink->Active() ? C->GetField() : nullptr;
+  return F && D && D->CanModify() && !C->ReadOnly() && !F->ReadOnly() && !FDataLink->ReadOnly();
+}
+
+bool TqvDataGrid::CanEditModify() {
+  return CanModifyColumn(ColumnOfGridCol(Col())) && TqvCustomBaseGrid::CanEditModify();
+}
+
+void TqvDataGrid::UpdateEditor() {
+  TqvCustomBaseGrid::UpdateEditor();
+  if (!FInplaceEdit) return;
+  TqvGridColumn* C = ColumnOfGridCol(Col());
+  TField* F = C && FDataLink->Active() ? C->GetField() : nullptr;
+  FInplaceEdit->SetText(F ? F->Text() : String());
+  FInplaceEdit->SetReadOnly(!CanEditModify());
+  FInplaceEdit->SelectAll();
+}
+
+void TqvDataGrid::SetEditText(int32_t ACol, int32_t ARow, const String& Value) {
+  TqvGridColumn* C = ColumnOfGridCol(ACol);
+  TField* F = C && FDataLink->Active() ? C->GetField() : nullptr;
+  // Only the current record is edited, and only a changed text starts an edit.
+  if (!F || DbRow(ARow) != FDataLink->ActiveRecord() || F->Text() == Value || !CanModifyColumn(C)) return;
+  if (!FDataLink->Edit()) return;
+  F->SetText(Value);
+}
+
+void TqvDataGrid::ShowCurrentControl() {
+  TqvGridColumn* C = ColumnOfGridCol(Col());
+  TStyledControl* Want = C && C->ControlType() == gdctCustomControl && WindowCount() > 0 ? C->CustomControl() : nullptr;
+  if (FCellControl && FCellControl != Want) {
+    FCellControl->SetVisible(false);
+    FCellControl = nullptr;
+  }
+  if (!Want) return;
+  const TRectF R = CellRect(Col(), Row());
+  if (R.IsEmpty()) {
+    Want->SetVisible(false);
+    return;
+  }
+  if (Want->Parent() != this) Want->SetParent(this);
+  Want->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  Want->SetVisible(true);
+  FCellControl = Want;
+  // The grid hears the editor's keys first, to act on its verdict.
+  if (std::none_of(FHookedEditors.begin(), FHookedEditors.end(), [Want](const auto& P) { return P.first == Want; })) {
+    TKeyEvent Previous = Want->OnKeyDown;
+    FHookedEditors.emplace_back(Want, Previous);
+    Want->FreeNotification(this);
+    Want->OnKeyDown = [this, Want, Previous](TObject* Sender, Word& Key, Char& KeyChar, TShiftState Shift) {
+      if (Previous) Previous(Sender, Key, KeyChar, Shift);
+      if (Key != 0 || KeyChar != 0) HandleCellEditorKey(Want, Key, KeyChar, Shift);
+    };
+  }
+}
+
+TqvGridKeyAction TqvDataGrid::HandleCellEditorKey(TStyledControl* Editor, Word& Key, Char& KeyChar, TShiftState Shift) {
+  auto* E = dynamic_cast<TqvCustomEdit*>(Editor);
+  if (!E) return gkaKeepkey;
+  const TqvGridKeyAction Verdict = E->EvaluateKeyInGrid(Key, KeyChar, Shift);
+  switch (Verdict) {
+    case TqvGridKeyAction::gkaSendkeytogrid: {
+      Word K = Key;
+      Char Ch = KeyChar;
+      KeyDown(K, Ch, Shift);
+      Key = 0;
+      KeyChar = 0;
+      break;
+    }
+    case TqvGridKeyAction::gkaIgnorekey:
+      Key = 0;
+      KeyChar = 0;
+      break;
+    case TqvGridKeyAction::gkaKeepkey: break;
+  }
+  return Verdict;
 }
 
 void TqvDataGrid::SetCol(int32_t Value) {

@@ -55,7 +55,7 @@ void TqvDataGrid::PaintToCanvas(TCanvas* Canvas, int32_t Value) {
   // Lines: the header's always, the data's as the line attributes ask.
   const float Right = std::min(DI.Horz.GridBoundary, DI.Horz.GridExtent);
   const float Bottom = std::min(DI.Vert.GridBoundary, DI.Vert.GridExtent);
-  const int32_t DataRows = FDataLink->Active() ? FDataLink->RecordCount() : 0;
+  const int32_t DataRows = WindowCount();
   Canvas->Stroke()->SetKind(TBrushKind::Solid);
   Canvas->Stroke()->SetThickness(1);
   Rows([&](int32_t R) {
@@ -121,7 +121,7 @@ void TqvDataGrid::DrawTitleCell(TCanvas* Canvas, TqvGridColumn* Column, const TR
 void TqvDataGrid::DrawIndicatorCell(TCanvas* Canvas, int32_t ARow, const TRectF& R) {
   Canvas->Fill()->SetColor(TitleBack);
   Canvas->FillRect(R, 1);
-  if (!FDataLink->Active() || ARow != Row() || FDataLink->RecordCount() == 0) return;
+  if (ARow != Row() || WindowCount() == 0) return;
   // A small arrow pointing at the current record.
   const float CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
   TPathData P;
@@ -135,7 +135,8 @@ void TqvDataGrid::DrawIndicatorCell(TCanvas* Canvas, int32_t ARow, const TRectF&
 
 void TqvDataGrid::DrawDataCell(TCanvas* Canvas, TqvGridColumn* Column, int32_t ARow, const TRectF& R,
                                TGridDrawState AState) {
-  const bool HasRecord = FDataLink->Active() && ARow >= 0 && ARow < FDataLink->RecordCount();
+  const bool HasRecord = ARow >= 0 && ARow < WindowCount();
+  const bool DataSetRows = FDataLink->Active();
   // The colours: the column's, alternating rows, selected rows, the current cell, then a
   // custom-draw handler's.
   TAlphaColor Back = Column && Column->Color() != 0 ? Column->Color() : CellBack;
@@ -147,7 +148,8 @@ void TqvDataGrid::DrawDataCell(TCanvas* Canvas, TqvGridColumn* Column, int32_t A
   }
   TAlphaColor Text = FontColor();
   bool Selected = false;
-  if (HasRecord && FOptions.Contains(TqvDataGridOption::dgoMultiSelect) && FSelectedRows->GetCount() > 0) {
+  if (HasRecord && DataSetRows && FOptions.Contains(TqvDataGridOption::dgoMultiSelect) &&
+      FSelectedRows->GetCount() > 0) {
     const int32_t Saved = FDataLink->ActiveRecord();
     FDataLink->SetActiveRecord(ARow);
     Selected = FSelectedRows->CurrentRowSelected();
@@ -155,10 +157,11 @@ void TqvDataGrid::DrawDataCell(TCanvas* Canvas, TqvGridColumn* Column, int32_t A
   }
   TqvCustomDrawAttributes* A = nullptr;
   if (HasRecord && Column && OnCustomDrawCell) {
-    const int32_t Saved = FDataLink->ActiveRecord();
-    FDataLink->SetActiveRecord(ARow);
+    // The handler reads the cell's record through the fields.
+    const int32_t Saved = DataSetRows ? FDataLink->ActiveRecord() : 0;
+    if (DataSetRows) FDataLink->SetActiveRecord(ARow);
     A = PerformCustomDrawForCell(Column, ARow, Canvas);
-    FDataLink->SetActiveRecord(Saved);
+    if (DataSetRows) FDataLink->SetActiveRecord(Saved);
     if (A->BackColor != 0) Back = A->BackColor;
     if (A->FontColor != 0) Text = A->FontColor;
   }
@@ -178,7 +181,8 @@ void TqvDataGrid::DrawDataCell(TCanvas* Canvas, TqvGridColumn* Column, int32_t A
   ApplyCellFont(Canvas, Column, false, A);
   Canvas->Fill()->SetColor(Text);
   TRectF T = R;
-  T.Inflate(-TextIndent, 0);
+  const float Pad = static_cast<float>(GetRowPadding());
+  T.Inflate(-TextIndent, -Pad);
   Canvas->FillText(T, S, Column->WordWrap(), 1, {}, Column->GetTextAlign(), TTextAlign::Center);
 }
 

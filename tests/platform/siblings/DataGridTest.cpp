@@ -310,9 +310,167 @@ TEST_F(DataGrid, DisabledUpdatesLeaveTheRowsAlone) {
   EXPECT_EQ(Peer(Grid)->RowCount(), 2);  // titles and one empty row
   Data->SetRecNo(10);
   EXPECT_EQ(Peer(Grid)->Row(), 1);
+  // Keys still move the records (a closed drop-down's grid moves its lookup source).
+  Key(vkDown);
+  EXPECT_EQ(CurrentId(), 11);
   Grid->SetDisableGridUpdates(false);
   ExpectRowFollowsData();
   EXPECT_GT(Peer(Grid)->RowCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The grid over an object bind source: rows are the adapter's items.
+class DataGridAdapter : public DataGridFixture {
+ protected:
+  void SetUp() override {
+    DataGridFixture::SetUp();
+    Proto = Create<TPrototypeBindSource>(Form);
+    Proto->AddField(u"Title", TGeneratorFieldType::ftString);
+    Proto->AddField(u"Count", TGeneratorFieldType::ftInteger);
+    Proto->SetRecordCount(40);
+    Proto->SetOnGenerateValue([](TObject*, const TGeneratorFieldDef* Def, int Record, TValue& Value) {
+      if (Def->Name == u"Count") Value = TValue::From<int32_t>(Record * 10);
+      if (Def->Name == u"Title") Value = TValue::From<String>(u"T" + IntToStr(Record));
+    });
+    Proto->SetActive(true);
+    Grid = Create<TqvDataGrid>(Form);
+    Grid->SetParent(Form);
+    Grid->SetBounds(0, 0, 300, 150);
+    Grid->SetDataSource(Proto);
+    Grid->ApplyStyleLookup();
+  }
+  TPrototypeBindSource* Proto = nullptr;
+  TqvDataGrid* Grid = nullptr;
+};
+
+TEST_F(DataGridAdapter, ShowsAndMovesThroughTheItems) {
+  TBaseObjectBindSource* A = nullptr;
+  ASSERT_TRUE(Grid->UseAdapter(A));
+  EXPECT_EQ(A, Proto);
+  ASSERT_EQ(Grid->GetColumnCount(), 2);
+  EXPECT_EQ(Grid->GetRecordCount(), 40);
+  EXPECT_EQ(Grid->GetValue(u"Count", 2).AsType<int32_t>(), 20);
+  EXPECT_EQ(Grid->GetDisplayText(0, 3), u"T3");
+  EXPECT_TRUE(Grid->Columns()->GetColumn(1)->IsInteger());
+  const int Shown = Peer(Grid)->RowCount() - Peer(Grid)->FixedRows();
+  ASSERT_GT(Shown, 2);
+  Word K = vkDown;
+  Char Ch = 0;
+  for (int I = 0; I < Shown + 1; ++I) {
+    K = vkDown;
+    Grid->KeyDown(K, Ch, {});
+  }
+  EXPECT_EQ(Proto->ItemIndex(), Shown + 1);
+  // The current item sits on the last row; the rows above show the items before it.
+  EXPECT_EQ(Peer(Grid)->Row(), Peer(Grid)->FixedRows() + Shown - 1);
+  EXPECT_EQ(Grid->GetValue(u"Count", -1).AsType<int32_t>(), (Shown + 1) * 10);
+  EXPECT_EQ(Grid->GetValue(u"Count", 0).AsType<int32_t>(), 20);
+  Grid->SetDataRecNo(0);
+  EXPECT_EQ(Peer(Grid)->Row(), Peer(Grid)->FixedRows());
+  EXPECT_EQ(Grid->GetValue(u"Title", 0).AsType<String>(), u"T0");
+  std::vector<int> Seen;
+  for (Grid->MoveToFirstRow(); !Grid->DataEof(); Grid->MoveToNextRow(false)) {
+    Seen.push_back(Grid->GetValue(u"Count", -1).AsType<int32_t>());
+    if (Seen.size() > 50) break;
+  }
+  EXPECT_EQ(Seen.size(), 40u);
+}
+
+}  // namespace
+
+#include "siblings/qvEdit.h"
+
+namespace {
+
+TEST_F(DataGrid, InPlaceEditingWritesTheField) {
+  Grid->SetFocus();
+  Key(vkDown);
+  Key(vkRight);  // the Name of record 2
+  Key(vkF2);
+  TInplaceEdit* Ed = Grid->InplaceEditor();
+  ASSERT_NE(Ed, nullptr);
+  EXPECT_EQ(Ed->Text(), u"Item 2");
+  Ed->SetText(u"Renamed");
+  // Leaving the cell commits the text to the record's field.
+  Key(vkRight);
+  EXPECT_EQ(Data->FieldByName(u"Name")->AsString(), u"Renamed");
+  EXPECT_EQ(CurrentId(), 2);
+  // A read-only column is not written.
+  Grid->ColumnByName(u"Price")->SetReadOnly(true);
+  Key(vkF2);
+  ASSERT_NE(Grid->InplaceEditor(), nullptr);
+  Grid->InplaceEditor()->SetText(u"99");
+  Key(vkRight);
+  EXPECT_DOUBLE_EQ(Data->FieldByName(u"Price")->AsFloat(), 3.0);
+}
+
+TEST_F(DataGrid, ACellEditorsVerdictDecidesWhoTakesTheKey) {
+  auto* Editor = Create<TqvEdit>(Form);
+  TqvGridColumn* Name = Grid->ColumnByName(u"Name");
+  Name->SetCustomControl(Editor);
+  Grid->SetFocus();
+  Key(vkRight);  // into the Name column: the editor is shown over the cell
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+  ASSERT_EQ(Grid->CurrentCellControl(), Editor);
+  EXPECT_TRUE(Editor->Visible());
+  EXPECT_EQ(qvParentDataGrid(Editor), Grid);
+  // Down is the grid's: it moves the record, and the editor never sees it.
+  Editor->SetText(u"abc");
+  Editor->SelectAll();
+  Word K = vkDown;
+  Char Ch = 0;
+  Editor->KeyDown(K, Ch, {});
+  EXPECT_EQ(K, 0);
+  EXPECT_EQ(CurrentId(), 2);
+  // Left inside the text stays with the editor.
+  Editor->SetCaretPosition(2);
+  K = vkLeft;
+  Editor->KeyDown(K, Ch, {});
+  EXPECT_EQ(Peer(Grid)->Col(), 2);
+  // A column without a custom control hides it again.
+  Key(vkRight);
+  Form->PaintTo(&Picture);
+  EXPECT_EQ(Grid->CurrentCellControl(), nullptr);
+  EXPECT_FALSE(Editor->Visible());
+  // The editor outlives the grid and keeps working.
+  Grid->Free();
+  EXPECT_EQ(Editor->Parent(), nullptr);
+  K = vkDown;
+  Editor->KeyDown(K, Ch, {});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataGrid, SortOrdersTheRecordsByAField) {
+  Grid->Sort(u"Name", false);  // descending: "Item 9" comes before "Item 30" as text
+  Grid->MoveToFirstRow();
+  EXPECT_EQ(Grid->GetValue(u"Name", -1).AsType<String>(), u"Item 9");
+  Grid->MoveToNextRow(false);
+  EXPECT_EQ(Grid->GetValue(u"Name", -1).AsType<String>(), u"Item 8");
+  ExpectRowFollowsData();
+  Grid->Sort(u"ID", true);
+  Grid->MoveToFirstRow();
+  EXPECT_EQ(Grid->GetValue(u"ID", -1).AsType<int32_t>(), 1);
+  Grid->Sort(u"Missing", true);  // an unknown field changes nothing
+  EXPECT_EQ(Grid->GetValue(u"ID", 0).AsType<int32_t>(), 1);
+}
+
+TEST_F(DataGrid, DefaultColumnWidthsFollowTheFieldsAndTheFont) {
+  const float CharW = Grid->CanvasWidth(u"A");
+  ASSERT_GT(CharW, 0);
+  TqvGridColumn* Name = Grid->ColumnByName(u"Name");  // 20 characters
+  EXPECT_EQ(Name->Width(), static_cast<int32_t>(std::lround(CharW * 21)));
+  EXPECT_EQ(Name->GetCharWidth(), 21);
+  // Generated columns are not stored in form files; stored ones are.
+  Grid->CreateDefaultGridColumns(true);
+  EXPECT_TRUE(Grid->Columns()->GetColumn(0)->IsStored());
+  EXPECT_NE(WriteComponentToText(Form).find(u"StreamColumns"), String::npos);
 }
 
 }  // namespace
