@@ -90,10 +90,15 @@ void TqvRecordViewPanel::SetDataSource(TBaseLinkingBindSource* Value) {
       return;
     }
     FController->SetDataSource(Value);
+    if (FSource) FSource->RemoveFreeNotification(this);
+    FSource = Value;
+    Value->FreeNotification(this);
     // A source that is no data-set source must not leave the former data set on show.
     auto* DB = dynamic_cast<TCustomBindSourceDB*>(Value);
     FDataLink->SetDataSource(DB ? DB->DataSource() : nullptr);
-  } else if (!Value && Current) {
+  } else if (!Value && (Current || FSource)) {
+    if (FSource) FSource->RemoveFreeNotification(this);
+    FSource = nullptr;
     FBindSource = nullptr;
     FController->SetDataSource(nullptr);
     FDataLink->SetDataSource(nullptr);
@@ -136,6 +141,7 @@ void TqvRecordViewPanel::Loaded() {
   if (TBaseLinkingBindSource* Source = FBindSource) {
     // Object bind sources reach the controller as well, as an assignment outside loading does.
     FController->SetDataSource(Source);
+    FSource = Source;
     auto* DB = dynamic_cast<TCustomBindSourceDB*>(Source);
     FDataLink->SetDataSource(DB ? DB->DataSource() : nullptr);
   }
@@ -156,7 +162,7 @@ void TqvRecordViewPanel::Notification(TComponent* AComponent, TOperation Operati
 
   if (dynamic_cast<TField*>(AComponent)) {
     if (ComponentState().Contains(csDesigning)) FreeNonCustomControls(true);
-  } else if (FDataLink && AComponent == GetDataSource()) {
+  } else if (FDataLink && AComponent && (AComponent == GetDataSource() || AComponent == FSource)) {
     SetDataSource(nullptr);
   }
   bool Recreate = false;
@@ -169,7 +175,6 @@ void TqvRecordViewPanel::Notification(TComponent* AComponent, TOperation Operati
     }
     if (Item->CustomControl() && AComponent == Item->CustomControl()) {
       Item->SetCustomControl(nullptr);
-      RecreateNextTime = true;
       Recreate = true;
     }
   }

@@ -289,6 +289,11 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   void LabelFontChanged(TObject* Sender) { Apply(false); }
   void UpdateFontAttributesFromStyle();
 
+  // Tab and Shift+Tab while the focus is inside the panel move the focus (Key becomes 0 then).
+  void DialogKey(fmx::Word& Key, fmx::TShiftState Shift) override;
+  // Renames the items named after the panel with it.
+  void SetName(const String& NewName) override;
+
   // --- fields ---
   TqvRecordViewItem* AddItem(TqvFieldProperties* FieldProperties, int32_t AIndex, const String& AName);
   TqvRecordViewItem* ColumnByName(const String& Index) const;
@@ -347,8 +352,6 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   void DefineProperties(fmx::TFiler* Filer) override;
   void Loaded() override;
   void Notification(TComponent* AComponent, fmx::TOperation Operation) override;
-  void SetName(const String& NewName) override;
-  void DialogKey(uint16_t& Key, fmx::TShiftState Shift) override;
   void Resize() override;
   void ApplyStyle() override;
   virtual TqvRecordViewItems* CreateColumns();
@@ -396,6 +399,7 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   TqvOverrideRecPanelStyleSettings* FOverrideStyleSettings = nullptr;
   bool FReadOnly = false;
   fmx::TBaseLinkingBindSource* FBindSource = nullptr;
+  fmx::TBaseLinkingBindSource* FSource = nullptr;  // the source last given (told when it is freed)
   fmx::TBindingsList* FCreatedBindings = nullptr;
   TqvDataGridController* FController = nullptr;
   fmx::TCollection* FStreamColumns = nullptr;

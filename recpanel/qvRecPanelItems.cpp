@@ -74,6 +74,15 @@ void TqvRecordViewItem::SetLabelControl(TLabel* Value) {
 }
 
 void TqvRecordViewItem::Notification(TComponent* AComponent, TOperation Operation) {
+  // A freed custom control: the item falls back to a generated editor at the next recreate pass
+  // (at once in the designer).
+  if (Operation == TOperation::opRemove && AComponent && AComponent == CustomControl()) {
+    SetCustomControl(nullptr);
+    if (FRecordView && !FRecordView->ComponentState().Contains(csDestroying)) {
+      FRecordView->RecreateNextTime = true;
+      if (FRecordView->ComponentState().Contains(csDesigning)) FRecordView->RecreateControls();
+    }
+  }
   TqvColumnItem::Notification(AComponent, Operation);
   if (Operation == TOperation::opRemove && AComponent == FLabelControl) FLabelControl = nullptr;
 }

@@ -85,6 +85,7 @@ TLabel* TqvRecordViewPanel::CreateMeasuringLabel() {
   L->SetParent(this);
   L->SetVisible(false);
   L->SetAutoSize(true);
+  L->ApplyStyleLookup();
   TqvOverrideStyleSettings* O = FOverrideStyleSettings->LabelAttributes();
   TStyledSettings S = L->StyledSettings();
   if (O->FontSize() != 0) {
