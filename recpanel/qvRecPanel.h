@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bind/BindComponents.h"
-#include "bind/BindNavigator.h"
+#include "bind/BindNavigatorIntf.h"
 #include "data/DB.h"
 #include "foundation/qvColumnTypes.h"
 #include "foundation/qvTypes.h"
