@@ -4,6 +4,7 @@
 #include "checkbox/qvCheckbox.h"
 #include "datetime/qvDateTimePicker.h"
 #include "foundation/qvCommon.h"
+#include "lookup/qvLookupComboEdit.h"
 #include "recpanel/qvRecPanel.h"
 #include "siblings/qvComboEdit.h"
 #include "siblings/qvEdit.h"
@@ -89,8 +90,11 @@ TStyledControl* TqvRecordViewPanel::CreateDefaultComboEdit() {
 }
 
 TStyledControl* TqvRecordViewPanel::CreateDefaultLookupComboEdit() {
-  // The lookup combo edit is not part of this build yet: lookup items get no editor.
-  return nullptr;
+  auto* E = Create<TqvLookupComboEdit>(this);
+  E->SetStored(false);
+  E->SetImeMode(FImeMode);
+  UpdateEditFont(E);
+  return E;
 }
 
 TStyledControl* TqvRecordViewPanel::CreateDefaultCheckbox() {
@@ -170,6 +174,8 @@ void TqvRecordViewPanel::UpdateEditor(TqvRecordViewItem* Item) {
     if (Editor == Item->DynamicControl()) Ca->Assign(A->DateTime());
     Ca->SetReadOnly(RO);
     Ca->SetDisplayFormat(Item->GetEffectiveDisplayFormat());
+  } else if (auto* Lk = dynamic_cast<TqvLookupComboEdit*>(Editor)) {
+    Lk->SetReadOnly(RO);
   } else if (Is<TImageControl>(Editor)) {
     Editor->Assign(A->Image());
   } else if (auto* M = dynamic_cast<TqvMemoEdit*>(Editor)) {
@@ -199,6 +205,7 @@ void TqvRecordViewPanel::UpdateEditor(TqvRecordViewItem* Item) {
     }
   }
   if (auto* B = dynamic_cast<TButton*>(Editor)) B->SetText(A->Button()->CaptionText());
+  if (auto* Lk = dynamic_cast<TqvLookupComboEdit*>(Editor)) Lk->DropDownGrid()->CreateDefaultGridColumns(false);
   if (!Is<TButton>(Editor)) {
     if (ITextSettings* TS = dynamic_cast<ITextSettings*>(Editor))
       TS->SetStyledSettings(TStyledSettings{TStyledSetting::FontColor});
@@ -228,6 +235,10 @@ void TqvRecordViewPanel::UpdateBinding(TStyledControl* Editor, TqvRecordViewItem
   Editor->FreeNotification(this);
   Link->SetDataSource(GetDataSource());
   String Member = Item->FieldName();
+  // A lookup combo on a lookup field edits the key fields behind it.
+  if (Is<TqvLookupComboEdit>(Editor)) {
+    if (TField* F = Item->GetField(); F && F->Lookup()) Member = F->KeyFields();
+  }
   Link->SetFieldName(Member);
   Link->SetControlComponent(Editor);
   Link->SetCategory(u"Quick Bindings");

@@ -34,6 +34,7 @@ TEST_F(Editors, TheChoiceFollowsControlTypeFieldTypeWordWrapAndPickList) {
       {u"Name", gdctMemo, false, false, u"TqvMemoEdit"},
       {u"Name", gdctDateTime, false, false, u"TqvCalendarEdit"},
       {u"Name", gdctImage, false, false, u""},
+      {u"Name", gdctLookupCombo, false, false, u"TqvLookupComboEdit"},
   };
   auto* P = NewPanel();
   for (const TChoiceCase& C : Cases) {

@@ -3,6 +3,7 @@
 #include "RecPanelTest.h"
 #include "bind/BindUnit.h"
 #include "foundation/qvCommon.h"
+#include "lookup/qvLookupComboEdit.h"
 #include "rtl/ClassReg.h"
 #include "siblings/qvComboEdit.h"
 #include "siblings/qvDataGrid.h"
@@ -112,7 +113,9 @@ class TRecPanelEnvironment : public ::testing::Environment {
     fmx::InitializeUnit(qv::Unit_qvComboEdit());
     fmx::InitializeUnit(qv::Unit_qvMemo());
     fmx::InitializeUnit(qv::Unit_qvDataGrid());
+    fmx::InitializeUnit(qv::Unit_qvLookupComboEdit());
     fmx::InitializeUnit(qv::Unit_qvRecPanel());
+    fmx::RegisterClasses({rptest::TRecordingPanel::StaticClass(), fmx::TMemDataSet::StaticClass()});
   }
   void TearDown() override { fmx::FinalizeUnits(); }
 };
