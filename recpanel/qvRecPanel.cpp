@@ -1,0 +1,282 @@
+// The record view panel itself: construction and destruction, the bind source and the data link,
+// notifications, renaming, keys, resizing, style application and the setters of its settings.
+#include "recpanel/qvRecPanel.h"
+
+#include "bind/BindDBScope.h"
+#include "bind/BindObjectScope.h"
+#include "foundation/qvCommon.h"
+#include "rtl/ClassReg.h"
+#include "siblings/qvBindControls.h"
+#include "siblings/qvGridColumnItem.h"
+#include "ui/UIUnits.h"
+
+namespace qv {
+
+using namespace fmx;
+
+void TqvRecordViewDataLink::ActiveChanged() {
+  if (Active()) FRecordViewPanel->RecreateControls();
+}
+
+TqvRecordViewPanel::TqvRecordViewPanel(TComponent* AOwner) : TScrollBox(AOwner) {
+  FImeMode = TImeMode::imDontCare;
+  FDataLink = new TqvRecordViewDataLink(this);
+  FEditSpacing = new TqvEditSpacing();
+  TqvVertEditSpacing* V = FEditSpacing->VerticalView();
+  V->SetBetweenRow(2);
+  V->SetBetweenLabelEdit(5);
+  V->Owner = this;
+  TqvHorzEditSpacing* H = FEditSpacing->HorizontalView();
+  H->SetBetweenRow(2);
+  H->SetBetweenLabelEdit(1);
+  H->SetBetweenEditsInRow(5);
+  H->SetLabelIndent(1);
+  H->Owner = this;
+  FEditMargin = new TqvEditMargin();
+  FEditMargin->SetLeftOffset(5);
+  FEditMargin->SetRightOffset(5);
+  FEditMargin->SetTopOffset(5);
+  FEditMargin->SetBottomOffset(5);
+  FEditMargin->Owner = this;
+  FOptions = TqvRecordViewPanelOptions::FromBits(DefaultOptions);
+  FLabelFont = new TFont();
+  Patch = VarArrayOf({Variant(false), Variant(true)});
+  FFields = CreateColumns();
+  FController = Create<TqvDataGridController>(this);
+  FFont = new TFont();
+  FOverrideStyleSettings = new TqvOverrideRecPanelStyleSettings(this);
+  FController->OnActiveChanged = [this](TObject* Sender) { OnActiveChanged(Sender); };
+}
+
+TqvRecordViewItems* TqvRecordViewPanel::CreateColumns() { return new TqvRecordViewItems(this); }
+
+void TqvRecordViewPanel::BeforeDestruction() {
+  ClearControls();
+  if (StreamColumnsCollection) FreeAndNil(StreamColumnsCollection);
+  if (FCreatedBindings) FreeAndNil(FCreatedBindings);
+  FreeNonCustomControls(true);
+  for (int32_t I = FFields->Count() - 1; I >= 0; --I) {
+    TqvRecordViewItem* Item = (*FFields)[I];
+    Item->FRecordView = nullptr;
+    if (!Item->ComponentState().Contains(csDestroying)) Item->Free();
+  }
+  FFields->FList.clear();
+  FController->OnActiveChanged = nullptr;
+  TScrollBox::BeforeDestruction();
+}
+
+TqvRecordViewPanel::~TqvRecordViewPanel() {
+  delete FDataLink;
+  delete FEditSpacing;
+  delete FEditMargin;
+  delete FLabelFont;
+  delete FFields;
+  delete FFont;
+  delete FOverrideStyleSettings;
+}
+
+// --- data --------------------------------------------------------------------------------------
+TBaseLinkingBindSource* TqvRecordViewPanel::GetDataSource() {
+  return dynamic_cast<TBaseLinkingBindSource*>(FController->DataSource());
+}
+
+void TqvRecordViewPanel::SetDataSource(TBaseLinkingBindSource* Value) {
+  if (ComponentState().Contains(csWriting)) return;
+  TBaseLinkingBindSource* Current = GetDataSource();
+  if (Value && Value != Current) {
+    if (ComponentState().Contains(csLoading)) {
+      FBindSource = Value;
+      Value->FreeNotification(this);
+      return;
+    }
+    FController->SetDataSource(Value);
+    if (FSource) FSource->RemoveFreeNotification(this);
+    FSource = Value;
+    Value->FreeNotification(this);
+    // A source that is no data-set source must not leave the former data set on show.
+    auto* DB = dynamic_cast<TCustomBindSourceDB*>(Value);
+    FDataLink->SetDataSource(DB ? DB->DataSource() : nullptr);
+  } else if (!Value && (Current || FSource)) {
+    if (FSource) FSource->RemoveFreeNotification(this);
+    FSource = nullptr;
+    FBindSource = nullptr;
+    FController->SetDataSource(nullptr);
+    FDataLink->SetDataSource(nullptr);
+    FFields->Clear();
+    LinkActive(false);
+  }
+}
+
+bool TqvRecordViewPanel::UseAdapter(TBaseObjectBindSource*& obs) const {
+  obs = nullptr;
+  if (FDataLink->DataSet()) return false;
+  obs = dynamic_cast<TBaseObjectBindSource*>(FController->DataSource());
+  return obs != nullptr;
+}
+
+bool TqvRecordViewPanel::IsDataActive() const {
+  TBaseObjectBindSource* Obs = nullptr;
+  if (UseAdapter(Obs)) return Obs->GetActive();
+  return FDataLink && FDataLink->Active();
+}
+
+bool TqvRecordViewPanel::UseCustomControls() const {
+  return FOptions.Contains(TqvRecordViewPanelOption::rvopUseCustomControls);
+}
+
+void TqvRecordViewPanel::BindingsListNeeded() {
+  if (qvFindBindingsList(this) || ComponentState().Contains(csDesigning)) return;
+  TCustomForm* Form = qvGetParentForm(this);
+  FCreatedBindings = Create<TBindingsList>(Form ? static_cast<TComponent*>(Form) : Owner());
+  FCreatedBindings->FreeNotification(this);
+}
+
+void TqvRecordViewPanel::UpdateControlFromOverrides(TObject* Sender) {
+  if (!ComponentState().Contains(csLoading)) UpdateFontAttributesFromStyle();
+}
+
+// --- life cycle --------------------------------------------------------------------------------
+void TqvRecordViewPanel::Loaded() {
+  TScrollBox::Loaded();
+  if (TBaseLinkingBindSource* Source = FBindSource) {
+    // Object bind sources reach the controller as well, as an assignment outside loading does.
+    FController->SetDataSource(Source);
+    FSource = Source;
+    auto* DB = dynamic_cast<TCustomBindSourceDB*>(Source);
+    FDataLink->SetDataSource(DB ? DB->DataSource() : nullptr);
+  }
+  BindingsListNeeded();
+}
+
+void TqvRecordViewPanel::Notification(TComponent* AComponent, TOperation Operation) {
+  TScrollBox::Notification(AComponent, Operation);
+  if (ComponentState().Contains(csDestroying) || Operation != TOperation::opRemove) return;
+  if (AComponent == FBindSource) FBindSource = nullptr;
+  if (AComponent == FCreatedBindings) FCreatedBindings = nullptr;
+  // A freed link or editor takes its entry with it.
+  for (auto It = FBindLinkControls.begin(); It != FBindLinkControls.end();) {
+    if (It->second == AComponent) It = FBindLinkControls.erase(It);
+    else ++It;
+  }
+  if (auto* Obj = dynamic_cast<TFmxObject*>(AComponent); Obj && FBindLinkControls.count(Obj)) ForgetLink(Obj);
+
+  if (dynamic_cast<TField*>(AComponent)) {
+    if (ComponentState().Contains(csDesigning)) FreeNonCustomControls(true);
+  } else if (FDataLink && AComponent && (AComponent == GetDataSource() || AComponent == FSource)) {
+    SetDataSource(nullptr);
+  }
+  bool Recreate = false;
+  for (int32_t I = 0; I < FFields->Count(); ++I) {
+    TqvRecordViewItem* Item = (*FFields)[I];
+    if (AComponent == Item) {
+      FFields->Remove(Item, true);
+      Apply(false);
+      break;
+    }
+    if (Item->CustomControl() && AComponent == Item->CustomControl()) {
+      Item->SetCustomControl(nullptr);
+      Recreate = true;
+    }
+  }
+  if (Recreate && ComponentState().Contains(csDesigning)) RecreateControls();
+}
+
+void TqvRecordViewPanel::SetName(const String& NewName) {
+  const String OldName = Name();
+  TScrollBox::SetName(NewName);
+  if (OldName == Name()) return;
+  for (int32_t I = 0; I < FFields->Count(); ++I) {
+    TqvRecordViewItem* Item = (*FFields)[I];
+    if (Item->Owner() != Owner()) continue;
+    try {
+      const String& N = Item->Name();
+      if (!OldName.empty() && N.rfind(OldName + Item->FieldName(), 0) == 0) {
+        Item->SetName(qvCreateUniqueName(this, Item->FieldName(), Item));
+      } else if (!OldName.empty() && N.rfind(OldName, 0) == 0) {
+        Item->SetName(Name() + N.substr(OldName.size()));
+      }
+    } catch (const Exception&) {
+      // A name that cannot be given leaves the item as it was.
+    }
+  }
+}
+
+void TqvRecordViewPanel::DialogKey(Word& Key, TShiftState Shift) {
+  TScrollBox::DialogKey(Key, Shift);
+  if (Key == 9 && qvHaveFocus(this)) {
+    if (Tab(!Shift.Contains(TShiftStateItem::ssShift))) Key = 0;
+  }
+}
+
+void TqvRecordViewPanel::Resize() {
+  TScrollBox::Resize();
+  if (Visible()) Apply(RecreateNextTime);
+}
+
+void TqvRecordViewPanel::ApplyStyle() {
+  TScrollBox::ApplyStyle();
+  UpdateFontAttributesFromStyle();
+  StyleApplied = true;
+  if (!ComponentState().Contains(csLoading)) RecreateControls();
+}
+
+// --- setters -----------------------------------------------------------------------------------
+void TqvRecordViewPanel::SetOrientation(TqvRecordViewPanelOrientation Value) {
+  if (Value == FOrientation) return;
+  FOrientation = Value;
+  Apply(!ComponentState().Contains(csLoading));
+}
+
+void TqvRecordViewPanel::SetOptions(TqvRecordViewPanelOptions Value) {
+  if (Value == FOptions) return;
+  FOptions = Value;
+  Apply(true);
+}
+
+void TqvRecordViewPanel::SetControlOptions(TqvRecordViewControlOptions Value) {
+  if (Value == FControlOptions) return;
+  FControlOptions = Value;
+  Apply(true);
+}
+
+void TqvRecordViewPanel::SetLinesPerMemoControl(int32_t Value) {
+  if (Value == FLinesPerMemoControl || Value < 1) return;
+  FLinesPerMemoControl = Value;
+  Apply(true);
+}
+
+void TqvRecordViewPanel::SetLabelFont(TFont* Value) {
+  FLabelFont->Assign(Value);
+  Apply(false);
+}
+
+void TqvRecordViewPanel::SetStreamColumns(TCollection* Value) {
+  // The panel keeps no collection of its own under this name; an assignment has nowhere to go.
+  if (FStreamColumns && Value) FStreamColumns->Assign(Value);
+}
+
+// --- class information -------------------------------------------------------------------------
+QV_REGISTER_CLASS(TqvRecordViewPanel, [](auto& C) {
+  C.Prop(u"ReadOnly", &TqvRecordViewPanel::ReadOnly, &TqvRecordViewPanel::SetReadOnly).Default(false);
+  C.Prop(u"OverrideStyleSettings", &TqvRecordViewPanel::OverrideStyleSettings, nullptr);
+  C.Prop(u"DataSource", &TqvRecordViewPanel::GetDataSource, &TqvRecordViewPanel::SetDataSource);
+  C.Prop(u"EditSpacing", &TqvRecordViewPanel::EditSpacing, nullptr);
+  C.Prop(u"EditMargin", &TqvRecordViewPanel::EditMargin, nullptr);
+  C.Prop(u"Orientation", &TqvRecordViewPanel::Orientation, &TqvRecordViewPanel::SetOrientation)
+      .Default(TqvRecordViewPanelOrientation::Vertical);
+  C.Prop(u"Options", &TqvRecordViewPanel::Options, &TqvRecordViewPanel::SetOptions)
+      .Default(TqvRecordViewPanelOptions::FromBits(TqvRecordViewPanel::DefaultOptions));
+  C.Prop(u"ControlOptions", &TqvRecordViewPanel::ControlOptions, &TqvRecordViewPanel::SetControlOptions).NoDefault();
+  C.Prop(u"ReadOnlyColor", &TqvRecordViewPanel::ReadOnlyColor, &TqvRecordViewPanel::SetReadOnlyColor)
+      .Default(static_cast<int64_t>(TqvRecordViewPanel::DefaultReadOnlyColor));
+  C.Prop(u"LinesPerMemoControl", &TqvRecordViewPanel::LinesPerMemoControl, &TqvRecordViewPanel::SetLinesPerMemoControl)
+      .Default(2);
+  C.Prop(u"ImeMode", &TqvRecordViewPanel::ImeMode, &TqvRecordViewPanel::SetImeMode).Default(TImeMode::imDontCare);
+  C.Prop(u"OnBeforeCreateControl", &TqvRecordViewPanel::OnBeforeCreateControl);
+  C.Prop(u"OnAfterCreateControl", &TqvRecordViewPanel::OnAfterCreateControl);
+})
+
+QV_UNIT(Unit_qvRecPanel, {&Unit_UI}, [] { RegisterClasses({TqvRecordViewItem::StaticClass(), TqvRecordViewPanel::StaticClass()}); },
+        nullptr)
+
+}  // namespace qv

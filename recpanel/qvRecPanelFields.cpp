@@ -1,0 +1,195 @@
+// Where the panel's items come from: field descriptions (AddItem), the data (AddAllFields), the
+// column selection form, and the "StreamColumns" collection of older form files; and how the
+// items travel in form files as the panel's children.
+#include "bind/BindDBScope.h"
+#include "bind/BindObjectScope.h"
+#include "foundation/qvCommon.h"
+#include "recpanel/qvRecPanel.h"
+#include "rtl/Math.h"
+#include "rtl/StringList.h"
+#include "rtl/SysUtils.h"
+#include "siblings/qvGridColumnItem.h"
+#include "siblings/qvGridSelectColumns.h"
+#include "ui/Forms.h"
+
+namespace qv {
+
+using namespace fmx;
+
+TqvRecordViewItem* TqvRecordViewPanel::AddItem(TqvFieldProperties* FieldProperties, int32_t AIndex, const String&) {
+  auto* Item = Create<TqvRecordViewItem>(this);
+  Item->SetIsStored(true);
+  Item->FFieldName = FieldProperties->FieldName;
+  Item->FVisible = true;
+  Item->FTitle = FieldProperties->DisplayLabel;
+  Item->FWidth = static_cast<int32_t>(Round(CanvasWidth(u"A") * (FieldProperties->DisplayWidth + 1)));
+  Item->SetName(qvCreateUniqueName(this, FieldProperties->FieldName, Item));
+  FFields->Add(Item);
+  if (AIndex >= 0) Item->SetIndex(AIndex);
+  return Item;
+}
+
+TqvRecordViewItem* TqvRecordViewPanel::ColumnByName(const String& Index) const {
+  const String Key = UpperCase(Index);
+  for (int32_t I = 0; I < FFields->Count(); ++I)
+    if (UpperCase((*FFields)[I]->FieldName()) == Key) return (*FFields)[I];
+  return nullptr;
+}
+
+namespace {
+bool IsMemoField(TField* F) {
+  if (F->DataType() == TFieldType::ftMemo) return true;
+  auto* B = dynamic_cast<TBlobField*>(F);
+  return F->DataType() == TFieldType::ftBlob && B && B->BlobType() == TFieldType::ftMemo;
+}
+}  // namespace
+
+void TqvRecordViewPanel::AddAllFields() {
+  FFields->Clear();
+  TBaseObjectBindSource* Obs = nullptr;
+  if (UseAdapter(Obs)) {
+    TBindSourceAdapter* A = Obs->InternalAdapter();
+    if (!A) return;
+    for (const String& Name : A->GetMemberNames()) {
+      TqvFieldProperties P;
+      P.FieldName = Name;
+      P.DisplayLabel = Name;
+      P.DisplayWidth = 20;
+      AddItem(&P, -1, String());
+    }
+    return;
+  }
+  // Every field of the data set, whether or not the panel shows at the moment: the old items
+  // are already gone, and an invisible panel must not be left empty.
+  TDataSet* D = FDataLink->DataSet();
+  if (!D) return;
+  for (int I = 0; I < D->Fields()->Count(); ++I) {
+    TField* F = D->Fields()->Fields(I);
+    TqvFieldProperties P;
+    P.FieldName = F->FieldName();
+    P.DisplayLabel = F->DisplayLabel();
+    P.DisplayWidth = F->DisplayWidth();
+    TqvRecordViewItem* Item = AddItem(&P, -1, String());
+    if (IsMemoField(F)) {
+      Item->SetWordWrap(true);
+      Item->SetWidth(200);
+    }
+  }
+}
+
+bool TqvRecordViewPanel::ExecuteSelectFieldsDialog(int32_t AIndex, bool) {
+  std::unique_ptr<TqvGridSelectColumnsForm, void (*)(TqvGridSelectColumnsForm*)> Form(
+      Create<TqvGridSelectColumnsForm>(Application), [](TqvGridSelectColumnsForm* F) { F->Free(); });
+  {
+    TStringList List;
+    for (int32_t I = 0; I < FFields->Count(); ++I) List.Add((*FFields)[I]->FieldName());
+    Form->InitFieldList(GetDataSource(), &List);
+  }
+  const bool Ok = Form->ShowModal() == mrOk;
+  if (!Ok) return false;
+  TBaseObjectBindSource* Obs = nullptr;
+  const bool Adapter = UseAdapter(Obs);
+  TDataSet* D = FDataLink->DataSet();
+  int32_t Next = AIndex;
+  for (int I = 0; I < Form->NodeCount(); ++I) {
+    TqvSelectColumnsTreeNode* Node = Form->Node(I);
+    if (!Node->IsChecked() || Node->Excluded()) continue;
+    TqvFieldProperties P;
+    P.FieldName = Node->FieldName();
+    if (Adapter) {
+      P.DisplayLabel = P.FieldName;
+      P.DisplayWidth = 20;
+    } else if (TField* F = D ? D->FindField(P.FieldName) : nullptr) {
+      P.DisplayLabel = F->DisplayLabel();
+      P.DisplayWidth = F->DisplayWidth();
+    }
+    if (AIndex < 0) {
+      AddItem(&P, -1, String());
+    } else {
+      // Consecutive positions from the index, never beyond the end of the list.
+      AddItem(&P, std::min(Next, FFields->Count() - 1), String());
+      ++Next;
+    }
+  }
+  Apply(true);
+  return true;
+}
+
+void TqvRecordViewPanel::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (int32_t I = 0; I < FFields->Count(); ++I)
+    if ((*FFields)[I]->GetBaseOwner() == Root) Proc((*FFields)[I]);
+}
+
+void TqvRecordViewPanel::DefineProperties(TFiler* Filer) {
+  TScrollBox::DefineProperties(Filer);
+  Filer->DefineProperty(u"StreamColumns", [this](TReader* R) { ReadColumns(R); },
+                        [this](TWriter* W) { WriteColumns(W); }, false);
+}
+
+void TqvRecordViewPanel::ReadColumns(TReader* Reader) {
+  Reader->ReadValue();
+  const bool HadItems = FFields->Count() > 0;
+  if (!StreamColumnsCollection) {
+    StreamColumnsCollection = new TqvGridCollection(TqvRecordViewCollectionItem::StaticClass());
+    StreamColumnsCollection->SetOwner(this);
+  }
+  Reader->ReadCollection(StreamColumnsCollection);
+  for (int I = 0; I < StreamColumnsCollection->Count(); ++I) {
+    auto* S = static_cast<TqvRecordViewCollectionItem*>(StreamColumnsCollection->Column(I));
+    TqvRecordViewItem* Item = HadItems ? ColumnByName(S->FieldName()) : nullptr;
+    const bool New = !Item;
+    if (New) Item = Create<TqvRecordViewItem>(this);
+    Item->SetFieldName(S->FieldName());
+    Item->SetTitle(S->Title());
+    Item->SetWidth(S->Width());
+    Item->SetAlignment(S->Alignment());
+    Item->SetGroupName(S->GroupName());
+    Item->SetCustomControl(S->CustomControl());
+    Item->SetPopupMenu(S->PopupMenu());
+    Item->SetControlType(S->ControlType());
+    Item->SetWordWrap(S->WordWrap());
+    Item->SetTabStop(S->TabStop());
+    Item->SetDisplayFormat(S->DisplayFormat());
+    Item->SetKeyboardType(S->KeyboardType());
+    Item->SetReadOnly(S->ReadOnly());
+    Item->SetColor(S->Color());
+    Item->SetVisible(S->Visible());
+    if (S->ControlAttributes()) {
+      Item->ControlAttributes()->Assign(S->ControlAttributes());
+      S->ControlAttributes()->SetColumn(Item);
+    }
+    if (S->ValidationPictureMask()) Item->ValidationPictureMask()->Assign(S->ValidationPictureMask());
+    if (S->ValidationRegexMask()) Item->ValidationRegexMask()->Assign(S->ValidationRegexMask());
+    Item->SetItemType(S->ItemType());
+    if (New && !HadItems && Item->Name().empty()) Item->SetName(qvCreateUniqueName(this, S->FieldName(), Item));
+    if (New) FFields->Add(Item);
+  }
+}
+
+void TqvRecordViewPanel::WriteColumns(TWriter* Writer) {
+  TqvGridCollection Coll(TqvRecordViewCollectionItem::StaticClass());
+  Coll.SetOwner(this);
+  for (int32_t I = 0; I < FFields->Count(); ++I) {
+    TqvRecordViewItem* C = (*FFields)[I];
+    auto* D = static_cast<TqvRecordViewCollectionItem*>(Coll.AddColumn());
+    D->SetFieldName(C->FieldName());
+    D->SetTitle(C->Title());
+    D->SetWidth(C->StoredWidth());
+    D->SetAlignment(C->Alignment());
+    D->SetGroupName(C->GroupName());
+    D->SetCustomControl(C->CustomControl());
+    D->SetPopupMenu(C->PopupMenu());
+    D->SetControlType(C->ControlType());
+    D->SetWordWrap(C->WordWrap());
+    D->SetTabStop(C->TabStop());
+    D->SetDisplayFormat(C->DisplayFormat());
+    D->SetKeyboardType(C->KeyboardType());
+    D->SetReadOnly(C->ReadOnly());
+    D->SetColor(C->Color());
+    D->SetVisible(C->Visible());
+    D->SetItemType(C->ItemType());
+  }
+  Writer->WriteCollection(&Coll);
+}
+
+}  // namespace qv
