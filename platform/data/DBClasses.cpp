@@ -25,14 +25,6 @@ QV_REGISTER_CLASS(TCustomADODataSet, [](auto& C) {
 })
 QV_REGISTER_CLASS(TADOTable, [](auto& C) { C.Prop(u"TableName", &TADOTable::TableName); })
 QV_REGISTER_CLASS(TADODataSet, [](auto& C) { C.Prop(u"CommandText", &TADODataSet::CommandText); })
-QV_REGISTER_CLASS_NOPROPS(TFDConnection)
-QV_REGISTER_CLASS_NOPROPS(TFDDataSet)
-QV_REGISTER_CLASS_NOPROPS(TFDMemTable)
-QV_REGISTER_CLASS(TFDQuery, [](auto& C) {
-  C.Prop(u"Connection", &TFDQuery::Connection, &TFDQuery::SetConnection);
-  C.Prop(u"Params", &TFDQuery::Params, &TFDQuery::SetParams);
-  C.Prop(u"SQL", &TFDQuery::SQL, &TFDQuery::SetSQL);
-})
 QV_REGISTER_CLASS(TDBDataSet, [](auto& C) {
   C.Prop(u"DatabaseName", &TDBDataSet::DatabaseName);
   C.Prop(u"SessionName", &TDBDataSet::SessionName);
@@ -67,7 +59,7 @@ TSimpleDataSet::TSimpleDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {
 
 TSimpleDataSet::~TSimpleDataSet() { FreeAndNil(FParams); }
 
-// --- ADO and the TFD family --------------------------------------------------------------------
+// --- ADO --------------------------------------------------------------------
 void TCustomADODataSet::SetConnection(TCustomConnection* Value) {
   if (FConnection) FConnection->RemoveFreeNotification(this);
   FConnection = Value;
@@ -76,27 +68,6 @@ void TCustomADODataSet::SetConnection(TCustomConnection* Value) {
 
 void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operation) {
   TMemDataSet::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FConnection) FConnection = nullptr;
-}
-
-TFDQuery::TFDQuery(TComponent* AOwner) : TFDDataSet(AOwner) {
-  FSQL = Create<TStringList>();
-  FParams = Create<TParams>(this);
-}
-
-TFDQuery::~TFDQuery() {
-  FreeAndNil(FParams);
-  FreeAndNil(FSQL);
-}
-
-void TFDQuery::SetConnection(TCustomConnection* Value) {
-  if (FConnection) FConnection->RemoveFreeNotification(this);
-  FConnection = Value;
-  if (FConnection) FConnection->FreeNotification(this);
-}
-
-void TFDQuery::Notification(TComponent* AComponent, TOperation Operation) {
-  TFDDataSet::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FConnection) FConnection = nullptr;
 }
 
@@ -120,7 +91,7 @@ void RegisterDataClasses() {
                    TGraphicField::StaticClass(), TDataSource::StaticClass(), TMemDataSet::StaticClass(),
                    TSQLConnection::StaticClass(), TSQLDataSet::StaticClass(), TSimpleDataSet::StaticClass(),
                    TADOConnection::StaticClass(), TADOTable::StaticClass(), TADODataSet::StaticClass(),
-                   TFDConnection::StaticClass(), TFDMemTable::StaticClass(), TFDQuery::StaticClass(),
+                   TFDConnection::StaticClass(), TFDMemTable::StaticClass(), TFDQuery::StaticClass(), TFDTable::StaticClass(),
                    TTable::StaticClass(), TQuery::StaticClass(), TFieldDef::StaticClass(),
                    TIndexDef::StaticClass(), TParam::StaticClass()});
 }

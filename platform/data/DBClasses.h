@@ -5,6 +5,7 @@
 // properties by name works on them.
 #pragma once
 
+#include "data/FDDataSet.h"
 #include "data/MemDataSet.h"
 #include "rtl/StringList.h"
 
@@ -97,41 +98,7 @@ class TADODataSet : public TCustomADODataSet {
   String CommandText;
 };
 
-// --- the TFD family ----------------------------------------------------------------------------
-class TFDConnection : public TCustomConnection {
-  QV_CLASS(TFDConnection, TCustomConnection)
-  using TCustomConnection::TCustomConnection;
-};
-
-class TFDDataSet : public TMemDataSet {
-  QV_CLASS(TFDDataSet, TMemDataSet)
-  explicit TFDDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {}
-};
-
-class TFDMemTable : public TFDDataSet {
-  QV_CLASS(TFDMemTable, TFDDataSet)
-  explicit TFDMemTable(TComponent* AOwner) : TFDDataSet(AOwner) {}
-};
-
-class TFDQuery : public TFDDataSet {
-  QV_CLASS(TFDQuery, TFDDataSet)
-  explicit TFDQuery(TComponent* AOwner);
-  ~TFDQuery() override;
-  TStrings* SQL() const { return FSQL; }
-  void SetSQL(TStrings* Value) { FSQL->Assign(Value); }
-  TParams* Params() const { return FParams; }
-  void SetParams(TParams* Value) { FParams->Assign(Value); }
-  TCustomConnection* Connection() const { return FConnection; }
-  void SetConnection(TCustomConnection* Value);
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
- private:
-  TStringList* FSQL = nullptr;
-  TParams* FParams = nullptr;
-  TCustomConnection* FConnection = nullptr;
-};
+// The TFD family lives in data/FDDataSet.h.
 
 // --- table and query with database and session names ------------------------------------------
 class TDBDataSet : public TMemDataSet {

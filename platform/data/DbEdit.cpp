@@ -181,7 +181,7 @@ void TDataSet::Delete() {
   FreeFieldBuffers();
   SetState(dsBrowse);
   // The next record takes the deleted one's place; after the last record, the prior one.
-  int N = InternalViewCount();
+  int N = InternalViewCountUpTo(std::max(Pos, 0) + 1);
   ResyncAt(N == 0 ? -1 : std::min(std::max(Pos, 0), N - 1), false);
   Fire(AfterDelete);
   DoAfterScroll();

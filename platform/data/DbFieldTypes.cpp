@@ -131,7 +131,7 @@ TIntegerField::TIntegerField(TComponent* AOwner) : TNumericField(AOwner) { SetDa
 TSmallintField::TSmallintField(TComponent* AOwner) : TIntegerField(AOwner) { SetDataType(ftSmallint); }
 TWordField::TWordField(TComponent* AOwner) : TIntegerField(AOwner) { SetDataType(ftWord); }
 TAutoIncField::TAutoIncField(TComponent* AOwner) : TIntegerField(AOwner) { SetDataType(ftAutoInc); }
-TLargeintField::TLargeintField(TComponent* AOwner) : TIntegerField(AOwner) { SetDataType(ftLargeint); }
+TLargeintField::TLargeintField(TComponent* AOwner) : TNumericField(AOwner) { SetDataType(ftLargeint); }
 
 int64_t TIntegerField::MinValue() const {
   switch (DataType()) {
@@ -209,19 +209,69 @@ void TIntegerField::GetText(String& Text, bool DisplayText) const {
   Text = Fmt.empty() ? IntToStr(I) : dbi::FormatNumber(Fmt, static_cast<double>(I));
 }
 
+Variant TLargeintField::GetAsVariant() const { return dbi::ToVariant(RawValue(), ftLargeint); }
+
+void TLargeintField::SetAsVariant(const Variant& V) {
+  if (V.IsNull() || V.IsEmpty() || Lookup() || V.IsString()) TField::SetAsVariant(V);
+  else if (V.IsFloat() || V.VarType() == varDate) SetAsFloat(V.AsDouble());
+  else SetAsLargeInt(V.AsInt64());
+}
+
+String TLargeintField::GetAsString() const {
+  const TDataValue& V = RawValue();
+  return V.index() == 2 ? IntToStr(std::get<int64_t>(V)) : String();
+}
+
+void TLargeintField::SetAsString(const String& V) {
+  if (V.empty()) Clear();
+  else SetAsLargeInt(ParseInteger(V));
+}
+
+int32_t TLargeintField::GetAsInteger() const {
+  int64_t V = GetAsLargeInt();
+  if (V < INT32_MIN || V > INT32_MAX)
+    DatabaseErrorFmt(DBConsts::SFieldRangeError, {IntToStr(V), DisplayName(), IntToStr(INT32_MIN), IntToStr(INT32_MAX)});
+  return static_cast<int32_t>(V);
+}
+
+int64_t TLargeintField::GetAsLargeInt() const {
+  const TDataValue& V = RawValue();
+  return V.index() == 2 ? std::get<int64_t>(V) : 0;
+}
+
+void TLargeintField::SetAsFloat(double V) {
+  double R = std::nearbyint(V);
+  if (!(R >= -9.2e18 && R <= 9.2e18)) InvalidValue(DBConsts::SInvalidIntegerValue, FloatToStr(V));
+  SetAsLargeInt(static_cast<int64_t>(R));
+}
+
+void TLargeintField::GetText(String& Text, bool DisplayText) const {
+  const TDataValue& V = RawValue();
+  if (V.index() != 2) {
+    Text.clear();
+    return;
+  }
+  String Fmt = DisplayText || FEditFormat.empty() ? FDisplayFormat : FEditFormat;
+  int64_t I = std::get<int64_t>(V);
+  Text = Fmt.empty() ? IntToStr(I) : dbi::FormatNumber(Fmt, static_cast<double>(I));
+}
+
 QV_REGISTER_CLASS(TFloatField, [](auto& C) {
   C.Prop(u"Currency", &TFloatField::Currency, &TFloatField::SetCurrency).Default(false);
   C.Prop(u"Precision", &TFloatField::Precision, &TFloatField::SetPrecision).Default(15);
 })
 QV_REGISTER_CLASS_NOPROPS(TCurrencyField)
-QV_REGISTER_CLASS_NOPROPS(TBCDField)
+QV_REGISTER_CLASS(TBCDField, [](auto& C) {
+  C.Prop(u"Currency", &TBCDField::Currency, &TBCDField::SetCurrency).Default(false);
+  C.Prop(u"Precision", &TBCDField::Precision, &TBCDField::SetPrecision).Default(15);
+})
 
 TFloatField::TFloatField(TComponent* AOwner) : TNumericField(AOwner) { SetDataType(ftFloat); }
 TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner) {
   SetDataType(ftCurrency);
   FCurrency = true;
 }
-TBCDField::TBCDField(TComponent* AOwner) : TFloatField(AOwner) {
+TBCDField::TBCDField(TComponent* AOwner) : TNumericField(AOwner) {
   SetDataType(ftBCD);
   SetSize(4);
 }
@@ -273,18 +323,58 @@ void TFloatField::SetAsFloat(double V) {
   SetRawValue(V);
 }
 
-void TFloatField::GetText(String& Text, bool DisplayText) const {
-  const TDataValue& V = RawValue();
-  if (V.index() != 3) {
-    Text.clear();
-    return;
-  }
+namespace {
+// The display or edit text of a floating-point or fixed-point value.
+String FloatText(const TDataValue& V, const String& DisplayFormat, const String& EditFormat, bool Currency,
+                 int Precision, bool DisplayText) {
+  if (V.index() != 3) return String();
   double D = std::get<double>(V);
-  String Fmt = DisplayText || FEditFormat.empty() ? FDisplayFormat : FEditFormat;
-  if (!Fmt.empty()) Text = dbi::FormatNumber(Fmt, D);
-  else if (FCurrency && DisplayText) Text = FloatToStrF(D, ffCurrency, FPrecision, FormatSettings.CurrencyDecimals);
-  else if (FCurrency) Text = FloatToStrF(D, ffFixed, FPrecision, FormatSettings.CurrencyDecimals);
-  else Text = FloatToStrF(D, ffGeneral, FPrecision, 0);
+  String Fmt = DisplayText || EditFormat.empty() ? DisplayFormat : EditFormat;
+  if (!Fmt.empty()) return dbi::FormatNumber(Fmt, D);
+  if (Currency && DisplayText) return FloatToStrF(D, ffCurrency, Precision, FormatSettings.CurrencyDecimals);
+  if (Currency) return FloatToStrF(D, ffFixed, Precision, FormatSettings.CurrencyDecimals);
+  return FloatToStrF(D, ffGeneral, Precision, 0);
+}
+}  // namespace
+
+void TFloatField::GetText(String& Text, bool DisplayText) const {
+  Text = FloatText(RawValue(), FDisplayFormat, FEditFormat, FCurrency, FPrecision, DisplayText);
+}
+
+void TBCDField::SetCurrency(bool Value) {
+  if (Value == FCurrency) return;
+  FCurrency = Value;
+  PropertyChanged(false);
+}
+
+void TBCDField::SetAsVariant(const Variant& V) {
+  if (V.IsNull() || V.IsEmpty() || Lookup() || V.IsString()) TField::SetAsVariant(V);
+  else SetAsFloat(V.AsDouble());
+}
+
+String TBCDField::GetAsString() const {
+  const TDataValue& V = RawValue();
+  return V.index() == 3 ? FloatToStr(std::get<double>(V)) : String();
+}
+
+void TBCDField::SetAsString(const String& V) {
+  if (V.empty()) Clear();
+  else SetAsFloat(ParseFloat(V));
+}
+
+int32_t TBCDField::GetAsInteger() const { return static_cast<int32_t>(GetAsLargeInt()); }
+
+int64_t TBCDField::GetAsLargeInt() const { return static_cast<int64_t>(std::nearbyint(GetAsFloat())); }
+
+double TBCDField::GetAsFloat() const {
+  const TDataValue& V = RawValue();
+  return V.index() == 3 ? std::get<double>(V) : 0.0;
+}
+
+void TBCDField::SetAsFloat(double V) { SetRawValue(Currency::FromDouble(V).ToDouble()); }
+
+void TBCDField::GetText(String& Text, bool DisplayText) const {
+  Text = FloatText(RawValue(), FDisplayFormat, FEditFormat, FCurrency, FPrecision, DisplayText);
 }
 
 // --- Boolean -----------------------------------------------------------------------------------

@@ -1,9 +1,12 @@
 // The filter expression language of data sets: field comparisons (= <> < > <= >=), and, or,
-// not, parentheses, is [not] null, [not] like with % and _, [not] in (...), + - * /, upper(),
+// not, parentheses, is [not] null, [not] like with % and _ (and an optional ESCAPE 'c' before
+// a literal % or _), [not] in (...), + - * /, upper(),
 // lower(), trim(); quoted strings with doubled quotes; field names plain, in [brackets] or in
 // "double quotes". A string compared with = whose last character is * matches every value that
 // starts with the rest, unless foNoPartialCompare is set. foCaseInsensitive compares texts
-// ignoring case.
+// ignoring case. Whole-number arithmetic that overflows raises; so do expressions nested more
+// deeply than the parser and the evaluator recurse safely.
+#include <algorithm>
 #include <cmath>
 
 #include "data/DbInternal.h"
@@ -120,8 +123,9 @@ struct TFilterNode {
   enum TKind { Const, FieldRef, Not, And, Or, Compare, IsNull, Like, In, Arith, Func } Kind = Const;
   TDataValue Value;  // constants
   TField* Field = nullptr;
-  String Op;         // comparison, arithmetic or function name
+  String Op;         // comparison, arithmetic or function name; the escape character of LIKE
   bool Negate = false;
+  int Depth = 1;     // levels of the tree below and including this node
   std::vector<std::unique_ptr<TFilterNode>> Args;
 };
 
@@ -143,6 +147,31 @@ class TFilterExpr {
 
   void Advance() { FTok = FLex.Next(); }
   bool IsWord(const char16_t* W) const { return FTok.Kind == TTok::Name && SameText(FTok.Text, W); }
+
+  // Parentheses, unary signs, NOT and function calls recurse in the parser; long chains of
+  // binary operators make deep trees that the evaluator walks recursively. Both are capped.
+  static constexpr int MaxNesting = 200;
+  static constexpr int MaxTreeDepth = 1000;
+  struct TNestGuard {
+    explicit TNestGuard(int& D) : FD(D) {
+      if (++FD > MaxNesting) {
+        --FD;
+        DatabaseError(DBConsts::SExprTooDeep);
+      }
+    }
+    ~TNestGuard() { --FD; }
+    TNestGuard(const TNestGuard&) = delete;
+    TNestGuard& operator=(const TNestGuard&) = delete;
+    int& FD;
+  };
+  // Gives a node with its arguments its depth; raises past the cap.
+  static PNode Finish(PNode N) {
+    int D = 0;
+    for (const PNode& A : N->Args) D = std::max(D, A->Depth);
+    N->Depth = D + 1;
+    if (N->Depth > MaxTreeDepth) DatabaseError(DBConsts::SExprTooDeep);
+    return N;
+  }
   String TokenText() const { return FTok.Kind == TTok::End ? String(u"end of expression") : u"'" + FTok.Text + u"'"; }
 
   PNode ParseOr() {
@@ -153,7 +182,7 @@ class TFilterExpr {
       N->Kind = TFilterNode::Or;
       N->Args.push_back(std::move(L));
       N->Args.push_back(ParseAnd());
-      L = std::move(N);
+      L = Finish(std::move(N));
     }
     return L;
   }
@@ -165,17 +194,18 @@ class TFilterExpr {
       N->Kind = TFilterNode::And;
       N->Args.push_back(std::move(L));
       N->Args.push_back(ParseNot());
-      L = std::move(N);
+      L = Finish(std::move(N));
     }
     return L;
   }
   PNode ParseNot() {
     if (IsWord(u"not")) {
+      TNestGuard G(FNesting);
       Advance();
       auto N = std::make_unique<TFilterNode>();
       N->Kind = TFilterNode::Not;
       N->Args.push_back(ParseNot());
-      return N;
+      return Finish(std::move(N));
     }
     return ParseCompare();
   }
@@ -189,7 +219,7 @@ class TFilterExpr {
       Advance();
       N->Args.push_back(std::move(L));
       N->Args.push_back(ParseAdd());
-      return N;
+      return Finish(std::move(N));
     }
     if (IsWord(u"is")) {
       Advance();
@@ -202,7 +232,7 @@ class TFilterExpr {
       if (!IsWord(u"null")) DatabaseErrorFmt(DBConsts::SExprExpected, {TokenText()});
       Advance();
       N->Args.push_back(std::move(L));
-      return N;
+      return Finish(std::move(N));
     }
     bool Negate = false;
     if (IsWord(u"not")) {
@@ -217,7 +247,13 @@ class TFilterExpr {
       N->Negate = Negate;
       N->Args.push_back(std::move(L));
       N->Args.push_back(ParseAdd());
-      return N;
+      if (IsWord(u"escape")) {
+        Advance();
+        if (FTok.Kind != TTok::Str || FTok.Text.size() != 1) DatabaseErrorFmt(DBConsts::SExprEscape, {TokenText()});
+        N->Op = FTok.Text;
+        Advance();
+      }
+      return Finish(std::move(N));
     }
     if (IsWord(u"in")) {
       Advance();
@@ -237,7 +273,7 @@ class TFilterExpr {
         Advance();
         break;
       }
-      return N;
+      return Finish(std::move(N));
     }
     return L;
   }
@@ -250,7 +286,7 @@ class TFilterExpr {
       Advance();
       N->Args.push_back(std::move(L));
       N->Args.push_back(ParseMul());
-      L = std::move(N);
+      L = Finish(std::move(N));
     }
     return L;
   }
@@ -263,7 +299,7 @@ class TFilterExpr {
       Advance();
       N->Args.push_back(std::move(L));
       N->Args.push_back(ParsePrimary());
-      L = std::move(N);
+      L = Finish(std::move(N));
     }
     return L;
   }
@@ -282,6 +318,7 @@ class TFilterExpr {
         Advance();
         return N;
       case TTok::LParen: {
+        TNestGuard G(FNesting);
         Advance();
         PNode E = ParseOr();
         if (FTok.Kind != TTok::RParen) DatabaseErrorFmt(DBConsts::SExprNoRParen, {TokenText()});
@@ -290,6 +327,7 @@ class TFilterExpr {
       }
       case TTok::Op:
         if (FTok.Text == u"-") {
+          TNestGuard G(FNesting);
           Advance();
           N->Kind = TFilterNode::Arith;
           N->Op = u"-";
@@ -297,7 +335,7 @@ class TFilterExpr {
           Zero->Value = int64_t(0);
           N->Args.push_back(std::move(Zero));
           N->Args.push_back(ParsePrimary());
-          return N;
+          return Finish(std::move(N));
         }
         break;
       case TTok::Name: {
@@ -310,13 +348,14 @@ class TFilterExpr {
         }
         if (FTok.Kind == TTok::LParen &&
             (SameText(Name, u"upper") || SameText(Name, u"lower") || SameText(Name, u"trim"))) {
+          TNestGuard G(FNesting);
           Advance();
           N->Kind = TFilterNode::Func;
           N->Op = UpperCase(Name);
           N->Args.push_back(ParseOr());
           if (FTok.Kind != TTok::RParen) DatabaseErrorFmt(DBConsts::SExprNoRParen, {TokenText()});
           Advance();
-          return N;
+          return Finish(std::move(N));
         }
         N->Kind = TFilterNode::FieldRef;
         N->Field = FDataSet->FieldByName(Name);
@@ -394,7 +433,7 @@ class TFilterExpr {
         TDataValue A = Eval(*N.Args[0]);
         TDataValue B = Eval(*N.Args[1]);
         if (IsNullValue(A) || IsNullValue(B)) return false;
-        return LikeMatch(AsText(A), AsText(B)) != N.Negate;
+        return LikeMatch(AsText(A), AsText(B), N.Op.empty() ? Char(0) : N.Op[0]) != N.Negate;
       }
       case TFilterNode::In: {
         TDataValue A = Eval(*N.Args[0]);
@@ -415,8 +454,12 @@ class TFilterExpr {
         double X, Y;
         if (!Number(A, X) || !Number(B, Y)) DatabaseError(DBConsts::SExprTypeMis);
         if (A.index() == 2 && B.index() == 2 && N.Op != u"/") {
-          int64_t P = std::get<int64_t>(A), Q = std::get<int64_t>(B);
-          return N.Op == u"+" ? P + Q : N.Op == u"-" ? P - Q : P * Q;
+          int64_t P = std::get<int64_t>(A), Q = std::get<int64_t>(B), R = 0;
+          bool Overflow = N.Op == u"+" ? __builtin_add_overflow(P, Q, &R)
+                        : N.Op == u"-" ? __builtin_sub_overflow(P, Q, &R)
+                                       : __builtin_mul_overflow(P, Q, &R);
+          if (Overflow) DatabaseError(DBConsts::SExprOverflow);
+          return R;
         }
         if (N.Op == u"+") return X + Y;
         if (N.Op == u"-") return X - Y;
@@ -445,25 +488,40 @@ class TFilterExpr {
     }
   }
 
-  // SQL patterns: % any run of characters, _ one character.
-  bool LikeMatch(const String& S, const String& P) const {
+  // SQL patterns: % any run of characters, _ one character; after the escape character (when
+  // given) a %, _ or the escape character itself stands for itself.
+  bool LikeMatch(const String& S, const String& Pattern, Char Escape) const {
+    struct TPart {
+      enum { Any, One, Lit } Kind;
+      Char C;
+    };
+    std::vector<TPart> P;
+    P.reserve(Pattern.size());
+    for (std::size_t I = 0; I < Pattern.size(); ++I) {
+      Char C = Pattern[I];
+      if (Escape && C == Escape && I + 1 < Pattern.size()) P.push_back({TPart::Lit, Pattern[++I]});
+      else if (C == u'%') P.push_back({TPart::Any, C});
+      else if (C == u'_') P.push_back({TPart::One, C});
+      else P.push_back({TPart::Lit, C});
+    }
     bool CI = CaseInsensitive();
-    std::size_t SI = 0, PI = 0, Star = String::npos, Mark = 0;
+    auto Same = [CI](Char A, Char B) { return CI ? dbi::UpperChar(A) == dbi::UpperChar(B) : A == B; };
+    std::size_t SI = 0, PI = 0, Star = SIZE_MAX, Mark = 0;
     while (SI < S.size()) {
-      if (PI < P.size() && P[PI] == u'%') {
+      if (PI < P.size() && P[PI].Kind == TPart::Any) {
         Star = PI++;
         Mark = SI;
-      } else if (PI < P.size() && (P[PI] == u'_' || (CI ? dbi::UpperChar(P[PI]) == dbi::UpperChar(S[SI]) : P[PI] == S[SI]))) {
+      } else if (PI < P.size() && (P[PI].Kind == TPart::One || Same(P[PI].C, S[SI]))) {
         ++PI;
         ++SI;
-      } else if (Star != String::npos) {
+      } else if (Star != SIZE_MAX) {
         PI = Star + 1;
         SI = ++Mark;
       } else {
         return false;
       }
     }
-    while (PI < P.size() && P[PI] == u'%') ++PI;
+    while (PI < P.size() && P[PI].Kind == TPart::Any) ++PI;
     return PI == P.size();
   }
 
@@ -472,6 +530,7 @@ class TFilterExpr {
   TFilterOptions FOptions;
   TToken FTok;
   PNode FRoot;
+  int FNesting = 0;
 };
 
 // --- filter settings of TDataSet ---------------------------------------------------------------
@@ -501,16 +560,18 @@ void TDataSet::SetFilter(const String& Value) {
   if (Value == FFilterText) return;
   if (Active() && FFiltered) {
     CheckBrowseMode();
+    // A filter that cannot be parsed or evaluated leaves the former one in force.
     String Old = FFilterText;
     FFilterText = Value;
     try {
       ParseFilter();
+      ApplyFilterChange();
     } catch (...) {
       FFilterText = Old;
       ParseFilter();
+      ApplyFilterChange();
       throw;
     }
-    ApplyFilterChange();
     return;
   }
   FFilterText = Value;
@@ -524,12 +585,13 @@ void TDataSet::SetFiltered(bool Value) {
     try {
       if (Value) ParseFilter();
       else FFilterExpr.reset();
+      ApplyFilterChange();
     } catch (...) {
       FFiltered = false;
       FFilterExpr.reset();
+      ApplyFilterChange();
       throw;
     }
-    ApplyFilterChange();
     return;
   }
   FFiltered = Value;

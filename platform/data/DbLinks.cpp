@@ -174,15 +174,16 @@ void TDataLink::SetEditing(bool Value) {
 }
 
 // The first slot of a window of BufferCount records around the data set's active slot: as
-// near First as the active record allows, and inside the records the data set holds, so that
-// a window as large as the data set's shows all of them.
+// near First as the active record allows, and inside the data set's buffer count, so that a
+// window as large as the data set's starts at its first slot. How many buffers are filled does
+// not matter: after fewer records than the window (a cancelled append, a delete at the end) a
+// smaller window keeps its place and may show empty slots.
 int TDataLink::FitFirstRecord(int First) const {
   TDataSet* DS = DataSet();
   if (!DS) return 0;
   int Active = DS->FActiveRecord;
-  int Size = static_cast<int>(DS->FBuffers.size());
   int Min = std::max(0, Active - FBufferCount + 1);
-  int Max = std::max(Min, std::min(std::max(0, Size - FBufferCount), Active));
+  int Max = std::max(Min, std::min(std::max(0, DS->FBufferCount - FBufferCount), Active));
   return std::clamp(First, Min, Max);
 }
 

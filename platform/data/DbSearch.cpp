@@ -100,8 +100,7 @@ int TDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, 
     }
     if (M.Field->FieldNo() <= 0) NeedsRecord = true;
   }
-  int N = InternalViewCount();
-  for (int P = 0; P < N; ++P) {
+  for (int P = 0; P < InternalViewCountUpTo(P + 1); ++P) {
     TRecId Id = InternalViewRecord(P);
     bool All;
     if (!NeedsRecord) {

@@ -15,7 +15,7 @@ void TDataSet::ClearBuffers() {
 
 void TDataSet::FillWindowFrom(int TopPos) {
   FBuffers.clear();
-  int N = InternalViewCount();
+  int N = InternalViewCountUpTo(std::max(0, TopPos) + FBufferCount);
   for (int P = std::max(0, TopPos); P < N && static_cast<int>(FBuffers.size()) < FBufferCount; ++P) {
     TRecordBuffer B;
     B.Id = InternalViewRecord(P);
@@ -68,10 +68,12 @@ void TDataSet::SetBufferCount(int Value) {
     FActiveRecord -= DropFront;
     Delta = -DropFront;
     while (static_cast<int>(FBuffers.size()) > Value) FBuffers.pop_back();
-  } else {
-    // Growing fills after the last record, then before the first.
-    int N = InternalViewCount();
+  }
+  {
+    // Growing fills after the last record, then before the first; so does a shrink that
+    // dropped records a link's window held past the last record.
     int Last = LastRealPos();
+    int N = InternalViewCountUpTo(Last + 1 + Value);
     bool Appending = !FBuffers.empty() && FBuffers.back().Id < 0 && FBuffers.back().InsertBefore < 0;
     for (int P = Last + 1; !Appending && P < N && static_cast<int>(FBuffers.size()) < Value; ++P) {
       TRecordBuffer B;
@@ -112,13 +114,14 @@ int TDataSet::CurrentViewPos() const {
   }
   for (int I = A - 1; I >= 0; --I) {
     int P = FBuffers[static_cast<std::size_t>(I)].Id >= 0 ? InternalViewPos(FBuffers[static_cast<std::size_t>(I)].Id) : -1;
-    if (P >= 0) return P + 1 < InternalViewCount() ? P + 1 : P;
+    if (P >= 0) return P + 1 < InternalViewCountUpTo(P + 2) ? P + 1 : P;
   }
-  return InternalViewCount() > 0 ? 0 : -1;
+  return InternalViewCountUpTo(1) > 0 ? 0 : -1;
 }
 
 void TDataSet::ResyncAt(int Pos, bool Center) {
-  int N = InternalViewCount();
+  // Records past Pos + BufferCount do not change the window.
+  int N = Pos < 0 ? InternalViewCountUpTo(1) : InternalViewCountUpTo(Pos + FBufferCount);
   if (N == 0 || Pos < 0) {
     ClearBuffers();
     DataEvent(deDataSetChange, 0);
@@ -191,14 +194,13 @@ int TDataSet::MoveBy(int Distance) {
   if ((Distance > 0 && !FEOF) || (Distance < 0 && !FBOF)) {
     FBOF = FEOF = false;
     int Shift = 0;  // how far the window moved, forward positive
-    int N = InternalViewCount();
     while (Distance > 0) {
       int Size = static_cast<int>(FBuffers.size());
       if (FActiveRecord < Size - 1) {
         ++FActiveRecord;
       } else {
         int P = LastRealPos() + 1;
-        if (Size == 0 || P >= N) {
+        if (Size == 0 || InternalViewCountUpTo(P + 1) <= P) {
           FEOF = true;
           break;
         }
@@ -256,7 +258,7 @@ int TDataSet::RecNo() const {
 
 void TDataSet::SetRecNo(int Value) {
   CheckBrowseMode();
-  int N = InternalViewCount();
+  int N = InternalViewCountUpTo(std::max(Value, 1));
   if (N == 0) return;
   Value = std::clamp(Value, 1, N);
   if (Value == RecNo()) return;

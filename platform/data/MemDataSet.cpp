@@ -149,6 +149,30 @@ void TMemDataSet::CreateDataSet() {
   Open();
 }
 
+void TMemDataSet::ClearStorage() {
+  FColumns.clear();
+  FRecords.clear();
+  FDeleted.clear();
+  FOrder.clear();
+  FView.clear();
+  FViewPos.clear();
+  FAutoIncSeed = 0;
+}
+
+TRecId TMemDataSet::AddFetchedRecord(std::vector<TDataValue> Values) {
+  Values.resize(FColumns.size());
+  TRecId Id = static_cast<TRecId>(FRecords.size());
+  FRecords.push_back(std::move(Values));
+  FDeleted.push_back(0);
+  FViewPos.push_back(-1);
+  FOrder.push_back(Id);
+  if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id))) {
+    FViewPos[static_cast<std::size_t>(Id)] = static_cast<int>(FView.size());
+    FView.push_back(Id);
+  }
+  return Id;
+}
+
 void TMemDataSet::EmptyDataSet() {
   CheckActive();
   CheckBrowseMode();
@@ -290,6 +314,7 @@ void TMemDataSet::SortView() {
 }
 
 void TMemDataSet::RebuildView() {
+  BeforeRebuildView();
   FView.clear();
   FView.reserve(FOrder.size());
   bool Filtering = FilterActive();

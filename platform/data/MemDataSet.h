@@ -50,6 +50,17 @@ class TMemDataSet : public TDataSet {
   void BeforeDestruction() override;
   void DoOnNewRecordDefaults() override;
 
+  // Storage for descendants that read their records from elsewhere.
+  void ClearStorage();
+  // Stores a record at the end of the physical order; it joins the view at once unless the
+  // view needs every record first (see ViewNeedsAllRecords), then RebuildView places it.
+  TRecId AddFetchedRecord(std::vector<TDataValue> Values);
+  // An order or a master: the view is built over all records at once.
+  bool ViewNeedsAllRecords() const { return !FIndexKeys.empty() || MasterActive(); }
+  void RebuildView();
+  // Runs before the view is built again (a descendant reads the records it still lacks).
+  virtual void BeforeRebuildView() {}
+
  private:
   struct TIndexKey {
     int Column;
@@ -59,7 +70,6 @@ class TMemDataSet : public TDataSet {
   std::vector<TIndexKey> ResolveIndex(const String& IndexName, const String& IndexFieldNames) const;
   void SwitchIndex(const String& IndexName, const String& IndexFieldNames);
   void SyncColumns();
-  void RebuildView();
   void ReindexFrom(std::size_t Pos);
   bool MasterActive() const;
   // The detail columns and the master's current values they must hold.

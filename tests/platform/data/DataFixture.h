@@ -8,6 +8,17 @@
 #include "data/MemDataSet.h"
 #include "rtl/SysUtils.h"
 
+namespace fmx {
+
+// What the tests of the record window reach inside a data set.
+class TDataSetTestPeer {
+ public:
+  // Makes slot Slot the one the fields read (restore it afterwards).
+  static void SetActiveRecord(TDataSet* D, int Slot) { D->SetActiveRecord(Slot); }
+};
+
+}  // namespace fmx
+
 namespace datatest {
 
 using namespace fmx;

@@ -313,3 +313,39 @@ TEST_F(Fields, AutoIncrementNumbersNewRecords) {
   EXPECT_EQ(F(u"No")->AsInteger(), 11);
   EXPECT_EQ(F(u"No")->ClassName(), u"TAutoIncField");
 }
+
+// 64-bit and fixed-point fields are numeric fields of their own, not integer or float fields:
+// code that picks an accessor by field class never reads a 64-bit value through AsInteger.
+TEST_F(Fields, LargeintAndBCDFieldsAreNumericFieldsOfTheirOwn) {
+  DS->FieldDefs()->Add(u"Big", ftLargeint);
+  DS->FieldDefs()->Add(u"Amount", ftBCD);
+  DS->CreateDataSet();
+  DS->Insert();
+  TField* Big = F(u"Big");
+  TField* Amount = F(u"Amount");
+  for (TField* Fld : {Big, Amount}) {
+    EXPECT_TRUE(Fld->InheritsFrom(u"TNumericField")) << U8(Fld->ClassName());
+    EXPECT_EQ(Fld->Alignment(), taRightJustify);
+  }
+  EXPECT_FALSE(Big->InheritsFrom(u"TIntegerField"));
+  EXPECT_FALSE(Amount->InheritsFrom(u"TFloatField"));
+
+  Big->SetAsLargeInt(9000000000LL);
+  EXPECT_EQ(Big->AsLargeInt(), 9000000000LL);
+  EXPECT_EQ(Big->Value().VarType(), varInt64);
+  EXPECT_EQ(Big->AsString(), u"9000000000");
+  EXPECT_THROW(Big->AsInteger(), EDatabaseError);  // never cut to 32 bits
+  Big->SetAsString(u"-42");
+  EXPECT_EQ(Big->AsInteger(), -42);
+  EXPECT_THROW(Big->SetAsString(u"4x"), EConvertError);
+
+  Amount->SetAsFloat(12.345678);  // four decimals, as currency keeps them
+  EXPECT_EQ(Amount->AsFloat(), 12.3457);
+  EXPECT_EQ(Amount->Value().VarType(), varCurrency);
+  static_cast<TBCDField*>(Amount)->SetCurrency(true);
+  EXPECT_EQ(Amount->DisplayText(), u"$12.35");
+  static_cast<TNumericField*>(Amount)->SetDisplayFormat(u"0.0");
+  EXPECT_EQ(Amount->DisplayText(), u"12.3");
+  DS->Post();
+  EXPECT_EQ(F(u"Big")->AsLargeInt(), -42);
+}

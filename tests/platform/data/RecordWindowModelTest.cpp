@@ -42,9 +42,9 @@ class RecordWindowModel : public DataFixture {
   }
   int SlotId(int Slot) {
     int Saved = DS->ActiveRecord();
-    DS->SetActiveRecord(Slot);
+    TDataSetTestPeer::SetActiveRecord(DS, Slot);
     int Id = DS->FieldByName(u"ID")->AsInteger();
-    DS->SetActiveRecord(Saved);
+    TDataSetTestPeer::SetActiveRecord(DS, Saved);
     return Id;
   }
   TDistanceLink* AddLink(int BufferCount) {
@@ -172,9 +172,11 @@ TEST_F(RecordWindowModel, MixedOperationsKeepEveryWindowConsistent) {
       ASSERT_EQ(PosOf(V, CurId()), Expect);
       for (std::size_t I = 0; I < Owned.size(); ++I) {
         TDistanceLink* L = Owned[I];
-        const int Count = std::min(L->BufferCount(), Size);
+        // A link's window starts inside the data set's buffer count and holds the active
+        // record; with fewer records than the data set's window it may reach past the last one.
+        const int Count = std::clamp(Size - L->FirstRecord(), 0, L->BufferCount());
         ASSERT_GE(L->FirstRecord(), 0);
-        ASSERT_LE(L->FirstRecord() + Count, Size);
+        ASSERT_LE(L->FirstRecord(), std::max(0, DS->BufferCount() - L->BufferCount()));
         ASSERT_EQ(L->RecordCount(), Count);
         ASSERT_GE(L->ActiveRecord(), 0);
         ASSERT_LT(L->ActiveRecord(), Count);

@@ -359,3 +359,41 @@ TEST_F(RecordWindow, LinksFollowOpenAndClose) {
   Src->SetEnabled(true);
   EXPECT_TRUE(L->Active());
 }
+
+// With fewer records than the data set's window, a smaller link keeps its place after a
+// cancelled append or a delete at the end: its window may reach past the last record, and the
+// next move reports how far it really moved.
+TEST_F(RecordWindow, SmallerLinkKeepsItsPlaceWhenRecordsRunShort) {
+  struct TCase {
+    const char* What;
+    std::function<void(TDataSet*)> Shorten;
+    int CurrentId;
+  };
+  const TCase Cases[] = {
+      {"cancel of an append", [](TDataSet* D) { D->Append(); D->Cancel(); }, 3},
+      {"delete at the end", [](TDataSet* D) { D->AppendRecord({4, u"Name4"}); D->Delete(); }, 3},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    MakeDataSet(3);
+    TRecordingLink* Big = MakeLink(5, "A");
+    TRecordingLink* Small = MakeLink(2, "B");
+    DS->MoveBy(2);
+    ASSERT_EQ(Small->FirstRecord(), 1);
+    C.Shorten(DS);
+    ASSERT_EQ(CurId(), C.CurrentId);
+    EXPECT_EQ(Big->FirstRecord(), 0);
+    EXPECT_EQ(Small->FirstRecord(), 2);  // the active record in its first slot, nothing after it
+    EXPECT_EQ(Small->RecordCount(), 1);
+    EXPECT_EQ(Small->ActiveRecord(), 0);
+    Log.clear();
+    DS->Prior();
+    EXPECT_EQ(Log, (std::vector<std::string>{"A:scrolled(0)", "B:scrolled(-1)"}));
+    EXPECT_EQ(Small->IdAt(0), 2);
+    EXPECT_EQ(Small->RecordCount(), 2);
+    for (TRecordingLink* L : Links) L->Free();
+    Links.clear();
+    Owner->Free();
+    Owner = nullptr;
+  }
+}

@@ -190,6 +190,87 @@ TEST_F(People, FilterErrorsAreReported) {
   }
 }
 
+// Found by fuzzing: whole-number overflow and deep nesting raise a clear error, and the data
+// set keeps its former filter.
+TEST_F(People, FilterOverflowAndDeepNestingRaise) {
+  auto Repeat = [](const String& S, int N) {
+    String R;
+    for (int I = 0; I < N; ++I) R += S;
+    return R;
+  };
+  struct TCase {
+    String Filter;
+    const char16_t* Message;
+  };
+  const std::vector<TCase> Cases = {
+      {u"ID * 9999999999 * 9999999999 > 0", u"Integer overflow in filter expression"},
+      {u"ID * 4000000000000000 * 4000 > 0", u"Integer overflow in filter expression"},
+      {u"0 - ID * 3000000000000000 * 3000 - 3000000000000000 * 3000 < 0", u"Integer overflow in filter expression"},
+      {Repeat(u"(", 5000) + u"ID = 1" + Repeat(u")", 5000), u"Filter expression nested too deeply"},
+      {u"ID = " + Repeat(u"-", 5000) + u"1", u"Filter expression nested too deeply"},
+      {Repeat(u"not ", 5000) + u"ID = 1", u"Filter expression nested too deeply"},
+      {u"ID = 1" + Repeat(u" + 1", 5000), u"Filter expression nested too deeply"},
+      {u"Name like '%' escape 'ab'", u"ESCAPE needs a single character but 'ab' found"},
+  };
+  DS->SetFilter(u"City = 'Oslo'");
+  DS->SetFiltered(true);
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(U8(C.Filter.substr(0, 40)));
+    try {
+      DS->SetFilter(C.Filter);
+      ADD_FAILURE() << "no exception";
+    } catch (const EDatabaseError& E) {
+      EXPECT_EQ(E.Message(), C.Message);
+    }
+    EXPECT_EQ(DS->Filter(), u"City = 'Oslo'");
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 3, 5}));
+  }
+  // Nesting within the limits still works.
+  DS->SetFilter(Repeat(u"(", 100) + u"ID = " + Repeat(u"-", 50) + u"-1" + Repeat(u")", 100));
+  EXPECT_EQ(Ids(), (std::vector<int>{}));
+  DS->SetFilter(Repeat(u"(", 100) + u"ID = " + Repeat(u"- ", 50) + u"1" + Repeat(u")", 100));
+  EXPECT_EQ(Ids(), (std::vector<int>{1}));
+  // Turning a filter on that cannot be evaluated leaves the data set unfiltered.
+  DS->SetFiltered(false);
+  DS->SetFilter(u"ID * 9999999999 * 9999999999 > 0");
+  EXPECT_THROW(DS->SetFiltered(true), EDatabaseError);
+  EXPECT_FALSE(DS->Filtered());
+  EXPECT_EQ(DS->RecordCount(), 6);
+}
+
+// LIKE with ESCAPE matches % and _ literally, so that a search text can hold them.
+TEST_F(People, LikeEscapeMatchesWildcardsLiterally) {
+  DS->AppendRecord({7, u"50% off", u"x", 1});
+  DS->AppendRecord({8, u"500 off", u"x", 1});
+  DS->AppendRecord({9, u"a_b", u"x", 1});
+  DS->AppendRecord({10, u"axb", u"x", 1});
+  DS->AppendRecord({11, u"back\\slash", u"x", 1});
+  struct TCase {
+    const char16_t* Filter;
+    std::vector<int> Ids;
+  };
+  const std::vector<TCase> Cases = {
+      {u"Name like '50%'", {7, 8}},
+      {u"Name like '50!%%' escape '!'", {7}},
+      {u"Name like '%!%%' escape '!'", {7}},
+      {u"Name like 'a_b'", {9, 10}},
+      {u"Name like 'a\\_b' escape '\\'", {9}},
+      {u"Name like '%!!%' escape '!'", {}},
+      {u"Name like '%\\\\%' escape '\\'", {11}},
+      {u"Name not like '%!_%' escape '!'", {1, 2, 3, 4, 5, 6, 7, 8, 10, 11}},
+      {u"Name like 'A!_B' escape '!'", {}},
+  };
+  DS->SetFiltered(true);
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(U8(C.Filter));
+    DS->SetFilter(C.Filter);
+    EXPECT_EQ(Ids(), C.Ids);
+  }
+  DS->SetFilterOptions({foCaseInsensitive});
+  DS->SetFilter(u"Name like 'A!_B' escape '!'");
+  EXPECT_EQ(Ids(), (std::vector<int>{9}));
+}
+
 TEST_F(People, OnFilterRecordAndFilterTogether) {
   DS->SetOnFilterRecord([](TDataSet* D, bool& Accept) { Accept = D->FieldByName(u"ID")->AsInteger() % 2 == 1; });
   DS->SetFiltered(true);

@@ -1,0 +1,369 @@
+// TFDConnection and TFDStatement over the SQLite C library.
+#include "data/FDConnection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "data/DbInternal.h"
+#include "rtl/ClassReg.h"
+#include "rtl/SysUtils.h"
+
+namespace fmx {
+
+QV_REGISTER_CLASS(TFDConnection, [](auto& C) {
+  C.Prop(u"Params", &TFDConnection::Params, &TFDConnection::SetParams);
+  C.Prop(u"Connected", &TFDConnection::Connected, &TFDConnection::SetConnected).Default(false);
+})
+
+namespace {
+
+String FromUtf8(const char* S) { return S ? Utf8ToString(S) : String(); }
+
+String EngineMessage(sqlite3* Db, int Code) {
+  const char* M = Db ? sqlite3_errmsg(Db) : nullptr;
+  return FromUtf8(M ? M : sqlite3_errstr(Code));
+}
+
+}  // namespace
+
+[[noreturn]] void RaiseEngineError(sqlite3* Db, int Code, const String& Context) {
+  String Stmt = Trim(Context);  // a statement from a list of lines ends in a line break
+  String Msg = FmtS(FDConsts::SStatementError, {EngineMessage(Db, Code), Stmt});
+  throw EFDDBEngineException(Msg, Code & 0xFF, Stmt);
+}
+
+// --- dates as texts ----------------------------------------------------------------------------
+String DateTimeToSQLText(TDateTime V, TFieldType DataType) {
+  if (DataType == ftDate) return FormatDateTime(u"yyyy-mm-dd", V);
+  if (DataType == ftTime) return FormatDateTime(u"hh:nn:ss", V);
+  Word H, M, S, Ms;
+  DecodeTime(V, H, M, S, Ms);
+  return FormatDateTime(Ms ? u"yyyy-mm-dd hh:nn:ss.zzz" : u"yyyy-mm-dd hh:nn:ss", V);
+}
+
+bool SQLTextToDateTime(const String& S, TDateTime& V) {
+  // YYYY-MM-DD, optionally followed by " " or "T" and HH:MM[:SS[.fff]]; or a time alone.
+  auto Num = [&](std::size_t Pos, std::size_t Len, int& Out) {
+    if (Pos + Len > S.size()) return false;
+    Out = 0;
+    for (std::size_t I = Pos; I < Pos + Len; ++I) {
+      if (S[I] < u'0' || S[I] > u'9') return false;
+      Out = Out * 10 + (S[I] - u'0');
+    }
+    return true;
+  };
+  int Y = 0, Mo = 0, D = 0, H = 0, Mi = 0, Se = 0, Ms = 0;
+  std::size_t P = 0;
+  TDateTime Date = 0;
+  if (S.size() >= 10 && S[4] == u'-' && S[7] == u'-') {
+    if (!Num(0, 4, Y) || !Num(5, 2, Mo) || !Num(8, 2, D)) return false;
+    if (!TryEncodeDate(static_cast<Word>(Y), static_cast<Word>(Mo), static_cast<Word>(D), Date)) return false;
+    P = 10;
+    if (P == S.size()) {
+      V = Date;
+      return true;
+    }
+    if (S[P] != u' ' && S[P] != u'T') return false;
+    ++P;
+  }
+  if (!Num(P, 2, H) || P + 2 >= S.size() || S[P + 2] != u':' || !Num(P + 3, 2, Mi)) return false;
+  P += 5;
+  if (P < S.size() && S[P] == u':') {
+    if (!Num(P + 1, 2, Se)) return false;
+    P += 3;
+    if (P < S.size() && S[P] == u'.') {
+      std::size_t Q = P + 1;
+      int Digits = 0;
+      while (Q < S.size() && S[Q] >= u'0' && S[Q] <= u'9') {
+        if (Digits < 3) Ms = Ms * 10 + (S[Q] - u'0');
+        ++Digits;
+        ++Q;
+      }
+      for (int K = Digits; K < 3; ++K) Ms *= 10;
+      P = Q;
+    }
+  }
+  if (P != S.size()) return false;
+  TDateTime Time;
+  if (!TryEncodeTime(static_cast<Word>(H), static_cast<Word>(Mi), static_cast<Word>(Se), static_cast<Word>(Ms), Time))
+    return false;
+  V = Date + (Date < 0 ? -Time : Time);
+  return true;
+}
+
+// --- statements --------------------------------------------------------------------------------
+TFDStatement::TFDStatement(sqlite3* Db, const String& SQL) : FDb(Db), FSQL(SQL) {
+  std::string Text = StringToUtf8(SQL);
+  const char* Tail = nullptr;
+  int Rc = sqlite3_prepare_v2(Db, Text.c_str(), static_cast<int>(Text.size()), &FStmt, &Tail);
+  if (Rc != SQLITE_OK) {
+    sqlite3_finalize(FStmt);
+    FStmt = nullptr;
+    RaiseEngineError(Db, Rc, SQL);
+  }
+  if (Tail) {
+    FTail = Utf8ToString(Tail);
+    FHasTail = !Trim(FTail).empty();
+  }
+}
+
+TFDStatement::~TFDStatement() { sqlite3_finalize(FStmt); }
+
+void TFDStatement::Raise(int Code) const { RaiseEngineError(FDb, Code, FSQL); }
+
+void TFDStatement::Bind(int Index, const TDataValue& V) {
+  if (!FStmt) return;
+  int Rc = SQLITE_OK;
+  switch (V.index()) {
+    case 0: Rc = sqlite3_bind_null(FStmt, Index); break;
+    case 1: Rc = sqlite3_bind_int64(FStmt, Index, std::get<bool>(V) ? 1 : 0); break;
+    case 2: Rc = sqlite3_bind_int64(FStmt, Index, std::get<int64_t>(V)); break;
+    case 3: Rc = sqlite3_bind_double(FStmt, Index, std::get<double>(V)); break;
+    case 4: {
+      const String& S = std::get<String>(V);
+      Rc = sqlite3_bind_text16(FStmt, Index, S.data(), static_cast<int>(S.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+      break;
+    }
+    default: {
+      const TBytes& B = std::get<TBytes>(V);
+      Rc = sqlite3_bind_blob(FStmt, Index, B.data(), static_cast<int>(B.size()), SQLITE_TRANSIENT);
+      break;
+    }
+  }
+  if (Rc != SQLITE_OK) Raise(Rc);
+}
+
+void TFDStatement::Bind(int Index, const Variant& V) {
+  if (V.IsNull() || V.IsEmpty()) Bind(Index, TDataValue());
+  else if (V.VarType() == varBoolean) Bind(Index, TDataValue(V.AsBoolean()));
+  else if (V.VarType() == varDate) Bind(Index, TDataValue(DateTimeToSQLText(V.AsDateTime(), ftDateTime)));
+  else if (V.IsOrdinal()) Bind(Index, TDataValue(V.AsInt64()));
+  else if (V.IsFloat()) Bind(Index, TDataValue(V.AsDouble()));
+  else Bind(Index, TDataValue(V.AsString()));
+}
+
+void TFDStatement::BindParams(const TParams* Params) {
+  if (!FStmt) return;
+  int N = sqlite3_bind_parameter_count(FStmt);
+  for (int I = 1; I <= N; ++I) {
+    const char* Name = sqlite3_bind_parameter_name(FStmt, I);
+    TParam* P = nullptr;
+    if (Name && Params && (Name[0] == ':' || Name[0] == '@' || Name[0] == '$')) P = Params->FindParam(Utf8ToString(Name + 1));
+    else if (!Name && Params && I <= Params->Count()) P = Params->Items(I - 1);
+    if (!P) {
+      if (Name) DatabaseErrorFmt(DBConsts::SParameterNotFound, {Utf8ToString(Name + 1)});
+      Bind(I, TDataValue());
+      continue;
+    }
+    Variant V = P->Value();
+    TFieldType T = P->DataType();
+    if (!V.IsNull() && !V.IsEmpty() && dbi::IsDateTimeType(T)) Bind(I, TDataValue(DateTimeToSQLText(V.AsDateTime(), T)));
+    else Bind(I, V);
+  }
+}
+
+bool TFDStatement::Step() {
+  if (!FStmt) return false;
+  int Rc = sqlite3_step(FStmt);
+  if (Rc == SQLITE_ROW) return true;
+  if (Rc == SQLITE_DONE) return false;
+  sqlite3_reset(FStmt);
+  Raise(Rc);
+}
+
+void TFDStatement::Reset() {
+  if (FStmt) sqlite3_reset(FStmt);
+}
+
+int TFDStatement::ColumnCount() const { return FStmt ? sqlite3_column_count(FStmt) : 0; }
+
+TDataValue TFDStatement::Column(int Index, TFieldType T) const {
+  int Kind = sqlite3_column_type(FStmt, Index);
+  if (Kind == SQLITE_NULL) return TDataValue();
+  if (dbi::IsStringType(T) || T == ftMemo || T == ftWideMemo || T == ftFmtMemo) {
+    const void* P = sqlite3_column_text16(FStmt, Index);
+    int Bytes = sqlite3_column_bytes16(FStmt, Index);
+    return String(static_cast<const char16_t*>(P), static_cast<std::size_t>(Bytes) / sizeof(char16_t));
+  }
+  if (dbi::IsBlobType(T) || T == ftBytes || T == ftVarBytes) {
+    const auto* P = static_cast<const uint8_t*>(sqlite3_column_blob(FStmt, Index));
+    int Bytes = sqlite3_column_bytes(FStmt, Index);
+    return TBytes(P, P + Bytes);
+  }
+  if (T == ftBoolean) {
+    if (Kind == SQLITE_TEXT) {
+      String S = UpperCase(FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Index))));
+      return S == u"TRUE" || S == u"T" || S == u"Y" || S == u"YES" || S == u"1";
+    }
+    return sqlite3_column_int64(FStmt, Index) != 0;
+  }
+  if (dbi::IsDateTimeType(T)) {
+    if (Kind == SQLITE_TEXT) {
+      TDateTime V;
+      if (SQLTextToDateTime(FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Index))), V)) return V;
+      return TDataValue();
+    }
+    if (Kind == SQLITE_INTEGER) return static_cast<double>(sqlite3_column_int64(FStmt, Index)) / 86400.0 + 25569.0;
+    return sqlite3_column_double(FStmt, Index) - 2415018.5;  // a Julian day number
+  }
+  if (dbi::IsIntegerType(T)) {
+    if (Kind == SQLITE_FLOAT) return static_cast<int64_t>(std::llround(sqlite3_column_double(FStmt, Index)));
+    return static_cast<int64_t>(sqlite3_column_int64(FStmt, Index));
+  }
+  if (dbi::IsFloatType(T)) return sqlite3_column_double(FStmt, Index);
+  // A column of no declared type keeps the value's own kind.
+  switch (Kind) {
+    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(FStmt, Index));
+    case SQLITE_FLOAT: return sqlite3_column_double(FStmt, Index);
+    case SQLITE_BLOB: {
+      const auto* P = static_cast<const uint8_t*>(sqlite3_column_blob(FStmt, Index));
+      return TBytes(P, P + sqlite3_column_bytes(FStmt, Index));
+    }
+    default: return FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Index)));
+  }
+}
+
+// --- the connection ----------------------------------------------------------------------------
+TFDConnection::TFDConnection(TComponent* AOwner) : TCustomConnection(AOwner) {
+  FParams = Create<TStringList>();
+  FParams->Add(u"DriverID=SQLite");
+}
+
+TFDConnection::~TFDConnection() {
+  DoDisconnect();
+  FreeAndNil(FParams);
+}
+
+void TFDConnection::BeforeDestruction() {
+  Destroying();
+  SetConnected(false);
+  TCustomConnection::BeforeDestruction();
+}
+
+String TFDConnection::Database() const { return FParams->Values(u"Database"); }
+
+void TFDConnection::SetDatabase(const String& Path) {
+  if (Path == Database()) return;
+  SetConnected(false);
+  FParams->SetValues(u"Database", Path);
+}
+
+void TFDConnection::SetConnected(bool Value) {
+  if (Value == Connected()) return;
+  if (IsLoading()) return;
+  if (Value) DoConnect();
+  else {
+    // Data sets on this connection close first: their statements belong to it.
+    for (TDataSet* D : std::vector<TDataSet*>(FClients)) D->Close();
+    DoDisconnect();
+  }
+  TCustomConnection::SetConnected(Value);
+}
+
+void TFDConnection::SetBusyTimeout(int Value) {
+  FBusyTimeout = std::max(0, Value);
+  if (FDb) sqlite3_busy_timeout(FDb, FBusyTimeout);
+}
+
+void TFDConnection::DoConnect() {
+  String Path = Database();
+  if (Path.empty()) DatabaseError(FDConsts::SNoDatabase, this);
+  int Flags = SQLITE_OPEN_READWRITE | (CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+  sqlite3* Db = nullptr;
+  int Rc = sqlite3_open_v2(StringToUtf8(Path).c_str(), &Db, Flags, nullptr);
+  auto Fail = [&](int Code) {
+    String Msg = FmtS(FDConsts::SCannotOpen, {Path, EngineMessage(Db, Code)});
+    sqlite3_close(Db);
+    throw EFDDBEngineException(Msg, Code & 0xFF, Path);
+  };
+  if (Rc != SQLITE_OK) Fail(Rc);
+  sqlite3_extended_result_codes(Db, 0);
+  sqlite3_busy_timeout(Db, FBusyTimeout);
+  // The file is read lazily: reading the schema tells a database from another file now.
+  Rc = sqlite3_exec(Db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (Rc != SQLITE_OK) Fail(Rc);
+  FDb = Db;
+}
+
+void TFDConnection::DoDisconnect() {
+  if (!FDb) return;
+  sqlite3_close_v2(FDb);
+  FDb = nullptr;
+}
+
+void TFDConnection::CheckConnected() {
+  if (!FDb) SetConnected(true);
+}
+
+std::unique_ptr<TFDStatement> TFDConnection::Prepare(const String& SQL) {
+  CheckConnected();
+  return std::make_unique<TFDStatement>(FDb, SQL);
+}
+
+void TFDConnection::RegisterClient(TDataSet* DataSet, bool Add) {
+  auto It = std::find(FClients.begin(), FClients.end(), DataSet);
+  if (Add && It == FClients.end()) FClients.push_back(DataSet);
+  if (!Add && It != FClients.end()) FClients.erase(It);
+}
+
+void TFDConnection::Exec(const String& SQL) {
+  CheckConnected();
+  char* Err = nullptr;
+  int Rc = sqlite3_exec(FDb, StringToUtf8(SQL).c_str(), nullptr, nullptr, &Err);
+  sqlite3_free(Err);
+  if (Rc != SQLITE_OK) RaiseEngineError(FDb, Rc, SQL);
+}
+
+void TFDConnection::StartTransaction() { Exec(u"BEGIN"); }
+
+void TFDConnection::Commit() {
+  if (!InTransaction()) DatabaseError(FDConsts::SNoTransaction, this);
+  Exec(u"COMMIT");
+}
+
+void TFDConnection::Rollback() {
+  if (!InTransaction()) DatabaseError(FDConsts::SNoTransaction, this);
+  Exec(u"ROLLBACK");
+}
+
+bool TFDConnection::InTransaction() const { return FDb && sqlite3_get_autocommit(FDb) == 0; }
+
+int TFDConnection::ExecSQL(const String& SQL, const TParams* Params) {
+  CheckConnected();
+  int Changed = 0;
+  String Rest = SQL;
+  do {
+    TFDStatement St(FDb, Rest);
+    St.BindParams(Params);
+    while (St.Step()) {
+    }
+    if (sqlite3_stmt_readonly(St.Handle()) == 0) Changed = sqlite3_changes(FDb);
+    Rest = St.Tail();
+  } while (!Trim(Rest).empty());
+  return Changed;
+}
+
+int TFDConnection::ExecSQL(const String& SQL, std::initializer_list<Variant> Values) {
+  CheckConnected();
+  TFDStatement St(FDb, SQL);
+  if (St.HasTail()) DatabaseErrorFmt(FDConsts::SOneStatement, {SQL}, this);
+  int I = 1;
+  for (const Variant& V : Values) St.Bind(I++, V);
+  while (St.Step()) {
+  }
+  return sqlite3_changes(FDb);
+}
+
+Variant TFDConnection::ExecSQLScalar(const String& SQL, std::initializer_list<Variant> Values) {
+  CheckConnected();
+  TFDStatement St(FDb, SQL);
+  int I = 1;
+  for (const Variant& V : Values) St.Bind(I++, V);
+  if (!St.Step()) return Null();
+  return dbi::ToVariant(St.Column(0, ftUnknown), ftUnknown);
+}
+
+}  // namespace fmx

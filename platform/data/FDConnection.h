@@ -1,0 +1,138 @@
+// TFDConnection: a connection to an SQLite database file, with transactions and statements that
+// bind their parameters (values never enter the statement text). Engine failures raise
+// EFDDBEngineException with SQLite's own message and the file or statement concerned.
+#pragma once
+
+#include <memory>
+
+#include "data/DB.h"
+#include "rtl/StringList.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fmx {
+
+// An error reported by the database engine: SQLite's message, its result code, and the
+// statement (or database file) it concerns.
+class EFDDBEngineException : public EDatabaseError {
+  using QvExceptionBase = EDatabaseError;
+
+ public:
+  EFDDBEngineException(const String& Msg, int AErrorCode, const String& AContext)
+      : EDatabaseError(Msg), FErrorCode(AErrorCode), FContext(AContext) {}
+  const char* ClassName() const override { return "EFDDBEngineException"; }
+  bool InheritsFrom(const char* N) const override {
+    return std::string_view(N) == "EFDDBEngineException" || EDatabaseError::InheritsFrom(N);
+  }
+  int ErrorCode() const { return FErrorCode; }         // SQLite's primary result code
+  const String& Context() const { return FContext; }  // the statement, or the database file
+
+ private:
+  int FErrorCode;
+  String FContext;
+};
+
+namespace FDConsts {
+inline constexpr const char16_t* SNotConnected = u"Connection is not active";
+inline constexpr const char16_t* SNoDatabase = u"No database file given";
+inline constexpr const char16_t* SCannotOpen = u"Cannot open database \"%s\": %s";
+inline constexpr const char16_t* SStatementError = u"%s, in statement: %s";
+inline constexpr const char16_t* SNoConnection = u"No connection assigned";
+inline constexpr const char16_t* SCommandEmpty = u"Command text is empty";
+inline constexpr const char16_t* SOneStatement = u"Only one statement can be opened: %s";
+inline constexpr const char16_t* SNoResultSet = u"The statement returns no result set: %s";
+inline constexpr const char16_t* SRecordChanged =
+    u"Record changed or deleted by another user since it was read (table %s)";
+inline constexpr const char16_t* SNoKeyFields =
+    u"Cannot post to %s: no key fields (declare a primary key or set UpdateOptions.KeyFields)";
+inline constexpr const char16_t* SNoUpdateTable = u"Cannot post: the table to update is not known";
+inline constexpr const char16_t* SNoTransaction = u"No transaction is active";
+}  // namespace FDConsts
+
+// A prepared statement of a connection; finalized when the holder goes.
+class TFDStatement {
+ public:
+  TFDStatement(sqlite3* Db, const String& SQL);  // raises EFDDBEngineException
+  ~TFDStatement();
+  TFDStatement(const TFDStatement&) = delete;
+  TFDStatement& operator=(const TFDStatement&) = delete;
+  sqlite3_stmt* Handle() const { return FStmt; }
+  const String& SQL() const { return FSQL; }
+  bool HasTail() const { return FHasTail; }  // more statements follow the first
+  String Tail() const { return FTail; }
+  // Binds 1-based parameter Index; strings and bytes are copied by the engine.
+  void Bind(int Index, const TDataValue& V);
+  void Bind(int Index, const Variant& V);
+  void BindParams(const TParams* Params);  // by the parameter names of the statement
+  // Steps once: true for a row, false when done; raises with the engine's message.
+  bool Step();
+  void Reset();
+  int ColumnCount() const;
+  TDataValue Column(int Index, TFieldType DataType) const;  // 0-based
+
+ private:
+  [[noreturn]] void Raise(int Code) const;
+  sqlite3* FDb;
+  sqlite3_stmt* FStmt = nullptr;
+  String FSQL;
+  String FTail;
+  bool FHasTail = false;
+};
+
+class TFDConnection : public TCustomConnection {
+  QV_CLASS(TFDConnection, TCustomConnection)
+  explicit TFDConnection(TComponent* AOwner);
+  ~TFDConnection() override;
+  void BeforeDestruction() override;
+
+  // Name=value pairs: "Database" is the file path ("DriverID" is SQLite).
+  TStrings* Params() const { return FParams; }
+  void SetParams(TStrings* Value) { FParams->Assign(Value); }
+  String Database() const;
+  void SetDatabase(const String& Path);
+  bool Connected() const { return FDb != nullptr; }
+  void SetConnected(bool Value);
+  void Open() { SetConnected(true); }
+  void Close() { SetConnected(false); }
+  // How long a statement waits for another connection's lock before it fails (ms).
+  int BusyTimeout() const { return FBusyTimeout; }
+  void SetBusyTimeout(int Value);
+  // Opens the file only when it exists already.
+  bool CreateIfMissing = true;
+
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+
+  // Runs SQL (one statement or several) with Params bound by name; answers the rows changed.
+  int ExecSQL(const String& SQL, const TParams* Params = nullptr);
+  int ExecSQL(const String& SQL, std::initializer_list<Variant> Values);  // ? placeholders in order
+  // The value of the first column of the first row; Null when there is none.
+  Variant ExecSQLScalar(const String& SQL, std::initializer_list<Variant> Values = {});
+
+  sqlite3* Handle() const { return FDb; }
+  void CheckConnected();  // connects when not connected (raises when that fails)
+  std::unique_ptr<TFDStatement> Prepare(const String& SQL);
+  // Data sets using this connection hear of its closing.
+  void RegisterClient(TDataSet* DataSet, bool Add);
+
+ private:
+  void DoConnect();
+  void DoDisconnect();
+  void Exec(const String& SQL);
+  TStringList* FParams = nullptr;
+  sqlite3* FDb = nullptr;
+  int FBusyTimeout = 5000;
+  std::vector<TDataSet*> FClients;
+};
+
+// Raises the engine's error for Db with Context.
+[[noreturn]] void RaiseEngineError(sqlite3* Db, int Code, const String& Context);
+
+// Storage of date and time values as ISO 8601 texts, as SQLite's date functions read them.
+String DateTimeToSQLText(TDateTime V, TFieldType DataType);
+bool SQLTextToDateTime(const String& S, TDateTime& V);
+
+}  // namespace fmx

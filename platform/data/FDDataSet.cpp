@@ -1,0 +1,590 @@
+// TFDRdbmsDataSet: the rows of a statement read in pages into the in-memory storage, edits posted
+// back through prepared statements on the key fields, each in a savepoint of its own.
+#include "data/FDDataSet.h"
+
+#include <sqlite3.h>
+
+#include "data/DbInternal.h"
+#include "rtl/ClassReg.h"
+#include "rtl/SysUtils.h"
+
+namespace fmx {
+
+QV_REGISTER_CLASS_NOPROPS(TFDDataSet)
+QV_REGISTER_CLASS_NOPROPS(TFDMemTable)
+QV_REGISTER_CLASS(TFDUpdateOptions, [](auto& C) {
+  C.Prop(u"KeyFields", &TFDUpdateOptions::KeyFields, &TFDUpdateOptions::SetKeyFields);
+  C.Prop(u"UpdateTableName", &TFDUpdateOptions::UpdateTableName, &TFDUpdateOptions::SetUpdateTableName);
+  C.Prop(u"ReadOnly", &TFDUpdateOptions::ReadOnly, &TFDUpdateOptions::SetReadOnly).Default(false);
+})
+QV_REGISTER_CLASS(TFDFetchOptions, [](auto& C) {
+  C.Prop(u"RowsetSize", &TFDFetchOptions::RowsetSize, &TFDFetchOptions::SetRowsetSize).Default(50);
+})
+QV_REGISTER_CLASS(TFDRdbmsDataSet, [](auto& C) {
+  C.Prop(u"Connection", &TFDRdbmsDataSet::Connection, &TFDRdbmsDataSet::SetConnection);
+  C.Prop(u"Params", &TFDRdbmsDataSet::Params, &TFDRdbmsDataSet::SetParams);
+  C.Prop(u"UpdateOptions", &TFDRdbmsDataSet::UpdateOptions, &TFDRdbmsDataSet::SetUpdateOptions);
+  C.Prop(u"FetchOptions", &TFDRdbmsDataSet::FetchOptions, &TFDRdbmsDataSet::SetFetchOptions);
+})
+QV_REGISTER_CLASS(TFDQuery, [](auto& C) { C.Prop(u"SQL", &TFDQuery::SQL, &TFDQuery::SetSQL); })
+QV_REGISTER_CLASS(TFDTable, [](auto& C) { C.Prop(u"TableName", &TFDTable::TableName, &TFDTable::SetTableName); })
+
+void TFDUpdateOptions::Assign(TPersistent* Source) {
+  if (auto* S = dynamic_cast<TFDUpdateOptions*>(Source)) {
+    FKeyFields = S->FKeyFields;
+    FUpdateTableName = S->FUpdateTableName;
+    FReadOnly = S->FReadOnly;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TFDFetchOptions::Assign(TPersistent* Source) {
+  if (auto* S = dynamic_cast<TFDFetchOptions*>(Source)) {
+    FRowsetSize = S->FRowsetSize;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+String QuoteSQLName(const String& Name) {
+  String R = u"\"";
+  for (Char C : Name) {
+    if (C == u'"') R += u'"';
+    R += C;
+  }
+  return R + u"\"";
+}
+
+std::vector<String> SQLParamNames(const String& SQL) {
+  std::vector<String> Names;
+  auto IsNameChar = [](Char C) { return C == u'_' || IsLetterOrDigit(C); };
+  std::size_t I = 0, N = SQL.size();
+  while (I < N) {
+    Char C = SQL[I];
+    if (C == u'\'' || C == u'"' || C == u'`' || C == u'[') {
+      Char Close = C == u'[' ? u']' : C;
+      for (++I; I < N && SQL[I] != Close; ++I) {
+      }
+      ++I;
+    } else if (C == u'-' && I + 1 < N && SQL[I + 1] == u'-') {
+      while (I < N && SQL[I] != u'\n') ++I;
+    } else if (C == u'/' && I + 1 < N && SQL[I + 1] == u'*') {
+      std::size_t End = SQL.find(u"*/", I + 2);
+      I = End == String::npos ? N : End + 2;
+    } else if (C == u':' && I + 1 < N && SQL[I + 1] == u':') {
+      I += 2;  // a cast, not a parameter
+    } else if (C == u':' && I + 1 < N && IsNameChar(SQL[I + 1])) {
+      std::size_t Start = ++I;
+      while (I < N && IsNameChar(SQL[I])) ++I;
+      String Name = SQL.substr(Start, I - Start);
+      bool Seen = false;
+      for (const String& X : Names) Seen = Seen || SameText(X, Name);
+      if (!Seen) Names.push_back(Name);
+    } else {
+      ++I;
+    }
+  }
+  return Names;
+}
+
+namespace {
+
+// The field type of a declared column type, by SQLite's affinity rules with the usual names of
+// dates, times and Booleans; Size gets a length given in parentheses.
+TFieldType TypeOfDeclared(const String& Declared, int& Size) {
+  String T = UpperCase(Trim(Declared));
+  Size = 0;
+  std::size_t Paren = T.find(u'(');
+  if (Paren != String::npos) {
+    int64_t N = 0;
+    if (TryStrToInt64(Trim(T.substr(Paren + 1, T.find_first_of(u",)", Paren) - Paren - 1)), N)) Size = static_cast<int>(N);
+    T = Trim(T.substr(0, Paren));
+  }
+  auto Has = [&](const char16_t* W) { return T.find(W) != String::npos; };
+  if (T == u"DATE") return ftDate;
+  if (T == u"TIME") return ftTime;
+  if (Has(u"DATETIME") || Has(u"TIMESTAMP")) return ftDateTime;
+  if (T == u"BOOLEAN" || T == u"BOOL" || T == u"BIT") return ftBoolean;
+  if (Has(u"BIGINT") || Has(u"INT64") || T == u"INT8") return ftLargeint;
+  if (Has(u"INT")) return ftInteger;
+  if (Has(u"CHAR") || Has(u"CLOB") || Has(u"TEXT")) return ftWideString;
+  if (Has(u"BLOB") || T.empty()) return T.empty() ? ftUnknown : ftBlob;
+  if (Has(u"REAL") || Has(u"FLOA") || Has(u"DOUB")) return ftFloat;
+  if (Has(u"MEMO")) return ftWideMemo;
+  return ftFloat;  // NUMERIC, DECIMAL and the rest
+}
+
+TFieldType TypeOfValue(int Kind) {
+  switch (Kind) {
+    case SQLITE_INTEGER: return ftLargeint;
+    case SQLITE_FLOAT: return ftFloat;
+    case SQLITE_BLOB: return ftBlob;
+    default: return ftWideString;
+  }
+}
+
+// Texts without a declared length get a size that does not cut them.
+constexpr int KTextSize = 32767;
+
+}  // namespace
+
+// --- the data set ------------------------------------------------------------------------------
+TFDRdbmsDataSet::TFDRdbmsDataSet(TComponent* AOwner) : TFDDataSet(AOwner) {
+  FParams = Create<TParams>(this);
+  FUpdateOptions = Create<TFDUpdateOptions>();
+  FFetchOptions = Create<TFDFetchOptions>();
+}
+
+TFDRdbmsDataSet::~TFDRdbmsDataSet() {
+  FreeAndNil(FFetchOptions);
+  FreeAndNil(FUpdateOptions);
+  FreeAndNil(FParams);
+}
+
+void TFDRdbmsDataSet::BeforeDestruction() {
+  Destroying();
+  Close();
+  FStatements.clear();
+  SetConnection(nullptr);
+  TFDDataSet::BeforeDestruction();
+}
+
+void TFDRdbmsDataSet::SetConnection(TFDConnection* Value) {
+  if (Value == FConnection) return;
+  Close();
+  FStatements.clear();
+  if (FConnection) {
+    FConnection->RegisterClient(this, false);
+    FConnection->RemoveFreeNotification(this);
+  }
+  FConnection = Value;
+  if (FConnection) {
+    FConnection->RegisterClient(this, true);
+    FConnection->FreeNotification(this);
+  }
+}
+
+void TFDRdbmsDataSet::Notification(TComponent* AComponent, TOperation Operation) {
+  TFDDataSet::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FConnection) {
+    Close();
+    FStatements.clear();
+    FConnection = nullptr;
+  }
+}
+
+void TFDRdbmsDataSet::CheckConnection() const {
+  if (!FConnection) DatabaseError(FDConsts::SNoConnection, this);
+}
+
+bool TFDRdbmsDataSet::CanModify() const { return TFDDataSet::CanModify() && !FUpdateOptions->ReadOnly(); }
+
+String TFDRdbmsDataSet::KeyColumns() const {
+  String R;
+  for (const TColumn& C : FColumnInfo)
+    if (C.Key) R += (R.empty() ? u"" : u";") + C.Name;
+  if (R.empty() && FSelectsRowId) R = u"rowid";
+  return R;
+}
+
+void TFDRdbmsDataSet::Execute() {
+  CheckConnection();
+  String Text = CommandText();
+  if (Trim(Text).empty()) DatabaseError(FDConsts::SCommandEmpty, this);
+  FCommand.reset();
+  FRowPending = false;
+  auto St = FConnection->Prepare(Text);
+  if (St->HasTail()) DatabaseErrorFmt(FDConsts::SOneStatement, {Text}, this);
+  if (St->ColumnCount() == 0) DatabaseErrorFmt(FDConsts::SNoResultSet, {Text}, this);
+  St->BindParams(FParams);
+  FCommand = std::move(St);
+}
+
+void TFDRdbmsDataSet::Describe() {
+  sqlite3_stmt* H = FCommand->Handle();
+  int First = FSelectsRowId ? 1 : 0;
+  int Count = FCommand->ColumnCount();
+  FColumnInfo.clear();
+  bool NeedRow = false;
+  for (int I = First; I < Count; ++I) {
+    TColumn C;
+    auto Text = [](const char* S) { return S ? Utf8ToString(S) : String(); };
+    C.Name = Text(sqlite3_column_name(H, I));
+    C.Origin = Text(sqlite3_column_origin_name(H, I));
+    C.Table = Text(sqlite3_column_table_name(H, I));
+    int Size = 0;
+    C.DataType = TypeOfDeclared(Text(sqlite3_column_decltype(H, I)), Size);
+    NeedRow = NeedRow || C.DataType == ftUnknown;
+    FColumnInfo.push_back(C);
+  }
+  if (NeedRow) {
+    // Expressions have no declared type: the first row's values tell.
+    FRowPending = FCommand->Step();
+    for (int I = First; I < Count; ++I) {
+      TColumn& C = FColumnInfo[static_cast<std::size_t>(I - First)];
+      if (C.DataType == ftUnknown) C.DataType = FRowPending ? TypeOfValue(sqlite3_column_type(H, I)) : ftWideString;
+    }
+  }
+  // The table edits go to, and the key that finds a row in it.
+  FUpdateTable = FUpdateOptions->UpdateTableName();
+  if (FUpdateTable.empty())
+    for (const TColumn& C : FColumnInfo)
+      if (!C.Table.empty()) {
+        FUpdateTable = C.Table;
+        break;
+      }
+  std::vector<String> Keys = SplitFieldNames(FUpdateOptions->KeyFields());
+  int KeysInResult = 0;
+  for (TColumn& C : FColumnInfo) {
+    C.Updatable = !C.Origin.empty() && SameText(C.Table, FUpdateTable);
+    if (!Keys.empty()) {
+      for (const String& K : Keys) C.Key = C.Key || SameText(K, C.Name);
+    } else if (C.Updatable) {
+      int NotNull = 0, PrimaryKey = 0, AutoInc = 0;
+      if (sqlite3_table_column_metadata(FConnection->Handle(), nullptr, StringToUtf8(C.Table).c_str(),
+                                        StringToUtf8(C.Origin).c_str(), nullptr, nullptr, &NotNull, &PrimaryKey,
+                                        &AutoInc) == SQLITE_OK)
+        C.Key = PrimaryKey != 0;
+    }
+    if (C.Key) ++KeysInResult;
+  }
+  if (Keys.empty() && KeysInResult > 0 && !FUpdateTable.empty()) {
+    // A primary key counts only when the result holds all its columns.
+    auto Info = FConnection->Prepare(u"SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
+    Info->Bind(1, TDataValue(FUpdateTable));
+    int64_t PkCount = Info->Step() ? sqlite3_column_int64(Info->Handle(), 0) : 0;
+    if (PkCount != KeysInResult)
+      for (TColumn& C : FColumnInfo) C.Key = false;
+  }
+}
+
+void TFDRdbmsDataSet::InternalInitFieldDefs() {
+  Execute();
+  Describe();
+  FieldDefs()->Clear();
+  for (TColumn& C : FColumnInfo) {
+    String Name = C.Name;
+    for (int N = 1; FieldDefs()->IndexOf(Name) >= 0; ++N) Name = C.Name + u"_" + IntToStr(N);
+    C.Name = Name;
+    int Size = 0;
+    if (dbi::IsStringType(C.DataType)) {
+      sqlite3_stmt* H = FCommand->Handle();
+      int I = static_cast<int>(&C - FColumnInfo.data()) + (FSelectsRowId ? 1 : 0);
+      const char* Decl = sqlite3_column_decltype(H, I);
+      TypeOfDeclared(Decl ? Utf8ToString(Decl) : String(), Size);
+      if (Size <= 0) Size = KTextSize;
+    }
+    FieldDefs()->Add(Name, C.DataType, Size);
+  }
+}
+
+void TFDRdbmsDataSet::InternalOpen() {
+  if (!FCommand) {
+    Execute();
+    Describe();
+  }
+  ClearStorage();
+  FRowIds.clear();
+  FFetched = 0;
+  TFDDataSet::InternalOpen();
+}
+
+void TFDRdbmsDataSet::InternalClose() {
+  FCommand.reset();
+  FRowPending = false;
+  TFDDataSet::InternalClose();
+}
+
+std::vector<TDataValue> TFDRdbmsDataSet::ReadRow() const {
+  std::vector<TDataValue> V;
+  V.reserve(FColumnInfo.size());
+  int First = FSelectsRowId ? 1 : 0;
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+    V.push_back(FCommand->Column(static_cast<int>(I) + First, FColumnInfo[I].DataType));
+  return V;
+}
+
+void TFDRdbmsDataSet::FetchUntil(int ViewCount) {
+  while (FCommand && TFDDataSet::InternalViewCount() < ViewCount) {
+    for (int K = 0; K < FFetchOptions->RowsetSize(); ++K) {
+      if (!FRowPending && !FCommand->Step()) {
+        // Every row is read: the statement goes, and with it its read lock.
+        FCommand.reset();
+        break;
+      }
+      FRowPending = false;
+      int64_t RowId = FSelectsRowId ? sqlite3_column_int64(FCommand->Handle(), 0) : 0;
+      TRecId Id = AddFetchedRecord(ReadRow());
+      ++FFetched;
+      if (FSelectsRowId) {
+        if (FRowIds.size() <= static_cast<std::size_t>(Id)) FRowIds.resize(static_cast<std::size_t>(Id) + 1);
+        FRowIds[static_cast<std::size_t>(Id)] = RowId;
+      }
+    }
+  }
+}
+
+void TFDRdbmsDataSet::FetchAll() { FetchUntil(INT32_MAX); }
+
+int TFDRdbmsDataSet::InternalViewCount() const {
+  const_cast<TFDRdbmsDataSet*>(this)->FetchAll();
+  return TFDDataSet::InternalViewCount();
+}
+
+int TFDRdbmsDataSet::InternalViewCountUpTo(int Limit) const {
+  const_cast<TFDRdbmsDataSet*>(this)->FetchUntil(Limit);
+  return std::min(TFDDataSet::InternalViewCount(), Limit);
+}
+
+void TFDRdbmsDataSet::BeforeRebuildView() {
+  if (ViewNeedsAllRecords()) FetchAll();
+}
+
+void TFDRdbmsDataSet::InternalRefresh() {
+  // Reads the rows again, as far as they were read before.
+  int Had = FFetched;
+  Execute();
+  ClearStorage();
+  FRowIds.clear();
+  FFetched = 0;
+  TFDDataSet::InternalOpen();
+  FetchUntil(Had);
+}
+
+// --- posting -----------------------------------------------------------------------------------
+void TFDRdbmsDataSet::CheckUpdatable(bool NeedsKey) const {
+  if (FUpdateTable.empty()) DatabaseError(FDConsts::SNoUpdateTable, this);
+  if (NeedsKey && KeyColumns().empty()) DatabaseErrorFmt(FDConsts::SNoKeyFields, {FUpdateTable}, this);
+}
+
+String TFDRdbmsDataSet::WhereAll(int First) const {
+  // The row must still hold every value read: a row changed since matches nothing.
+  String W;
+  int N = First;
+  auto And = [&](const String& Cond) { W += (W.empty() ? u" WHERE " : u" AND ") + Cond; };
+  if (FSelectsRowId) And(u"rowid = ?" + IntToStr(N++));
+  for (const TColumn& C : FColumnInfo) {
+    if (!C.Updatable) continue;
+    String Col = QuoteSQLName(C.Origin), P = u"?" + IntToStr(N++);
+    if (dbi::IsDateTimeType(C.DataType))
+      And(u"((" + Col + u" IS NULL AND " + P + u" IS NULL) OR abs(julianday(" + Col + u") - julianday(" + P +
+          u")) < 0.00000001)");
+    else
+      And(Col + u" IS " + P);
+  }
+  return W;
+}
+
+int TFDRdbmsDataSet::BindWhereAll(TFDStatement& St, int First, TRecId Id) const {
+  int N = First;
+  if (FSelectsRowId) St.Bind(N++, TDataValue(FRowIds[static_cast<std::size_t>(Id)]));
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+    const TColumn& C = FColumnInfo[I];
+    if (!C.Updatable) continue;
+    const TDataValue& V = InternalGetValue(Id, static_cast<int>(I) + 1);
+    if (dbi::IsDateTimeType(C.DataType) && V.index() == 3)
+      St.Bind(N++, TDataValue(DateTimeToSQLText(std::get<double>(V), C.DataType)));
+    else
+      St.Bind(N++, V);
+  }
+  return N;
+}
+
+TFDStatement& TFDRdbmsDataSet::Cached(const String& SQL) {
+  auto It = FStatements.find(SQL);
+  if (It == FStatements.end()) It = FStatements.emplace(SQL, FConnection->Prepare(SQL)).first;
+  It->second->Reset();
+  return *It->second;
+}
+
+void TFDRdbmsDataSet::RunChange(TFDStatement& St, bool ExpectOneRow) {
+  // A savepoint of its own: a statement that fails or finds no row leaves the file unchanged,
+  // inside or outside a transaction of the caller.
+  FConnection->ExecSQL(u"SAVEPOINT fd_post");
+  try {
+    while (St.Step()) {
+    }
+    St.Reset();
+    int Changed = sqlite3_changes(FConnection->Handle());
+    if (ExpectOneRow && Changed != 1) DatabaseErrorFmt(FDConsts::SRecordChanged, {FUpdateTable}, this);
+    FConnection->ExecSQL(u"RELEASE fd_post");
+  } catch (...) {
+    St.Reset();
+    FConnection->ExecSQL(u"ROLLBACK TO fd_post; RELEASE fd_post");
+    throw;
+  }
+}
+
+std::vector<TDataValue> TFDRdbmsDataSet::ReadBack(int64_t RowId, const std::vector<TDataValue>& Fallback) {
+  // The row as stored: defaults, the assigned key and the column types' conversions.
+  String Cols;
+  for (const TColumn& C : FColumnInfo)
+    if (C.Updatable) Cols += (Cols.empty() ? u"" : u", ") + QuoteSQLName(C.Origin);
+  std::vector<TDataValue> V = Fallback;
+  if (Cols.empty()) return V;
+  TFDStatement& St = Cached(u"SELECT " + Cols + u" FROM " + QuoteSQLName(FUpdateTable) + u" WHERE rowid = ?1");
+  St.Bind(1, TDataValue(RowId));
+  if (St.Step()) {
+    int K = 0;
+    for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+      if (FColumnInfo[I].Updatable) V[I] = St.Column(K++, FColumnInfo[I].DataType);
+  }
+  St.Reset();
+  return V;
+}
+
+TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
+  CheckUpdatable(!Inserting);
+  // Rows still to be read would see this change: read them first.
+  FetchAll();
+  std::vector<TDataValue> Values = Buf.Edit;
+  Values.resize(FColumnInfo.size());
+  auto Bound = [&](std::size_t I) {
+    const TDataValue& V = Values[I];
+    if (dbi::IsDateTimeType(FColumnInfo[I].DataType) && V.index() == 3)
+      return TDataValue(DateTimeToSQLText(std::get<double>(V), FColumnInfo[I].DataType));
+    return V;
+  };
+  TRecordBuffer Stored = Buf;
+  int64_t RowId = 0;
+  if (Inserting) {
+    // Columns left null take the table's defaults (and an integer primary key its next value).
+    String Cols, Marks;
+    std::vector<std::size_t> Used;
+    for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+      if (!FColumnInfo[I].Updatable || IsNullValue(Values[I])) continue;
+      Cols += (Cols.empty() ? u"" : u", ") + QuoteSQLName(FColumnInfo[I].Origin);
+      Marks += (Marks.empty() ? u"?" : u", ?") + IntToStr(static_cast<int64_t>(Used.size()) + 1);
+      Used.push_back(I);
+    }
+    String SQL = u"INSERT INTO " + QuoteSQLName(FUpdateTable) +
+                 (Used.empty() ? u" DEFAULT VALUES" : u" (" + Cols + u") VALUES (" + Marks + u")");
+    TFDStatement& St = Cached(SQL);
+    for (std::size_t K = 0; K < Used.size(); ++K) St.Bind(static_cast<int>(K) + 1, Bound(Used[K]));
+    RunChange(St, false);
+    RowId = sqlite3_last_insert_rowid(FConnection->Handle());
+    Stored.Edit = ReadBack(RowId, Values);
+  } else {
+    String Set;
+    int N = 1;
+    for (const TColumn& C : FColumnInfo)
+      if (C.Updatable) Set += (Set.empty() ? u"" : u", ") + QuoteSQLName(C.Origin) + u" = ?" + IntToStr(N++);
+    if (Set.empty()) DatabaseError(FDConsts::SNoUpdateTable, this);
+    String SQL = u"UPDATE " + QuoteSQLName(FUpdateTable) + u" SET " + Set + WhereAll(N);
+    TFDStatement& St = Cached(SQL);
+    int K = 1;
+    for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+      if (FColumnInfo[I].Updatable) St.Bind(K++, Bound(I));
+    BindWhereAll(St, K, Buf.Id);
+    RunChange(St, true);
+    Stored.Edit = Values;
+  }
+  TRecId Id = TFDDataSet::InternalPost(Stored, Inserting);
+  if (Inserting && FSelectsRowId) {
+    if (FRowIds.size() <= static_cast<std::size_t>(Id)) FRowIds.resize(static_cast<std::size_t>(Id) + 1);
+    FRowIds[static_cast<std::size_t>(Id)] = RowId;
+  }
+  return Id;
+}
+
+void TFDRdbmsDataSet::InternalDelete(TRecId Id) {
+  CheckUpdatable(true);
+  FetchAll();
+  TFDStatement& St = Cached(u"DELETE FROM " + QuoteSQLName(FUpdateTable) + WhereAll(1));
+  BindWhereAll(St, 1, Id);
+  RunChange(St, true);
+  TFDDataSet::InternalDelete(Id);
+}
+
+// --- the query ---------------------------------------------------------------------------------
+TFDQuery::TFDQuery(TComponent* AOwner) : TFDRdbmsDataSet(AOwner) {
+  FSQL = Create<TStringList>();
+  FSQL->OnChange = [this](TObject*) { SQLChanged(); };
+}
+
+TFDQuery::~TFDQuery() { FreeAndNil(FSQL); }
+
+String TFDQuery::CommandText() const { return FSQL->Text(); }
+
+void TFDQuery::SQLChanged() {
+  // A new statement: the data set closes, and its parameters follow the statement's, keeping
+  // the values of those that stay.
+  if (Active()) Close();
+  TParams* Old = Create<TParams>();
+  Old->Assign(Params());
+  Params()->Clear();
+  for (const String& Name : SQLParamNames(FSQL->Text())) {
+    TParam* P = Params()->AddParameter();
+    P->SetName(Name);
+    P->SetParamType(ptInput);
+    if (TParam* Was = Old->FindParam(Name)) P->Assign(Was);
+  }
+  Old->Free();
+}
+
+void TFDQuery::Open(const String& SQLText) {
+  FSQL->SetText(SQLText);
+  TDataSet::Open();
+}
+
+void TFDQuery::ExecSQL() {
+  CheckConnection();
+  if (Trim(CommandText()).empty()) DatabaseError(FDConsts::SCommandEmpty, this);
+  FRowsAffected = Connection()->ExecSQL(CommandText(), Params());
+}
+
+// --- the table ---------------------------------------------------------------------------------
+void TFDTable::SetTableName(const String& Value) {
+  if (Value == FTableName) return;
+  CheckInactive();
+  FTableName = Value;
+}
+
+String TFDTable::CommandText() const {
+  return FSelectsRowId ? u"SELECT rowid, * FROM " + QuoteSQLName(FTableName) : u"SELECT * FROM " + QuoteSQLName(FTableName);
+}
+
+void TFDTable::InternalInitFieldDefs() {
+  // Without a primary key the rowid finds a row: it is read first, as a column not shown.
+  CheckConnection();
+  auto Info = Connection()->Prepare(u"SELECT count(*), sum(pk > 0) FROM pragma_table_info(?1)");
+  Info->Bind(1, TDataValue(FTableName));
+  FSelectsRowId = Info->Step() && sqlite3_column_int64(Info->Handle(), 0) > 0 && sqlite3_column_int64(Info->Handle(), 1) == 0;
+  TFDRdbmsDataSet::InternalInitFieldDefs();
+}
+
+void TFDTable::InternalOpen() {
+  ReadIndexDefs();
+  TFDRdbmsDataSet::InternalOpen();
+}
+
+void TFDTable::ReadIndexDefs() {
+  // The table's indexes as index definitions, so that an order can be chosen by index name.
+  IndexDefs()->Clear();
+  auto List = Connection()->Prepare(u"SELECT name, \"unique\", origin FROM pragma_index_list(?1)");
+  List->Bind(1, TDataValue(FTableName));
+  while (List->Step()) {
+    String Name = std::get<String>(List->Column(0, ftWideString));
+    bool Unique = std::get<int64_t>(List->Column(1, ftInteger)) != 0;
+    bool Primary = std::get<String>(List->Column(2, ftWideString)) == u"pk";
+    auto Cols = Connection()->Prepare(u"SELECT name, desc FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno");
+    Cols->Bind(1, TDataValue(Name));
+    String Fields, Desc;
+    while (Cols->Step()) {
+      TDataValue N = Cols->Column(0, ftWideString);
+      if (IsNullValue(N)) continue;  // an expression
+      String F = std::get<String>(N);
+      Fields += (Fields.empty() ? u"" : u";") + F;
+      if (std::get<int64_t>(Cols->Column(1, ftInteger)) != 0) Desc += (Desc.empty() ? u"" : u";") + F;
+    }
+    if (Fields.empty()) continue;
+    TIndexOptions Options;
+    if (Unique) Options += ixUnique;
+    if (Primary) Options += ixPrimary;
+    TIndexDef* D = IndexDefs()->Add(Name, Fields, Options);
+    if (!Desc.empty()) D->SetDescFields(Desc);
+  }
+}
+
+}  // namespace fmx

@@ -1,0 +1,183 @@
+// The TFD data sets: TFDDataSet (records in memory, the base of the family), TFDMemTable, and
+// TFDQuery and TFDTable, which read a statement's rows from a TFDConnection in pages as the
+// record window moves and post edits back through prepared statements on the key fields.
+//
+// They are in-memory data sets underneath: fetched rows are stored as the in-memory data set
+// stores its records, so the record window, the data events, orders (IndexFieldNames, IndexName),
+// filters, Locate and bookmarks are the in-memory data set's. An order, a master source or
+// RecordCount/Last read every remaining row first.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "data/FDConnection.h"
+#include "data/MemDataSet.h"
+#include "rtl/StringList.h"
+
+namespace fmx {
+
+class TFDDataSet : public TMemDataSet {
+  QV_CLASS(TFDDataSet, TMemDataSet)
+  explicit TFDDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {}
+};
+
+class TFDMemTable : public TFDDataSet {
+  QV_CLASS(TFDMemTable, TFDDataSet)
+  explicit TFDMemTable(TComponent* AOwner) : TFDDataSet(AOwner) {}
+};
+
+// How edits reach the database.
+class TFDUpdateOptions : public TPersistent {
+  QV_CLASS(TFDUpdateOptions, TPersistent)
+  TFDUpdateOptions() = default;
+  // The key fields (";" list) that find a row when the table has no primary key.
+  String KeyFields() const { return FKeyFields; }
+  void SetKeyFields(const String& Value) { FKeyFields = Value; }
+  // The table that edits go to; by default the table of the result's columns.
+  String UpdateTableName() const { return FUpdateTableName; }
+  void SetUpdateTableName(const String& Value) { FUpdateTableName = Value; }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  void Assign(TPersistent* Source) override;
+
+ private:
+  String FKeyFields;
+  String FUpdateTableName;
+  bool FReadOnly = false;
+};
+
+// How rows are read.
+class TFDFetchOptions : public TPersistent {
+  QV_CLASS(TFDFetchOptions, TPersistent)
+  TFDFetchOptions() = default;
+  int RowsetSize() const { return FRowsetSize; }  // rows read at a time
+  void SetRowsetSize(int Value) { FRowsetSize = std::max(1, Value); }
+  void Assign(TPersistent* Source) override;
+
+ private:
+  int FRowsetSize = 50;
+};
+
+// A data set over a statement of a connection.
+class TFDRdbmsDataSet : public TFDDataSet {
+  QV_CLASS(TFDRdbmsDataSet, TFDDataSet)
+  explicit TFDRdbmsDataSet(TComponent* AOwner);
+  ~TFDRdbmsDataSet() override;
+  void BeforeDestruction() override;
+
+  TFDConnection* Connection() const { return FConnection; }
+  void SetConnection(TFDConnection* Value);
+  TParams* Params() const { return FParams; }
+  void SetParams(TParams* Value) { FParams->Assign(Value); }
+  TParam* ParamByName(const String& Name) const { return FParams->ParamByName(Name); }
+  TFDUpdateOptions* UpdateOptions() const { return FUpdateOptions; }
+  void SetUpdateOptions(TFDUpdateOptions* Value) { FUpdateOptions->Assign(Value); }
+  TFDFetchOptions* FetchOptions() const { return FFetchOptions; }
+  void SetFetchOptions(TFDFetchOptions* Value) { FFetchOptions->Assign(Value); }
+  bool CanModify() const override;
+
+  // Rows read from the statement so far, and whether every row is read.
+  int FetchedCount() const { return FFetched; }
+  bool FetchedAll() const { return !FCommand; }
+  void FetchAll();
+  // The table edits go to and the columns that find a row ("rowid" when none is declared).
+  String UpdateTable() const { return FUpdateTable; }
+  String KeyColumns() const;
+
+ protected:
+  // The statement that gives the rows.
+  virtual String CommandText() const = 0;
+  void InternalInitFieldDefs() override;
+  void InternalOpen() override;
+  void InternalClose() override;
+  int InternalViewCount() const override;
+  int InternalViewCountUpTo(int Limit) const override;
+  TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) override;
+  void InternalDelete(TRecId Id) override;
+  void InternalRefresh() override;
+  void BeforeRebuildView() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CheckConnection() const;
+  // Whether the statement selects the rowid first, as a column not shown.
+  bool FSelectsRowId = false;
+
+ private:
+  struct TColumn {
+    String Name;          // the field's name
+    String Origin;        // the table column it reads; empty for an expression
+    String Table;
+    TFieldType DataType = ftUnknown;
+    bool Key = false;     // part of the key that finds a row
+    bool Updatable = false;
+  };
+  void Execute();  // prepares the statement and binds the parameters
+  void Describe();
+  void FetchUntil(int ViewCount);
+  std::vector<TDataValue> ReadRow() const;
+  void CheckUpdatable(bool NeedsKey) const;
+  // "col IS ?" for every updatable column (and the rowid), numbered from First.
+  String WhereAll(int First) const;
+  int BindWhereAll(TFDStatement& St, int First, TRecId Id) const;
+  TFDStatement& Cached(const String& SQL);
+  void RunChange(TFDStatement& St, bool ExpectOneRow);
+  std::vector<TDataValue> ReadBack(int64_t RowId, const std::vector<TDataValue>& Fallback);
+
+  TFDConnection* FConnection = nullptr;
+  TParams* FParams = nullptr;
+  TFDUpdateOptions* FUpdateOptions = nullptr;
+  TFDFetchOptions* FFetchOptions = nullptr;
+  std::unique_ptr<TFDStatement> FCommand;  // while rows remain to be read
+  bool FRowPending = false;                // FCommand stands on a row not yet stored
+  int FFetched = 0;
+  std::vector<TColumn> FColumnInfo;
+  String FUpdateTable;
+  std::vector<int64_t> FRowIds;  // by record identity, when the rowid is selected
+  std::map<String, std::unique_ptr<TFDStatement>> FStatements;
+};
+
+class TFDQuery : public TFDRdbmsDataSet {
+  QV_CLASS(TFDQuery, TFDRdbmsDataSet)
+  explicit TFDQuery(TComponent* AOwner);
+  ~TFDQuery() override;
+  TStrings* SQL() const { return FSQL; }
+  void SetSQL(TStrings* Value) { FSQL->Assign(Value); }
+  // Runs the statement(s) without a result set; answers the rows changed.
+  void ExecSQL();
+  int RowsAffected() const { return FRowsAffected; }
+  // Opens a SELECT given as text.
+  void Open(const String& SQLText);
+  using TDataSet::Open;
+
+ protected:
+  String CommandText() const override;
+
+ private:
+  void SQLChanged();
+  TStringList* FSQL = nullptr;
+  int FRowsAffected = 0;
+};
+
+class TFDTable : public TFDRdbmsDataSet {
+  QV_CLASS(TFDTable, TFDRdbmsDataSet)
+  explicit TFDTable(TComponent* AOwner) : TFDRdbmsDataSet(AOwner) {}
+  String TableName() const { return FTableName; }
+  void SetTableName(const String& Value);
+
+ protected:
+  String CommandText() const override;
+  void InternalInitFieldDefs() override;
+  void InternalOpen() override;
+
+ private:
+  void ReadIndexDefs();
+  String FTableName;
+};
+
+// The names of the ":Name" parameters of a statement, in order, each once; quoted texts,
+// quoted names and comments are skipped.
+std::vector<String> SQLParamNames(const String& SQL);
+// Name in double quotes, for a statement.
+String QuoteSQLName(const String& Name);
+
+}  // namespace fmx
