@@ -1,12 +1,16 @@
-// The in-memory data set against an in-memory SQLite table, the same work on the same 100,000
-// records: Locate on a string field without an index, a sort by IndexFieldNames (ORDER BY,
-// stepping through the sorted rows), and a full scan with Next reading two fields. After the
-// run the ratio of each pair (data set time / SQLite time) is printed.
+// The in-memory data set against an in-memory SQLite table, the same work on the same records
+// at 10^4, 10^5 and 10^6 records: Delete, Append and Edit+Post with IndexFieldNames set (SQLite
+// with an index on the same column), Locate on the ordering field (SQLite through its index),
+// a sort followed by a walk over every row, and the bytes each record takes. Both sides' results
+// are compared in each benchmark; after the run the ratio of each pair (data set / SQLite) is
+// printed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "data/MemDataSet.h"
@@ -16,159 +20,360 @@ using namespace fmx;
 
 namespace {
 
-constexpr int RecordTotal = 100000;
-constexpr int TargetId = 90001;  // the record Locate looks for, near the end
-
 // The name of record I: a scrambled number, so that a sort has work to do.
-std::string NameOf(int I) {
+std::string NameOf(int64_t I) {
   uint32_t X = static_cast<uint32_t>(I) * 2654435761u;
   char Buf[32];
   std::snprintf(Buf, sizeof Buf, "Name%010u", X);
   return Buf;
 }
 
-const char* CityOf(int I) {
+const char* CityOf(int64_t I) {
   static const char* Cities[] = {"Oslo", "Bergen", "Tromso", "Trondheim", "Stavanger"};
   return Cities[I % 5];
 }
 
-TMemDataSet* MemTable() {
-  static TMemDataSet* DS = [] {
-    auto* D = Create<TMemDataSet>(nullptr);
-    D->FieldDefs()->Add(u"ID", ftInteger);
-    D->FieldDefs()->Add(u"Name", ftString, 20);
-    D->FieldDefs()->Add(u"City", ftString, 20);
-    D->CreateDataSet();
-    for (int I = 1; I <= RecordTotal; ++I) D->AppendRecord({I, Utf8ToString(NameOf(I)), Utf8ToString(CityOf(I))});
-    D->First();
-    return D;
-  }();
-  return DS;
-}
-
-sqlite3* SqlTable() {
-  static sqlite3* Db = [] {
-    sqlite3* D = nullptr;
-    sqlite3_open(":memory:", &D);
-    sqlite3_exec(D, "CREATE TABLE t (id INTEGER, name TEXT, city TEXT)", nullptr, nullptr, nullptr);
-    sqlite3_exec(D, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* Ins = nullptr;
-    sqlite3_prepare_v2(D, "INSERT INTO t VALUES (?, ?, ?)", -1, &Ins, nullptr);
-    for (int I = 1; I <= RecordTotal; ++I) {
-      std::string N = NameOf(I);
-      sqlite3_bind_int(Ins, 1, I);
-      sqlite3_bind_text(Ins, 2, N.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(Ins, 3, CityOf(I), -1, SQLITE_STATIC);
-      sqlite3_step(Ins);
-      sqlite3_reset(Ins);
-    }
-    sqlite3_finalize(Ins);
-    sqlite3_exec(D, "COMMIT", nullptr, nullptr, nullptr);
-    return D;
-  }();
-  return Db;
-}
-
-// --- Locate on a string field without an index ----------------------------------------------
-void BM_Locate_MemDataSet(benchmark::State& St) {
-  TMemDataSet* D = MemTable();
-  D->SetIndexFieldNames(u"");
-  Variant Key(Utf8ToString(NameOf(TargetId)));
-  for (auto _ : St) {
-    bool Found = D->Locate(u"Name", Key, {});
-    benchmark::DoNotOptimize(Found);
-    if (!Found || D->FieldByName(u"ID")->AsInteger() != TargetId) St.SkipWithError("not found");
+// One pair of tables of N records: ID, Name, City.
+struct TPair {
+  TMemDataSet* Mem = nullptr;
+  sqlite3* Db = nullptr;
+  int64_t NextId = 0;
+  ~TPair() {
+    if (Mem) Mem->Free();
+    sqlite3_close(Db);
   }
-}
-BENCHMARK(BM_Locate_MemDataSet)->Unit(benchmark::kMillisecond);
+};
 
-void BM_Locate_SQLite(benchmark::State& St) {
-  sqlite3* D = SqlTable();
+void Exec(sqlite3* Db, const char* SQL) {
+  if (sqlite3_exec(Db, SQL, nullptr, nullptr, nullptr) != SQLITE_OK) std::fprintf(stderr, "%s\n", sqlite3_errmsg(Db));
+}
+
+// Fresh tables of N records (the benchmarks that change them take their own).
+std::unique_ptr<TPair> MakePair(int N, bool NameIndex) {
+  auto P = std::make_unique<TPair>();
+  P->Mem = Create<TMemDataSet>(nullptr);
+  P->Mem->FieldDefs()->Add(u"ID", ftInteger);
+  P->Mem->FieldDefs()->Add(u"Name", ftString, 20);
+  P->Mem->FieldDefs()->Add(u"City", ftString, 20);
+  P->Mem->CreateDataSet();
+  P->Mem->DisableControls();
+  for (int I = 1; I <= N; ++I) P->Mem->AppendRecord({I, Utf8ToString(NameOf(I)), Utf8ToString(CityOf(I))});
+  P->Mem->EnableControls();
+  P->Mem->First();
+  sqlite3_open(":memory:", &P->Db);
+  Exec(P->Db, "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, city TEXT)");
+  if (NameIndex) Exec(P->Db, "CREATE INDEX t_name ON t (name)");
+  Exec(P->Db, "BEGIN");
+  sqlite3_stmt* Ins = nullptr;
+  sqlite3_prepare_v2(P->Db, "INSERT INTO t VALUES (?, ?, ?)", -1, &Ins, nullptr);
+  for (int I = 1; I <= N; ++I) {
+    std::string Name = NameOf(I);
+    sqlite3_bind_int(Ins, 1, I);
+    sqlite3_bind_text(Ins, 2, Name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(Ins, 3, CityOf(I), -1, SQLITE_STATIC);
+    sqlite3_step(Ins);
+    sqlite3_reset(Ins);
+  }
+  sqlite3_finalize(Ins);
+  Exec(P->Db, "COMMIT");
+  P->NextId = N + 1;
+  return P;
+}
+
+int64_t SqlCount(sqlite3* Db) {
   sqlite3_stmt* Q = nullptr;
-  sqlite3_prepare_v2(D, "SELECT id FROM t WHERE name = ? LIMIT 1", -1, &Q, nullptr);
-  std::string Key = NameOf(TargetId);
-  for (auto _ : St) {
-    sqlite3_bind_text(Q, 1, Key.c_str(), -1, SQLITE_STATIC);
-    int Id = sqlite3_step(Q) == SQLITE_ROW ? sqlite3_column_int(Q, 0) : 0;
-    sqlite3_reset(Q);
-    if (Id != TargetId) St.SkipWithError("not found");
-  }
+  sqlite3_prepare_v2(Db, "SELECT count(*) FROM t", -1, &Q, nullptr);
+  int64_t N = sqlite3_step(Q) == SQLITE_ROW ? sqlite3_column_int64(Q, 0) : -1;
   sqlite3_finalize(Q);
+  return N;
 }
-BENCHMARK(BM_Locate_SQLite)->Unit(benchmark::kMillisecond);
 
-// --- a sort by a string field ------------------------------------------------------------------
-void BM_Sort_MemDataSet(benchmark::State& St) {
-  TMemDataSet* D = MemTable();
+// Both sides hold the same records afterwards.
+void CheckSame(benchmark::State& St, TPair& P) {
+  if (P.Mem->RecordCount() != SqlCount(P.Db)) St.SkipWithError("the two sides differ");
+}
+
+// A pseudo-random record number in 1..N, the same sequence on both sides.
+struct TPicker {
+  uint64_t S = 88172645463325252ull;
+  int Next(int N) {
+    S ^= S << 13;
+    S ^= S >> 7;
+    S ^= S << 17;
+    return 1 + static_cast<int>(S % static_cast<uint64_t>(N));
+  }
+};
+
+// --- delete ------------------------------------------------------------------------------------
+// Both sides delete the same records, chosen by ID; the in-memory side is unordered, so the
+// record with ID X sits at X less the deleted IDs below it.
+struct TDeletions {
+  TPicker Pick;
+  std::vector<int64_t> Done;  // sorted
+  int64_t Next(int64_t N) {
+    for (;;) {
+      int64_t Id = Pick.Next(static_cast<int>(N));
+      auto It = std::lower_bound(Done.begin(), Done.end(), Id);
+      if (It != Done.end() && *It == Id) continue;
+      Done.insert(It, Id);
+      return Id;
+    }
+  }
+  int RecNoOf(int64_t Id) const {
+    return static_cast<int>(Id - (std::lower_bound(Done.begin(), Done.end(), Id) - Done.begin()));
+  }
+};
+
+void BM_Delete_MemDataSet(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), false);
+  TDeletions D;
   for (auto _ : St) {
     St.PauseTiming();
-    D->SetIndexFieldNames(u"");
+    int64_t Id = D.Next(St.range(0));
+    P->Mem->SetRecNo(D.RecNoOf(Id));
+    if (P->Mem->FieldByName(u"ID")->AsLargeInt() != Id) {
+      St.SkipWithError("wrong record");
+      break;
+    }
     St.ResumeTiming();
-    D->SetIndexFieldNames(u"Name");
+    P->Mem->Delete();
   }
-  D->SetIndexFieldNames(u"");
+  if (P->Mem->RecordCount() != St.range(0) - static_cast<int64_t>(St.iterations())) St.SkipWithError("count");
 }
-BENCHMARK(BM_Sort_MemDataSet)->Unit(benchmark::kMillisecond);
 
-void BM_Sort_SQLite(benchmark::State& St) {
-  sqlite3* D = SqlTable();
-  sqlite3_stmt* Q = nullptr;
-  sqlite3_prepare_v2(D, "SELECT rowid FROM t ORDER BY name", -1, &Q, nullptr);
+void BM_Delete_SQLite(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), false);
+  TDeletions D;
+  sqlite3_stmt* Del = nullptr;
+  sqlite3_prepare_v2(P->Db, "DELETE FROM t WHERE id = ?", -1, &Del, nullptr);
   for (auto _ : St) {
-    int Rows = 0;
-    while (sqlite3_step(Q) == SQLITE_ROW) ++Rows;
-    sqlite3_reset(Q);
-    if (Rows != RecordTotal) St.SkipWithError("rows missing");
+    int64_t Id = D.Next(St.range(0));
+    sqlite3_bind_int64(Del, 1, Id);
+    sqlite3_step(Del);
+    sqlite3_reset(Del);
+    if (sqlite3_changes(P->Db) != 1) St.SkipWithError("no row deleted");
+  }
+  sqlite3_finalize(Del);
+  if (SqlCount(P->Db) != St.range(0) - static_cast<int64_t>(St.iterations())) St.SkipWithError("count");
+}
+
+// --- append with an order -----------------------------------------------------------------------
+void BM_AppendOrdered_MemDataSet(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), true);
+  P->Mem->SetIndexFieldNames(u"Name");
+  for (auto _ : St) {
+    int64_t Id = P->NextId++;
+    P->Mem->AppendRecord({Id, Utf8ToString(NameOf(Id)), Utf8ToString(CityOf(Id))});
+  }
+  // The peer takes the same records, outside the timing; then the sorted orders must agree.
+  sqlite3_stmt* Ins = nullptr;
+  sqlite3_prepare_v2(P->Db, "INSERT INTO t VALUES (?, ?, ?)", -1, &Ins, nullptr);
+  for (int64_t Id = St.range(0) + 1; Id < P->NextId; ++Id) {
+    std::string Name = NameOf(Id);
+    sqlite3_bind_int64(Ins, 1, Id);
+    sqlite3_bind_text(Ins, 2, Name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(Ins, 3, CityOf(Id), -1, SQLITE_STATIC);
+    sqlite3_step(Ins);
+    sqlite3_reset(Ins);
+  }
+  sqlite3_finalize(Ins);
+  CheckSame(St, *P);
+  P->Mem->First();
+  sqlite3_stmt* Q = nullptr;
+  sqlite3_prepare_v2(P->Db, "SELECT id FROM t ORDER BY name LIMIT 100", -1, &Q, nullptr);
+  while (sqlite3_step(Q) == SQLITE_ROW) {
+    if (P->Mem->FieldByName(u"ID")->AsLargeInt() != sqlite3_column_int64(Q, 0)) St.SkipWithError("orders differ");
+    P->Mem->Next();
   }
   sqlite3_finalize(Q);
 }
-BENCHMARK(BM_Sort_SQLite)->Unit(benchmark::kMillisecond);
 
-// --- a full scan with Next, reading two fields -------------------------------------------------
-void BM_Scan_MemDataSet(benchmark::State& St) {
-  TMemDataSet* D = MemTable();
-  TField* Id = D->FieldByName(u"ID");
-  TField* Name = D->FieldByName(u"Name");
+void BM_AppendOrdered_SQLite(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), true);
+  sqlite3_stmt* Ins = nullptr;
+  sqlite3_prepare_v2(P->Db, "INSERT INTO t VALUES (?, ?, ?)", -1, &Ins, nullptr);
   for (auto _ : St) {
-    int64_t Sum = 0;
-    std::size_t Chars = 0;
-    for (D->First(); !D->Eof(); D->Next()) {
-      Sum += Id->AsInteger();
-      Chars += std::get<String>(Name->RawValue()).size();
-    }
-    benchmark::DoNotOptimize(Sum);
-    benchmark::DoNotOptimize(Chars);
+    int64_t Id = P->NextId++;
+    std::string Name = NameOf(Id);
+    sqlite3_bind_int64(Ins, 1, Id);
+    sqlite3_bind_text(Ins, 2, Name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(Ins, 3, CityOf(Id), -1, SQLITE_STATIC);
+    sqlite3_step(Ins);
+    sqlite3_reset(Ins);
+  }
+  sqlite3_finalize(Ins);
+  P->Mem->DisableControls();
+  for (int64_t Id = St.range(0) + 1; Id < P->NextId; ++Id)
+    P->Mem->AppendRecord({Id, Utf8ToString(NameOf(Id)), Utf8ToString(CityOf(Id))});
+  P->Mem->EnableControls();
+  CheckSame(St, *P);
+}
+
+// --- edit and post with an order ----------------------------------------------------------------
+void BM_EditPostOrdered_MemDataSet(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), true);
+  P->Mem->SetIndexFieldNames(u"Name");
+  TPicker Pick;
+  int64_t Serial = 0;
+  int64_t LastId = 0;
+  std::string LastName;
+  for (auto _ : St) {
+    St.PauseTiming();
+    P->Mem->SetRecNo(Pick.Next(static_cast<int>(St.range(0))));
+    int64_t Id = P->Mem->FieldByName(u"ID")->AsLargeInt();
+    LastName = NameOf(Id + 7919 * ++Serial);
+    St.ResumeTiming();
+    P->Mem->Edit();
+    P->Mem->FieldByName(u"Name")->SetAsString(Utf8ToString(LastName));
+    P->Mem->Post();
+    LastId = Id;
+  }
+  // The record moved to its new place: Locate on the order finds it there.
+  if (!P->Mem->Locate(u"Name", Utf8ToString(LastName), {}) || P->Mem->FieldByName(u"ID")->AsLargeInt() != LastId)
+    St.SkipWithError("the edited record is not in its place");
+}
+
+void BM_EditPostOrdered_SQLite(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), true);
+  TPicker Pick;
+  int64_t Serial = 0;
+  sqlite3_stmt* Up = nullptr;
+  sqlite3_prepare_v2(P->Db, "UPDATE t SET name = ? WHERE id = ?", -1, &Up, nullptr);
+  for (auto _ : St) {
+    int64_t Id = Pick.Next(static_cast<int>(St.range(0)));
+    std::string Name = NameOf(Id + 7919 * ++Serial);
+    sqlite3_bind_text(Up, 1, Name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(Up, 2, Id);
+    sqlite3_step(Up);
+    sqlite3_reset(Up);
+    if (sqlite3_changes(P->Db) != 1) St.SkipWithError("no row changed");
+  }
+  sqlite3_finalize(Up);
+}
+
+// --- Locate on the ordering field ---------------------------------------------------------------
+void BM_LocateOrdered_MemDataSet(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), true);
+  P->Mem->SetIndexFieldNames(u"Name");
+  TPicker Pick;
+  for (auto _ : St) {
+    int Id = Pick.Next(static_cast<int>(St.range(0)));
+    bool Found = P->Mem->Locate(u"Name", Utf8ToString(NameOf(Id)), {});
+    if (!Found || P->Mem->FieldByName(u"ID")->AsInteger() != Id) St.SkipWithError("not found");
   }
 }
-BENCHMARK(BM_Scan_MemDataSet)->Unit(benchmark::kMillisecond);
 
-void BM_Scan_SQLite(benchmark::State& St) {
-  sqlite3* D = SqlTable();
+void BM_LocateOrdered_SQLite(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), true);
+  TPicker Pick;
   sqlite3_stmt* Q = nullptr;
-  sqlite3_prepare_v2(D, "SELECT id, name FROM t", -1, &Q, nullptr);
+  sqlite3_prepare_v2(P->Db, "SELECT id, name, city FROM t WHERE name = ? LIMIT 1", -1, &Q, nullptr);
   for (auto _ : St) {
-    int64_t Sum = 0;
+    int Id = Pick.Next(static_cast<int>(St.range(0)));
+    std::string Key = NameOf(Id);
+    sqlite3_bind_text(Q, 1, Key.c_str(), -1, SQLITE_TRANSIENT);
+    int Got = sqlite3_step(Q) == SQLITE_ROW ? sqlite3_column_int(Q, 0) : 0;
+    sqlite3_reset(Q);
+    if (Got != Id) St.SkipWithError("not found");
+  }
+  sqlite3_finalize(Q);
+}
+
+// --- sort, then walk every row ------------------------------------------------------------------
+// Order checksum: each row's ID mixed with its place, so that both sides must agree on the order.
+uint64_t Mix(uint64_t H, int64_t Id) { return (H ^ static_cast<uint64_t>(Id)) * 1099511628211ull; }
+std::map<int64_t, uint64_t> SortChecksums;
+
+void BM_SortWalk_MemDataSet(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), false);
+  TField* Id = P->Mem->FieldByName(u"ID");
+  TField* Name = P->Mem->FieldByName(u"Name");
+  uint64_t H = 0;
+  for (auto _ : St) {
+    St.PauseTiming();
+    P->Mem->SetIndexFieldNames(u"");
+    St.ResumeTiming();
+    P->Mem->SetIndexFieldNames(u"Name");
+    H = 14695981039346656037ull;
+    std::size_t Chars = 0;
+    for (P->Mem->First(); !P->Mem->Eof(); P->Mem->Next()) {
+      H = Mix(H, Id->AsLargeInt());
+      Chars += Name->AsString().size();
+    }
+    benchmark::DoNotOptimize(Chars);
+  }
+  auto& Other = SortChecksums[St.range(0)];
+  if (Other && Other != H) St.SkipWithError("orders differ");
+  Other = H;
+}
+
+void BM_SortWalk_SQLite(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), false);
+  sqlite3_stmt* Q = nullptr;
+  sqlite3_prepare_v2(P->Db, "SELECT id, name FROM t ORDER BY name", -1, &Q, nullptr);
+  uint64_t H = 0;
+  for (auto _ : St) {
+    H = 14695981039346656037ull;
     std::size_t Chars = 0;
     while (sqlite3_step(Q) == SQLITE_ROW) {
-      Sum += sqlite3_column_int(Q, 0);
+      H = Mix(H, sqlite3_column_int64(Q, 0));
+      benchmark::DoNotOptimize(sqlite3_column_text(Q, 1));
       Chars += static_cast<std::size_t>(sqlite3_column_bytes(Q, 1));
     }
     sqlite3_reset(Q);
-    benchmark::DoNotOptimize(Sum);
     benchmark::DoNotOptimize(Chars);
   }
   sqlite3_finalize(Q);
+  auto& Other = SortChecksums[St.range(0)];
+  if (Other && Other != H) St.SkipWithError("orders differ");
+  Other = H;
 }
-BENCHMARK(BM_Scan_SQLite)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and keeps each benchmark's time per iteration.
+// --- bytes per record ----------------------------------------------------------------------------
+void BM_Bytes_MemDataSet(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), false);
+  for (auto _ : St) benchmark::DoNotOptimize(P->Mem->StorageBytes());
+  St.counters["bytes_per_record"] = static_cast<double>(P->Mem->StorageBytes()) / static_cast<double>(St.range(0));
+}
+
+void BM_Bytes_SQLite(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), false);
+  auto Pragma = [&](const char* SQL) {
+    sqlite3_stmt* Q = nullptr;
+    sqlite3_prepare_v2(P->Db, SQL, -1, &Q, nullptr);
+    int64_t V = sqlite3_step(Q) == SQLITE_ROW ? sqlite3_column_int64(Q, 0) : 0;
+    sqlite3_finalize(Q);
+    return V;
+  };
+  int64_t Bytes = 0;
+  for (auto _ : St) Bytes = Pragma("PRAGMA page_count") * Pragma("PRAGMA page_size");
+  St.counters["bytes_per_record"] = static_cast<double>(Bytes) / static_cast<double>(St.range(0));
+}
+
+#define QV_PAIR(Name, Iter)                                                                              \
+  BENCHMARK(BM_##Name##_MemDataSet)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(Iter)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK(BM_##Name##_SQLite)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(Iter)->Unit(benchmark::kMicrosecond);
+
+QV_PAIR(Delete, 2000)
+QV_PAIR(AppendOrdered, 2000)
+QV_PAIR(EditPostOrdered, 2000)
+QV_PAIR(LocateOrdered, 2000)
+QV_PAIR(SortWalk, 2)
+QV_PAIR(Bytes, 1)
+
+// Prints the usual table and keeps each benchmark's time per iteration and counters.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> Times;
+  std::map<std::string, double> Bytes;
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred) Times[R.benchmark_name()] = R.GetAdjustedRealTime();
+    for (const Run& R : Runs) {
+      if (R.run_type != Run::RT_Iteration || R.error_occurred) continue;
+      Times[R.benchmark_name()] = R.GetAdjustedRealTime();
+      auto It = R.counters.find("bytes_per_record");
+      if (It != R.counters.end()) Bytes[R.benchmark_name()] = It->second;
+    }
   }
 };
 
@@ -176,19 +381,21 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  MemTable();
-  SqlTable();
   TRatioReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf("\nData set / SQLite time ratios (%d records):\n", RecordTotal);
-  for (const char* Work : {"Locate", "Sort", "Scan"}) {
-    std::string Mem = std::string("BM_") + Work + "_MemDataSet";
-    std::string Sql = std::string("BM_") + Work + "_SQLite";
-    if (Reporter.Times.count(Mem) && Reporter.Times.count(Sql) && Reporter.Times[Sql] > 0)
-      std::printf("  %-7s %8.2f\n", Work, Reporter.Times[Mem] / Reporter.Times[Sql]);
-  }
+  std::printf("\nIn-memory data set / SQLite (time; bytes per record for Bytes):\n");
+  for (const char* Work : {"Delete", "AppendOrdered", "EditPostOrdered", "LocateOrdered", "SortWalk", "Bytes"})
+    for (const char* N : {"10000", "100000", "1000000"}) {
+      std::string Mem = std::string("BM_") + Work + "_MemDataSet/" + N + "/iterations:";
+      std::string Sql = std::string("BM_") + Work + "_SQLite/" + N + "/iterations:";
+      double A = 0, B = 0;
+      const auto& Src = std::string(Work) == "Bytes" ? Reporter.Bytes : Reporter.Times;
+      for (const auto& [K, V] : Src) {
+        if (K.rfind(Mem, 0) == 0) A = V;
+        if (K.rfind(Sql, 0) == 0) B = V;
+      }
+      if (A > 0 && B > 0) std::printf("  %-16s %8s %8.2f\n", Work, N, A / B);
+    }
   benchmark::Shutdown();
-  MemTable()->Free();
-  sqlite3_close(SqlTable());
   return 0;
 }

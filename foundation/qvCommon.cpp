@@ -29,17 +29,11 @@ TqvWaitTimer::TqvWaitTimer() : TTimer(nullptr) {
 }
 
 void TqvWaitTimer::SetAniIndicator(TAniIndicator* Value) {
-  if (FAniIndicator == Value) return;
-  if (FAniIndicator) FAniIndicator->RemoveFreeNotification(this);
   FAniIndicator = Value;
-  if (Value) Value->FreeNotification(this);
 }
 
 void TqvWaitTimer::SetControl(TStyledControl* Value) {
-  if (FControl == Value) return;
-  if (FControl) FControl->RemoveFreeNotification(this);
   FControl = Value;
-  if (Value) Value->FreeNotification(this);
 }
 
 void TqvWaitTimer::DoSyncTimer(TObject* Sender) {
@@ -48,9 +42,6 @@ void TqvWaitTimer::DoSyncTimer(TObject* Sender) {
 
 void TqvWaitTimer::Notification(TComponent* AComponent, TOperation Operation) {
   TTimer::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FAniIndicator) FAniIndicator = nullptr;
-  if (AComponent == FControl) FControl = nullptr;
 }
 
 TqvWaitTimer* WaitTimer() { return GWaitTimer; }

@@ -55,8 +55,8 @@ class TqvWaitTimer : public TTimer {
   void Notification(TComponent* AComponent, fmx::TOperation Operation) override;
 
  private:
-  fmx::TAniIndicator* FAniIndicator = nullptr;
-  TStyledControl* FControl = nullptr;
+  fmx::TComponentRef<fmx::TAniIndicator> FAniIndicator{this};
+  fmx::TComponentRef<TStyledControl> FControl{this};
 };
 
 // The shared wait timer; nil until the first qvStartWaitTimer without a timer creates it.
@@ -260,8 +260,13 @@ fmx::TField* qvDataSet_GetFilterLookupField(fmx::TDataSet* DataSet, fmx::TField*
 
 // --- indexes ----------------------------------------------------------------------------------
 
+// Refreshes the layout grids that show a data set after its index or sort changed. The manager
+// installs it at start-up (the common routines do not depend on the manager); none: nothing.
+using TqvRefreshGridsHook = std::function<void(fmx::TComponent* DataSet)>;
+void qvSetRefreshGridsHook(TqvRefreshGridsHook Hook);
+
 // The data set's "IndexDefs" (published or public). A property of another class raises
-// EInvalidCast. False and nil without one.
+// EInvalidCast. True when the property exists, also when it holds nil; False and nil without one.
 bool qvGetIndexDefs(TObject* DataSet, fmx::TIndexDefs*& IndexDefs);
 // "IndexFieldNames" without square brackets; "IndexName".
 String qvGetIndexFieldNames(TObject* DataSet);

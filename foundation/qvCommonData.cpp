@@ -3,7 +3,6 @@
 // show the data set), and a reader of SQL words.
 #include "data/DB.h"
 #include "foundation/qvCommon.h"
-#include "manager/qvManager.h"
 #include "rtl/Props.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
@@ -96,7 +95,14 @@ void ForMatchingIndexDefs(TDataSet* DataSet, TIndexDefs* Defs, F&& Visit) {
   }
 }
 
-void RefreshGrids(TDataSet* DataSet) { TqvManager::RefreshGridsForDataSet(DataSet); }
+TqvRefreshGridsHook& RefreshGridsHook() {
+  static TqvRefreshGridsHook Hook;
+  return Hook;
+}
+
+void RefreshGrids(TDataSet* DataSet) {
+  if (RefreshGridsHook()) RefreshGridsHook()(DataSet);
+}
 
 }  // namespace
 
@@ -250,8 +256,9 @@ bool qvGetIndexDefs(TObject* DataSet, TIndexDefs*& IndexDefs) {
     TValue V = P->Getter(DataSet);
     TObject* Obj = V.IsObject() ? V.AsObject() : nullptr;
     if (!V.IsObject() || (Obj && !dynamic_cast<TIndexDefs*>(Obj))) throw EInvalidCast(SysConst::SInvalidCast);
+    // The property exists: True, also when it holds nil (callers check the list itself).
     IndexDefs = static_cast<TIndexDefs*>(Obj);
-    return IndexDefs != nullptr;
+    return true;
   }
   return false;
 }
@@ -274,7 +281,7 @@ String qvGetIndexFieldName(TDataSet* DataSet) {
 bool qvDataSetActiveIndexDef(TDataSet* DataSet, TIndexDef*& IndexDef) {
   IndexDef = nullptr;
   TIndexDefs* Defs = nullptr;
-  if (!DataSet || !qvGetIndexDefs(DataSet, Defs)) return false;
+  if (!DataSet || !qvGetIndexDefs(DataSet, Defs) || !Defs) return false;
   bool ByFields = !qvGetIndexFieldNames(DataSet).empty();
   ForMatchingIndexDefs(DataSet, Defs, [&](TIndexDef* D) {
     if (ByFields && IsDescending(D)) return true;  // go on
@@ -286,7 +293,7 @@ bool qvDataSetActiveIndexDef(TDataSet* DataSet, TIndexDef*& IndexDef) {
 
 bool qvDataSetIsCaseSensitiveIndex(TDataSet* DataSet) {
   TIndexDefs* Defs = nullptr;
-  if (!DataSet || !qvGetIndexDefs(DataSet, Defs)) return false;
+  if (!DataSet || !qvGetIndexDefs(DataSet, Defs) || !Defs) return false;
   bool Sensitive = false;
   ForMatchingIndexDefs(DataSet, Defs, [&](TIndexDef* D) {
     Sensitive = !D->Options().Contains(TIndexOption::ixCaseInsensitive);
@@ -297,7 +304,7 @@ bool qvDataSetIsCaseSensitiveIndex(TDataSet* DataSet) {
 
 TIndexDef* qvGetIndexForFields(TDataSet* DataSet, const String& Fields, bool CaseInsensitive, bool Ascending) {
   TIndexDefs* Defs = nullptr;
-  if (!DataSet || !qvGetIndexDefs(DataSet, Defs)) return nullptr;
+  if (!DataSet || !qvGetIndexDefs(DataSet, Defs) || !Defs) return nullptr;
   const std::size_t L = Fields.size();
   auto Qualifies = [&](const TIndexDef* D) {
     TIndexOptions Order = D->Options() * TIndexOptions{TIndexOption::ixDescending, TIndexOption::ixExpression};
@@ -375,7 +382,7 @@ void qvDataSetSort(TDataSet* DataSet, const String& FieldName, bool Descending, 
     RefreshGrids(DataSet);
   } else {
     TIndexDefs* Defs = nullptr;
-    if (CreateIndex && qvGetIndexDefs(DataSet, Defs)) {
+    if (CreateIndex && qvGetIndexDefs(DataSet, Defs) && Defs) {
       Defs->Update();
       Defs->Add(u"zrk" + FieldName, FieldName, {TIndexOption::ixDescending, TIndexOption::ixCaseInsensitive});
       qvSetIndexName(DataSet, u"zrk" + FieldName);
@@ -408,5 +415,7 @@ String qvGetSQLWord(const String& SQL, int32_t& Pos) {
   Pos += Count;
   return Word;
 }
+
+void qvSetRefreshGridsHook(TqvRefreshGridsHook Hook) { RefreshGridsHook() = std::move(Hook); }
 
 }  // namespace qv

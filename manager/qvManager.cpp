@@ -3,6 +3,7 @@
 #include "manager/qvManager.h"
 
 #include "bind/BindLinks.h"
+#include "foundation/qvCommon.h"
 #include "manager/qvActivityDialog.h"
 #include "siblings/qvEdit.h"
 #include "rtl/ClassReg.h"
@@ -18,26 +19,20 @@ TqvManager* qvGlobalManager = nullptr;
 
 namespace {
 // Both hold references only; they exist while the unit is initialized.
-std::map<TComponent*, TqvManager*>* GActiveManagers = nullptr;
-std::map<TStyledControl*, TComponent*>* GGridDataSets = nullptr;
+TOwned<std::map<TComponent*, TqvManager*>> GActiveManagers;
+TOwned<std::map<TStyledControl*, TComponent*>> GGridDataSets;
 
 // Hears of the grids and data sets in the grid registry being freed and drops their entries, so
 // that the registry never holds a freed grid, nor a freed data set that a new object could take
 // the place of.
-class TqvGridRegistryWatcher : public TComponent {
- public:
-  using TComponent::TComponent;
+TOwned<TFreeWatcher> GGridWatcher;
 
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove || !GGridDataSets) return;
-    std::erase_if(*GGridDataSets, [AComponent](const auto& Entry) {
-      return Entry.first == AComponent || Entry.second == AComponent;
-    });
-  }
-};
-TqvGridRegistryWatcher* GGridWatcher = nullptr;
+void DropFromGridRegistry(TComponent* AComponent) {
+  if (!GGridDataSets) return;
+  std::erase_if(*GGridDataSets, [AComponent](const auto& Entry) {
+    return Entry.first == AComponent || Entry.second == AComponent;
+  });
+}
 }  // namespace
 
 QV_REGISTER_CLASS(TqvManager, [](auto& C) {
@@ -185,8 +180,8 @@ void TqvManager::SetGridControl(TStyledControl* Grid, TComponent* DataSet) {
   }
   (*GGridDataSets)[Grid] = DataSet;
   if (GGridWatcher) {
-    Grid->FreeNotification(GGridWatcher);
-    DataSet->FreeNotification(GGridWatcher);
+    GGridWatcher->Watch(Grid);
+    GGridWatcher->Watch(DataSet);
   }
 }
 
@@ -225,17 +220,17 @@ void InitMainIntl() { qvGlobalManager = Create<TqvManager>(Application); }
 QV_UNIT(Unit_qvManager, {&Unit_Forms, &Unit_qvActivityDialog},
         [] {
           RegisterClass(TqvManager::StaticClass());
-          GActiveManagers = new std::map<TComponent*, TqvManager*>();
-          GGridDataSets = new std::map<TStyledControl*, TComponent*>();
-          GGridWatcher = Create<TqvGridRegistryWatcher>(nullptr);
+          GActiveManagers.Create();
+          GGridDataSets.Create();
+          GGridWatcher.Create()->OnFreed = DropFromGridRegistry;
+          qvSetRefreshGridsHook(&TqvManager::RefreshGridsForDataSet);
           InitMainIntl();
         },
         [] {
-          delete GActiveManagers;
-          GActiveManagers = nullptr;
-          delete GGridDataSets;
-          GGridDataSets = nullptr;
-          FreeAndNil(GGridWatcher);
+          GActiveManagers.Reset();
+          GGridDataSets.Reset();
+          GGridWatcher.Reset();
+          qvSetRefreshGridsHook(nullptr);
           qvGlobalManager = nullptr;  // the application object frees it
           TqvPlatformServices::Finalize();
         })

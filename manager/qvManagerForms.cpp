@@ -32,11 +32,12 @@ bool TqvManager::HandleCloseForm(TCustomForm* Form, bool ForceClose, bool FreeFo
 }
 
 namespace {
-// Parent before children: styled controls look their style up again at next use (and apply it
-// when next painted); a form repaints.
+// Parent before children: styled controls look their style up again at next use; a form gets
+// its style-changed notification (controls already styled take the new book's style at once,
+// and the form repaints).
 void RestyleTree(TFmxObject* Obj) {
   if (auto* S = dynamic_cast<TStyledControl*>(Obj)) S->NeedStyleLookup();
-  else if (auto* F = dynamic_cast<TCommonCustomForm*>(Obj)) F->Invalidate();
+  else if (auto* F = dynamic_cast<TCommonCustomForm*>(Obj)) F->UpdateStyleBook();
   auto Kids = Obj->Children();
   for (TFmxObject* K : Kids)
     if (Obj->ContainsObject(K)) RestyleTree(K);

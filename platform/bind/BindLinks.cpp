@@ -70,18 +70,14 @@ bool TLinkControlDelegate::IsModified() const { return FEngine->IsModified(); }
 void TLinkControlDelegate::SetControlComponent(TComponent* Value) {
   if (Value == FControl) return;
   Reconfigure([&] {
-    if (FControl) FControl->RemoveFreeNotification(this);
     FControl = Value;
-    if (FControl) FControl->FreeNotification(this);
   });
 }
 
 void TLinkControlDelegate::SetDataSource(TBaseLinkingBindSource* Value) {
   if (Value == FDataSource) return;
   Reconfigure([&] {
-    if (FDataSource) FDataSource->RemoveFreeNotification(this);
     FDataSource = Value;
-    if (FDataSource) FDataSource->FreeNotification(this);
   });
 }
 
@@ -172,9 +168,7 @@ TLinkFillControlToFieldDelegate::~TLinkFillControlToFieldDelegate() = default;
 void TLinkFillControlToFieldDelegate::SetFillDataSource(TBaseLinkingBindSource* Value) {
   if (Value == FFillDataSource) return;
   Reconfigure([&] {
-    if (FFillDataSource) FFillDataSource->RemoveFreeNotification(this);
     FFillDataSource = Value;
-    if (FFillDataSource) FFillDataSource->FreeNotification(this);
   });
 }
 
@@ -243,7 +237,7 @@ void TLinkFillControlToFieldDelegate::FillList() {
   try {
     Editor->ClearList();
     IPtr<IScopeRecordEnumerable> Enumerable;
-    if (FFillDataSource && FFillDataSource->GetActive() && Supports(FFillDataSource, Enumerable)) {
+    if (FFillDataSource && FFillDataSource->GetActive() && Supports(FFillDataSource.Get(), Enumerable)) {
       String Display = FFillDisplayFieldName.empty() ? FFieldName : FFillDisplayFieldName;
       if (auto E = Enumerable->GetEnumerator(Display, FBufferCount)) {
         E->First();
@@ -308,18 +302,14 @@ QV_REGISTER_CLASS(TCustomBindGridLink, [](auto& C) {
 
 void TCustomBindGridLink::SetControlComponent(TComponent* Value) {
   if (Value == FControl) return;
-  if (FControl) FControl->RemoveFreeNotification(this);
   FControl = Value;
-  if (FControl) FControl->FreeNotification(this);
-  else FActive = false;
+  if (!FControl) FActive = false;
 }
 
 void TCustomBindGridLink::SetDataSource(TBaseLinkingBindSource* Value) {
   if (Value == FDataSource) return;
-  if (FDataSource) FDataSource->RemoveFreeNotification(this);
   FDataSource = Value;
-  if (FDataSource) FDataSource->FreeNotification(this);
-  else FActive = false;
+  if (!FDataSource) FActive = false;
 }
 
 void TCustomBindGridLink::SetActive(bool Value) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bind/BindComponents.h"
+#include "rtl/ComponentRef.h"
 #include "bind/BindEditors.h"
 
 namespace fmx {
@@ -71,8 +72,8 @@ class TLinkControlDelegate : public TBindComponentDelegate {
   virtual TLinkControlToFieldDirection LinkDirection() const { return TLinkControlToFieldDirection::linkBidirectional; }
   bool Complete() const { return FControl && FDataSource && !FFieldName.empty(); }
 
-  TComponent* FControl = nullptr;
-  TBaseLinkingBindSource* FDataSource = nullptr;
+  TComponentRef<TComponent> FControl{this};
+  TComponentRef<TBaseLinkingBindSource> FDataSource{this};
   String FFieldName;
   bool FAutoActivate = true;
   bool FTrack = true;
@@ -144,7 +145,7 @@ class TLinkFillControlToFieldDelegate : public TLinkControlToFieldDelegate {
  private:
   class TFillClient;
   bool Fills() const { return FFillDataSource && FAutoFill; }
-  TBaseLinkingBindSource* FFillDataSource = nullptr;
+  TComponentRef<TBaseLinkingBindSource> FFillDataSource{this};
   String FFillDisplayFieldName;
   String FFillValueFieldName;
   bool FAutoFill = false;
@@ -214,8 +215,8 @@ class TCustomBindGridLink : public TBindComponentDelegate {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  TComponent* FControl = nullptr;
-  TBaseLinkingBindSource* FDataSource = nullptr;
+  TComponentRef<TComponent> FControl{this};
+  TComponentRef<TBaseLinkingBindSource> FDataSource{this};
   bool FActive = false;
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bind/BindComponents.h"
+#include "rtl/ComponentRef.h"
 #include "rtl/Props.h"
 #include "rtl/StringList.h"
 
@@ -364,7 +365,7 @@ class TBaseObjectBindSource : public TBaseLinkingBindSource,
   void ScopeScrolled(int Distance) override { NotifyScrolled(Distance); }
   void ScopeEditingChanged() override { NotifyEditingChanged(); }
   void ScopeUpdateRecord() override { NotifyUpdateRecord(); }
-  TBindSourceAdapter* FConnected = nullptr;
+  TComponentRef<TBindSourceAdapter> FConnected{this};
   bool FAutoActivate = true;
   bool FActivateWhenLoaded = false;
 };

@@ -29,12 +29,10 @@ void TBaseObjectBindSource::Loaded() {
 void TBaseObjectBindSource::AdapterChanged(TBindSourceAdapter* Old, TBindSourceAdapter* New) {
   if (Old && Old == FConnected) {
     Old->RemoveClient(this);
-    RemoveFreeNotification(Old);
     FConnected = nullptr;
   }
   if (New && New != FConnected) {
     New->AddClient(this);
-    New->FreeNotification(this);
     FConnected = New;
   }
   if (!IsDestroying() && (Old ? Old->Active() : false) != (New ? New->Active() : false)) NotifyActiveChanged();

@@ -22,6 +22,11 @@ String ValueToText(const TDataValue& V, TFieldType DataType);
 String BytesToText(const TBytes& B);
 TBytes TextToBytes(const String& S);
 
+// A Locate key converted to the stored kind of Field's values (raises EConvertError for a text
+// that is no number or date of a number or date field); the I-th of Count keys.
+TDataValue KeyForField(TField* F, const Variant& Key);
+Variant LocateKeyAt(const Variant& KeyValues, std::size_t Count, std::size_t I);
+
 // Kinds of field types.
 bool IsStringType(TFieldType T);
 bool IsIntegerType(TFieldType T);

@@ -31,7 +31,9 @@ struct TKeyMatcher {
   }
 };
 
-TDataValue KeyForField(TField* F, const Variant& Key) {
+}  // namespace
+
+TDataValue dbi::KeyForField(TField* F, const Variant& Key) {
   TFieldType T = F->DataType();
   if (dbi::IsIntegerType(T)) {
     if (Key.IsString()) {
@@ -61,6 +63,8 @@ TDataValue KeyForField(TField* F, const Variant& Key) {
   return Key.AsString();
 }
 
+namespace {
+
 TBookmark EncodeBookmark(TRecId Id) {
   TBookmark B(sizeof(TRecId));
   std::memcpy(B.data(), &Id, sizeof(TRecId));
@@ -75,19 +79,20 @@ bool DecodeBookmark(const TBookmark& B, TRecId& Id) {
 
 }  // namespace
 
+Variant dbi::LocateKeyAt(const Variant& KeyValues, std::size_t Count, std::size_t I) {
+  if (Count == 1) return KeyValues.IsArray() && KeyValues.ArrayHighBound() == 0 ? KeyValues[0] : KeyValues;
+  if (!KeyValues.IsArray() || KeyValues.ArrayHighBound() != static_cast<int>(Count) - 1)
+    throw EVariantError(u"Variant array of " + IntToStr(static_cast<int64_t>(Count)) + u" key values expected");
+  return KeyValues[static_cast<int>(I)];
+}
+
 int TDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
   std::vector<TField*> Fields = GetFieldList(KeyFields);
   if (Fields.empty()) return -1;
   std::vector<TKeyMatcher> Keys(Fields.size());
   bool NeedsRecord = false;  // calculated keys are read through a record buffer
   for (std::size_t I = 0; I < Fields.size(); ++I) {
-    Variant Key;
-    if (Fields.size() == 1) Key = KeyValues.IsArray() && KeyValues.ArrayHighBound() == 0 ? KeyValues[0] : KeyValues;
-    else {
-      if (!KeyValues.IsArray() || KeyValues.ArrayHighBound() != static_cast<int>(Fields.size()) - 1)
-        throw EVariantError(u"Variant array of " + IntToStr(static_cast<int64_t>(Fields.size())) + u" key values expected");
-      Key = KeyValues[static_cast<int>(I)];
-    }
+    Variant Key = dbi::LocateKeyAt(KeyValues, Fields.size(), I);
     TKeyMatcher& M = Keys[I];
     M.Field = Fields[I];
     M.KeyNull = Key.IsNull() || Key.IsEmpty();
@@ -96,7 +101,7 @@ int TDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, 
     M.CaseInsensitive = Options.Contains(loCaseInsensitive);
     if (!M.KeyNull) {
       if (M.Text) M.KeyText = Key.AsString();
-      else M.KeyValue = KeyForField(M.Field, Key);
+      else M.KeyValue = dbi::KeyForField(M.Field, Key);
     }
     if (M.Field->FieldNo() <= 0) NeedsRecord = true;
   }

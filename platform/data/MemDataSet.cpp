@@ -139,13 +139,7 @@ void TMemDataSet::InternalOpen() {
 void TMemDataSet::CreateDataSet() {
   CheckInactive();
   if (FieldDefs()->Count() == 0) InitFieldDefsFromFields();
-  FColumns.clear();
-  FRecords.clear();
-  FDeleted.clear();
-  FOrder.clear();
-  FView.clear();
-  FViewPos.clear();
-  FAutoIncSeed = 0;
+  ClearStorage();
   Open();
 }
 
@@ -153,9 +147,8 @@ void TMemDataSet::ClearStorage() {
   FColumns.clear();
   FRecords.clear();
   FDeleted.clear();
-  FOrder.clear();
-  FView.clear();
-  FViewPos.clear();
+  FPhys.Clear();
+  FView.Clear();
   FAutoIncSeed = 0;
 }
 
@@ -164,12 +157,9 @@ TRecId TMemDataSet::AddFetchedRecord(std::vector<TDataValue> Values) {
   TRecId Id = static_cast<TRecId>(FRecords.size());
   FRecords.push_back(std::move(Values));
   FDeleted.push_back(0);
-  FViewPos.push_back(-1);
-  FOrder.push_back(Id);
-  if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id))) {
-    FViewPos[static_cast<std::size_t>(Id)] = static_cast<int>(FView.size());
-    FView.push_back(Id);
-  }
+  FPhys.Insert(FPhys.Size(), static_cast<TRecordSequence::TId>(Id));
+  if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id)))
+    FView.Insert(FView.Size(), static_cast<TRecordSequence::TId>(Id));
   return Id;
 }
 
@@ -178,15 +168,14 @@ void TMemDataSet::EmptyDataSet() {
   CheckBrowseMode();
   FRecords.clear();
   FDeleted.clear();
-  FOrder.clear();
-  FView.clear();
-  FViewPos.clear();
+  FPhys.Clear();
+  FView.Clear();
   ResyncAt(-1, false);
 }
 
 int TMemDataSet::InternalViewPos(TRecId Id) const {
-  if (Id < 0 || Id >= static_cast<TRecId>(FViewPos.size())) return -1;
-  return FViewPos[static_cast<std::size_t>(Id)];
+  if (Id < 0 || Id >= static_cast<TRecId>(FRecords.size())) return -1;
+  return FView.PosOf(static_cast<TRecordSequence::TId>(Id));
 }
 
 const TDataValue& TMemDataSet::InternalGetValue(TRecId Id, int FieldNo) const {
@@ -205,48 +194,97 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
     if (IsNullValue(Values[I]) && Inserting) Values[I] = ++FAutoIncSeed;
     else if (Values[I].index() == 2) FAutoIncSeed = std::max(FAutoIncSeed, std::get<int64_t>(Values[I]));
   }
+  const bool Plain = FIndexKeys.empty() && !FilterActive() && !MasterActive();  // view = physical order
   if (!Inserting) {
-    FRecords[static_cast<std::size_t>(Buf.Id)] = std::move(Values);
-    if (!FIndexKeys.empty() || FilterActive() || MasterActive()) RebuildView();
-    return Buf.Id;
+    TRecId Id = Buf.Id;
+    auto& Stored = FRecords[static_cast<std::size_t>(Id)];
+    if (Plain) {
+      Stored = std::move(Values);
+      return Id;
+    }
+    // The record leaves its place in the view and takes the one its new values give.
+    std::vector<TDataValue> Old = std::exchange(Stored, std::move(Values));
+    bool Visible;
+    try {
+      Visible = RecordVisible(Id);
+    } catch (...) {
+      FRecords[static_cast<std::size_t>(Id)] = std::move(Old);
+      throw;
+    }
+    int P = InternalViewPos(Id);
+    if (P >= 0) FView.Erase(P);
+    if (Visible) PlaceInView(Id);
+    return Id;
   }
   TRecId Id = static_cast<TRecId>(FRecords.size());
+  auto Tid = static_cast<TRecordSequence::TId>(Id);
   FRecords.push_back(std::move(Values));
   FDeleted.push_back(0);
-  FViewPos.push_back(-1);
   // Physical place: before the record the new one was inserted before, or at the end.
-  auto At = Buf.InsertBefore >= 0 ? std::find(FOrder.begin(), FOrder.end(), Buf.InsertBefore) : FOrder.end();
-  FOrder.insert(At, Id);
-  if (!FIndexKeys.empty() || FilterActive() || MasterActive()) {
-    RebuildView();
-  } else {
+  int PhysPos = Buf.InsertBefore >= 0 ? FPhys.PosOf(static_cast<TRecordSequence::TId>(Buf.InsertBefore)) : -1;
+  if (PhysPos < 0) PhysPos = FPhys.Size();
+  FPhys.Insert(PhysPos, Tid);
+  if (Plain) {
     int P = Buf.InsertBefore >= 0 ? InternalViewPos(Buf.InsertBefore) : -1;
-    std::size_t Pos = P >= 0 ? static_cast<std::size_t>(P) : FView.size();
-    FView.insert(FView.begin() + static_cast<std::ptrdiff_t>(Pos), Id);
-    ReindexFrom(Pos);
+    FView.Insert(P >= 0 ? P : FView.Size(), Tid);
+    return Id;
   }
+  bool Visible;
+  try {
+    Visible = RecordVisible(Id);
+  } catch (...) {
+    FPhys.Erase(PhysPos);
+    FRecords.pop_back();
+    FDeleted.pop_back();
+    throw;
+  }
+  if (Visible) PlaceInView(Id);
   return Id;
 }
 
 void TMemDataSet::InternalDelete(TRecId Id) {
   if (Id < 0 || Id >= static_cast<TRecId>(FRecords.size()) || FDeleted[static_cast<std::size_t>(Id)]) return;
+  auto Tid = static_cast<TRecordSequence::TId>(Id);
   FDeleted[static_cast<std::size_t>(Id)] = 1;
   FRecords[static_cast<std::size_t>(Id)].clear();
-  auto It = std::find(FOrder.begin(), FOrder.end(), Id);
-  if (It != FOrder.end()) FOrder.erase(It);
-  int P = InternalViewPos(Id);
-  if (P >= 0) {
-    FView.erase(FView.begin() + P);
-    FViewPos[static_cast<std::size_t>(Id)] = -1;
-    ReindexFrom(static_cast<std::size_t>(P));
+  FRecords[static_cast<std::size_t>(Id)].shrink_to_fit();
+  int P = FPhys.PosOf(Tid);
+  if (P >= 0) FPhys.Erase(P);
+  P = FView.PosOf(Tid);
+  if (P >= 0) FView.Erase(P);
+}
+
+bool TMemDataSet::ViewLess(TRecId A, TRecId B) const {
+  if (A == B) return false;
+  const auto& RA = FRecords[static_cast<std::size_t>(A)];
+  const auto& RB = FRecords[static_cast<std::size_t>(B)];
+  for (const TIndexKey& K : FIndexKeys) {
+    int C = dbi::CompareValues(RA[static_cast<std::size_t>(K.Column)], RB[static_cast<std::size_t>(K.Column)], K.CaseInsensitive);
+    if (C != 0) return K.Descending ? C > 0 : C < 0;
   }
+  return FPhys.PosOf(static_cast<TRecordSequence::TId>(A)) < FPhys.PosOf(static_cast<TRecordSequence::TId>(B));
 }
 
-void TMemDataSet::ReindexFrom(std::size_t Pos) {
-  for (std::size_t P = Pos; P < FView.size(); ++P) FViewPos[static_cast<std::size_t>(FView[P])] = static_cast<int>(P);
+void TMemDataSet::PlaceInView(TRecId Id) {
+  auto Tid = static_cast<TRecordSequence::TId>(Id);
+  // Appending in order is the common case: no search.
+  if (FView.Empty() || ViewLess(FView.At(FView.Size() - 1), Id)) {
+    FView.Insert(FView.Size(), Tid);
+    return;
+  }
+  FView.Insert(FView.LowerBound([&](TRecordSequence::TId Other) { return ViewLess(Other, Id); }), Tid);
 }
 
-void TMemDataSet::SortView() {
+bool TMemDataSet::RecordVisible(TRecId Id) {
+  if (MasterActive()) {
+    if (FMasterLink->DataSet()->IsEmpty()) return false;
+    for (const auto& [Col, V] : MasterValues())
+      if (IsNullValue(V) || !dbi::SameValue(FRecords[static_cast<std::size_t>(Id)][Col], V, false)) return false;
+  }
+  return !FilterActive() || RecordPassesFilter(Id);
+}
+
+void TMemDataSet::SortView(std::vector<TRecordSequence::TId>& View) const {
   // Sorts entries that carry the physical position, so that equal keys keep their physical
   // order. A text first key is copied into one contiguous block first (upper-cased when the key
   // ignores case): comparisons then read neighbouring memory instead of every record's string.
@@ -260,17 +298,17 @@ void TMemDataSet::SortView() {
   const std::size_t Col = static_cast<std::size_t>(First.Column);
   bool TextKey = true;
   std::size_t Total = 0;
-  for (TRecId Id : FView) {
+  for (TRecId Id : View) {
     const TDataValue& V = FRecords[static_cast<std::size_t>(Id)][Col];
     if (V.index() == 4) Total += std::get<String>(V).size();
     else if (V.index() != 0) TextKey = false;
   }
   String Block;
   std::vector<TEntry> E;
-  E.reserve(FView.size());
+  E.reserve(View.size());
   if (TextKey) Block.reserve(Total);
-  for (std::size_t I = 0; I < FView.size(); ++I) {
-    TRecId Id = FView[I];
+  for (std::size_t I = 0; I < View.size(); ++I) {
+    TRecId Id = View[I];
     TEntry En{UINT32_MAX, 0, static_cast<uint32_t>(I), Id};
     const TDataValue& V = FRecords[static_cast<std::size_t>(Id)][Col];
     if (TextKey && V.index() == 4) {
@@ -310,30 +348,25 @@ void TMemDataSet::SortView() {
     return A.Phys < B.Phys;
   };
   std::sort(E.begin(), E.end(), Compare);
-  for (std::size_t I = 0; I < E.size(); ++I) FView[I] = E[I].Id;
+  for (std::size_t I = 0; I < E.size(); ++I) View[I] = static_cast<TRecordSequence::TId>(E[I].Id);
 }
 
 void TMemDataSet::RebuildView() {
   BeforeRebuildView();
-  FView.clear();
-  FView.reserve(FOrder.size());
+  std::vector<TRecordSequence::TId> View;
+  View.reserve(static_cast<std::size_t>(FPhys.Size()));
   bool Filtering = FilterActive();
   // A detail data set shows the records that match the master's current values.
   std::vector<std::pair<std::size_t, TDataValue>> Master = MasterValues();
   bool NoMasterRecord = MasterActive() && FMasterLink->DataSet()->IsEmpty();
-  for (TRecId Id : FOrder) {
-    if (NoMasterRecord) break;
-    bool Match = true;
-    for (const auto& [Col, V] : Master)
-      if (!dbi::SameValue(FRecords[static_cast<std::size_t>(Id)][Col], V, false) || IsNullValue(V)) {
-        Match = false;
-        break;
-      }
-    if (Match && (!Filtering || RecordPassesFilter(Id))) FView.push_back(Id);
-  }
-  if (!FIndexKeys.empty()) SortView();
-  FViewPos.assign(FRecords.size(), -1);
-  ReindexFrom(0);
+  if (!NoMasterRecord)
+    FPhys.ForEach([&](TRecordSequence::TId Id) {
+      for (const auto& [Col, V] : Master)
+        if (!dbi::SameValue(FRecords[Id][Col], V, false) || IsNullValue(V)) return;
+      if (!Filtering || RecordPassesFilter(Id)) View.push_back(Id);
+    });
+  if (!FIndexKeys.empty()) SortView(View);
+  FView.Assign(View);
 }
 
 // --- indexes -----------------------------------------------------------------------------------
@@ -400,6 +433,60 @@ void TMemDataSet::SetIndexName(const String& Value) {
 void TMemDataSet::SetIndexFieldNames(const String& Value) {
   if (Value == FIndexFieldNames && FIndexName.empty()) return;
   SwitchIndex(String(), Value);
+}
+
+}  // namespace fmx
+
+namespace fmx {
+
+// --- searching on the order --------------------------------------------------------------------
+int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+  // A binary search needs keys that are the order's leading fields, compared as the order
+  // compares them: no partial keys, and texts ignoring case exactly when the order does.
+  if (FIndexKeys.empty() || Options.Contains(loPartialKey)) return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+  std::vector<TField*> Fields = GetFieldList(KeyFields);
+  if (Fields.empty() || Fields.size() > FIndexKeys.size()) return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+  const bool CaseIns = Options.Contains(loCaseInsensitive);
+  std::vector<TDataValue> Keys(Fields.size());
+  std::vector<bool> Text(Fields.size());
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    TField* F = Fields[I];
+    Text[I] = dbi::IsStringType(F->DataType()) || dbi::IsTextBlobType(F->DataType());
+    if (F->FieldNo() != FIndexKeys[I].Column + 1 || (Text[I] && FIndexKeys[I].CaseInsensitive != CaseIns) ||
+        (dbi::IsBlobType(F->DataType()) && !Text[I]))
+      return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+  }
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    Variant Key = dbi::LocateKeyAt(KeyValues, Fields.size(), I);
+    if (Key.IsNull() || Key.IsEmpty()) Keys[I] = TDataValue();
+    else if (Text[I]) Keys[I] = Key.AsString();
+    else Keys[I] = dbi::KeyForField(Fields[I], Key);
+  }
+  // -1, 0, 1: the record against the keys, in the order's direction.
+  auto Compare = [&](TRecordSequence::TId Id) {
+    const auto& R = FRecords[Id];
+    for (std::size_t I = 0; I < Keys.size(); ++I) {
+      const TIndexKey& K = FIndexKeys[I];
+      int C = dbi::CompareValues(R[static_cast<std::size_t>(K.Column)], Keys[I], K.CaseInsensitive);
+      if (C != 0) return K.Descending ? -C : C;
+    }
+    return 0;
+  };
+  int Pos = FView.LowerBound([&](TRecordSequence::TId Id) { return Compare(Id) < 0; });
+  if (Pos >= FView.Size() || Compare(FView.At(Pos)) != 0) return -1;
+  return Pos;
+}
+
+std::size_t TMemDataSet::StorageBytes() const {
+  std::size_t N = FRecords.capacity() * sizeof(FRecords[0]) + FDeleted.capacity() + FPhys.MemoryBytes() + FView.MemoryBytes();
+  for (const auto& R : FRecords) {
+    N += R.capacity() * sizeof(TDataValue);
+    for (const TDataValue& V : R) {
+      if (V.index() == 4 && std::get<String>(V).capacity() > 7) N += (std::get<String>(V).capacity() + 1) * sizeof(Char);
+      if (V.index() == 5) N += std::get<TBytes>(V).capacity();
+    }
+  }
+  return N;
 }
 
 }  // namespace fmx

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/DB.h"
+#include "data/RecordSequence.h"
 
 namespace fmx {
 
@@ -34,14 +35,18 @@ class TMemDataSet : public TDataSet {
   String MasterFields() const { return FMasterFields; }
   void SetMasterFields(const String& Value);
   // Records stored, visible or not.
-  int StoredRecordCount() const { return static_cast<int>(FOrder.size()); }
+  int StoredRecordCount() const { return FPhys.Size(); }
+  // Memory the records and their orders take, in bytes.
+  std::size_t StorageBytes() const;
 
  protected:
   void InternalOpen() override;
   void InternalClose() override {}
-  int InternalViewCount() const override { return static_cast<int>(FView.size()); }
-  TRecId InternalViewRecord(int Pos) const override { return FView[static_cast<std::size_t>(Pos)]; }
+  int InternalViewCount() const override { return FView.Size(); }
+  TRecId InternalViewRecord(int Pos) const override { return FView.At(Pos); }
   int InternalViewPos(TRecId Id) const override;
+  // On the leading fields of the order, with options the order shares: a binary search.
+  int InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const override;
   TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) override;
   void InternalDelete(TRecId Id) override;
@@ -70,13 +75,17 @@ class TMemDataSet : public TDataSet {
   std::vector<TIndexKey> ResolveIndex(const String& IndexName, const String& IndexFieldNames) const;
   void SwitchIndex(const String& IndexName, const String& IndexFieldNames);
   void SyncColumns();
-  void ReindexFrom(std::size_t Pos);
   bool MasterActive() const;
   // The detail columns and the master's current values they must hold.
   std::vector<std::pair<std::size_t, TDataValue>> MasterValues() const;
   void MasterChanged();
   friend class TMasterLink;
-  void SortView();
+  void SortView(std::vector<TRecordSequence::TId>& View) const;
+  // Whether a stored record belongs in the view (master values and filter).
+  bool RecordVisible(TRecId Id);
+  // The view's order: the index keys, then the physical order.
+  bool ViewLess(TRecId A, TRecId B) const;
+  void PlaceInView(TRecId Id);
 
   TIndexDefs* FIndexDefs = nullptr;
   String FIndexName;
@@ -86,12 +95,13 @@ class TMemDataSet : public TDataSet {
   std::vector<TIndexKey> FIndexKeys;
 
   // Storage: records by identity, the physical order, and the visible records in index order.
+  // A post, insert or delete moves one record in each order; only a change of the index, the
+  // filter or the master rebuilds the view.
   std::vector<String> FColumns;
   std::vector<std::vector<TDataValue>> FRecords;
   std::vector<char> FDeleted;
-  std::vector<TRecId> FOrder;
-  std::vector<TRecId> FView;
-  std::vector<int> FViewPos;
+  TRecordSequence FPhys;
+  TRecordSequence FView;
   int64_t FAutoIncSeed = 0;
 };
 

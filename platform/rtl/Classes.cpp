@@ -1,8 +1,12 @@
 #include "rtl/Classes.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "rtl/ClassReg.h"
+#include "rtl/ComponentRef.h"
+#include "rtl/Guards.h"
 #include "rtl/Observers.h"
 #include "rtl/SysUtils.h"
 
@@ -82,8 +86,9 @@ void TComponent::Cleanup() {
   RemoveFreeNotifications();
   DestroyComponents();
   if (FOwner) {
+    // Searched from the end: a component that failed its construction may not be listed yet.
     auto& L = FOwner->FComponents;
-    if (std::find(L.begin(), L.end(), this) != L.end()) FOwner->RemoveComponent(this);
+    if (std::find(L.rbegin(), L.rend(), this) != L.rend()) FOwner->RemoveComponent(this);
     FOwner = nullptr;
   }
 }
@@ -107,11 +112,29 @@ int TComponent::ComponentIndex() const {
   return It == L.end() ? -1 : static_cast<int>(It - L.begin());
 }
 
+namespace {
+// The key of a name in the owner's index: ASCII letters upper-cased, as SameText compares.
+String NameKey(const String& Name) {
+  String K = Name;
+  for (char16_t& C : K)
+    if (C >= u'a' && C <= u'z') C = static_cast<char16_t>(C - 32);
+  return K;
+}
+}  // namespace
+
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* C : FComponents)
-    if (SameText(C->FName, AName)) return C;
-  return nullptr;
+  // SameText compares ASCII letters without case: the key upper-cases those alone.
+  auto It = FNameIndex.find(NameKey(AName));
+  return It != FNameIndex.end() ? It->second : nullptr;
+}
+
+void TComponent::IndexName(TComponent* AComponent, const String& OldName) {
+  if (!OldName.empty()) {
+    auto It = FNameIndex.find(NameKey(OldName));
+    if (It != FNameIndex.end() && It->second == AComponent) FNameIndex.erase(It);
+  }
+  if (!AComponent->FName.empty() && AComponent->FOwner == this) FNameIndex.emplace(NameKey(AComponent->FName), AComponent);
 }
 
 void TComponent::ValidateContainer(TComponent* AComponent) { AComponent->ValidateInsert(this); }
@@ -128,18 +151,25 @@ void TComponent::SetName(const String& NewName) {
   if (!NewName.empty() && !IsValidIdent(NewName)) throw EComponentError(FmtS(SysConst::SInvalidName, {NewName}));
   if (FOwner) FOwner->ValidateRename(this, FName, NewName);
   else ValidateRename(nullptr, FName, NewName);
+  String Old = FName;
   ChangeName(NewName);
+  if (FOwner) FOwner->IndexName(this, Old);
 }
 
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  IndexName(AComponent, String());
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
-  if (It != FComponents.end()) FComponents.erase(It);
+  // From the end: freeing an owner removes its components last first.
+  auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+  if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
   AComponent->FOwner = nullptr;
+  if (AComponent->FName.empty()) return;
+  auto N = FNameIndex.find(NameKey(AComponent->FName));
+  if (N != FNameIndex.end() && N->second == AComponent) FNameIndex.erase(N);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -150,53 +180,123 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   AComponent->ValidateContainer(this);
   ValidateRename(AComponent, String(), AComponent->FName);
   if (AComponent->FOwner && AComponent->FOwner != this) AComponent->FOwner->RemoveComponent(AComponent);
-  if (std::find(FComponents.begin(), FComponents.end(), AComponent) == FComponents.end()) Insert(AComponent);
+  // A component is in its owner's list exactly while its FOwner names that owner.
+  if (AComponent->FOwner != this) Insert(AComponent);
   if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
   Notification(AComponent, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
   if (!AComponent) return;
-  Notification(AComponent, opRemove);
+  SendNotification(AComponent, opRemove);
   Remove(AComponent);
+}
+
+void TComponent::SendNotification(TComponent* AComponent, TOperation Operation) {
+  Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent) ClearRefsTo(AComponent);
+}
+
+void TComponent::ClearRefsTo(TComponent* AComponent) {
+  for (TComponentRefBase* R = FRefs; R; R = R->FNextRef)
+    if (R->FTarget == AComponent) {
+      R->FTarget = nullptr;
+      R->FTyped = nullptr;
+    }
 }
 
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* Instance = FComponents.back();
-    // A component that others asked to hear of its freeing tells its siblings too (they were
-    // not entered in its free-notification list when they share this owner).
+    // The owner hears of a component that others asked to hear of; the others are told by the
+    // component itself, from its free-notification list.
     if (Instance->FComponentState.Contains(csFreeNotification)) RemoveComponent(Instance);
-    else Remove(Instance);
+    else {
+      Remove(Instance);
+      ClearRefsTo(Instance);
+    }
     Instance->Free();
   }
 }
 
+// Insertions and removals are not passed on to the owned components: a component hears of
+// another's removal through the free-notification lists (which link components of one owner too),
+// so reading or freeing a form costs the same per component at any size.
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
-  // Owned components hear of every insertion and removal in their owner.
-  int I = ComponentCount() - 1;
-  while (I >= 0) {
-    FComponents[static_cast<std::size_t>(I)]->Notification(AComponent, Operation);
-    --I;
-    if (I >= ComponentCount()) I = ComponentCount() - 1;
-  }
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
-  if (!FOwner || AComponent->FOwner != FOwner) {
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
-      FFreeNotifies.push_back(AComponent);
-    auto& Other = AComponent->FFreeNotifies;
-    if (std::find(Other.begin(), Other.end(), this) == Other.end()) Other.push_back(this);
-  }
+  FFreeNotifies.Add(AComponent);
+  AComponent->FFreeNotifies.Add(this);
   FComponentState.Include(csFreeNotification);
 }
 
-void TComponent::RemoveNotification(TComponent* AComponent) {
-  auto It = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent);
-  if (It != FFreeNotifies.end()) FFreeNotifies.erase(It);
+std::vector<TComponent*> TComponent::FreeNotifies() const { return FFreeNotifies.Items(); }
+
+void TComponent::RemoveNotification(TComponent* AComponent) { FFreeNotifies.Remove(AComponent); }
+
+// --- TComponent::TNotifyList: small lists are searched, larger ones indexed ---------------------
+namespace {
+constexpr std::size_t NotifyIndexFrom = 8;
+}
+
+bool TComponent::TNotifyList::Contains(TComponent* C) const {
+  if (!FIndex.empty()) return FIndex.count(C) != 0;
+  return std::find(FItems.begin(), FItems.end(), C) != FItems.end();
+}
+
+bool TComponent::TNotifyList::Add(TComponent* C) {
+  if (Contains(C)) return false;
+  FItems.push_back(C);
+  ++FCount;
+  if (!FIndex.empty()) FIndex.emplace(C, FItems.size() - 1);
+  else if (FItems.size() > NotifyIndexFrom) Compact();
+  return true;
+}
+
+bool TComponent::TNotifyList::Remove(TComponent* C) {
+  if (FIndex.empty()) {
+    auto It = std::find(FItems.begin(), FItems.end(), C);
+    if (It == FItems.end()) return false;
+    FItems.erase(It);
+    --FCount;
+    return true;
+  }
+  auto It = FIndex.find(C);
+  if (It == FIndex.end()) return false;
+  FItems[It->second] = nullptr;
+  FIndex.erase(It);
+  --FCount;
+  if (FCount * 2 < FItems.size()) Compact();
+  return true;
+}
+
+TComponent* TComponent::TNotifyList::PopBack() {
+  while (!FItems.empty() && !FItems.back()) FItems.pop_back();
+  if (FItems.empty()) return nullptr;
+  TComponent* C = FItems.back();
+  FItems.pop_back();
+  FIndex.erase(C);
+  --FCount;
+  return C;
+}
+
+std::vector<TComponent*> TComponent::TNotifyList::Items() const {
+  std::vector<TComponent*> R;
+  for (TComponent* C : FItems)
+    if (C) R.push_back(C);
+  return R;
+}
+
+// Drops the holes and rebuilds the index (or drops it when the list became small).
+void TComponent::TNotifyList::Compact() {
+  std::erase(FItems, nullptr);
+  FIndex.clear();
+  if (FItems.size() > NotifyIndexFrom)
+    for (std::size_t I = 0; I < FItems.size(); ++I) FIndex.emplace(FItems[I], I);
+  QV_ASSERT(FItems.size() == FCount, "free-notification list count out of step");
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
@@ -206,11 +306,9 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::RemoveFreeNotifications() {
-  while (!FFreeNotifies.empty()) {
-    TComponent* C = FFreeNotifies.back();
-    FFreeNotifies.pop_back();
+  while (TComponent* C = FFreeNotifies.PopBack()) {
     C->RemoveNotification(this);
-    C->Notification(this, opRemove);
+    C->SendNotification(this, opRemove);
   }
 }
 
@@ -416,6 +514,70 @@ void TCollectionItem::Changed(bool AllItems) {
 String TCollectionItem::GetNamePath() const {
   if (FCollection) return FCollection->GetNamePath() + u"[" + IntToStr(Index()) + u"]";
   return ClassName();
+}
+
+}  // namespace fmx
+
+namespace fmx {
+
+// --- TComponentRefBase ---------------------------------------------------------------------------
+TComponentRefBase::TComponentRefBase(TComponent* AHolder) : FHolder(AHolder) {
+  QV_ASSERT(AHolder, "a component reference needs the component that holds it");
+  FNextRef = FHolder->FRefs;
+  FHolder->FRefs = this;
+}
+
+TComponentRefBase::~TComponentRefBase() {
+  // A holder freed through Free() has withdrawn its notifications already.
+  if (FTarget && !FHolder->IsDestroying()) Assign(nullptr, nullptr);
+  for (TComponentRefBase** P = &FHolder->FRefs; *P; P = &(*P)->FNextRef)
+    if (*P == this) {
+      *P = FNextRef;
+      break;
+    }
+}
+
+void TComponentRefBase::Assign(TComponent* Target, void* Typed) {
+  FTyped = Typed;
+  if (Target == FTarget) return;
+  TComponent* Old = FTarget;
+  FTarget = Target;
+  if (Old) {
+    bool StillHeld = false;
+    for (TComponentRefBase* R = FHolder->FRefs; R && !StillHeld; R = R->FNextRef) StillHeld = R->FTarget == Old;
+    if (!StillHeld) Old->RemoveFreeNotification(FHolder);
+  }
+  if (Target) Target->FreeNotification(FHolder);
+}
+
+// --- TFreeWatcher --------------------------------------------------------------------------------
+void TFreeWatcher::Watch(TComponent* C) {
+  if (!C || !FWatched.insert(C).second) return;
+  C->FreeNotification(this);
+}
+
+void TFreeWatcher::Unwatch(TComponent* C) {
+  if (FWatched.erase(C)) C->RemoveFreeNotification(this);
+}
+
+void TFreeWatcher::UnwatchAll() {
+  for (TComponent* C : FWatched) C->RemoveFreeNotification(this);
+  FWatched.clear();
+}
+
+void TFreeWatcher::BeforeDestruction() {
+  UnwatchAll();
+  TComponent::BeforeDestruction();
+}
+
+void TFreeWatcher::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && FWatched.erase(AComponent) && OnFreed) OnFreed(AComponent);
+}
+
+void AssertionFailed(const char* Condition, const char* Message, const char* File, int Line) {
+  std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", File, Line, Message, Condition);
+  std::abort();
 }
 
 }  // namespace fmx

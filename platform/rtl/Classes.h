@@ -2,6 +2,8 @@
 // TCollection and its items.
 #pragma once
 
+#include <unordered_map>
+
 #include "rtl/TypInfo.h"
 
 namespace fmx {
@@ -13,6 +15,7 @@ class TComponent;
 class TCollection;
 class TObservers;
 class IObserver;
+class TComponentRefBase;
 
 enum class TOperation { opInsert, opRemove };
 
@@ -109,9 +112,11 @@ class TComponent : public TPersistent, public virtual IInterface {
 
   // Free notification: AComponent is told through Notification(this, opRemove) when this
   // component is freed, and this one when AComponent is.
+  // Both sides keep the other in a list (also between components of one owner), so a removal
+  // reaches exactly the components that asked for it.
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
-  const std::vector<TComponent*>& FreeNotifies() const { return FFreeNotifies; }
+  std::vector<TComponent*> FreeNotifies() const;
 
   // Streaming hooks.
   virtual void Loaded();
@@ -145,20 +150,46 @@ class TComponent : public TPersistent, public virtual IInterface {
  public:
   // Public entry used by others to deliver a notification (the platform's Notification is
   // protected but reached across the component tree).
-  void SendNotification(TComponent* AComponent, TOperation Operation) { Notification(AComponent, Operation); }
+  // Also clears this component's TComponentRef members that point at a removed component.
+  void SendNotification(TComponent* AComponent, TOperation Operation);
 
  private:
+  friend class TComponentRefBase;
+  // An insertion-ordered set of components with constant-time add, remove and lookup (the free
+  // notification lists; a component referenced by thousands of others must not cost a search
+  // per listener).
+  class TNotifyList {
+   public:
+    bool Add(TComponent* C);
+    bool Remove(TComponent* C);
+    bool Contains(TComponent* C) const;
+    bool Empty() const { return FCount == 0; }
+    TComponent* PopBack();
+    std::vector<TComponent*> Items() const;
+
+   private:
+    void Compact();
+    std::vector<TComponent*> FItems;  // null where an item was removed
+    std::unordered_map<TComponent*, std::size_t> FIndex;
+    std::size_t FCount = 0;
+  };
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void RemoveNotification(TComponent* AComponent);
   void RemoveFreeNotifications();
   void Cleanup();
+  void ClearRefsTo(TComponent* AComponent);
+  void IndexName(TComponent* AComponent, const String& OldName);
 
   TComponent* FOwner = nullptr;
   String FName;
   NativeInt FTag = 0;
   std::vector<TComponent*> FComponents;
-  std::vector<TComponent*> FFreeNotifies;
+  // Owned components by upper-cased name, so that finding one (and the duplicate-name check of
+  // every insertion) does not search the list.
+  std::unordered_map<String, TComponent*> FNameIndex;
+  TNotifyList FFreeNotifies;
+  TComponentRefBase* FRefs = nullptr;  // this component's TComponentRef members
   TComponentState FComponentState;
   TComponentStyle FComponentStyle = {TComponentStyleItem::csInheritable};
   TObservers* FObservers = nullptr;

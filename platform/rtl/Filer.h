@@ -17,6 +17,7 @@
 //   end
 #pragma once
 
+#include "rtl/ComponentRef.h"
 #include "rtl/Props.h"
 #include "rtl/Streams.h"
 #include "rtl/Variants.h"
@@ -172,7 +173,7 @@ class TReader : public TFiler {
   void DropTracker();  // lets go of the components the read watched
   void ScanToken(TToken& T);
 
-  TImpl* FImpl;
+  TOwned<TImpl> FImpl;
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;
 };

@@ -2,9 +2,13 @@
 // and defined properties.
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <climits>
+#include <cmath>
+#include <unordered_map>
 
 #include "rtl/ClassReg.h"
+#include "rtl/ComponentRef.h"
 #include "rtl/Filer.h"
 #include "rtl/FilerScanner.h"
 #include "rtl/SysUtils.h"
@@ -26,38 +30,39 @@ bool IsObjectKeyword(const TFormToken& T) {
 }
 
 // Watches the components that a read touches, so that a failed read can free what it created
-// and clear csLoading on the rest, even when some of them were freed on the way.
-class TReadTracker : public TComponent {
+// and clear csLoading on the rest, even when some of them were freed on the way. A freed
+// component leaves a null in its list, so positions in the lists stay put.
+class TReadTracker {
  public:
-  TReadTracker() : TComponent(nullptr) {}
+  TReadTracker() { FWatcher.Create()->OnFreed = [this](TComponent* C) { Forget(C); }; }
   std::vector<TComponent*> Created;  // made by this read
   std::vector<TComponent*> Touched;  // read by this read, in reading order (the Loaded list)
 
   void Watch(TComponent* C) {
-    if (std::find(Touched.begin(), Touched.end(), C) != Touched.end()) return;
+    if (!FTouchedAt.emplace(C, Touched.size()).second) return;
     Touched.push_back(C);
-    C->FreeNotification(this);
+    FWatcher->Watch(C);
   }
   void WatchCreated(TComponent* C) {
+    FCreatedAt.emplace(C, Created.size());
     Created.push_back(C);
-    C->FreeNotification(this);
+    FWatcher->Watch(C);
   }
-  bool IsCreated(TComponent* C) const { return std::find(Created.begin(), Created.end(), C) != Created.end(); }
-  // Drops the free notifications before the tracker goes, so that no component hears of it.
-  void Release() {
-    for (TComponent* C : Touched) C->RemoveFreeNotification(this);
-    for (TComponent* C : Created) C->RemoveFreeNotification(this);
-    Touched.clear();
-    Created.clear();
-  }
+  bool IsCreated(TComponent* C) const { return FCreatedAt.count(C) != 0; }
 
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    Touched.erase(std::remove(Touched.begin(), Touched.end(), AComponent), Touched.end());
-    Created.erase(std::remove(Created.begin(), Created.end(), AComponent), Created.end());
+ private:
+  void Forget(TComponent* C) {
+    if (auto It = FTouchedAt.find(C); It != FTouchedAt.end()) {
+      if (It->second < Touched.size()) Touched[It->second] = nullptr;
+      FTouchedAt.erase(It);
+    }
+    if (auto It = FCreatedAt.find(C); It != FCreatedAt.end()) {
+      if (It->second < Created.size()) Created[It->second] = nullptr;  // a failed read pops as it frees
+      FCreatedAt.erase(It);
+    }
   }
+  std::unordered_map<TComponent*, std::size_t> FTouchedAt, FCreatedAt;
+  TOwned<TFreeWatcher> FWatcher;  // goes first, withdrawing what it still watches
 };
 
 std::vector<String> SplitPath(const String& Path) {
@@ -101,7 +106,7 @@ struct TReader::TImpl {
     int Line;
   };
   std::vector<TFixup> Fixups;
-  TReadTracker* Tracker = nullptr;
+  TOwned<TReadTracker> Tracker;
   int Depth = 0;
   String PropName;  // the defined property being looked for
   bool PropFound = false;
@@ -130,21 +135,13 @@ class TReaderDepth {
   int& FDepth;
 };
 
-TReader::TReader(const String& Text) : FImpl(new TImpl(Text)) {}
+TReader::TReader(const String& Text) { FImpl.Create(Text); }
 
 TReader::TReader(TStream* Stream) : TReader(FormTextFromBytes(Stream->ReadAllBytes())) {}
 
-TReader::~TReader() {
-  DropTracker();
-  delete FImpl;
-}
+TReader::~TReader() = default;
 
-void TReader::DropTracker() {
-  if (!FImpl->Tracker) return;
-  FImpl->Tracker->Release();
-  FImpl->Tracker->Free();
-  FImpl->Tracker = nullptr;
-}
+void TReader::DropTracker() { FImpl->Tracker.Reset(); }
 
 // --- tokens --------------------------------------------------------------------------------------
 TReader::TToken& TReader::Peek() {
@@ -512,9 +509,16 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P, const String& Pa
       break;
     }
     case TTypeKind::tkFloat:
+    {
       if (T.Kind != TFormToken::tkFloat && T.Kind != TFormToken::tkInteger) Invalid();
-      V = TValue::FromFloat(Type, ReadFloat());
+      // A value the property cannot hold is refused here rather than turned into infinity
+      // (which could not be written back).
+      double F = ReadFloat();
+      if (Type->FloatType == TFloatType::ftSingle && std::isfinite(F) && std::fabs(F) > FLT_MAX) Invalid();
+      if (Type->FloatType == TFloatType::ftCurr && std::fabs(F) > 922337203685477.0) Invalid();
+      V = TValue::FromFloat(Type, F);
       break;
+    }
     case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString:
     case TTypeKind::tkWString:
       if (T.Kind != TFormToken::tkString) Invalid();
@@ -758,24 +762,15 @@ void TReader::ResolveFixups() {
 
 void TReader::CallLoaded() {
   if (!FImpl->Tracker) return;
+  // Loaded may free components of the list: they turn to nulls in place.
   auto& L = FImpl->Tracker->Touched;
-  std::size_t I = 0;
-  while (I < L.size()) {
-    TComponent* C = L[I];
-    C->Loaded();
-    // Loaded may free components of the list; continue after C wherever it now is.
-    if (I < L.size() && L[I] == C) {
-      ++I;
-    } else {
-      auto It = std::find(L.begin(), L.end(), C);
-      if (It != L.end()) I = static_cast<std::size_t>(It - L.begin()) + 1;
-    }
-  }
+  for (std::size_t I = 0; I < L.size(); ++I)
+    if (TComponent* C = L[I]) C->Loaded();
 }
 
 void TReader::BeginRead() {
   DropTracker();
-  FImpl->Tracker = Create<TReadTracker>();
+  FImpl->Tracker.Create();
   FImpl->Fixups.clear();
   FImpl->Formatted = false;
 }
@@ -785,6 +780,7 @@ void TReader::FailRead(TComponent* CreatedRoot) {
   FImpl->Fixups.clear();
   if (!Tr) return;
   for (TComponent* C : Tr->Touched) {
+    if (!C) continue;
     C->SetComponentState(csLoading, false);
     C->SetComponentState(csReading, false);
   }
@@ -792,7 +788,7 @@ void TReader::FailRead(TComponent* CreatedRoot) {
   while (!Tr->Created.empty()) {
     TComponent* C = Tr->Created.back();
     Tr->Created.pop_back();
-    C->Free();
+    if (C) C->Free();
   }
   DropTracker();
 }
@@ -846,7 +842,8 @@ void TReader::ReadObjectProperties(TPersistent* Instance, bool CallLoadedToo) {
     if (CallLoadedToo) {
       CallLoaded();
     } else {
-      for (TComponent* C : FImpl->Tracker->Touched) C->SetComponentState(csLoading, false);
+      for (TComponent* C : FImpl->Tracker->Touched)
+        if (C) C->SetComponentState(csLoading, false);
     }
     DropTracker();
   } catch (...) {

@@ -150,7 +150,9 @@ void TFormScanner::ScanNumber(TFormToken& T) {
     }
     if (Digits == 0) Error(u"Invalid hexadecimal number", FLine);
     T.Kind = TFormToken::tkInteger;
-    T.Int = Negative ? -static_cast<int64_t>(V) : static_cast<int64_t>(V);
+    // Negated in unsigned arithmetic: -$8000000000000000 is the most negative Int64, and a
+    // signed negation of it would overflow.
+    T.Int = static_cast<int64_t>(Negative ? 0 - V : V);
     T.Text = FText.substr(Start, FPos - Start);
     return;
   }
@@ -187,6 +189,14 @@ void TFormScanner::ScanNumber(TFormToken& T) {
   if (Ec != std::errc() || Ptr != A.data() + A.size()) Error(u"Integer out of range", FLine);
   T.Kind = TFormToken::tkInteger;
   T.Int = V;
+  // A whole number with a type suffix ("384s" for a single) is a float of that type.
+  Char S = At(FPos);
+  if ((S == u's' || S == u'S' || S == u'c' || S == u'C' || S == u'd' || S == u'D') && !IsIdentChar(At(FPos + 1))) {
+    T.Kind = TFormToken::tkFloat;
+    T.Float = static_cast<double>(V);
+    T.Suffix = static_cast<Char>(S | 0x20);
+    ++FPos;
+  }
 }
 
 void TFormScanner::ScanBinary(TFormToken& T) {

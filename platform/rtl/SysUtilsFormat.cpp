@@ -1,9 +1,15 @@
 // Format: the platform's printf-like formatter over an array of typed arguments.
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
+
 namespace fmx {
 
 namespace {
+
+// The longest result Format builds (each width is bounded, but a format may repeat a wide
+// specifier many times, and "*" takes a width from the arguments).
+constexpr std::size_t MaxFormatResult = std::size_t(1) << 24;
 
 class TFormatter {
  public:
@@ -19,6 +25,7 @@ class TFormatter {
         Out.push_back(C);
         continue;
       }
+      FOutSize = Out.size();
       if (I < FFmt.size() && FFmt[I] == u'%') {
         Out.push_back(u'%');
         ++I;
@@ -86,6 +93,8 @@ class TFormatter {
     if (I >= FFmt.size()) Invalid();
     Char T = UpCase(FFmt[I++]);
     String S = Convert(T, Prec);
+    if (FOutSize + std::max<std::size_t>(S.size(), static_cast<std::size_t>(Width)) > MaxFormatResult)
+      throw EConvertError(FmtS(u"Format result longer than %d characters", {IntToStr(static_cast<int64_t>(MaxFormatResult))}));
     if (Length(S) < Width) {
       String Pad(static_cast<std::size_t>(Width - Length(S)), u' ');
       S = Left ? S + Pad : Pad + S;
@@ -151,6 +160,7 @@ class TFormatter {
   std::size_t FCount;
   const TFormatSettings& FFS;
   std::size_t FNext = 0;
+  std::size_t FOutSize = 0;  // the length of the result before the current specifier
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ui/Calendar.h"
+#include "rtl/Guards.h"
 
 #include <cmath>
 
@@ -148,8 +149,8 @@ void TCalendar::FreeStyle() {
 
 void TCalendar::FillDays() {
   if (!FDays) return;
-  FFilling = true;
-  try {
+  {
+    TRestore Guard(FFilling, true);
     FDays->BeginUpdate();
     if (FDays->Count() != 42) {
       FDays->Clear();
@@ -170,11 +171,7 @@ void TCalendar::FillDays() {
     }
     FDays->EndUpdate();
     FDays->SetItemIndex(WholeDay(FDate) - First);
-  } catch (...) {
-    FFilling = false;
-    throw;
   }
-  FFilling = false;
 }
 
 // --- input ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // TControl: construction, published properties, geometry, state and coordinates.
 #include "ui/Controls.h"
+#include "rtl/Guards.h"
 
 #include <algorithm>
 #include <climits>
@@ -62,14 +63,14 @@ QV_REGISTER_CLASS(TControl, [](auto& C) {
 })
 
 TControl::TControl(TComponent* AOwner) : TFmxObject(AOwner) {
-  FPosition = new TPosition();
-  FSize = new TControlSize(TSizeF(50, 50));
-  FMargins = new TBounds();
-  FPadding = new TBounds();
-  FTouchTargetExpansion = new TBounds();
-  FScale = new TPosition(TPointF(1, 1));
-  FRotationCenter = new TPosition(TPointF(0.5f, 0.5f));
-  FTouch = new TTouchManager(this);
+  FPosition.Create();
+  FSize.Create(TSizeF(50, 50));
+  FMargins.Create();
+  FPadding.Create();
+  FTouchTargetExpansion.Create();
+  FScale.Create(TPointF(1, 1));
+  FRotationCenter.Create(TPointF(0.5f, 0.5f));
+  FTouch.Create(this);
   FPosition->OnChange = [this](TObject* S) { PositionChanged(S); };
   FSize->OnChange = [this](TObject* S) { SizeChanged(S); };
   FMargins->OnChange = [this](TObject* S) { MarginsChanged(S); };
@@ -80,30 +81,24 @@ TControl::TControl(TComponent* AOwner) : TFmxObject(AOwner) {
   FLastHeight = 50;
 }
 
-TControl::~TControl() {
-  delete FPosition;
-  delete FSize;
-  delete FMargins;
-  delete FPadding;
-  delete FTouchTargetExpansion;
-  delete FScale;
-  delete FRotationCenter;
-  delete FTouch;
-}
+TControl::~TControl() = default;
 
 void TControl::AfterConstruction() {
   // The class's default size is known only now (virtual GetDefaultSize); a size that a
   // constructor set stays.
   if (FSize->PlatformDefault()) {
     TSizeF D = GetDefaultSize();
-    ++FInSetBounds;
-    FSize->SetSize(D);
-    FSize->SetPlatformDefault(true);
-    --FInSetBounds;
-    FSize->SetDefaultValue(D);
+    {
+      TRestore Guard(FInSetBounds, FInSetBounds + 1);
+      FSize->SetSize(D);
+      FSize->SetPlatformDefault(true);
+    }
     FLastWidth = D.cx;
     FLastHeight = D.cy;
   }
+  // A size is written when it differs from the one a new instance has, so that reading it back
+  // gives the same size (also when a constructor set its own).
+  FSize->SetDefaultValue(FSize->Size());
   TFmxObject::AfterConstruction();
 }
 
@@ -142,16 +137,12 @@ void TControl::SetBounds(float X, float Y, float AWidth, float AHeight) {
   bool Sized = AWidth != Width() || AHeight != Height();
   if (!Moved && !Sized) return;
   if (!IsLoading()) Repaint();
-  ++FInSetBounds;
-  try {
+  {
+    TRestore Guard(FInSetBounds, FInSetBounds + 1);
     FPosition->SetPoint({X, Y});
     if (AWidth != Width()) DoSetWidth(AWidth);
     if (AHeight != Height()) DoSetHeight(AHeight);
-  } catch (...) {
-    --FInSetBounds;
-    throw;
   }
-  --FInSetBounds;
   if (Sized) SizeDone();
   MatrixChanged();
   if (!IsLoading()) Repaint();
@@ -331,15 +322,11 @@ void TControl::SetRotationAngle(float Value) {
 }
 
 void TControl::SetPopupMenu(TFmxObject* Value) {
-  if (FPopupMenu == Value) return;
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
   FPopupMenu = Value;
-  if (FPopupMenu) FPopupMenu->FreeNotification(this);
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TFmxObject::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
 }
 
 // --- tree --------------------------------------------------------------------------------------

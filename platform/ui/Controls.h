@@ -7,6 +7,7 @@
 // invalidation), ControlsStyle.cpp (styled controls), ControlsText.cpp (text controls).
 #pragma once
 
+#include "rtl/ComponentRef.h"
 #include "ui/FmxTypes.h"
 #include "ui/UITypes.h"
 
@@ -383,14 +384,14 @@ class TControl : public TFmxObject, public virtual IControl {
   friend void AlignObjects(TFmxObject*, TBounds*, float, float, float&, float&, bool&);
   friend class TCommonCustomForm;
 
-  TPosition* FPosition = nullptr;
-  TControlSize* FSize = nullptr;
-  TBounds* FMargins = nullptr;
-  TBounds* FPadding = nullptr;
-  TBounds* FTouchTargetExpansion = nullptr;
-  TPosition* FScale = nullptr;
-  TPosition* FRotationCenter = nullptr;
-  TTouchManager* FTouch = nullptr;
+  TOwned<TPosition> FPosition;
+  TOwned<TControlSize> FSize;
+  TOwned<TBounds> FMargins;
+  TOwned<TBounds> FPadding;
+  TOwned<TBounds> FTouchTargetExpansion;
+  TOwned<TPosition> FScale;
+  TOwned<TPosition> FRotationCenter;
+  TOwned<TTouchManager> FTouch;
   TAlignLayout FAlign = TAlignLayout::None;
   TAnchors FAnchors = DefaultAnchors();
   bool FVisible = true;
@@ -413,7 +414,7 @@ class TControl : public TFmxObject, public virtual IControl {
   float FRotationAngle = 0;
   float FMinClipWidth = 0, FMinClipHeight = 0;
   TCursor FCursor = crDefault;
-  TFmxObject* FPopupMenu = nullptr;
+  TComponentRef<TFmxObject> FPopupMenu{this};
   TCanvas* FTempCanvas = nullptr;
   String FHint, FHelpKeyword;
   bool FShowHint = false;

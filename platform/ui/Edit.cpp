@@ -1,4 +1,5 @@
 #include "ui/Edit.h"
+#include "rtl/Guards.h"
 
 #include "rtl/ClassReg.h"
 #include "rtl/Observers.h"
@@ -105,28 +106,22 @@ void TClearEditButton::Click() {
 // --- TCustomEdit: construction and properties ---------------------------------------------------
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TStyledControl(AOwner) {
-  FModel = Create<TCustomEditModel>();
+  FModel.Create();
   FModel->Sender = this;
   FModel->OnChangeTracking = [this](TObject* S) { ChangeTracking(S); };
   FModel->OnChange = [this](TObject* S) { ModelChange(S); };
-  FCaret = new TCaret(this);
+  FCaret.Create(this);
   FCaret->OnChanged = [this](TObject*) { Repaint(); };
-  FTextSettings = new TTextSettings(this);
+  FTextSettings.Create(this);
   FTextSettings->OnChanged = [this](TObject* S) { TextSettingsChanged(S); };
-  FDefaultTextSettings = new TTextSettings(this);
+  FDefaultTextSettings.Create(this);
   SetCanFocus(true);
   SetAutoCapture(true);
   SetCursor(crIBeam);
   SetSize(100, 22);
 }
 
-TCustomEdit::~TCustomEdit() {
-  FreeAndNil(FModel);
-  delete FCaret;
-  delete FTextSettings;
-  delete FDefaultTextSettings;
-  delete FResultingTextSettings;
-}
+TCustomEdit::~TCustomEdit() = default;
 
 void TCustomEdit::SetText(const String& Value) {
   String V = DoValidate(Value);
@@ -137,16 +132,12 @@ void TCustomEdit::SetText(const String& Value) {
 
 void TCustomEdit::ReplaceText(const String& Value) {
   if (!ObserversAllowEdit(0)) return;
-  FUserEditing = true;
-  try {
+  {
+    TRestore Guard(FUserEditing, true);
     FModel->SelectAll();
     if (Value.empty()) FModel->ClearSelection();
     else FModel->ReplaceSelection(Value);
-  } catch (...) {
-    FUserEditing = false;
-    throw;
   }
-  FUserEditing = false;
   ObserversModified();
   UpdateScroll();
   Repaint();
@@ -246,7 +237,7 @@ void TCustomEdit::TextSettingsChanged(TObject*) {
 }
 
 TTextSettings* TCustomEdit::ResultingTextSettings() const {
-  if (!FResultingTextSettings) FResultingTextSettings = new TTextSettings(const_cast<TCustomEdit*>(this));
+  if (!FResultingTextSettings) FResultingTextSettings.Create(const_cast<TCustomEdit*>(this));
   TTextSettings* R = FResultingTextSettings;
   R->Assign(FTextSettings);
   // The parts in StyledSettings come from the style's settings.
@@ -366,15 +357,11 @@ void TCustomEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
     KeyChar = 0;
     return;
   }
-  FUserEditing = true;
   bool Changed = false;
-  try {
+  {
+    TRestore Guard(FUserEditing, true);
     Changed = FModel->KeyDown(Key, KeyChar, S);
-  } catch (...) {
-    FUserEditing = false;
-    throw;
   }
-  FUserEditing = false;
   if (Changed) ObserversModified();
   UpdateScroll();
   Repaint();

@@ -227,11 +227,11 @@ class TCustomEdit : public TStyledControl {
 
  private:
   void TextSettingsChanged(TObject* Sender);
-  TCustomEditModel* FModel = nullptr;
-  TCaret* FCaret = nullptr;
-  TTextSettings* FTextSettings = nullptr;
-  TTextSettings* FDefaultTextSettings = nullptr;
-  mutable TTextSettings* FResultingTextSettings = nullptr;
+  TOwned<TCustomEditModel> FModel;
+  TOwned<TCaret> FCaret;
+  TOwned<TTextSettings> FTextSettings;
+  TOwned<TTextSettings> FDefaultTextSettings;
+  mutable TOwned<TTextSettings> FResultingTextSettings;
   TStyledSettings FStyledSettings = DefaultStyledSettings;
   TControl* FContent = nullptr;          // style part "content"
   TControl* FButtonsContent = nullptr;   // style part "buttons", else FOwnButtons

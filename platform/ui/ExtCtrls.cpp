@@ -1,4 +1,5 @@
 #include "ui/ExtCtrls.h"
+#include "rtl/Guards.h"
 
 #include "rtl/ClassReg.h"
 #include "ui/Graphics.h"
@@ -109,14 +110,10 @@ TValue TImageControl::GetData() { return TValue(static_cast<TObject*>(FBitmap));
 
 void TImageControl::SetData(const TValue& Value) {
   // One change event for the whole load.
-  FUpdating = true;
-  try {
+  {
+    TRestore Guard(FUpdating, true);
     SetBitmapData(FBitmap, Value);
-  } catch (...) {
-    FUpdating = false;
-    throw;
   }
-  FUpdating = false;
   BitmapChanged();
 }
 

@@ -37,20 +37,15 @@ QV_REGISTER_CLASS_NOPROPS(TCustomForm)
 QV_REGISTER_CLASS_NOPROPS(TForm)
 
 TCommonCustomForm::TCommonCustomForm(TComponent* AOwner) : TFmxObject(AOwner) {
-  FPadding = new TBounds();
+  FPadding.Create();
   FPadding->OnChange = [this](TObject*) { Realign(); };
-  FFormFactor = new TFormFactor();
-  FFill = new TBrush(TBrushKind::Solid, TAlphaColors::White);
+  FFormFactor.Create();
+  FFill.Create(TBrushKind::Solid, TAlphaColors::White);
   FLastWidth = static_cast<float>(FWidth);
   FLastHeight = static_cast<float>(FHeight);
 }
 
-TCommonCustomForm::~TCommonCustomForm() {
-  delete FPadding;
-  delete FFormFactor;
-  delete FFill;
-  delete FBuffer;
-}
+TCommonCustomForm::~TCommonCustomForm() = default;
 
 void TCommonCustomForm::AfterConstruction() {
   TFmxObject::AfterConstruction();
@@ -84,7 +79,6 @@ void TCommonCustomForm::Loaded() {
 void TCommonCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TFmxObject::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FStyleBook) FStyleBook = nullptr;
   if (AComponent == FActiveControl) FActiveControl = nullptr;
 }
 
@@ -266,10 +260,7 @@ void TCommonCustomForm::ShowModal(const std::function<void(TModalResult)>& AProc
 
 // --- style -------------------------------------------------------------------------------------
 void TCommonCustomForm::SetStyleBookWithoutUpdate(TStyleBook* Value) {
-  if (FStyleBook == Value) return;
-  if (FStyleBook) FStyleBook->RemoveFreeNotification(this);
   FStyleBook = Value;
-  if (FStyleBook) FStyleBook->FreeNotification(this);
 }
 
 void TCommonCustomForm::SetStyleBook(TStyleBook* Value) {
@@ -333,7 +324,7 @@ void TCommonCustomForm::ChangeScrollingState(TControl* AControl, bool Active) {
 }
 
 TCanvas* TCommonCustomForm::GetCanvas() {
-  if (!FBuffer) FBuffer = new TBitmap();
+  if (!FBuffer) FBuffer.Create();
   int W = static_cast<int>(std::ceil(FWidth * FSceneScale)), H = static_cast<int>(std::ceil(FHeight * FSceneScale));
   if (FBuffer->Width() != W || FBuffer->Height() != H) FBuffer->SetSize(W, H);
   FBuffer->SetBitmapScale(FSceneScale);

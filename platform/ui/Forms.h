@@ -217,9 +217,9 @@ class TCommonCustomForm : public TFmxObject, public virtual IRoot, public virtua
 
   String FCaption;
   int FLeft = 0, FTop = 0, FWidth = 640, FHeight = 480;
-  TBounds* FPadding = nullptr;
-  TFormFactor* FFormFactor = nullptr;
-  TBrush* FFill = nullptr;
+  TOwned<TBounds> FPadding;
+  TOwned<TFormFactor> FFormFactor;
+  TOwned<TBrush> FFill;
   bool FVisible = false;
   bool FActive = false;
   bool FModal = false;
@@ -230,14 +230,14 @@ class TCommonCustomForm : public TFmxObject, public virtual IRoot, public virtua
   IControl* FWatched = nullptr;
   IControl* FDownControl = nullptr;  // the control that took the last press
   TControl* FActiveControl = nullptr;
-  TStyleBook* FStyleBook = nullptr;
+  TComponentRef<TStyleBook> FStyleBook{this};
   TPointF FMousePos;
   float FSceneScale = 1;
   std::vector<TRectF> FUpdateRects;
   int FDisableUpdating = 0;
   TControl* FScrollingControl = nullptr;
   bool FScrollingActive = false;
-  TBitmap* FBuffer = nullptr;
+  TOwned<TBitmap> FBuffer;
   friend class TApplication;
 };
 

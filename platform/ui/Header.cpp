@@ -1,4 +1,5 @@
 #include "ui/Header.h"
+#include "rtl/Guards.h"
 
 #include "rtl/ClassReg.h"
 #include "ui/Graphics.h"
@@ -137,8 +138,8 @@ void THeader::SetLastItemFill(bool Value) {
 void THeader::DoRealign() {
   TStyledControl::DoRealign();
   if (FArranging) return;
-  FArranging = true;
-  try {
+  {
+    TRestore Guard(FArranging, true);
     // The visible items stand side by side from the left, as wide as each is set.
     float X = -FOffsetX;
     auto L = ItemList();
@@ -153,11 +154,7 @@ void THeader::DoRealign() {
       I->SetBounds(X, 0, W, Height());
       X += W;
     }
-  } catch (...) {
-    FArranging = false;
-    throw;
   }
-  FArranging = false;
 }
 
 void THeader::Paint() {

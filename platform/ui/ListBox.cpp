@@ -44,7 +44,14 @@ QV_REGISTER_CLASS(TListBoxItem, [](auto& C) {
 QV_REGISTER_CLASS(TCustomListBox, [](auto& C) {
   C.Prop(u"ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight).Default(0.0f);
   C.Prop(u"ItemIndex", &TCustomListBox::ItemIndex, &TCustomListBox::SetItemIndex).Default(-1);
-  C.Prop(u"Items", &TCustomListBox::Items, nullptr);
+  // Items written as child objects are not written again as strings (reading both would double
+  // them); the strings carry the items only when none is written as an object.
+  C.Prop(u"Items", &TCustomListBox::Items, nullptr).StoredWhen([](TObject* O) {
+    auto* B = static_cast<TCustomListBox*>(O);
+    for (int I = 0; I < B->Count(); ++I)
+      if (B->ListItems(I)->Stored()) return false;
+    return true;
+  });
   C.Prop(u"ShowCheckboxes", &TCustomListBox::ShowCheckboxes, &TCustomListBox::SetShowCheckboxes).Default(false);
   C.Prop(u"OnChange", &TCustomListBox::OnChange);
   C.Prop(u"CanFocus", &TCustomListBox::CanFocus, &TCustomListBox::SetCanFocus).Default(true);

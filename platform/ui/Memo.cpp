@@ -115,12 +115,12 @@ QV_REGISTER_CLASS(TCustomMemo, [](auto& C) {
 QV_REGISTER_CLASS_NOPROPS(TMemo)
 
 TCustomMemo::TCustomMemo(TComponent* AOwner)
-    : TStyledControl(AOwner),
-      FModel(Create<TCustomEditModel>()),
-      FLines(new TMemoLines(this)),
-      FCaret(new TCaret(this)),
-      FTextSettings(new TTextSettings(this)),
-      FDefaultTextSettings(new TTextSettings(this)) {
+    : TStyledControl(AOwner) {
+  FModel.Create();
+  FLines.Create<TMemoLines>(this);
+  FCaret.Create(this);
+  FTextSettings.Create(this);
+  FDefaultTextSettings.Create(this);
   FModel->MultiLine = true;
   FModel->Sender = this;
   FModel->OnChangeTracking = [this](TObject*) {
@@ -144,14 +144,7 @@ TCustomMemo::TCustomMemo(TComponent* AOwner)
   SetSize(150, 100);
 }
 
-TCustomMemo::~TCustomMemo() {
-  FreeAndNil(FModel);
-  delete FLines;
-  delete FCaret;
-  delete FTextSettings;
-  delete FDefaultTextSettings;
-  delete FResultingTextSettings;
-}
+TCustomMemo::~TCustomMemo() = default;
 
 void TCustomMemo::SetText(const String& Value) {
   FModel->SetText(Value);
@@ -213,7 +206,7 @@ void TCustomMemo::SetWordWrap(bool Value) {
 void TCustomMemo::SetTextSettings(TTextSettings* Value) { FTextSettings->Assign(Value); }
 
 TTextSettings* TCustomMemo::ResultingTextSettings() const {
-  if (!FResultingTextSettings) FResultingTextSettings = new TTextSettings(const_cast<TCustomMemo*>(this));
+  if (!FResultingTextSettings) FResultingTextSettings.Create(const_cast<TCustomMemo*>(this));
   TTextSettings* R = FResultingTextSettings;
   R->Assign(FTextSettings);
   TFont* F = R->Font();

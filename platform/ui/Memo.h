@@ -97,12 +97,12 @@ class TCustomMemo : public TStyledControl {
   void ObserversModified();
 
  private:
-  TCustomEditModel* FModel;
-  TStrings* FLines;
-  TCaret* FCaret;
-  TTextSettings* FTextSettings;
-  TTextSettings* FDefaultTextSettings;
-  mutable TTextSettings* FResultingTextSettings = nullptr;
+  TOwned<TCustomEditModel> FModel;
+  TOwned<TStrings> FLines;
+  TOwned<TCaret> FCaret;
+  TOwned<TTextSettings> FTextSettings;
+  TOwned<TTextSettings> FDefaultTextSettings;
+  mutable TOwned<TTextSettings> FResultingTextSettings;
   TStyledSettings FStyledSettings = DefaultStyledSettings;
   TControl* FContent = nullptr;
   TScrollBar* FVBar = nullptr;

@@ -77,7 +77,6 @@ void TPopupMenu::Popup(float X, float Y) {
         W = std::max(W, TextMeasurer().TextWidth(*I->ResultingTextSettings()->Font(), I->Text()) + 40);
       }
   FForm = Create<TCustomForm>(nullptr);
-  FForm->FreeNotification(this);
   FForm->SetBounds(static_cast<int>(std::lround(X)), static_cast<int>(std::lround(Y)), static_cast<int>(std::ceil(W)),
                    static_cast<int>(Shown.size() * TMenuView::ItemHeight) + 2);
   FView = Create<TMenuView>(FForm);
@@ -95,7 +94,6 @@ void TPopupMenu::CloseMenu() {
   if (FView) FView->Menu = nullptr;  // the view outlives the menu until its form goes
   FView = nullptr;
   if (!F) return;
-  F->RemoveFreeNotification(this);
   F->Hide();
   // The menu may be closing from its own form's handlers: the form goes at the next idle moment.
   F->Release();

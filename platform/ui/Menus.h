@@ -49,7 +49,7 @@ class TPopupMenu : public TFmxObject {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  TCustomForm* FForm = nullptr;
+  TComponentRef<TCustomForm> FForm{this};
   TMenuView* FView = nullptr;
   TComponent* FPopupComponent = nullptr;
 };

@@ -213,15 +213,12 @@ TSubImage::~TSubImage() { delete FSourceRect; }
 
 void TSubImage::SetSource(TImage* Value) {
   if (Value == FSource) return;
-  if (FSource) FSource->RemoveFreeNotification(this);
   FSource = Value;
-  if (FSource) FSource->FreeNotification(this);
   Repaint();
 }
 
 void TSubImage::Notification(TComponent* AComponent, TOperation Operation) {
   TImage::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FSource) FSource = nullptr;
 }
 
 TBitmap* TSubImage::PaintSource(TRectF& SourceRect) {

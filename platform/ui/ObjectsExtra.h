@@ -101,7 +101,7 @@ class TSubImage : public TImage {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  TImage* FSource = nullptr;
+  TComponentRef<TImage> FSource{this};
   TBounds* FSourceRect;
 };
 

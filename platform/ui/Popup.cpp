@@ -46,18 +46,11 @@ void TPopup::BeforeDestruction() {
 }
 
 void TPopup::SetPlacementTarget(TControl* Value) {
-  if (Value == FPlacementTarget) return;
-  if (FPlacementTarget) FPlacementTarget->RemoveFreeNotification(this);
   FPlacementTarget = Value;
-  if (FPlacementTarget) FPlacementTarget->FreeNotification(this);
 }
 
 void TPopup::Notification(TComponent* AComponent, TOperation Operation) {
   TStyledControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FPlacementTarget) FPlacementTarget = nullptr;
-  if (AComponent == FSavedParent) FSavedParent = nullptr;
-  if (AComponent == FPopupForm) FPopupForm = nullptr;
 }
 
 void TPopup::SetIsOpen(bool Value) {
@@ -117,10 +110,8 @@ TModalResult TPopup::Popup(bool AShowModal) {
   FSavedIndex = Index();
   FSavedPosition = Position()->Point();
   FSavedAlign = Align();
-  if (FSavedParent) FSavedParent->FreeNotification(this);
   FPopupForm = CreatePopupForm();
   FPopupForm->FPopup = this;
-  FPopupForm->FreeNotification(this);
   FPopupForm->SetBounds(static_cast<int>(std::lround(R.Left)), static_cast<int>(std::lround(R.Top)),
                         static_cast<int>(std::lround(R.Width())), static_cast<int>(std::lround(R.Height())));
   FIsOpen = true;
@@ -150,13 +141,11 @@ void TPopup::ClosePopup() {
   SetVisible(false);
   TFmxObject* Back = FSavedParent;
   FSavedParent = nullptr;
-  if (Back) Back->RemoveFreeNotification(this);
   if (Back && !Back->IsDestroying()) Back->InsertObject(std::max(0, std::min(FSavedIndex, Back->ChildrenCount())), this);
   else SetParent(nullptr);
   SetAlign(FSavedAlign);
   Position()->SetPoint(FSavedPosition);
   if (F) {
-    F->RemoveFreeNotification(this);
     F->FPopup = nullptr;
     F->Hide();
     // The form may be running the key or mouse handler that closes it: it goes at the next idle.

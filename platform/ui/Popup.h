@@ -82,14 +82,14 @@ class TPopup : public TStyledControl {
 
  private:
   TPlacement FPlacement = TPlacement::Bottom;
-  TControl* FPlacementTarget = nullptr;
+  TComponentRef<TControl> FPlacementTarget{this};
   TBounds* FPlacementRectangle;
   float FHorizontalOffset = 0, FVerticalOffset = 0;
   bool FDragWithParent = false;
   bool FIsOpen = false;
   bool FClosing = false;
-  TCustomPopupForm* FPopupForm = nullptr;
-  TFmxObject* FSavedParent = nullptr;
+  TComponentRef<TCustomPopupForm> FPopupForm{this};
+  TComponentRef<TFmxObject> FSavedParent{this};
   int FSavedIndex = -1;
   TPointF FSavedPosition;
   TAlignLayout FSavedAlign = TAlignLayout::None;

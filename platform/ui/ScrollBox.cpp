@@ -36,6 +36,11 @@ void TScrollContent::DoAddObject(TFmxObject* AObject) {
   }
 }
 
+void TScrollContent::DoRealign() {
+  if (TCustomScrollBox* B = ScrollBox(); B && B->IsLoading()) return;
+  TContent::DoRealign();
+}
+
 void TScrollContent::DoInsertObject(int Index, TFmxObject* AObject) {
   TContent::DoInsertObject(Index, AObject);
   if (TCustomScrollBox* B = ScrollBox()) {

@@ -22,6 +22,9 @@ class TScrollContent : public TContent {
   void DoInsertObject(int Index, TFmxObject* AObject) override;
   void DoRemoveObject(TFmxObject* AObject) override;
   void ChildChanged(TControl* AChild) override;
+  // Waits while the box is being read: the children's own Loaded realign the content once all
+  // are there, so that aligned children keep the order of the file.
+  void DoRealign() override;
 };
 
 using TPositionChangeEvent =

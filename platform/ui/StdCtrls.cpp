@@ -1,4 +1,5 @@
 #include "ui/StdCtrls.h"
+#include "rtl/Guards.h"
 
 #include <cmath>
 
@@ -89,18 +90,14 @@ TSizeF TLabel::MeasureTextSize(float MaxWidth) {
 
 void TLabel::AdjustSize() {
   if (!FAutoSize || FAdjusting || IsLoading() || IsDestroying()) return;
-  FAdjusting = true;
-  try {
+  {
+    TRestore Guard(FAdjusting, true);
     bool Wrap = ResultingTextSettings()->WordWrap();
     TSizeF S = MeasureTextSize(Wrap ? Width() : 1e6f);
     // A label that wraps keeps its width and takes the height of its lines.
     if (Wrap) SetSize(Width(), std::ceil(S.cy));
     else SetSize(std::ceil(S.cx), std::ceil(S.cy));
-  } catch (...) {
-    FAdjusting = false;
-    throw;
   }
-  FAdjusting = false;
 }
 
 void TLabel::ApplyStyle() {

@@ -40,6 +40,14 @@ class TOddIndexDefs : public TComponent {
 };
 QV_REGISTER_CLASS(TOddIndexDefs, [](auto& C) { C.Public(u"IndexDefs", &TOddIndexDefs::IndexDefs, nullptr); })
 
+// A component whose "IndexDefs" property exists but holds nil.
+class TNilIndexDefs : public TComponent {
+  QV_CLASS(TNilIndexDefs, TComponent)
+  using TComponent::TComponent;
+  TIndexDefs* IndexDefs() const { return nullptr; }
+};
+QV_REGISTER_CLASS(TNilIndexDefs, [](auto& C) { C.Public(u"IndexDefs", &TNilIndexDefs::IndexDefs, nullptr); })
+
 }  // namespace sortstandin
 
 namespace {
@@ -262,6 +270,11 @@ TEST_F(CommonDataSort, IndexDefsAreFoundByPropertyName) {
   EXPECT_FALSE(qvGetIndexDefs(nullptr, Defs));
   auto* Odd = Create<sortstandin::TOddIndexDefs>(Owner);
   EXPECT_THROW(qvGetIndexDefs(Odd, Defs), EInvalidCast);
+  // A property that exists and holds nil answers True with a nil list.
+  auto* Nil = Create<sortstandin::TNilIndexDefs>(Owner);
+  Defs = DS->IndexDefs();
+  EXPECT_TRUE(qvGetIndexDefs(Nil, Defs));
+  EXPECT_EQ(Defs, nullptr);
 }
 
 }  // namespace

@@ -249,9 +249,12 @@ TEST_F(ManagerTest, StyleBookSwitchMakesEveryStyledControlLookItsStyleUpAgain) {
 
   TqvManager::SetStyleBook(F, Book);
   EXPECT_EQ(F->StyleBook(), Book);
-  EXPECT_EQ(Outer->Lookups, 1);
-  EXPECT_EQ(Inner->Lookups, 1);
-  // The next paint applies the book's style.
+  EXPECT_GE(Outer->Lookups, 1);
+  EXPECT_GE(Inner->Lookups, 1);
+  // The form's style-changed notification restyles the controls styled before: the book's
+  // style is there without waiting for a paint.
+  ASSERT_NE(Inner->ResourceLink(), nullptr);
+  EXPECT_EQ(Inner->ResourceLink()->StyleName(), u"bookpanel");
   F->PaintTo(&Picture);
   ASSERT_NE(Inner->ResourceLink(), nullptr);
   EXPECT_EQ(Inner->ResourceLink()->StyleName(), u"bookpanel");

@@ -63,6 +63,13 @@ TEST_F(NumberFormat, FormatRejectsArgumentsThatDoNotFit) {
   EXPECT_EQ(Msg(u"abc %", {1}), u"Format 'abc %' invalid or incompatible with argument");
   EXPECT_EQ(Msg(u"%d %d", {1}), u"No argument for format '%d %d'");
   EXPECT_EQ(Msg(u"%*d", {u"w", 1}), u"Format '%*d' invalid or incompatible with argument");
+  // The whole result is bounded, not only each width: a repeated wide specifier and a width
+  // taken from the arguments are refused before the text is built.
+  String Repeated;
+  for (int I = 0; I < 409; ++I) Repeated += u"%0:999999d";
+  EXPECT_EQ(Msg(Repeated, {1}), u"Format result longer than 16777216 characters");
+  EXPECT_EQ(Msg(u"%*d", {2000000000, 1}), u"Format result longer than 16777216 characters");
+  EXPECT_EQ(Format(u"%0:999999d", {1}).size(), 999999u);
 }
 
 TEST_F(NumberFormat, FormatUsesTheGivenSettings) {

@@ -128,24 +128,30 @@ TEST(ObjectModel, FreeingAnOwnerFreesOwnedAndClearsReferencesElsewhere) {
   Outsider->Free();
 }
 
-TEST(ObjectModel, SiblingsHearOfRemovalThroughTheOwner) {
+// Siblings hear of each other's removal through free notification (the owner does not pass
+// every insertion and removal on to all it owns: that would make a form quadratic to read).
+TEST(ObjectModel, SiblingsHearOfRemovalThroughFreeNotification) {
   auto* Owner = Create<TComponent>(nullptr);
   auto* A = Create<TProbe>(Owner);
   auto* B = Create<TProbe>(Owner);
+  auto* C = Create<TProbe>(Owner);
   A->Partner = B;
+  B->FreeNotification(A);
+  C->Partner = A;
+  A->FreeNotification(C);
   B->Free();
   EXPECT_EQ(A->Partner, nullptr);
-  EXPECT_EQ(Owner->ComponentCount(), 1);
-  Owner->Free();
+  EXPECT_EQ(Owner->ComponentCount(), 2);
+  Owner->Free();  // A goes while C still refers to it: C is told before it goes
 }
 
-TEST(ObjectModel, InsertionAndRemovalReachTheOwnerAndTheOwnedComponents) {
+TEST(ObjectModel, InsertionAndRemovalReachTheOwner) {
   using THeard = std::vector<std::pair<TOperation, TComponent*>>;
   auto* Owner = Create<TWatcher>(nullptr);
   auto* Sibling = Create<TWatcher>(Owner);
   auto* New = Create<TProbe>(Owner);
   EXPECT_EQ(Owner->Heard, (THeard{{opInsert, Sibling}, {opInsert, New}}));
-  EXPECT_EQ(Sibling->Heard, (THeard{{opInsert, Sibling}, {opInsert, New}}));  // owned ones hear of themselves too
+  EXPECT_TRUE(Sibling->Heard.empty());  // only the owner hears of insertions
   EXPECT_EQ(New->ComponentIndex(), 1);
 
   auto* Other = Create<TWatcher>(nullptr);
@@ -153,7 +159,7 @@ TEST(ObjectModel, InsertionAndRemovalReachTheOwnerAndTheOwnedComponents) {
   EXPECT_EQ(New->Owner(), Other);
   EXPECT_EQ(Owner->ComponentCount(), 1);
   EXPECT_EQ(Owner->Heard.back(), std::make_pair(opRemove, static_cast<TComponent*>(New)));
-  EXPECT_EQ(Sibling->Heard.back(), std::make_pair(opRemove, static_cast<TComponent*>(New)));
+  EXPECT_TRUE(Sibling->Heard.empty());
   EXPECT_EQ(Other->Heard, (THeard{{opInsert, New}}));
   EXPECT_THROW(Owner->Components(1), EListError);
   EXPECT_THROW(New->InsertComponent(Other), EComponentError);  // would own its owner

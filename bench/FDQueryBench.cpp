@@ -1,0 +1,293 @@
+// The query data set on an SQLite file against the same work through the SQLite C API, in the
+// same run on the same file, at 10^4, 10^5 and 10^6 rows: opening with the first page read, a
+// full scan through the fields, Locate on the key, and Edit+Post of one row. Both sides'
+// results are compared; after the run the ratio of each pair (query / C API) is printed.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "data/FDDataSet.h"
+#include "rtl/SysUtils.h"
+
+using namespace fmx;
+
+namespace {
+
+std::string NameOf(int64_t I) {
+  uint32_t X = static_cast<uint32_t>(I) * 2654435761u;
+  char Buf[32];
+  std::snprintf(Buf, sizeof Buf, "Name%010u", X);
+  return Buf;
+}
+
+// One database file per size, made once: customers (id INTEGER PRIMARY KEY, name, balance).
+std::map<int64_t, std::string> Files;
+
+std::string FileFor(int64_t N) {
+  auto It = Files.find(N);
+  if (It != Files.end()) return It->second;
+  std::string Path = (std::filesystem::temp_directory_path() / ("qv_fdbench_" + std::to_string(getpid()) + "_" +
+                                                                 std::to_string(N) + ".db")).string();
+  std::filesystem::remove(Path);
+  sqlite3* Db = nullptr;
+  sqlite3_open(Path.c_str(), &Db);
+  sqlite3_exec(Db, "PRAGMA journal_mode=WAL; CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, balance REAL);"
+               "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* Ins = nullptr;
+  sqlite3_prepare_v2(Db, "INSERT INTO customers VALUES (?, ?, ?)", -1, &Ins, nullptr);
+  for (int64_t I = 1; I <= N; ++I) {
+    std::string Name = NameOf(I);
+    sqlite3_bind_int64(Ins, 1, I);
+    sqlite3_bind_text(Ins, 2, Name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(Ins, 3, static_cast<double>(I % 1000) / 4);
+    sqlite3_step(Ins);
+    sqlite3_reset(Ins);
+  }
+  sqlite3_finalize(Ins);
+  sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(Db);
+  Files[N] = Path;
+  return Path;
+}
+
+TFDConnection* Connect(int64_t N) {
+  auto* C = Create<TFDConnection>(nullptr);
+  C->SetDatabase(Utf8ToString(FileFor(N)));
+  C->ExecSQL(u"PRAGMA synchronous=OFF");
+  return C;
+}
+
+sqlite3* RawConnect(int64_t N) {
+  sqlite3* Db = nullptr;
+  sqlite3_open(FileFor(N).c_str(), &Db);
+  sqlite3_exec(Db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  return Db;
+}
+
+std::map<std::string, double> Results;  // what each side computed, by work and size
+void Agree(benchmark::State& St, const std::string& Work, double Value) {
+  std::string Key = Work + "/" + std::to_string(St.range(0));
+  auto It = Results.find(Key);
+  if (It != Results.end() && It->second != Value) St.SkipWithError("the two sides computed different results");
+  Results[Key] = Value;
+}
+
+// --- open and read the first page ----------------------------------------------------------------
+void BM_OpenFirstPage_Query(benchmark::State& St) {
+  TFDConnection* C = Connect(St.range(0));
+  auto* Q = Create<TFDQuery>(nullptr);
+  Q->SetConnection(C);
+  Q->SQL()->SetText(u"SELECT id, name, balance FROM customers");
+  double Sum = 0;
+  for (auto _ : St) {
+    Q->Open();
+    Sum = 0;
+    for (int I = 0; I < 50 && !Q->Eof(); ++I, Q->Next()) Sum += static_cast<double>(Q->Fields()->Fields(0)->AsLargeInt());
+    Q->Close();
+  }
+  Agree(St, "open", Sum);
+  Q->Free();
+  C->Free();
+}
+
+void BM_OpenFirstPage_CAPI(benchmark::State& St) {
+  sqlite3* Db = RawConnect(St.range(0));
+  double Sum = 0;
+  for (auto _ : St) {
+    sqlite3_stmt* S = nullptr;
+    sqlite3_prepare_v2(Db, "SELECT id, name, balance FROM customers", -1, &S, nullptr);
+    Sum = 0;
+    for (int I = 0; I < 50 && sqlite3_step(S) == SQLITE_ROW; ++I) {
+      Sum += static_cast<double>(sqlite3_column_int64(S, 0));
+      benchmark::DoNotOptimize(sqlite3_column_text(S, 1));
+      benchmark::DoNotOptimize(sqlite3_column_double(S, 2));
+    }
+    sqlite3_finalize(S);
+  }
+  Agree(St, "open", Sum);
+  sqlite3_close(Db);
+}
+
+// --- a full scan through the fields ---------------------------------------------------------------
+void BM_Scan_Query(benchmark::State& St) {
+  TFDConnection* C = Connect(St.range(0));
+  auto* Q = Create<TFDQuery>(nullptr);
+  Q->SetConnection(C);
+  Q->SQL()->SetText(u"SELECT id, name, balance FROM customers");
+  double Sum = 0;
+  for (auto _ : St) {
+    Q->Open();
+    TField* Id = Q->FieldByName(u"id");
+    TField* Name = Q->FieldByName(u"name");
+    TField* Balance = Q->FieldByName(u"balance");
+    Sum = 0;
+    std::size_t Chars = 0;
+    for (; !Q->Eof(); Q->Next()) {
+      Sum += static_cast<double>(Id->AsLargeInt()) + Balance->AsFloat();
+      Chars += Name->AsString().size();
+    }
+    Sum += static_cast<double>(Chars);
+    Q->Close();
+  }
+  Agree(St, "scan", Sum);
+  Q->Free();
+  C->Free();
+}
+
+void BM_Scan_CAPI(benchmark::State& St) {
+  sqlite3* Db = RawConnect(St.range(0));
+  double Sum = 0;
+  for (auto _ : St) {
+    sqlite3_stmt* S = nullptr;
+    sqlite3_prepare_v2(Db, "SELECT id, name, balance FROM customers", -1, &S, nullptr);
+    Sum = 0;
+    std::size_t Chars = 0;
+    while (sqlite3_step(S) == SQLITE_ROW) {
+      Sum += static_cast<double>(sqlite3_column_int64(S, 0)) + sqlite3_column_double(S, 2);
+      benchmark::DoNotOptimize(sqlite3_column_text(S, 1));
+      Chars += static_cast<std::size_t>(sqlite3_column_bytes(S, 1));  // ASCII: bytes = characters
+    }
+    Sum += static_cast<double>(Chars);
+    sqlite3_finalize(S);
+  }
+  Agree(St, "scan", Sum);
+  sqlite3_close(Db);
+}
+
+// --- Locate on the key ----------------------------------------------------------------------------
+struct TPicker {
+  uint64_t S = 88172645463325252ull;
+  int64_t Next(int64_t N) {
+    S ^= S << 13;
+    S ^= S >> 7;
+    S ^= S << 17;
+    return 1 + static_cast<int64_t>(S % static_cast<uint64_t>(N));
+  }
+};
+
+void BM_Locate_Query(benchmark::State& St) {
+  TFDConnection* C = Connect(St.range(0));
+  auto* Q = Create<TFDQuery>(nullptr);
+  Q->SetConnection(C);
+  Q->SQL()->SetText(u"SELECT id, name, balance FROM customers");
+  Q->SetIndexFieldNames(u"id");
+  Q->Open();
+  TPicker Pick;
+  double Sum = 0;
+  for (auto _ : St) {
+    int64_t Id = Pick.Next(St.range(0));
+    if (!Q->Locate(u"id", Id, {})) St.SkipWithError("not found");
+    Sum += Q->FieldByName(u"balance")->AsFloat();
+  }
+  Agree(St, "locate", Sum);
+  Q->Free();
+  C->Free();
+}
+
+void BM_Locate_CAPI(benchmark::State& St) {
+  sqlite3* Db = RawConnect(St.range(0));
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "SELECT id, name, balance FROM customers WHERE id = ?", -1, &S, nullptr);
+  TPicker Pick;
+  double Sum = 0;
+  for (auto _ : St) {
+    sqlite3_bind_int64(S, 1, Pick.Next(St.range(0)));
+    if (sqlite3_step(S) != SQLITE_ROW) St.SkipWithError("not found");
+    benchmark::DoNotOptimize(sqlite3_column_text(S, 1));
+    Sum += sqlite3_column_double(S, 2);
+    sqlite3_reset(S);
+  }
+  sqlite3_finalize(S);
+  Agree(St, "locate", Sum);
+  sqlite3_close(Db);
+}
+
+// --- Edit and Post of one row ---------------------------------------------------------------------
+void BM_EditPost_Query(benchmark::State& St) {
+  TFDConnection* C = Connect(St.range(0));
+  auto* Q = Create<TFDQuery>(nullptr);
+  Q->SetConnection(C);
+  Q->SQL()->SetText(u"SELECT id, name, balance FROM customers WHERE id <= 1000");
+  Q->Open();
+  Q->FetchAll();
+  TPicker Pick;
+  int64_t Serial = 0;
+  for (auto _ : St) {
+    Q->SetRecNo(static_cast<int>(Pick.Next(Q->RecordCount())));
+    Q->Edit();
+    Q->FieldByName(u"balance")->SetAsFloat(static_cast<double>(++Serial));
+    Q->Post();
+  }
+  Q->Free();
+  sqlite3* Db = RawConnect(St.range(0));
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "SELECT max(balance) FROM customers WHERE id <= 1000", -1, &S, nullptr);
+  if (sqlite3_step(S) != SQLITE_ROW || sqlite3_column_double(S, 0) != static_cast<double>(Serial))
+    St.SkipWithError("the last post did not reach the file");
+  sqlite3_finalize(S);
+  sqlite3_close(Db);
+  C->Free();
+}
+
+void BM_EditPost_CAPI(benchmark::State& St) {
+  sqlite3* Db = RawConnect(St.range(0));
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "UPDATE customers SET balance = ? WHERE id = ?", -1, &S, nullptr);
+  TPicker Pick;
+  int64_t Serial = 0;
+  for (auto _ : St) {
+    sqlite3_bind_double(S, 1, static_cast<double>(++Serial));
+    sqlite3_bind_int64(S, 2, Pick.Next(1000));
+    sqlite3_step(S);
+    sqlite3_reset(S);
+    if (sqlite3_changes(Db) != 1) St.SkipWithError("no row changed");
+  }
+  sqlite3_finalize(S);
+  sqlite3_close(Db);
+}
+
+#define QV_PAIR(Name, Iter)                                                                                    \
+  BENCHMARK(BM_##Name##_Query)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(Iter)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK(BM_##Name##_CAPI)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(Iter)->Unit(benchmark::kMicrosecond);
+
+QV_PAIR(OpenFirstPage, 200)
+QV_PAIR(Scan, 2)
+QV_PAIR(Locate, 2000)
+QV_PAIR(EditPost, 500)
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> Times;
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    ConsoleReporter::ReportRuns(Runs);
+    for (const Run& R : Runs)
+      if (R.run_type == Run::RT_Iteration && !R.error_occurred) Times[R.benchmark_name()] = R.GetAdjustedRealTime();
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  std::printf("\nQuery data set / SQLite C API time ratios:\n");
+  for (const char* Work : {"OpenFirstPage", "Scan", "Locate", "EditPost"})
+    for (const char* N : {"10000", "100000", "1000000"}) {
+      double A = 0, B = 0;
+      for (const auto& [K, V] : Reporter.Times) {
+        if (K.rfind(std::string("BM_") + Work + "_Query/" + N + "/", 0) == 0) A = V;
+        if (K.rfind(std::string("BM_") + Work + "_CAPI/" + N + "/", 0) == 0) B = V;
+      }
+      if (A > 0 && B > 0) std::printf("  %-14s %8s %8.2f\n", Work, N, A / B);
+    }
+  benchmark::Shutdown();
+  for (const auto& [N, F] : Files)
+    for (const char* Suffix : {"", "-wal", "-shm"}) std::filesystem::remove(F + Suffix);
+  return 0;
+}

@@ -1,0 +1,177 @@
+// TRecordSequence: blocks of record identities with a Fenwick tree of their sizes.
+#include "data/RecordSequence.h"
+
+#include <algorithm>
+
+namespace fmx {
+
+void TRecordSequence::Clear() {
+  FBlocks.clear();
+  FOrder.clear();
+  FIndexOf.clear();
+  FTree.clear();
+  FBlockOf.clear();
+  FFreeHandles.clear();
+  FSize = 0;
+}
+
+void TRecordSequence::SetBlockOf(TId Id, uint32_t Handle) {
+  if (Id >= FBlockOf.size()) FBlockOf.resize(std::max<std::size_t>(Id + 1, FBlockOf.size() * 3 / 2), NoId);
+  FBlockOf[Id] = Handle;
+}
+
+void TRecordSequence::RebuildTree() {
+  std::size_t N = FOrder.size();
+  FTree.assign(N + 1, 0);
+  for (std::size_t I = 1; I <= N; ++I) {
+    FTree[I] += static_cast<int>(FBlocks[FOrder[I - 1]].size());
+    std::size_t J = I + (I & (~I + 1));
+    if (J <= N) FTree[J] += FTree[I];
+  }
+}
+
+void TRecordSequence::AddToTree(uint32_t Index, int Delta) {
+  for (std::size_t I = Index + 1; I < FTree.size(); I += I & (~I + 1)) FTree[I] += Delta;
+}
+
+int TRecordSequence::BlocksBefore(uint32_t Index) const {
+  int S = 0;
+  for (std::size_t I = Index; I > 0; I -= I & (~I + 1)) S += FTree[I];
+  return S;
+}
+
+uint32_t TRecordSequence::Locate(int Pos, int& First) const {
+  std::size_t N = FOrder.size();
+  std::size_t At = 0;
+  int Rest = Pos;
+  std::size_t Step = 1;
+  while (Step * 2 <= N) Step *= 2;
+  for (; Step; Step /= 2)
+    if (At + Step <= N && FTree[At + Step] <= Rest) {
+      At += Step;
+      Rest -= FTree[At];
+    }
+  First = Pos - Rest;
+  return static_cast<uint32_t>(At);
+}
+
+TRecordSequence::TId TRecordSequence::At(int Pos) const {
+  if (Pos < 0 || Pos >= FSize) return NoId;
+  int First;
+  uint32_t K = Locate(Pos, First);
+  return FBlocks[FOrder[K]][static_cast<std::size_t>(Pos - First)];
+}
+
+int TRecordSequence::PosOf(TId Id) const {
+  if (!Contains(Id)) return -1;
+  uint32_t H = FBlockOf[Id];
+  const std::vector<TId>& B = FBlocks[H];
+  auto It = std::find(B.begin(), B.end(), Id);
+  return BlocksBefore(FIndexOf[H]) + static_cast<int>(It - B.begin());
+}
+
+void TRecordSequence::Insert(int Pos, TId Id) {
+  Pos = std::clamp(Pos, 0, FSize);
+  uint32_t K;
+  std::size_t Offset;
+  if (FOrder.empty()) {
+    uint32_t H;
+    if (!FFreeHandles.empty()) {
+      H = FFreeHandles.back();
+      FFreeHandles.pop_back();
+    } else {
+      H = static_cast<uint32_t>(FBlocks.size());
+      FBlocks.emplace_back();
+      FIndexOf.push_back(0);
+    }
+    FOrder.push_back(H);
+    FIndexOf[H] = 0;
+    RebuildTree();
+    K = 0;
+    Offset = 0;
+  } else if (Pos == FSize) {
+    K = static_cast<uint32_t>(FOrder.size() - 1);
+    Offset = FBlocks[FOrder[K]].size();
+  } else {
+    int First;
+    K = Locate(Pos, First);
+    Offset = static_cast<std::size_t>(Pos - First);
+  }
+  uint32_t H = FOrder[K];
+  std::vector<TId>& B = FBlocks[H];
+  B.insert(B.begin() + static_cast<std::ptrdiff_t>(Offset), Id);
+  SetBlockOf(Id, H);
+  AddToTree(K, 1);
+  ++FSize;
+  if (B.size() > 2 * BlockSize) Split(K);
+}
+
+void TRecordSequence::Split(uint32_t Index) {
+  uint32_t H = FOrder[Index];
+  uint32_t H2;
+  if (!FFreeHandles.empty()) {
+    H2 = FFreeHandles.back();
+    FFreeHandles.pop_back();
+  } else {
+    H2 = static_cast<uint32_t>(FBlocks.size());
+    FBlocks.emplace_back();
+    FIndexOf.push_back(0);
+  }
+  std::vector<TId>& B = FBlocks[H];
+  std::vector<TId>& B2 = FBlocks[H2];
+  std::size_t Half = B.size() / 2;
+  B2.assign(B.begin() + static_cast<std::ptrdiff_t>(Half), B.end());
+  B.resize(Half);
+  for (TId Id : B2) FBlockOf[Id] = H2;
+  FOrder.insert(FOrder.begin() + Index + 1, H2);
+  for (std::size_t I = Index + 1; I < FOrder.size(); ++I) FIndexOf[FOrder[I]] = static_cast<uint32_t>(I);
+  RebuildTree();
+}
+
+void TRecordSequence::RemoveBlock(uint32_t Index) {
+  uint32_t H = FOrder[Index];
+  FBlocks[H].clear();
+  FBlocks[H].shrink_to_fit();
+  FFreeHandles.push_back(H);
+  FOrder.erase(FOrder.begin() + Index);
+  for (std::size_t I = Index; I < FOrder.size(); ++I) FIndexOf[FOrder[I]] = static_cast<uint32_t>(I);
+  RebuildTree();
+}
+
+void TRecordSequence::Erase(int Pos) {
+  if (Pos < 0 || Pos >= FSize) return;
+  int First;
+  uint32_t K = Locate(Pos, First);
+  std::vector<TId>& B = FBlocks[FOrder[K]];
+  auto It = B.begin() + (Pos - First);
+  FBlockOf[*It] = NoId;
+  B.erase(It);
+  AddToTree(K, -1);
+  --FSize;
+  if (B.empty()) RemoveBlock(K);
+}
+
+void TRecordSequence::Assign(const std::vector<TId>& Ids) {
+  Clear();
+  TId Max = 0;
+  for (TId Id : Ids) Max = std::max(Max, Id);
+  if (!Ids.empty()) FBlockOf.assign(static_cast<std::size_t>(Max) + 1, NoId);
+  for (std::size_t I = 0; I < Ids.size(); I += BlockSize) {
+    uint32_t H = static_cast<uint32_t>(FBlocks.size());
+    std::size_t End = std::min(Ids.size(), I + BlockSize);
+    FBlocks.emplace_back(Ids.begin() + static_cast<std::ptrdiff_t>(I), Ids.begin() + static_cast<std::ptrdiff_t>(End));
+    for (std::size_t J = I; J < End; ++J) FBlockOf[Ids[J]] = H;
+    FOrder.push_back(H);
+    FIndexOf.push_back(H);
+  }
+  FSize = static_cast<int>(Ids.size());
+  RebuildTree();
+}
+
+std::size_t TRecordSequence::MemoryBytes() const {
+  std::size_t N = FBlockOf.capacity() * sizeof(uint32_t) + FOrder.capacity() * 8 + FTree.capacity() * sizeof(int);
+  for (const auto& B : FBlocks) N += B.capacity() * sizeof(TId) + sizeof(B);
+  return N;
+}
+
+}  // namespace fmx
