@@ -162,6 +162,7 @@ bool TCustomBindSourceDB::FindMember(const String& AMemberName, TBindMemberInfo&
   Info.EditMask = F->EditMask();
   Info.Alignment = F->Alignment();
   if (auto* FF = dynamic_cast<TFloatField*>(F)) Info.Currency = FF->Currency();
+  else if (auto* BF = dynamic_cast<TBCDField*>(F)) Info.Currency = BF->Currency();
   if (Info.MemberType == TScopeMemberType::mtText) Info.MaxLength = F->Size();
   return true;
 }

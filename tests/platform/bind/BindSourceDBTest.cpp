@@ -192,3 +192,25 @@ TEST_F(BindSourceDBTest, FreeingTheDataSetEmptiesBoundControlsAndLeavesTheSource
   EXPECT_THROW(Source->First(), EBindCompError);
   EXPECT_TRUE(L->Active());  // still linked, to a source without data
 }
+
+// A money flag on a float or on a BCD field reaches the member's description.
+TEST(BindSourceDBMembers, CurrencyFlagOfFloatAndBCDFields) {
+  TComponent* Owner = Create<TComponent>(nullptr);
+  auto* DataSet = Create<TMemDataSet>(Owner);
+  DataSet->FieldDefs()->Add(u"Price", ftFloat);
+  DataSet->FieldDefs()->Add(u"Amount", ftBCD);
+  DataSet->FieldDefs()->Add(u"Rate", ftBCD);
+  DataSet->CreateDataSet();
+  dynamic_cast<TFloatField*>(DataSet->FieldByName(u"Price"))->SetCurrency(true);
+  dynamic_cast<TBCDField*>(DataSet->FieldByName(u"Amount"))->SetCurrency(true);
+  auto* Source = Create<TBindSourceDB>(Owner);
+  Source->SetDataSet(DataSet);
+  TBindMemberInfo Info;
+  ASSERT_TRUE(Source->FindMember(u"Price", Info));
+  EXPECT_TRUE(Info.Currency);
+  ASSERT_TRUE(Source->FindMember(u"Amount", Info));
+  EXPECT_TRUE(Info.Currency);
+  ASSERT_TRUE(Source->FindMember(u"Rate", Info));
+  EXPECT_FALSE(Info.Currency);
+  Owner->Free();
+}
