@@ -165,6 +165,14 @@ String TqvLookupComboEdit::FirstFieldName() const {
 
 String TqvLookupComboEdit::CurrentValue(const String& FieldName) const {
   if (!FListBox) return String();
+  // An object bind source's current item, read there: the closed grid's rows need not show it.
+  TBaseObjectBindSource* A = nullptr;
+  if (FListBox->UseAdapter(A)) {
+    TBindSourceAdapter* Ad = A->Active() ? A->InternalAdapter() : nullptr;
+    if (!Ad || !Ad->FindField(FieldName) || A->ItemIndex() < 0) return String();
+    const TValue V = Ad->GetItemValue(A->ItemIndex(), FieldName);
+    return V.IsEmpty() ? String() : V.ToString();
+  }
   const TValue V = FListBox->GetValue(FieldName, -1);
   return V.IsEmpty() ? String() : V.ToString();
 }

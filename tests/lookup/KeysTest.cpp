@@ -1,6 +1,8 @@
 // The lookup combo's keys: type-ahead and its selection, Backspace and Delete by style and
 // AllowClear, Escape, F4, Enter, the navigation keys, the wheel, and the answers to a grid.
 #include "LookupTestUtil.h"
+#include "bind/BindObjectScope.h"
+#include "rtl/SysUtils.h"
 
 using namespace fmx;
 using namespace qv;
@@ -252,6 +254,33 @@ TEST_F(Keys, WheelStepsThroughItemsAndIsHandled) {
   EXPECT_EQ(C->ItemIndex(), 0);
   C->MouseWheel({}, 120, Handled);  // at the first: stays
   EXPECT_EQ(C->ItemIndex(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Keys, AdapterTypeAheadCompletesFromTheFoundItem) {
+  auto* Proto = Create<TPrototypeBindSource>(Form);
+  Proto->AddField(u"City", TGeneratorFieldType::ftString);
+  Proto->AddField(u"Code", TGeneratorFieldType::ftString);
+  Proto->SetRecordCount(40);
+  Proto->SetOnGenerateValue([](TObject*, const TGeneratorFieldDef* Def, int Record, TValue& Value) {
+    if (Def->Name == u"City") Value = TValue::From<String>(Record == 33 ? String(u"Stavanger") : u"Town" + IntToStr(Record));
+    if (Def->Name == u"Code") Value = TValue::From<String>(u"C" + IntToStr(Record));
+  });
+  Proto->SetActive(true);
+  auto* C = Add<TqvLookupComboEdit>(10, 10, 200, 22);
+  C->SetLookupField(u"Code");
+  C->SetLookupSource(Proto);
+  C->SetFocus();
+  Type(C, u"g");  // found in the middle of the value, far below the rows on screen
+  EXPECT_EQ(Proto->ItemIndex(), 33);
+  EXPECT_EQ(C->Text(), u"Stavanger");
+  // Down takes the next item's text and key.
+  Key(C, vkDown);
+  EXPECT_EQ(C->Text(), u"Town34");
+  EXPECT_EQ(C->LookupValue(), u"C34");
 }
 
 }  // namespace
