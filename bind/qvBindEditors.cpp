@@ -98,9 +98,7 @@ bool TqvBindListSearchBoxEditor::GetPositionGetter(String& AGetter, int& ABase) 
 bool TqvBindListSearchBoxEditor::GetPositionSetter(String& ASetter, int& ABase) { return GivePosition(ASetter, ABase); }
 
 // --- value cache -----------------------------------------------------------------------------------
-TqvValueCache::TqvValueCache() : FValues(Create<TDictionary<int, TValue>>()) {}
-
-TqvValueCache::~TqvValueCache() { FreeAndNil(FValues); }
+TqvValueCache::TqvValueCache() { FValues.Create(); }
 
 void TqvValueCache::Clear() {
   FValues->Clear();

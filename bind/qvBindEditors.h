@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bind/BindEditors.h"
+#include "rtl/ComponentRef.h"
 #include "rtl/Generics.h"
 #include "rtl/TypInfo.h"
 #include "rtl/Units.h"
@@ -91,7 +92,6 @@ class TqvBindListSearchBoxEditor : public fmx::TBindListEditorCommon {
 class TqvValueCache : public TObject {
   QV_CLASS(TqvValueCache, TObject)
   TqvValueCache();
-  ~TqvValueCache() override;
   // Forgets every value; no row.
   void Clear();
   // Sets the value of AColumn in row ARow, replacing an older one of that column.
@@ -103,7 +103,7 @@ class TqvValueCache : public TObject {
 
  private:
   int FRow = -1;
-  fmx::TDictionary<int, TValue>* FValues;
+  fmx::TOwned<fmx::TDictionary<int, TValue>> FValues;
 };
 
 // A grid item's stand-in for the framework: its owner is the grid; its cells read empty and
