@@ -105,7 +105,10 @@ TLabel* TqvRecordViewPanel::CreateMeasuringLabel() {
 }
 
 void TqvRecordViewPanel::ApplyLabelColor(TLabel* L, TLabel* Measuring) {
+  // The alignment the layout gives the label (trailing in the column, leading over an editor)
+  // must not yield to the style's.
   TStyledSettings S = Measuring->StyledSettings();
+  S.Exclude(TStyledSetting::Other);
   const TAlphaColor C = FOverrideStyleSettings->LabelAttributes()->FontColor();
   if (C != 0) {
     L->SetFontColor(C);

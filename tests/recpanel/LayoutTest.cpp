@@ -54,6 +54,7 @@ TEST_F(Layout, TheVerticalExampleGivesColumnOffsetAndRoom) {
   EXPECT_EQ(L->Position()->X(), 5);
   EXPECT_EQ(L->Position()->Y(), 5 + 4);
   EXPECT_EQ(L->TextAlign(), TTextAlign::Trailing);
+  EXPECT_EQ(L->ResultingTextSettings()->HorzAlign(), TTextAlign::Trailing);  // not the style's
   TStyledControl* EA = A->DynamicControl();
   EXPECT_EQ(EA->Position()->X(), 78);
   EXPECT_EQ(EA->Width(), 68);
