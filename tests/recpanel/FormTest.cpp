@@ -2,6 +2,7 @@
 // filled from the fields and bound, a record move is shown and a resize lays the panel out again.
 #include "RecPanelTest.h"
 #include "foundation/qvCommon.h"
+#include "bind/BindObjectScope.h"
 #include "rtl/Filer.h"
 #include "ui/Forms.h"
 
@@ -100,6 +101,23 @@ TEST_F(OnAForm, TheDataIsShownFollowedAndReLaidOutOnResize) {
   EXPECT_EQ(Editor(u"Note"), Note);
   EXPECT_EQ(Note->Width(), NoteW + 100);
   EXPECT_EQ(Name->Text(), u"Pear");
+}
+
+TEST_F(OnAForm, AnObjectBindSourceReadWithThePanelReachesItsController) {
+  Form->Free();
+  Form = ReadComponentFromTextAs<TForm>(S(R"(object Form1: TForm
+  object Objects: TPrototypeBindSource
+  end
+  object Panel: TqvRecordViewPanel
+    DataSource = Objects
+  end
+end
+)"));
+  ASSERT_NE(Form, nullptr);
+  auto* P = dynamic_cast<TqvRecordViewPanel*>(Form->FindComponent(u"Panel"));
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P->GetDataSource(), Form->FindComponent(u"Objects"));
+  EXPECT_EQ(P->DataLink()->DataSource(), nullptr);
 }
 
 }  // namespace

@@ -295,6 +295,18 @@ TEST_F(Layout, TabFollowsReadingOrderAndScrollsJustEnough) {
       EXPECT_EQ(P->VScrollBar()->Value(), 10);
     }
   }
+  // Keys other than Tab, and Tab while the focus is outside the panel, are left alone.
+  Word Enter = 13;
+  P->DialogKey(Enter, {});
+  EXPECT_EQ(Enter, 13);
+  auto* Outside = Create<TqvEdit>(Form);
+  Outside->SetParent(Form);
+  Outside->SetBounds(320, 10, 60, 22);
+  Outside->SetFocus();
+  Word Key = 9;
+  P->DialogKey(Key, {});
+  EXPECT_EQ(Key, 9);
+  EXPECT_TRUE(Outside->IsFocused());
   // Outside a form there is no focus to move.
   P->SetParent(nullptr);
   EXPECT_FALSE(P->Tab(true));
