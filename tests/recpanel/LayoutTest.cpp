@@ -27,6 +27,15 @@ TEST_F(Layout, ApplyIsSkippedWhileLoadingUpdatingOrBeforeTheStyle) {
   P->SelectedFields()->BeginUpdate();
   EXPECT_FALSE(P->Apply(false));
   P->SelectedFields()->EndUpdate();
+  P->SetComponentState(csLoading, true);
+  EXPECT_FALSE(P->Apply(true));
+  P->SetComponentState(csLoading, false);
+  // With the data closed a pass runs but lays nothing out.
+  TStyledControl* Before = (*P->SelectedFields())[0]->DynamicControl();
+  Data->Close();
+  EXPECT_TRUE(P->Apply(true));
+  EXPECT_EQ((*P->SelectedFields())[0]->DynamicControl(), Before);
+  Data->Open();
   // A pass started from a creation event does not run inside the running pass.
   std::vector<bool> Nested;
   P->OnAfterCreateControl = [&](TObject*, TField*, TControl*) { Nested.push_back(P->Apply(false)); };
