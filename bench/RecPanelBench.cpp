@@ -2,8 +2,8 @@
 // recreate pass (labels and editors made anew and bound) and a refresh pass run by a resize
 // (everything only measured and moved), beside a Qt QFormLayout of N label and line-edit rows on
 // the offscreen platform, built anew and resized in the same run. Both sides must show the N
-// labels top to bottom in field order, each editor to the right of its label. Reported: time per
-// pass on each side, their ratio, and how often a refresh pass set each editor's bounds.
+// labels top to bottom in field order, each editor to the right of its label. Reported: CPU time
+// per pass on each side, their ratio, and how often a refresh pass set each editor's bounds.
 #include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,11 +174,19 @@ struct TQtForm {
   }
 };
 
+// Both sides are timed in process CPU time: the machine is shared, and wall time would count
+// other programs' work.
+double CpuMicros() {
+  timespec T{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) * 1e6 + static_cast<double>(T.tv_nsec) / 1e3;
+}
+
 template <class F>
 double MicrosPer(int Times, F&& Fn) {
-  auto Start = std::chrono::steady_clock::now();
+  const double Start = CpuMicros();
   for (int I = 0; I < Times; ++I) Fn(I);
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count() / Times;
+  return (CpuMicros() - Start) / Times;
 }
 
 void Compare(benchmark::State& State, const TPanelScene& Scene, const TQtForm& Qt, int N) {
@@ -191,11 +199,9 @@ void Compare(benchmark::State& State, const TPanelScene& Scene, const TQtForm& Q
 void BM_RecreatePass(benchmark::State& State) {
   const int N = static_cast<int>(State.range(0));
   TPanelScene Scene(N);
-  auto Start = std::chrono::steady_clock::now();
+  const double Start = CpuMicros();
   for (auto _ : State) Scene.Panel->RecreateControls();
-  const double Ours =
-      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count() /
-      static_cast<double>(State.iterations());
+  const double Ours = (CpuMicros() - Start) / static_cast<double>(State.iterations());
   std::unique_ptr<TQtForm> Last;
   const double Theirs = MicrosPer(static_cast<int>(State.iterations()), [&](int) { Last = std::make_unique<TQtForm>(N); });
   Compare(State, Scene, *Last, N);
@@ -215,10 +221,10 @@ void BM_RefreshPassOnResize(benchmark::State& State) {
     Edits.push_back(dynamic_cast<TBenchEdit*>((*Scene.Panel->SelectedFields())[I]->DynamicControl()));
   for (TBenchEdit* E : Edits) E->Bounds = 0;
   int Step = 0;
-  auto Start = std::chrono::steady_clock::now();
+  const double Start = CpuMicros();
   for (auto _ : State) Scene.Panel->SetWidth(PanelWidth + ((++Step & 1) ? 40 : 0));
   const double Passes = static_cast<double>(State.iterations());
-  const double Ours = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count() / Passes;
+  const double Ours = (CpuMicros() - Start) / Passes;
   long Bounds = 0;
   for (TBenchEdit* E : Edits) Bounds += E ? E->Bounds : 0;
   TQtForm Qt(N);

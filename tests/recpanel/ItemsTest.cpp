@@ -129,6 +129,20 @@ TEST_F(Items, GetFieldNeedsADataSetAndAKnownName) {
   P->SetDataSource(Source);
   EXPECT_EQ(A->GetField(), Data->FieldByName(u"Name"));
   EXPECT_EQ(X->GetField(), nullptr);
+  // Fields made anew, or another data set: the item follows, never keeping a former field.
+  Data->Close();
+  Data->Fields()->Clear();
+  Data->Open();
+  EXPECT_EQ(A->GetField(), Data->FieldByName(u"Name"));
+  auto* Other = Create<TMemDataSet>(Form);
+  Other->FieldDefs()->Add(u"Name", ftString, 10);
+  Other->CreateDataSet();
+  auto* OtherSource = Create<TBindSourceDB>(Form);
+  OtherSource->SetDataSet(Other);
+  P->SetDataSource(OtherSource);
+  EXPECT_EQ(A->GetField(), Other->FieldByName(u"Name"));
+  A->SetFieldName(u"Nothing");
+  EXPECT_EQ(A->GetField(), nullptr);
 }
 
 TEST_F(Items, DestroyingAnItemFreesItsEditorAndLabelButNotItsCustomControl) {
