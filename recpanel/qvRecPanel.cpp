@@ -53,6 +53,7 @@ TqvRecordViewItems* TqvRecordViewPanel::CreateColumns() { return new TqvRecordVi
 void TqvRecordViewPanel::BeforeDestruction() {
   ClearControls();
   if (StreamColumnsCollection) FreeAndNil(StreamColumnsCollection);
+  if (FStreamColumns) FreeAndNil(FStreamColumns);
   if (FCreatedBindings) FreeAndNil(FCreatedBindings);
   FreeNonCustomControls(true);
   for (int32_t I = FFields->Count() - 1; I >= 0; --I) {
@@ -251,8 +252,14 @@ void TqvRecordViewPanel::SetLabelFont(TFont* Value) {
 }
 
 void TqvRecordViewPanel::SetStreamColumns(TCollection* Value) {
-  // The panel keeps no collection of its own under this name; an assignment has nowhere to go.
-  if (FStreamColumns && Value) FStreamColumns->Assign(Value);
+  // The panel's own copy, made on the first assignment with the items' class of the source.
+  if (!Value) {
+    if (FStreamColumns) FStreamColumns->Clear();
+    return;
+  }
+  if (FStreamColumns && FStreamColumns->ItemClass() != Value->ItemClass()) FreeAndNil(FStreamColumns);
+  if (!FStreamColumns) FStreamColumns = new TCollection(Value->ItemClass());
+  FStreamColumns->Assign(Value);
 }
 
 // --- class information -------------------------------------------------------------------------

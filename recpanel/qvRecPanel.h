@@ -146,6 +146,9 @@ class TqvRecordViewItem : public TqvColumnItem {
   void SetLabelControl(fmx::TLabel* Value);
 
   TqvRecordViewPanel* FRecordView = nullptr;
+  // The field GetField found last (a layout pass asks for it many times, and a search by name
+  // goes over every field); told when that field is freed.
+  mutable fmx::TField* FFoundField = nullptr;
   TqvGridControlAttributes* FControlAttributes = nullptr;
   TqvRecordViewItemType FItemType = TqvRecordViewItemType::Bound;
   fmx::TLabel* FLabelControl = nullptr;

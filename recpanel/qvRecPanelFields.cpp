@@ -107,8 +107,9 @@ bool TqvRecordViewPanel::ExecuteSelectFieldsDialog(int32_t AIndex, bool) {
       AddItem(&P, -1, String());
     } else {
       // Consecutive positions from the index, never beyond the end of the list.
-      AddItem(&P, std::min(Next, FFields->Count() - 1), String());
-      ++Next;
+      const int32_t At = std::min(Next, FFields->Count());
+      AddItem(&P, At, String());
+      Next = At + 1;
     }
   }
   Apply(true);

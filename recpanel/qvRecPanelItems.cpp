@@ -4,6 +4,7 @@
 #include "foundation/qvCommon.h"
 #include "recpanel/qvRecPanel.h"
 #include "rtl/ClassReg.h"
+#include "rtl/SysUtils.h"
 
 namespace qv {
 
@@ -85,6 +86,7 @@ void TqvRecordViewItem::Notification(TComponent* AComponent, TOperation Operatio
   }
   TqvColumnItem::Notification(AComponent, Operation);
   if (Operation == TOperation::opRemove && AComponent == FLabelControl) FLabelControl = nullptr;
+  if (Operation == TOperation::opRemove && AComponent == FFoundField) FFoundField = nullptr;
 }
 
 void TqvRecordViewItem::SetControlAttributes(TqvGridControlAttributes* Value) { FControlAttributes->Assign(Value); }
@@ -97,7 +99,15 @@ bool TqvRecordViewItem::UseAdapter(TBaseObjectBindSource*& Adapter) const {
 TField* TqvRecordViewItem::GetField() const {
   if (!FRecordView) return nullptr;
   TDataSet* D = FRecordView->DataLink()->DataSet();
-  return D ? D->FindField(FieldName()) : nullptr;
+  if (!D) return nullptr;
+  TField* F = FFoundField;
+  if (F && F->DataSet() == D && SameText(F->FieldName(), FieldName())) return F;
+  F = D->FindField(FieldName());
+  auto* Self = const_cast<TqvRecordViewItem*>(this);
+  if (FFoundField) FFoundField->RemoveFreeNotification(Self);
+  FFoundField = F;
+  if (F) F->FreeNotification(Self);
+  return F;
 }
 
 int32_t TqvRecordViewItem::GetIndex() const { return FRecordView ? FRecordView->SelectedFields()->IndexOf(this) : -1; }

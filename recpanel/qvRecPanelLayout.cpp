@@ -4,6 +4,7 @@
 
 #include "foundation/qvCommon.h"
 #include "recpanel/qvRecPanelPass.h"
+#include "rtl/Guards.h"
 #include "rtl/Math.h"
 #include "siblings/qvEdit.h"
 #include "ui/Graphics.h"
@@ -13,11 +14,14 @@ namespace qv {
 using namespace fmx;
 
 namespace {
-// Clears a flag however the pass ends.
-struct TFlagGuard {
-  bool& Flag;
-  explicit TFlagGuard(bool& F) : Flag(F) { Flag = true; }
-  ~TFlagGuard() { Flag = false; }
+// Holds the panel's realignment for the length of a pass: every label and editor placed would
+// otherwise realign the whole scroll box once more.
+struct TUpdateScope {
+  TControl* Control;
+  explicit TUpdateScope(TControl* C) : Control(C) { Control->BeginUpdate(); }
+  ~TUpdateScope() { Control->EndUpdate(); }
+  TUpdateScope(const TUpdateScope&) = delete;
+  TUpdateScope& operator=(const TUpdateScope&) = delete;
 };
 }  // namespace
 
@@ -25,10 +29,11 @@ bool TqvRecordViewPanel::Apply(bool Recreate) {
   if (ComponentState().Contains(csLoading) || InApply || !StyleApplied || FFields->UpdateCount() > 0) return false;
   TPass P;
   {
-    TFlagGuard Guard(InApply);
+    TRestore Guard(InApply, true);
     if (TScrollBar* V = VScrollBar()) V->SetValue(0);
     if (TScrollBar* H = HScrollBar()) H->SetValue(0);
     P.Recreate = Recreate;
+    TUpdateScope Hold(this);
     if (FOrientation == TqvRecordViewPanelOrientation::Horizontal) DisplayHorizontal(Recreate, P);
     else DisplayVertical(Recreate, P);
   }
@@ -105,7 +110,10 @@ TLabel* TqvRecordViewPanel::CreateMeasuringLabel() {
 }
 
 void TqvRecordViewPanel::ApplyLabelColor(TLabel* L, TLabel* Measuring) {
+  // The alignment the layout gives the label (trailing in the column, leading over an editor)
+  // must not yield to the style's.
   TStyledSettings S = Measuring->StyledSettings();
+  S.Exclude(TStyledSetting::Other);
   const TAlphaColor C = FOverrideStyleSettings->LabelAttributes()->FontColor();
   if (C != 0) {
     L->SetFontColor(C);

@@ -3,6 +3,7 @@
 #include "RecPanelTest.h"
 #include "rtl/Filer.h"
 #include "rtl/Math.h"
+#include "siblings/qvGridColumnItem.h"
 #include "siblings/qvGridSelectColumns.h"
 #include "ui/Forms.h"
 
@@ -51,30 +52,63 @@ TEST_F(Fields, AddAllFieldsMakesOneItemPerFieldSizedOnTheFont) {
   EXPECT_EQ(P->ColumnByName(u"Nothing"), nullptr);
 }
 
-TEST_F(Fields, TheSelectionFormAddsCheckedFieldsAtConsecutivePlacesAndCancelChangesNothing) {
+int SelectFormsAlive() {
+  int N = 0;
+  for (int I = 0; I < Application->ComponentCount(); ++I) N += Is<TqvGridSelectColumnsForm>(Application->Components(I));
+  return N;
+}
+
+TEST_F(Fields, TheSelectionFormAddsCheckedFieldsAtConsecutivePlacesAndIsAlwaysFreed) {
+  // Every node checked; the fields the panel already has are excluded by the form.
+  TApplication::SetShowModalHandler([](TCommonCustomForm* F) {
+    dynamic_cast<TqvGridSelectColumnsForm*>(F)->CheckAll(true);
+    return mrOk;
+  });
+  struct {
+    std::vector<String> Before;
+    int32_t Index;
+    std::vector<String> After;
+  } Cases[] = {
+      {{u"Name", u"Qty"}, -1, {u"Name", u"Qty", u"Day", u"Done", u"Note"}},
+      {{u"Name", u"Qty"}, 0, {u"Day", u"Done", u"Note", u"Name", u"Qty"}},
+      {{u"Name", u"Qty"}, 1, {u"Name", u"Day", u"Done", u"Note", u"Qty"}},
+      {{u"Name", u"Qty"}, 2, {u"Name", u"Qty", u"Day", u"Done", u"Note"}},  // at the end: appended
+      {{u"Day"}, 40, {u"Day", u"Name", u"Qty", u"Done", u"Note"}},          // beyond it: appended
+  };
+  for (const auto& C : Cases) {
+    auto* P = NewPanel();
+    for (const String& F : C.Before) AddItem(P, F);
+    EXPECT_TRUE(P->ExecuteSelectFieldsDialog(C.Index, false));
+    EXPECT_EQ(Names(P), C.After) << "index " << C.Index;
+    EXPECT_EQ(P->Calls, (std::vector<bool>{true}));  // one recreating pass
+    EXPECT_EQ(SelectFormsAlive(), 0);
+    P->Free();
+  }
   auto* P = NewPanel();
   AddItem(P, u"Name");
-  AddItem(P, u"Qty");
   TApplication::SetShowModalHandler([](TCommonCustomForm*) { return mrCancel; });
   EXPECT_FALSE(P->ExecuteSelectFieldsDialog(-1, false));
-  EXPECT_EQ(Names(P), (std::vector<String>{u"Name", u"Qty"}));
-  TApplication::SetShowModalHandler([](TCommonCustomForm* F) {
-    auto* Form = dynamic_cast<TqvGridSelectColumnsForm*>(F);
-    Form->CheckAll(true);  // "Name" and "Qty" are checked but excluded
-    return mrOk;
-  });
-  P->Calls.clear();
-  EXPECT_TRUE(P->ExecuteSelectFieldsDialog(1, false));
-  EXPECT_EQ(Names(P), (std::vector<String>{u"Name", u"Day", u"Done", u"Note", u"Qty"}));
-  EXPECT_EQ(P->Calls, (std::vector<bool>{true}));
-  // An index beyond the list's end appends.
-  TApplication::SetShowModalHandler([](TCommonCustomForm* F) {
-    auto* Form = dynamic_cast<TqvGridSelectColumnsForm*>(F);
-    Form->FieldList()->Clear();
-    return mrOk;
-  });
-  EXPECT_TRUE(P->ExecuteSelectFieldsDialog(40, false));
-  EXPECT_EQ(P->SelectedFields()->Count(), 5);
+  EXPECT_EQ(Names(P), (std::vector<String>{u"Name"}));
+  EXPECT_TRUE(P->Calls.empty());
+  // A form that fails while shown is freed all the same.
+  TApplication::SetShowModalHandler([](TCommonCustomForm*) -> TModalResult { throw Exception(u"gone"); });
+  EXPECT_THROW(P->ExecuteSelectFieldsDialog(-1, false), Exception);
+  EXPECT_EQ(SelectFormsAlive(), 0);
+  EXPECT_EQ(Names(P), (std::vector<String>{u"Name"}));
+}
+
+TEST_F(Fields, StreamColumnsAssignedIsCopiedIntoACollectionOfThePanelsOwn) {
+  auto* P = NewPanel();
+  EXPECT_EQ(P->StreamColumns(), nullptr);
+  TCollection Source(TqvRecordViewCollectionItem::StaticClass());
+  static_cast<TqvRecordViewCollectionItem*>(Source.Add())->SetFieldName(u"Name");
+  P->SetStreamColumns(&Source);
+  ASSERT_NE(P->StreamColumns(), nullptr);
+  EXPECT_NE(P->StreamColumns(), &Source);
+  ASSERT_EQ(P->StreamColumns()->Count(), 1);
+  EXPECT_EQ(static_cast<TqvRecordViewCollectionItem*>(P->StreamColumns()->Items(0))->FieldName(), u"Name");
+  Source.Clear();
+  EXPECT_EQ(P->StreamColumns()->Count(), 1);  // a copy, not the caller's collection
 }
 
 TEST_F(Fields, AFormFileRoundTripBringsTheItemsBackAsThePanelsChildren) {

@@ -1,7 +1,9 @@
 // Items, the item list and the panel's settings: defaults and setters, ownership, update
 // nesting, list operations during destruction, renaming, and removal of components.
 #include "RecPanelTest.h"
+#include "bind/BindObjectScope.h"
 #include "foundation/qvCommon.h"
+#include "rtl/ClassReg.h"
 
 using namespace fmx;
 using namespace qv;
@@ -127,6 +129,20 @@ TEST_F(Items, GetFieldNeedsADataSetAndAKnownName) {
   P->SetDataSource(Source);
   EXPECT_EQ(A->GetField(), Data->FieldByName(u"Name"));
   EXPECT_EQ(X->GetField(), nullptr);
+  // Fields made anew, or another data set: the item follows, never keeping a former field.
+  Data->Close();
+  Data->Fields()->Clear();
+  Data->Open();
+  EXPECT_EQ(A->GetField(), Data->FieldByName(u"Name"));
+  auto* Other = Create<TMemDataSet>(Form);
+  Other->FieldDefs()->Add(u"Name", ftString, 10);
+  Other->CreateDataSet();
+  auto* OtherSource = Create<TBindSourceDB>(Form);
+  OtherSource->SetDataSet(Other);
+  P->SetDataSource(OtherSource);
+  EXPECT_EQ(A->GetField(), Other->FieldByName(u"Name"));
+  A->SetFieldName(u"Nothing");
+  EXPECT_EQ(A->GetField(), nullptr);
 }
 
 TEST_F(Items, DestroyingAnItemFreesItsEditorAndLabelButNotItsCustomControl) {
@@ -160,8 +176,13 @@ TEST_F(Items, DataSourceChangesAndRemovalOfTheSource) {
   EXPECT_EQ(P->SelectedFields()->Count(), 1);
   EXPECT_EQ(P->DataLink()->DataSource(), Other->DataSource());
   // A source that is no data-set source leaves no data set behind.
-  auto* Plain = Create<TBindSourceDB>(Form);
-  P->SetDataSource(Plain);
+  auto* Objects = Create<TPrototypeBindSource>(Form);
+  P->SetDataSource(Objects);
+  EXPECT_EQ(P->GetDataSource(), Objects);
+  EXPECT_EQ(P->DataLink()->DataSource(), nullptr);
+  TBaseObjectBindSource* Adapter = nullptr;
+  EXPECT_TRUE(P->UseAdapter(Adapter));
+  EXPECT_EQ(Adapter, Objects);
   // Freeing the current source clears the source and the items.
   P->SetDataSource(Other);
   Other->Free();
@@ -185,6 +206,57 @@ TEST_F(Items, FreeingACustomControlAtRunTimeMarksTheNextResizeAsRecreating) {
   P->SetWidth(320);
   EXPECT_EQ(P->Calls, (std::vector<bool>{true}));
   EXPECT_FALSE(P->IsRecreateNextTime());
+  // In the designer the editors are made anew at once.
+  P->SetDesigning(true);
+  auto* Custom2 = Create<TqvEdit>(Form);
+  A->SetCustomControl(Custom2);
+  P->Calls.clear();
+  Custom2->Free();
+  EXPECT_EQ(A->CustomControl(), nullptr);
+  EXPECT_EQ(P->Calls, (std::vector<bool>{true}));
+}
+
+// Frees or clears the panel's items from the notification about one of them being freed.
+}  // namespace
+namespace rptest {
+class TItemWatcher : public TComponent {
+  QV_CLASS(TItemWatcher, TComponent)
+  explicit TItemWatcher(TComponent* AOwner) : TComponent(AOwner) {}
+  std::function<void(TComponent*)> OnFreed;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && OnFreed) OnFreed(AComponent);
+  }
+};
+QV_REGISTER_CLASS_NOPROPS(TItemWatcher)
+}  // namespace rptest
+namespace {
+
+TEST_F(Items, ListOperationsDuringAnItemsDestructionFreeNothingTwice) {
+  auto* P = NewPanel();
+  TqvRecordViewItems* L = P->SelectedFields();
+  auto* W = Create<TItemWatcher>(Form);
+  for (int Case = 0; Case < 3; ++Case) {
+    TqvRecordViewItem* A = AddItem(P, u"Name");
+    AddItem(P, u"Qty");
+    A->FreeNotification(W);
+    W->OnFreed = [&, A, Case](TComponent* C) {
+      if (C != A) return;
+      if (Case == 0) L->Clear();
+      if (Case == 1) L->Remove(A, true);
+      if (Case == 2) {
+        L->Add(A);  // back in the list while it is being destroyed
+        L->Delete(L->IndexOf(A));
+      }
+    };
+    A->Free();
+    W->OnFreed = nullptr;
+    EXPECT_EQ(L->IndexOf(A), -1);
+    L->Clear();
+    EXPECT_EQ(L->Count(), 0);
+  }
 }
 
 TEST_F(Items, RenamingThePanelInTheDesignerRenamesItsItems) {

@@ -1,6 +1,7 @@
 // Apply, the vertical and the horizontal layout on the fixed-metric measurer, refresh passes,
 // tab order and fonts.
 #include "RecPanelTest.h"
+#include "ui/Styles.h"
 
 using namespace fmx;
 using namespace qv;
@@ -26,6 +27,15 @@ TEST_F(Layout, ApplyIsSkippedWhileLoadingUpdatingOrBeforeTheStyle) {
   P->SelectedFields()->BeginUpdate();
   EXPECT_FALSE(P->Apply(false));
   P->SelectedFields()->EndUpdate();
+  P->SetComponentState(csLoading, true);
+  EXPECT_FALSE(P->Apply(true));
+  P->SetComponentState(csLoading, false);
+  // With the data closed a pass runs but lays nothing out.
+  TStyledControl* Before = (*P->SelectedFields())[0]->DynamicControl();
+  Data->Close();
+  EXPECT_TRUE(P->Apply(true));
+  EXPECT_EQ((*P->SelectedFields())[0]->DynamicControl(), Before);
+  Data->Open();
   // A pass started from a creation event does not run inside the running pass.
   std::vector<bool> Nested;
   P->OnAfterCreateControl = [&](TObject*, TField*, TControl*) { Nested.push_back(P->Apply(false)); };
@@ -53,6 +63,7 @@ TEST_F(Layout, TheVerticalExampleGivesColumnOffsetAndRoom) {
   EXPECT_EQ(L->Position()->X(), 5);
   EXPECT_EQ(L->Position()->Y(), 5 + 4);
   EXPECT_EQ(L->TextAlign(), TTextAlign::Trailing);
+  EXPECT_EQ(L->ResultingTextSettings()->HorzAlign(), TTextAlign::Trailing);  // not the style's
   TStyledControl* EA = A->DynamicControl();
   EXPECT_EQ(EA->Position()->X(), 78);
   EXPECT_EQ(EA->Width(), 68);
@@ -115,25 +126,40 @@ TEST_F(Layout, RowsThatDoNotFitNarrowTheEditorsByTheScrollBar) {
 TEST_F(Layout, ARefreshPassSetsEachBoundsOnceAndMatchesTheRecreatePass) {
   auto* P = NewPanel(300, 280);
   P->CountBounds = true;
-  for (auto* F : {u"Name", u"Qty", u"Note"}) AddItem(P, F, 80);
+  for (auto* F : {u"Name", u"Qty", u"Note", u"Done"}) AddItem(P, F, 80);
+  P->ColumnByName(u"Note")->SetWordWrap(true);
   for (auto Orientation : {TqvRecordViewPanelOrientation::Vertical, TqvRecordViewPanelOrientation::Horizontal}) {
     P->SetOrientation(Orientation);
     P->RecreateControls();
-    std::vector<TRectF> Made;
-    std::vector<TCountingEdit*> Edits;
+    std::vector<TControl*> Controls;
     for (int I = 0; I < P->SelectedFields()->Count(); ++I) {
-      TqvRecordViewItem* Item = (*P->SelectedFields())[I];
-      Made.push_back(BoundsOf(Item->DynamicControl()));
-      Made.push_back(BoundsOf(Item->LabelControl()));
-      Edits.push_back(dynamic_cast<TCountingEdit*>(Item->DynamicControl()));
+      Controls.push_back((*P->SelectedFields())[I]->DynamicControl());
+      Controls.push_back((*P->SelectedFields())[I]->LabelControl());
     }
-    for (auto* E : Edits) E->Bounds = 0;
+    std::vector<TRectF> Made;
+    for (TControl* C : Controls) Made.push_back(BoundsOf(C));
+    // Every control is moved away; the refresh must bring each back with one move.
+    std::vector<int> Moves(Controls.size(), 0);
+    std::vector<TNotifyEvent> Saved;
+    for (size_t I = 0; I < Controls.size(); ++I) {
+      Controls[I]->SetBounds(0, 0, Controls[I]->Width(), Controls[I]->Height());
+      TPosition* Pos = Controls[I]->Position();
+      Saved.push_back(Pos->OnChange);
+      Pos->OnChange = [Old = Pos->OnChange, &Moves, I](TObject* Sender) {
+        ++Moves[I];
+        if (Old) Old(Sender);
+      };
+    }
+    auto* Counting = dynamic_cast<TCountingEdit*>(P->ColumnByName(u"Name")->DynamicControl());
+    ASSERT_NE(Counting, nullptr);
+    Counting->Bounds = 0;
     P->RefreshControls();
-    for (auto* E : Edits) EXPECT_EQ(E->Bounds, 1);
-    for (int I = 0; I < P->SelectedFields()->Count(); ++I) {
-      TqvRecordViewItem* Item = (*P->SelectedFields())[I];
-      EXPECT_EQ(BoundsOf(Item->DynamicControl()), Made[2 * I]);
-      EXPECT_EQ(BoundsOf(Item->LabelControl()), Made[2 * I + 1]);
+    for (size_t I = 0; I < Controls.size(); ++I) Controls[I]->Position()->OnChange = Saved[I];
+    EXPECT_EQ(Counting->Bounds, 1);
+    for (size_t I = 0; I < Controls.size(); ++I) {
+      SCOPED_TRACE(StringToUtf8(Controls[I]->ClassName()));
+      EXPECT_EQ(Moves[I], 1);
+      EXPECT_EQ(BoundsOf(Controls[I]), Made[I]);
     }
   }
 }
@@ -186,6 +212,22 @@ TEST_F(Layout, NewLineItemsAndTheMaximizedMemo) {
   EXPECT_EQ(Break1->DynamicControl(), nullptr);
 }
 
+TEST_F(Layout, RowBreaksAddTheirAdvancesAndItemsWithoutAFieldTakeNoCell) {
+  auto* P = NewPanel(300, 280);
+  AddItem(P, u"Nope");  // no such field: skipped everywhere, the memo scan included
+  TqvRecordViewItem* A = AddItem(P, u"Name", 60);
+  for (int I = 0; I < 2; ++I) AddItem(P, u"Name")->SetItemType(TqvRecordViewItemType::NewLine);
+  TqvRecordViewItem* B = AddItem(P, u"Qty", 60);
+  P->SetOrientation(TqvRecordViewPanelOrientation::Horizontal);
+  const float LabelH = A->LabelControl()->Height();
+  const float EditH = A->DynamicControl()->Height();
+  // The first break adds the row; the second only the gaps and the last label.
+  EXPECT_EQ(B->LabelControl()->Position()->Y(), 5 + (1 + EditH + 2 + LabelH) + (1 + 2 + LabelH));
+  EXPECT_EQ(B->DynamicControl()->Position()->X(), 5);
+  EXPECT_EQ((*P->SelectedFields())[0]->LabelControl(), nullptr);
+  EXPECT_EQ((*P->SelectedFields())[0]->DynamicControl(), nullptr);
+}
+
 TEST_F(Layout, LabelsBeneathAfterBothPasses) {
   auto* P = NewPanel(300, 280);
   TqvRecordViewItem* A = AddItem(P, u"Name");
@@ -227,6 +269,101 @@ TEST_F(Layout, TabWalksTheEditorsInReadingOrderSkippingReadOnlyOnes) {
   P->DialogKey(Key, {});
   EXPECT_EQ(Key, 0);
   EXPECT_TRUE(C->DynamicControl()->IsFocused());
+}
+
+TEST_F(Layout, TabFollowsReadingOrderAndScrollsJustEnough) {
+  auto* P = NewPanel(300, 100, false);
+  auto Edit = [&](float X, float Y) {
+    auto* E = Create<TqvEdit>(Form);
+    E->SetParent(P);
+    E->SetBounds(X, Y, 60, 22);
+    return E;
+  };
+  TqvEdit* Right = Edit(100, 10);
+  TqvEdit* Left = Edit(10, 10);
+  TqvEdit* Higher = Edit(200, 9.5f);  // half a unit higher: first, though further right
+  TqvEdit* Closed = Edit(10, 50);
+  Closed->SetCanFocus(false);  // as the layout leaves a read-only editor
+  TqvEdit* Low = Edit(10, 200);
+  Form->SetFocused(nullptr);
+  struct {
+    bool Forward;
+    TqvEdit* Focused;
+    bool Moved;
+  } Steps[] = {{true, Higher, true}, {true, Left, true},  {true, Right, true},  {true, Low, true},
+               {true, Low, false},   {false, Right, true}, {false, Left, true}, {false, Higher, true},
+               {false, Higher, false}};
+  for (const auto& Step : Steps) {
+    EXPECT_EQ(P->Tab(Step.Forward), Step.Moved);
+    EXPECT_TRUE(Step.Focused->IsFocused());
+    EXPECT_FALSE(Closed->IsFocused());
+    if (Step.Focused == Low && Step.Moved) {  // the bottom edge meets the viewport's
+      EXPECT_EQ(P->VScrollBar()->Value(), 200 + 22 - P->ViewportRect().Height());
+    }
+    if (Step.Focused == Right && !Step.Forward) {  // up to its top
+      EXPECT_EQ(P->VScrollBar()->Value(), 10);
+    }
+  }
+  // Keys other than Tab, and Tab while the focus is outside the panel, are left alone.
+  Word Enter = 13;
+  P->DialogKey(Enter, {});
+  EXPECT_EQ(Enter, 13);
+  auto* Outside = Create<TqvEdit>(Form);
+  Outside->SetParent(Form);
+  Outside->SetBounds(320, 10, 60, 22);
+  Outside->SetFocus();
+  Word Key = 9;
+  P->DialogKey(Key, {});
+  EXPECT_EQ(Key, 9);
+  EXPECT_TRUE(Outside->IsFocused());
+  // Outside a form there is no focus to move.
+  P->SetParent(nullptr);
+  EXPECT_FALSE(P->Tab(true));
+}
+
+// A style whose "editstyle" carries the editor font and colour.
+const char* const kEditStyle = R"(object TStyleContainer
+  object TLayout
+    StyleName = 'scrollboxstyle'
+  end
+  object TLayout
+    StyleName = 'editstyle'
+    object TFontObject
+      StyleName = 'font'
+      Font.Family = 'Serif'
+      Font.Size = 17.000000000000000000
+    end
+    object TBrushObject
+      StyleName = 'foreground'
+      Brush.Color = claRed
+    end
+  end
+end
+)";
+
+TEST_F(Layout, TheEditorFontComesFromTheEditStyleUnderTheDataOverrides) {
+  TStyleManager::SetStyleFromText(S(kEditStyle));
+  auto* P = NewPanel(300, 280);
+  EXPECT_EQ(P->Font()->Family(), u"Serif");
+  EXPECT_EQ(P->Font()->Size(), 17);
+  EXPECT_EQ(P->FontColor(), TAlphaColors::Red);
+  TqvOverrideStyleSettings* D = P->OverrideStyleSettings()->Data();
+  D->SetFontSize(20);
+  EXPECT_EQ(P->Font()->Size(), 20);
+  EXPECT_EQ(P->Font()->Family(), u"Serif");  // not overridden: the style's
+  D->SetFontStyle({TFontStyle::fsBold});
+  EXPECT_EQ(P->Font()->Style(), TFontStyles{TFontStyle::fsBold});
+  D->SetFontFamily(u"Mono");
+  EXPECT_EQ(P->Font()->Family(), u"Mono");
+  D->SetFontStyle({});
+  EXPECT_TRUE(P->Font()->Style().Empty());  // the style is always the override's
+  // The plain edits take the data overrides as they are made.
+  TqvRecordViewItem* Name = AddItem(P, u"Name");
+  P->RecreateControls();
+  auto* E = dynamic_cast<TqvEdit*>(Name->DynamicControl());
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->OverrideStyleSettings()->FontSize(), 20);
+  EXPECT_EQ(E->OverrideStyleSettings()->FontFamily(), u"Mono");
 }
 
 TEST_F(Layout, DataOverridesWinOverTheStyleFont) {
