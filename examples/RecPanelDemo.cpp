@@ -9,6 +9,7 @@
 #include "bind/BindEditors.h"
 #include "bind/BindLinks.h"
 #include "bind/BindUnit.h"
+#include "bind/qvBindEditors.h"
 #include "checkbox/qvCheckbox.h"
 #include "data/MemDataSet.h"
 #include "datetime/qvDateTimePicker.h"
@@ -41,12 +42,7 @@ void InitUnits() {
   InitializeUnit(qv::Unit_qvDataGrid());
   InitializeUnit(qv::Unit_qvLookupComboEdit());
   InitializeUnit(qv::Unit_qvRecPanel());
-  // The editors' bindable values, as the binding editors register them.
-  RegisterObservableMember({qv::TqvEdit::StaticClass(), qv::TqvCheckbox::StaticClass(), qv::TqvSwitch::StaticClass(),
-                            qv::TqvCalendarEdit::StaticClass(), qv::TqvMemoEdit::StaticClass(),
-                            qv::TqvComboEdit::StaticClass()},
-                           u"BindValue", u"FMX");
-  RegisterObservableMember({qv::TqvLookupComboEdit::StaticClass()}, u"LookupValue", u"FMX");
+  InitializeUnit(qv::Unit_qvBindEditors());  // the editors' bound members
 }
 
 TText* Caption(TForm* Form, const String& Text) {

@@ -2,6 +2,7 @@
 // this program; builds the fixture's data.
 #include "RecPanelTest.h"
 #include "bind/BindUnit.h"
+#include "bind/qvBindEditors.h"
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "rtl/ClassReg.h"
@@ -22,13 +23,6 @@ TStyledControl* TRecordingPanel::CreateDefaultEditControl(TComponent* AOwner) {
   return Create<TCountingEdit>(AOwner);
 }
 
-namespace {
-std::vector<TClass> BindValueClasses() {
-  return {TqvEdit::StaticClass(), TqvCheckbox::StaticClass(), TqvSwitch::StaticClass(),
-          TqvCalendarEdit::StaticClass(), TqvMemoEdit::StaticClass(), TqvComboEdit::StaticClass()};
-}
-}  // namespace
-
 // A scroll box style (so the panel's style applies), a label style with a text part (so labels
 // measure themselves) and the edit style the panel takes its editor font and colour from.
 const char* const kPanelStyle = R"(object TStyleContainer
@@ -48,8 +42,8 @@ end
 void TRecPanelTest::SetUp() {
   ctltest::TCtlTest::SetUp();
   TStyleManager::SetStyleFromText(S(kPanelStyle));
-  // The editors' bindable value, until the binding editors register it for good.
-  RegisterObservableMember(BindValueClasses(), u"BindValue", u"FMX");
+  // The binding editors register the editors' bound members.
+  InitializeUnit(qv::Unit_qvBindEditors());
   Data = Create<TMemDataSet>(Form);
   Data->SetName(u"Data");
   Data->FieldDefs()->Add(u"Name", ftString, 20);
@@ -71,7 +65,6 @@ void TRecPanelTest::SetUp() {
 
 void TRecPanelTest::TearDown() {
   ctltest::TCtlTest::TearDown();
-  UnregisterObservableMember(BindValueClasses());
 }
 
 TRecordingPanel* TRecPanelTest::NewPanel(float W, float H, bool WithSource) {
