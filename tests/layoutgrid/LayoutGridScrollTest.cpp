@@ -175,6 +175,16 @@ TEST_F(LayoutGridScroll, ScrollByReportsTheRecordsActuallyScrolled) {
   }
 }
 
+TEST_F(LayoutGridScroll, ScrollByOverAPageThatIsNotFullScrollsNothing) {
+  for (int Records : {2, 0}) {
+    SCOPED_TRACE(testing::Message() << Records << " records");
+    NewForm();
+    Build(Records, 3, 1);
+    EXPECT_EQ(G->ScrollBy(1), 0);
+    EXPECT_EQ(G->ScrollBy(-1), 0);
+  }
+}
+
 TEST_F(LayoutGridScroll, ObjectBindSourceMovesStayInTheItemsAndReportTheChange) {
   auto* Items = Create<TPrototypeBindSource>(Form);
   Items->AddField(u"Title", TGeneratorFieldType::ftString);
