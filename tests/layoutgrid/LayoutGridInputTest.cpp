@@ -20,6 +20,16 @@ QV_REGISTER_CLASS_NOPROPS(TInputGrid)
 
 namespace {
 
+// A dialog service whose dialogs are closed without an answer.
+class TDismissingDialogs : public TInterfacedObject, public IFMXDialogService {
+ public:
+  int Shown = 0;
+  TModalResult MessageDialog(const String&, TMsgDlgType, const TMsgDlgButtons&, TMsgDlgBtn, THelpContext) override {
+    ++Shown;
+    return mrNone;
+  }
+};
+
 TEST_F(LayoutGridInput, KeysMoveByCellLineAndPageInEachShape) {
   struct TCase {
     int Rows, Cols;
@@ -100,6 +110,16 @@ TEST_F(LayoutGridInput, CtrlDeleteDeletesOnlyWhenAllowedAndConfirmedWithOk) {
   Dialogs->Answers.push_back(mrOk);
   Press(vkDelete, {ssCtrl});
   EXPECT_EQ(Data->RecordCount(), 4);
+
+  // A dialog closed without an answer keeps the record.
+  {
+    TPlatformServicesScope Scope;
+    auto* Dismissing = Create<TDismissingDialogs>();
+    TPlatformServices::Current().SetPlatformService(IFMXDialogService::IID, IPtr<IInterface>(Dismissing));
+    Press(vkDelete, {ssCtrl});
+    EXPECT_EQ(Dismissing->Shown, 1);
+    EXPECT_EQ(Data->RecordCount(), 4);
+  }
 
   // A read-only grid deletes nothing and asks nothing.
   G->SetReadOnly(true);
