@@ -40,10 +40,12 @@ TEST_F(LayoutGridTap, ATapSelectsTheRecordAndReachesTheControlUnderTheFinger) {
        },
        true},
   };
+  // Direct painting selects at once; smooth painting through the data's own press handler.
+  for (bool Smooth : {false, true})
   for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.What);
+    SCOPED_TRACE(testing::Message() << C.What << (Smooth ? ", smooth" : ", direct"));
     NewForm();
-    Build(20, 4, 1);
+    Build(20, 4, 1, Smooth);
     G->PaintOptions()->SetTouchTracking(ottDisableTouchTracking);
     TControl* K = C.Make(G->RecordPanel());
     K->SetParent(G->RecordPanel());
