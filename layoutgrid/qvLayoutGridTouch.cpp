@@ -269,17 +269,18 @@ void TqvLayoutGrid::ProcessTouchDrag(bool Vertical, float Delta) {
 
 void TqvLayoutGrid::BounceBack() {
   if (!FPaintOptions->BounceAtLimits() || std::fabs(FTopRowPixelOffset) <= 4 || !FAniCalc) return;
+  // While the finger holds the content the spring-back waits for the release: taking the
+  // deceleration away now would let a later fling glide on without ever slowing down.
+  if (FAniCalc->Down()) return;
   if (std::fabs(FAniCalc->DecelerationRate()) > 0.01) {
     OrigDecelerationRate = static_cast<float>(FAniCalc->DecelerationRate());
     FAniCalc->SetDecelerationRate(0);
   }
-  if (!FAniCalc->Down()) {
-    // A synthetic press keeps the calculator ticking while the offset shrinks.
-    RestoreTopRowPixelOffsetMode = true;
-    const TPointF P = GetCurrentMousePt();
-    FAniCalc->MouseDown(P.X, P.Y);
-    FAniCalc->MouseMove(P.X + 1, P.Y + 1);
-  }
+  // A synthetic press keeps the calculator ticking while the offset shrinks.
+  RestoreTopRowPixelOffsetMode = true;
+  const TPointF P = GetCurrentMousePt();
+  FAniCalc->MouseDown(P.X, P.Y);
+  FAniCalc->MouseMove(P.X + 1, P.Y + 1);
 }
 
 void TqvLayoutGrid::EndTouchDrag(bool Vertical, bool Snap) {

@@ -222,4 +222,26 @@ TEST_F(LayoutGridTouch, ADragOverObjectItemsReachesTheFirstItem) {
   G->EndTouchDragVert(false);
 }
 
+TEST_F(LayoutGridTouch, AFlingAfterPullingPastTheFirstRecordStillSlowsDown) {
+  BuildTracked(200);
+  const TPointF P = At(1);
+  Down(P);
+  const double Deceleration = G->FAniCalc->DecelerationRate();
+  for (int i = 1; i <= 6; ++i) {
+    TPlatformClock::Advance(25);
+    MoveTo(P + TPointF(0, 20.0f * i));  // 120 down: stretched past the first record
+  }
+  EXPECT_GT(G->TopRowPixelOffset(), G->GetEffectiveRowHeight() - 1);
+  for (int i = 1; i <= 12; ++i) {
+    TPlatformClock::Advance(25);
+    MoveTo(P + TPointF(0, 120 - 25.0f * i));  // then 300 up, quickly
+  }
+  EXPECT_EQ(G->FAniCalc->DecelerationRate(), Deceleration);
+  Up(P - TPointF(0, 180));
+  RunOut();
+  // The glide slowed down and stopped long before the end of the data.
+  EXPECT_LT(FirstVisible(), 100);
+  EXPECT_EQ(G->FAniCalc->DecelerationRate(), Deceleration);
+}
+
 }  // namespace
