@@ -222,6 +222,54 @@ TEST_F(LayoutGridTouch, ADragOverObjectItemsReachesTheFirstItem) {
   G->EndTouchDragVert(false);
 }
 
+TEST_F(LayoutGridTouch, AGlideEndingPastHalfARowInItsDirectionSettlesOnTheNextRecord) {
+  struct TCase {
+    float Offset;  // in rows
+    bool Down;     // the last change moved the content up
+    bool Smooth;
+    int Scrolled;
+  } Cases[] = {
+      {-0.6f, true, true, 1}, {-0.4f, true, true, 0}, {0.6f, false, true, -1},
+      {0.6f, true, true, 0},  {-0.6f, true, false, 0},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Offset << " rows, " << (C.Down ? "up" : "down")
+                                    << (C.Smooth ? "" : ", not smooth"));
+    NewForm();
+    BuildTracked(20);
+    G->PaintOptions()->SetSmoothScrolling(C.Smooth);
+    Place(10, 1);
+    const int First = FirstVisible();
+    G->AniCalcNeeded();
+    G->BeginTouchDragVert();
+    G->FAniCalc->SetAnimation(true);
+    G->LastGestureDirectionDown = C.Down;
+    G->SetTopRowPixelOffset(C.Offset * G->GetEffectiveRowHeight());
+    G->EndTouchDragVert(true);
+    EXPECT_EQ(FirstVisible() - First, C.Scrolled);
+    EXPECT_EQ(G->TopRowPixelOffset(), 0);
+    EXPECT_FALSE(G->InTouchScrolling());
+  }
+}
+
+TEST_F(LayoutGridTouch, AFailingAfterGestureHandlerGoesToTheApplication) {
+  BuildTracked(20);
+  TObject* Sender = nullptr;
+  String Message;
+  Application->OnException = [&](TObject* S, const Exception& E) {
+    Sender = S;
+    Message = E.Message();
+  };
+  G->OnAfterGesture = [](TObject*, const TGestureEventInfo&, bool&) { throw Exception(u"after gesture"); };
+  TGestureEventInfo E;
+  E.GestureID = igiPan;
+  E.Flags = {gfBegin};
+  EXPECT_NO_THROW(G->CMGesture(E));
+  Application->OnException = nullptr;
+  EXPECT_EQ(Sender, G);
+  EXPECT_EQ(Message, u"after gesture");
+}
+
 TEST_F(LayoutGridTouch, AFlingAfterPullingPastTheFirstRecordStillSlowsDown) {
   BuildTracked(200);
   const TPointF P = At(1);
