@@ -117,32 +117,39 @@ TEST_F(LayoutGridTouch, ADragScrollsRecordByRecordThenGlidesOnAndSettles) {
   EXPECT_EQ(G->RecordPanel()->BoundsRect(), G->GetPanelBounds(G->RelativeActiveRow(), Col, Row, pbtInsidePanel));
 }
 
-TEST_F(LayoutGridTouch, AtTheFirstRecordTheOffsetStretchesAndBouncesBack) {
-  // An empty data set behaves the same, in a grid that keeps its bar shown.
-  for (int Records : {20, 0}) {
-    SCOPED_TRACE(testing::Message() << Records << " records");
+TEST_F(LayoutGridTouch, AtEitherEndTheOffsetStretchesAndBouncesBack) {
+  struct TCase {
+    const char* What;
+    int Records;
+    bool AtLast;  // at the last record, dragging up; else at the first, dragging down
+  } Cases[] = {{"first record", 20, false}, {"last record", 20, true}, {"empty data set", 0, false}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
     NewForm();
-    BuildTracked(Records);
-    if (Records == 0) {
+    BuildTracked(C.Records);
+    if (C.Records == 0) {
+      // A grid that keeps its bar shown.
       G->SetAutoHideScrollBars(false);
       G->VScrollBar()->SetVisible(true);
     }
-    const float S = G->GetEffectiveRowHeight(), L = S - 1;
+    if (C.AtLast) Data->Last();
+    const int RecNo = Data->RecNo();
+    const float S = G->GetEffectiveRowHeight(), L = S - 1, Dir = C.AtLast ? -1.0f : 1.0f;
     const bool PanelShown = G->RecordPanel()->Visible();
-    const TPointF P = At(1);
+    const TPointF P = At(C.AtLast ? 2 : 1);
     Down(P);
     ASSERT_NE(G->FAniCalc, nullptr);
     const double Deceleration = G->FAniCalc->DecelerationRate();
     for (int i = 1; i <= 6; ++i) {
       TPlatformClock::Advance(25);
-      MoveTo(P + TPointF(0, 20.0f * i));
-      EXPECT_GE(G->TopRowPixelOffset(), 0);  // the content follows the finger down
+      MoveTo(P + TPointF(0, Dir * 20.0f * i));
+      EXPECT_GE(Dir * G->TopRowPixelOffset(), 0);  // the content follows the finger
     }
     TPlatformClock::Advance(25);
-    // 120 pixels down: the row's 74 and a third of the rest; no record moved.
-    EXPECT_NEAR(G->TopRowPixelOffset(), L + (120 - L) / 3, 0.01f);
-    EXPECT_EQ(Data->RecNo(), Records ? 1 : Data->RecNo());
-    Up(P + TPointF(0, 120));
+    // 120 pixels: the row's 74 and a third of the rest; no record moved.
+    EXPECT_NEAR(G->TopRowPixelOffset(), Dir * (L + (120 - L) / 3), 0.01f);
+    EXPECT_EQ(Data->RecNo(), RecNo);
+    Up(P + TPointF(0, Dir * 120));
     float Before = G->TopRowPixelOffset();
     bool Bouncing = false;
     int Shrinks = 0;
@@ -158,6 +165,7 @@ TEST_F(LayoutGridTouch, AtTheFirstRecordTheOffsetStretchesAndBouncesBack) {
     EXPECT_EQ(G->TopRowPixelOffset(), 0);
     EXPECT_FALSE(G->RestoreTopRowPixelOffsetMode);
     EXPECT_NEAR(G->FAniCalc->DecelerationRate(), Deceleration, 1e-6);  // given back after the bounce
+    EXPECT_EQ(Data->RecNo(), RecNo);
     EXPECT_EQ(G->RecordPanel()->Visible(), PanelShown);
   }
 }
