@@ -41,30 +41,31 @@ TEST_F(LayoutGridTap, ATapSelectsTheRecordAndReachesTheControlUnderTheFinger) {
        true},
   };
   // Direct painting selects at once; smooth painting through the data's own press handler.
-  for (bool Smooth : {false, true})
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.What << (Smooth ? ", smooth" : ", direct"));
-    NewForm();
-    Build(20, 4, 1, Smooth);
-    G->PaintOptions()->SetTouchTracking(ottDisableTouchTracking);
-    TControl* K = C.Make(G->RecordPanel());
-    K->SetParent(G->RecordPanel());
-    K->SetBounds(10, 10, 120, 26);
-    int Clicks = 0;
-    K->OnClick = [&](TObject*) { ++Clicks; };
-    const TPointF P = Over(K, 2);
-    Form->Click(P.X, P.Y);
-    EXPECT_EQ(Data->RecNo(), 3);
-    EXPECT_EQ(G->RelativeActiveRow(), 2);
-    int32_t Col = 0, Row = 0;
-    EXPECT_EQ(G->RecordPanel()->BoundsRect(), G->GetPanelBounds(2, Col, Row, pbtInsidePanel));
-    EXPECT_EQ(Clicks, C.Clicked ? 1 : 0);
-    // On a phone an editor that takes typing is not focused by the tap (no keyboard pops up);
-    // the click gives its control the focus.
-    EXPECT_EQ(K->IsFocused(), C.Clicked);
-    EXPECT_TRUE(C.Clicked || G->RecordPanel()->IsFocused());
+  for (bool Smooth : {false, true}) {
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(testing::Message() << C.What << (Smooth ? ", smooth" : ", direct"));
+      NewForm();
+      Build(20, 4, 1, Smooth);
+      G->PaintOptions()->SetTouchTracking(ottDisableTouchTracking);
+      TControl* K = C.Make(G->RecordPanel());
+      K->SetParent(G->RecordPanel());
+      K->SetBounds(10, 10, 120, 26);
+      int Clicks = 0;
+      K->OnClick = [&](TObject*) { ++Clicks; };
+      const TPointF P = Over(K, 2);
+      Form->Click(P.X, P.Y);
+      EXPECT_EQ(Data->RecNo(), 3);
+      EXPECT_EQ(G->RelativeActiveRow(), 2);
+      int32_t Col = 0, Row = 0;
+      EXPECT_EQ(G->RecordPanel()->BoundsRect(), G->GetPanelBounds(2, Col, Row, pbtInsidePanel));
+      EXPECT_EQ(Clicks, C.Clicked ? 1 : 0);
+      // On a phone an editor that takes typing is not focused by the tap (no keyboard pops up);
+      // the click gives its control the focus.
+      EXPECT_EQ(K->IsFocused(), C.Clicked);
+      EXPECT_TRUE(C.Clicked || G->RecordPanel()->IsFocused());
+    }
   }
-  // Without the option the press selects the record and focuses the control, but clicks nothing.
+  // Without the option the press selects the record but clicks nothing.
   NewForm();
   Build(20, 4, 1);
   G->PaintOptions()->SetTouchTracking(ottDisableTouchTracking);
