@@ -1,8 +1,9 @@
-// Scrolling through 10,000 records one record at a time with a paint per step: the layout grid
-// (smooth and direct painting, scene scale 1) beside a Qt list view on the offscreen platform
-// whose delegate paints the same fields per row (a filled cell and the record's name). Both
-// sides must show the same records at the end; the ratio of time per one-record step is
-// reported.
+// Scrolling one record at a time with a paint per step, over data sets of 1,000 and 10,000
+// records: the layout grid (smooth and direct painting, scene scale 1) beside a Qt list view on
+// the offscreen platform whose delegate paints the same fields per row (a filled cell and the
+// record's name). Both sides take the same steps and must show the same records at the end; the
+// ratio of time per one-record step is reported for each size, so that how the cost of a step
+// grows with the data set shows beside the peer's.
 #include <QApplication>
 #include <QFrame>
 #include <QImage>
@@ -33,7 +34,7 @@ using namespace fmx;
 
 namespace {
 
-constexpr int Records = 10000;
+constexpr int Steps = 999;  // one-record steps per run, whatever the data set's size
 constexpr int Rows = 8;
 constexpr int Width = 320, Height = 420;
 constexpr int RowHeight = Height / Rows;
@@ -63,8 +64,8 @@ QApplication& App() {
 }
 
 // The Qt peer: the view scrolled one row per step and its viewport rendered each time; Shown
-// takes the names of the rows on the last page.
-double QtMicrosPerStep(std::vector<std::string>& Shown) {
+// takes the names of the rows wholly on the last page.
+double QtMicrosPerStep(int Records, std::vector<std::string>& Shown) {
   App();
   QStringList Names;
   for (int i = 1; i <= Records; ++i) Names << QStringLiteral("Record %1").arg(i);
@@ -81,7 +82,7 @@ double QtMicrosPerStep(std::vector<std::string>& Shown) {
   View.show();
   QImage Page(View.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   auto Start = std::chrono::steady_clock::now();
-  for (int Step = 1; Step < Records; ++Step) {
+  for (int Step = 1; Step <= Steps; ++Step) {
     // The current row moves on; the view keeps it on the page, scrolling by one row at the end.
     View.setCurrentIndex(Model.index(Step, 0));
     View.scrollTo(Model.index(Step, 0));
@@ -89,15 +90,17 @@ double QtMicrosPerStep(std::vector<std::string>& Shown) {
     View.viewport()->render(&Page);
   }
   auto End = std::chrono::steady_clock::now();
-  for (int y = 1; y < View.viewport()->height(); y += RowHeight) {
+  // The rows wholly in view, as the grid's page holds them (a partly shown row below is not).
+  for (int y = 1; y + RowHeight - 1 <= View.viewport()->height(); y += RowHeight) {
     const QModelIndex I = View.indexAt(QPoint(40, y));
     if (I.isValid()) Shown.push_back(I.data().toString().toStdString());
   }
-  return std::chrono::duration<double, std::micro>(End - Start).count() / (Records - 1);
+  return std::chrono::duration<double, std::micro>(End - Start).count() / Steps;
 }
 
 void BM_LayoutGridBesideQtListView(benchmark::State& State) {
   const bool Smooth = State.range(0) != 0;
+  const int Records = static_cast<int>(State.range(1));
   InitializeUnit(Unit_UI());
   InitializeUnit(Unit_Bind());
   InitializeUnit(qv::Unit_qvLayoutGrid());
@@ -150,7 +153,7 @@ void BM_LayoutGridBesideQtListView(benchmark::State& State) {
   }
   Link->SetActiveRecord(Saved);
   std::vector<std::string> QtShows;
-  const double QtMicros = QtMicrosPerStep(QtShows);
+  const double QtMicros = QtMicrosPerStep(Records, QtShows);
   if (GridShows != QtShows) {
     std::string Both = "grid:";
     for (const auto& N : GridShows) Both += " " + N;
@@ -167,12 +170,11 @@ void BM_LayoutGridBesideQtListView(benchmark::State& State) {
   FinalizeUnits();
 }
 
-// 0 direct painting, 1 smooth painting. One iteration is one record.
+// 0 direct painting, 1 smooth painting; records in the data set. One iteration is one record.
 BENCHMARK(BM_LayoutGridBesideQtListView)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("smooth")
-    ->Iterations(Records - 1)
+    ->ArgsProduct({{0, 1}, {1000, 10000}})
+    ->ArgNames({"smooth", "records"})
+    ->Iterations(Steps)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

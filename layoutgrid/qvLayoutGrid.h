@@ -526,6 +526,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   // --- keyboard and mouse (qvLayoutGridInput.cpp) ---------------------------------------------
   void SelectItemWithMouse(fmx::TObject* Sender);
   void SetPanelIndex(int32_t Index);
+  // Whether cell Cell shows a record: a press on an empty cell selects nothing.
+  bool CellHoldsRecord(int32_t Cell);
 
   // --- touch (qvLayoutGridTouch.cpp) ----------------------------------------------------------
   bool HasTouchTracking();

@@ -2,6 +2,7 @@
 // after the item-select timer when touch tracking may still turn the press into a drag) and is
 // replayed onto the live panel's control under the pointer; keys move by cell, line and page,
 // tab through the panel's controls and across records, and delete the current record.
+#include "bind/BindObjectScope.h"
 #include "data/DB.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
@@ -49,7 +50,7 @@ void TqvLayoutGrid::MouseDown(TMouseButton Button, TShiftState Shift, float X, f
     if (FPaintOptions->SmoothScrolling()) {
       // Given the grid's own point: it converts it once itself.
       if (IsDataActive()) MouseDownForData(Button, Shift, GX, GY);
-    } else {
+    } else if (CellHoldsRecord(N)) {
       SetPanelIndex(N);
       SendMouseToControl(Button, Shift, X, Y);
     }
@@ -81,15 +82,27 @@ void TqvLayoutGrid::MouseUp(TMouseButton Button, TShiftState Shift, float X, flo
 void TqvLayoutGrid::MouseDownForData(TMouseButton Button, TShiftState Shift, float X, float Y) {
   ConvertGridToContentPoint(X, Y);
   int32_t N = 0;
-  if (GetRelativeRecNoFromPoint(TPointF(X, Y), N)) {
+  if (GetRelativeRecNoFromPoint(TPointF(X, Y), N) && CellHoldsRecord(N)) {
     SetPanelIndex(N);
     SendMouseToControl(Button, Shift, X, Y);
   }
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
 }
 
+bool TqvLayoutGrid::CellHoldsRecord(int32_t Cell) {
+  if (Cell < 0 || Cell >= VisibleRecCount() || !IsDataActive()) return false;
+  TBaseObjectBindSource* A = nullptr;
+  if (UseAdapter(A)) {
+    const int32_t Item = A->ItemIndex() - qvMax(fRelativeActiveRow, 0) + Cell;
+    return Item >= 0 && Item < A->ItemCount();
+  }
+  if (LoadAllRecords()) return TopRecNo + Cell < GetRecordCount();
+  return FDataLink && Cell < FDataLink->RecordCount();
+}
+
 void TqvLayoutGrid::SetPanelIndex(int32_t Index) {
-  if (!IsDataActive()) return;
+  // A cell past the last record has nothing to select.
+  if (!CellHoldsRecord(Index)) return;
   if (!LoadAllRecords()) {
     MoveBy(Index - fRelativeActiveRow);
     return;
@@ -104,9 +117,10 @@ void TqvLayoutGrid::SetPanelIndex(int32_t Index) {
 void TqvLayoutGrid::SelectItemWithMouse(TObject* Sender) {
   if (!ItemSelectTimer || !ItemSelectTimer->Enabled()) return;
   ItemSelectTimer->SetEnabled(false);  // once per press
+  const bool OnRecord = CellHoldsRecord(MouseDownRecNo);
   SetPanelIndex(MouseDownRecNo);
   TqvScrollBox::MouseDown(TMouseButton::mbLeft, MouseDownShiftState, MouseDownPt.X, MouseDownPt.Y);
-  SendMouseToControl(TMouseButton::mbLeft, MouseDownShiftState, MouseDownPt.X, MouseDownPt.Y);
+  if (OnRecord) SendMouseToControl(TMouseButton::mbLeft, MouseDownShiftState, MouseDownPt.X, MouseDownPt.Y);
 }
 
 namespace {

@@ -313,7 +313,10 @@ int32_t TqvLayoutGrid::ScrollBy(int32_t Distance) {
   const int32_t M = Distance < 0 ? Distance - R : (L - 1 - R) + Distance;
   if (M == 0) return 0;
   const int32_t Moved = D->MoveBy(M);
-  return Distance - (M - Moved);
+  // What the start or the end refused comes off the distance; a page that is not full (or an
+  // empty data set) refuses more than the distance, which still scrolls nothing backwards.
+  const int32_t Result = Distance - (M - Moved);
+  return Distance > 0 ? qvMax(0, Result) : qvMin(0, Result);
 }
 
 }  // namespace qv

@@ -185,7 +185,8 @@ void TqvLayoutGrid::ProcessTouchDrag(bool Vertical, float Delta) {
     const int32_t T = TopRecNo + N;
     AtLimit = T >= GetRecordCount() - Page + 1 || T < 0;
   } else {
-    AtLimit = N >= 0 ? GetRecNo() + N > GetRecordCount() : GetRecNo() + N < 1;
+    const int32_t R = OneBasedRecNo();
+    AtLimit = N >= 0 ? R + N > GetRecordCount() : R + N < 1;
   }
   const bool Gliding = FAniCalc && !FAniCalc->Down();
   if (AtLimit) {
@@ -210,12 +211,13 @@ void TqvLayoutGrid::ProcessTouchDrag(bool Vertical, float Delta) {
         return TopRecNo - Before;
       }
       if (ClampToData) {
-        const int32_t R = GetRecNo(), Count = GetRecordCount();
+        // Never past the first record and never turned around (an empty data set has none).
+        const int32_t R = OneBasedRecNo(), Count = GetRecordCount();
         if (N > 0 && R + N > Count) {
-          N -= R + N - Count;
+          N = qvMax(0, Count - R);
           AtLimit = true;
         } else if (N < 0 && R + N <= 0) {
-          N = 1 - R;
+          N = qvMin(0, 1 - R);
           AtLimit = true;
         }
       }
@@ -267,17 +269,18 @@ void TqvLayoutGrid::ProcessTouchDrag(bool Vertical, float Delta) {
 
 void TqvLayoutGrid::BounceBack() {
   if (!FPaintOptions->BounceAtLimits() || std::fabs(FTopRowPixelOffset) <= 4 || !FAniCalc) return;
+  // While the finger holds the content the spring-back waits for the release: taking the
+  // deceleration away now would let a later fling glide on without ever slowing down.
+  if (FAniCalc->Down()) return;
   if (std::fabs(FAniCalc->DecelerationRate()) > 0.01) {
     OrigDecelerationRate = static_cast<float>(FAniCalc->DecelerationRate());
     FAniCalc->SetDecelerationRate(0);
   }
-  if (!FAniCalc->Down()) {
-    // A synthetic press keeps the calculator ticking while the offset shrinks.
-    RestoreTopRowPixelOffsetMode = true;
-    const TPointF P = GetCurrentMousePt();
-    FAniCalc->MouseDown(P.X, P.Y);
-    FAniCalc->MouseMove(P.X + 1, P.Y + 1);
-  }
+  // A synthetic press keeps the calculator ticking while the offset shrinks.
+  RestoreTopRowPixelOffsetMode = true;
+  const TPointF P = GetCurrentMousePt();
+  FAniCalc->MouseDown(P.X, P.Y);
+  FAniCalc->MouseMove(P.X + 1, P.Y + 1);
 }
 
 void TqvLayoutGrid::EndTouchDrag(bool Vertical, bool Snap) {

@@ -2,7 +2,7 @@
 // without confirmation, a tracked press that selects its record after the item-select timer or
 // turns into a drag, record scrolling by image shifts, the drag's records and pixel offset with
 // the elastic stretch at the first record, and the pan gesture's direction.
-#include "LayoutGridTest.h"
+#include "LayoutGridInputTest.h"
 #include "rtl/ClassReg.h"
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
@@ -15,70 +15,18 @@ using namespace qv;
 using namespace layoutgridtest;
 
 namespace layoutgridtest {
-
-// The probe that counts the cells it draws and reaches the touch state.
-class TInputGrid : public TProbeGrid {
-  QV_CLASS(TInputGrid, TProbeGrid)
-  using TProbeGrid::TProbeGrid;
-  using TqvLayoutGrid::FAniCalc;
-  using TqvLayoutGrid::ItemSelectTimer;
-  using TqvLayoutGrid::MouseClicked;
-  using TqvLayoutGrid::ScrollingActive;
-  int Draws = 0;
-  std::vector<int32_t> Drawn;
-  void DrawPanel(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) override {
-    ++Draws;
-    Drawn.push_back(PanelIndex);
-    TProbeGrid::DrawPanel(Canvas, PanelIndex, DrawOptions);
-  }
-};
 QV_REGISTER_CLASS_NOPROPS(TInputGrid)
-
-}  // namespace layoutgridtest
+}
 
 namespace {
 
-class LayoutGridInput : public LayoutGridTest {
- protected:
-  TInputGrid* G = nullptr;
-  TDefaultMouseService* Mouse = nullptr;
-
-  void SetUp() override {
-    LayoutGridTest::SetUp();
-    Mouse = dynamic_cast<TDefaultMouseService*>(
-        TPlatformServices::Current().GetService<IFMXMouseService>().Get());
-  }
-  void TearDown() override {
-    if (Mouse) Mouse->Fixed = false;
-    if (auto* D = DefaultDialogService()) D->Answers.clear();
-    LayoutGridTest::TearDown();
-  }
-  void Build(int Records, int Rows, int Cols, bool Smooth = false) {
-    NewData(Records);
-    G = Create<TInputGrid>(Form);
-    G->SetParent(Form);
-    G->SetBounds(0, 0, 300, 300);
-    G->SetRowCount(Rows);
-    G->SetColCount(Cols);
-    G->PaintOptions()->SetSmoothScrolling(Smooth);
-    G->ApplyStyleLookup();
-    G->SetBindSource(Source);
-    Form->Show();
-  }
-  // A key through the grid; answers whether the grid consumed it.
-  bool Press(Word Key, TShiftState Shift = {}) {
-    Char C = 0;
-    G->KeyDown(Key, C, Shift);
-    return Key == 0;
-  }
-  TPointF CellCentre(int32_t Cell) {
-    int32_t Col = 0, Row = 0;
-    return G->GetPanelBounds(Cell, Col, Row, pbtInsidePanel).CenterPoint();
-  }
-  void PointerAt(const TPointF& Local) {
-    ASSERT_NE(Mouse, nullptr);
-    Mouse->Fixed = true;
-    Mouse->MousePos = G->LocalToScreen(Local);
+// A dialog service whose dialogs are closed without an answer.
+class TDismissingDialogs : public TInterfacedObject, public IFMXDialogService {
+ public:
+  int Shown = 0;
+  TModalResult MessageDialog(const String&, TMsgDlgType, const TMsgDlgButtons&, TMsgDlgBtn, THelpContext) override {
+    ++Shown;
+    return mrNone;
   }
 };
 
@@ -113,9 +61,7 @@ TEST_F(LayoutGridInput, KeysMoveByCellLineAndPageInEachShape) {
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Rows << "x" << C.Cols << " key " << C.Key << " from " << C.From);
-    Form->Free();
-    Form = Create<TForm>(nullptr);
-    Form->SetBounds(0, 0, 640, 480);
+    NewForm();
     Build(20, C.Rows, C.Cols);
     if (C.Rows == 1) G->SetOrientation(cgoHorizontal);
     G->RecordPanel()->SetFocus();
@@ -164,6 +110,16 @@ TEST_F(LayoutGridInput, CtrlDeleteDeletesOnlyWhenAllowedAndConfirmedWithOk) {
   Dialogs->Answers.push_back(mrOk);
   Press(vkDelete, {ssCtrl});
   EXPECT_EQ(Data->RecordCount(), 4);
+
+  // A dialog closed without an answer keeps the record.
+  {
+    TPlatformServicesScope Scope;
+    auto* Dismissing = Create<TDismissingDialogs>();
+    TPlatformServices::Current().SetPlatformService(IFMXDialogService::IID, IPtr<IInterface>(Dismissing));
+    Press(vkDelete, {ssCtrl});
+    EXPECT_EQ(Dismissing->Shown, 1);
+    EXPECT_EQ(Data->RecordCount(), 4);
+  }
 
   // A read-only grid deletes nothing and asks nothing.
   G->SetReadOnly(true);
