@@ -48,6 +48,7 @@ namespace qv {
 
 class TqvDataGridController;
 class TqvLayoutGrid;
+class TqvLookupComboEdit;
 
 // The unit: registers the record panel's class.
 fmx::TUnit& Unit_qvLayoutGrid();
@@ -486,6 +487,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   void SetBindingsActive(bool Value);
   void UpdateCloneData(fmx::TStyledControl* Control, const fmx::String& FieldName, fmx::TValue& Value);
   fmx::TValue GetValue(const fmx::String& AFieldName, bool UseFormatting, fmx::TFmxObject* Control);
+  // The clone of a lookup combo edit of the panel: a new combo over the same lookup source.
+  fmx::TStyledControl* CloneLookupComboEdit(TqvLookupComboEdit* C);
 
   // --- painting (qvLayoutGridPaint.cpp) -------------------------------------------------------
   void DrawPanelBackground(fmx::TCanvas* Canvas, const fmx::TRectF& Rect, int32_t ACol, int32_t ARow, bool Active);

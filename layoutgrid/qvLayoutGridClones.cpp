@@ -8,6 +8,8 @@
 #include "bind/BindLinks.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "lookup/qvLookupComboEdit.h"
+#include "siblings/qvDataGrid.h"
 #include "siblings/qvEdit.h"
 #include "siblings/qvMemo.h"
 #include "layoutgrid/qvLayoutGridText.h"
@@ -21,10 +23,12 @@ namespace qv {
 
 using namespace fmx;
 
-// Lets the cell colour show through an editor: the pack's edit through a fully transparent back
-// colour override (kept across restyles), the memo edit without its background.
+// Lets the cell colour show through an editor: the lookup combo edit without its background part,
+// the pack's other edits through a fully transparent back colour override (kept across restyles),
+// the memo edit without its background.
 void TqvLayoutGrid::MakeEditorTransparent(TFmxObject* C) {
-  if (auto* E = dynamic_cast<TqvCustomEdit*>(C)) E->OverrideStyleSettings()->SetBackColor(TransparentEditorBack);
+  if (auto* L = dynamic_cast<TqvLookupComboEdit*>(C)) L->SetTransparent(true);
+  else if (auto* E = dynamic_cast<TqvCustomEdit*>(C)) E->OverrideStyleSettings()->SetBackColor(TransparentEditorBack);
   else if (auto* M = dynamic_cast<TqvMemoEdit*>(C)) M->SetTransparent(true);
 }
 
@@ -51,14 +55,19 @@ void TqvLayoutGrid::UpdateClones() {
         continue;
       }
       if (auto* C = dynamic_cast<TStyledControl*>(Child)) {
-        C->ApplyStyleLookup();
-        auto* K = dynamic_cast<TStyledControl*>(C->Clone(this));
-        if (!K) continue;
-        if (auto* E = dynamic_cast<TCustomEdit*>(K)) {
-          E->DefaultTextSettings()->Font()->Assign(E->Font());
-          E->SetControlType(TControlType::Styled);
+        TStyledControl* K = nullptr;
+        if (auto* L = dynamic_cast<TqvLookupComboEdit*>(C)) {
+          K = CloneLookupComboEdit(L);
+        } else {
+          C->ApplyStyleLookup();
+          K = dynamic_cast<TStyledControl*>(C->Clone(this));
+          if (!K) continue;
+          if (auto* E = dynamic_cast<TCustomEdit*>(K)) {
+            E->DefaultTextSettings()->Font()->Assign(E->Font());
+            E->SetControlType(TControlType::Styled);
+          }
+          if (FOptions.Contains(cgoTransparentEditorsForInactiveCell)) MakeEditorTransparent(K);
         }
-        if (FOptions.Contains(cgoTransparentEditorsForInactiveCell)) MakeEditorTransparent(K);
         if (FOptions.Contains(cgoTransparentEditorsForActiveCell)) MakeEditorTransparent(C);
         K->SetStored(false);
         K->SetVisible(false);
@@ -94,6 +103,25 @@ void TqvLayoutGrid::UpdateClones() {
   Walk(FPanel);
   InUpdatingClones = false;
   DirtyClones = false;
+}
+
+TStyledControl* TqvLayoutGrid::CloneLookupComboEdit(TqvLookupComboEdit* C) {
+  // Not a framework copy: a new combo with its own drop-down grid over the same lookup source,
+  // whose columns are made again from that source, so that it finds the display text of a key
+  // as the live combo does.
+  auto* K = Create<TqvLookupComboEdit>(this);
+  if (FOptions.Contains(cgoTransparentEditorsForInactiveCell)) MakeEditorTransparent(K);
+  K->SetShowMatchText(C->ShowMatchText());
+  K->SetLookupSource(C->LookupSource());
+  K->SetLookupField(C->LookupField());
+  if (TqvLookupComboListBox* Grid = K->DropDownGrid()) {
+    Grid->Columns()->Clear();
+    Grid->CreateDefaultGridColumns(false);
+  }
+  // The live combo's font and colours, so that the image looks like it.
+  K->TextSettings()->Assign(C->TextSettings());
+  K->SetStyledSettings(C->StyledSettings());
+  return K;
 }
 
 bool TqvLayoutGrid::ShortenAnimation(TFmxObject* AObject) {
@@ -137,7 +165,13 @@ void TqvLayoutGrid::SetBindingsActive(bool Value) {
 void TqvLayoutGrid::UpdateCloneData(TStyledControl* Control, const String& FieldName, TValue& Value) {
   TValue V = TValue(String());
   if (!FieldName.empty() && IsDataSet()) {
-    if (Is<TCustomEdit>(Control)) {
+    if (auto* L = dynamic_cast<TqvLookupComboEdit*>(Control)) {
+      // The field holds the key; the combo shows the display text of the key's record.
+      V = GetValue(FieldName, true, nullptr);
+      TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
+      if (TField* F = D ? D->FindField(FieldName) : nullptr) L->SetLookupValue(F->AsString());
+      else L->SetText(V.ToString());
+    } else if (Is<TCustomEdit>(Control)) {
       V = GetValue(FieldName, true, nullptr);
       Control->SetData(TValue(V.ToString()));
     } else {
