@@ -72,6 +72,31 @@ TEST_F(LayoutGridEditors, TransparencyOptionsReachClonesOrLiveEditors) {
   }
 }
 
+TEST_F(LayoutGridEditors, ABackColourFromCustomDrawingColoursItsOwnCellOnly) {
+  Build({});
+  auto* KE = CloneOf<TqvEdit>();
+  ASSERT_NE(KE, nullptr);
+  G->OnCustomDrawControl = [KE](TObject*, TqvCustomDrawControlAttributes* A) {
+    if (A->CloneClontrol() == KE && A->DataIndex() == 1) A->SetBackColor(0xFFFF0000);
+  };
+  G->Invalidate();
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+  auto RedPixels = [&](int Cell) {
+    TBitmap* B = G->GetPaintBitmap(Cell)->bitmap;
+    int Red = 0;
+    for (int Y = 0; Y < B->Height(); ++Y)
+      for (int X = 0; X < B->Width(); ++X) {
+        TAlphaColor P = B->GetPixel(X, Y);
+        if (((P >> 16) & 0xFF) > 180 && ((P >> 8) & 0xFF) < 80 && (P & 0xFF) < 80) ++Red;
+      }
+    return Red;
+  };
+  EXPECT_GT(RedPixels(1), 500);  // most of the 100 x 22 edit
+  EXPECT_EQ(RedPixels(2), 0);
+  EXPECT_EQ(KE->OverrideStyleSettings()->BackColor(), 0u);
+}
+
 TEST_F(LayoutGridEditors, MemoContentBoundsAddThePaddingScaled) {
   TStyleManager::SetStyleFromText(
       S("object TStyleContainer\n"
