@@ -494,6 +494,10 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   void DrawPanelBackground(fmx::TCanvas* Canvas, const fmx::TRectF& Rect, int32_t ACol, int32_t ARow, bool Active);
   float GetEffectiveLineThickness() const;
   bool UseAlternatingRow(int32_t CurRelRow) const;
+  // Cells are drawn into their own row bitmaps (at the bitmap's origin, scaled) with smooth
+  // scrolling and in all-records mode, whose images are always cell-sized; else into the work
+  // bitmap at their place in the grid.
+  bool PaintsIntoRowBitmaps() const;
 
   // --- bitmap cache (qvLayoutGridCache.cpp) ---------------------------------------------------
   bool SetPaintBitmapSize(bool Force);

@@ -79,7 +79,7 @@ class TCellOverrides {
 
 
 void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) {
-  const bool Smooth = FPaintOptions->SmoothScrolling();
+  const bool Smooth = PaintsIntoRowBitmaps();
   int32_t ACol = 0, ARow = 0;
   TRectF R = GetPanelBounds(PanelIndex, ACol, ARow, pbtInsidePanel);
   if (Smooth) {

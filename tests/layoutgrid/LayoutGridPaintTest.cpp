@@ -2,6 +2,7 @@
 // smooth and all-records mode and at scene scale 1 and 2; the live panel sits on the active cell;
 // a compose-only frame draws no cell, a cell listed for repaint is drawn once; custom drawing
 // changes one cell only; the indicator comes from the built-in style.
+#include <algorithm>
 #include <map>
 
 #include "LayoutGridTest.h"
@@ -77,6 +78,28 @@ class LayoutGridPaint : public LayoutGridTest {
     Shown.clear();
     Form->PaintTo(&Picture);
   }
+  // Where the text of a cached cell image is: the dark pixels of the cell's image (its row
+  // bitmap, or its rectangle of the work bitmap in direct mode).
+  std::vector<bool> Ink(int Cell) {
+    TBitmap* B;
+    TRect Area;
+    if (G->LoadAllRecords() || G->PaintOptions()->SmoothScrolling()) {
+      B = G->GetPaintBitmap(G->LoadAllRecords() ? G->TopRecNo + Cell : Cell)->bitmap;
+      Area = TRect(0, 0, B->Width(), B->Height());
+    } else {
+      B = G->FPaintBitmap;
+      int32_t Col, Row;
+      const TRectF R = G->GetPanelPaintBounds(Cell, Col, Row);
+      Area = TRect(int(R.Left), int(R.Top), int(R.Right), int(R.Bottom));
+    }
+    std::vector<bool> Mask;
+    for (int Y = Area.Top; Y < std::min(Area.Bottom, B->Height()); ++Y)
+      for (int X = Area.Left; X < std::min(Area.Right, B->Width()); ++X) {
+        const TAlphaColor P = B->GetPixel(X, Y);
+        Mask.push_back(((P >> 16) & 0xFF) < 100 && ((P >> 8) & 0xFF) < 100 && (P & 0xFF) < 100 && (P >> 24) > 200);
+      }
+    return Mask;
+  }
 };
 
 TEST_F(LayoutGridPaint, EveryVisibleCellShowsItsOwnRecordInEveryModeAndScale) {
@@ -86,7 +109,9 @@ TEST_F(LayoutGridPaint, EveryVisibleCellShowsItsOwnRecordInEveryModeAndScale) {
     bool Smooth;
   } Cases[] = {{"direct", qvpeDefault, false},
                {"smooth", qvpeDefault, true},
-               {"all records", qvpeLoadAllRecordBuffersAndCanvas, true}};
+               {"all records", qvpeLoadAllRecordBuffersAndCanvas, true},
+               {"all records drawn when shown", qvpeLoadAllRecordBuffers, true},
+               {"all records without smooth scrolling", qvpeLoadAllRecordBuffersAndCanvas, false}};
   for (float Scale : {1.0f, 2.0f}) {
     for (const TCase& C : Cases) {
       SCOPED_TRACE(testing::Message() << C.What << " at scale " << Scale);
@@ -107,12 +132,20 @@ TEST_F(LayoutGridPaint, EveryVisibleCellShowsItsOwnRecordInEveryModeAndScale) {
         ASSERT_EQ(Shown.count(Index), 1u) << "cell " << Cell;
         EXPECT_EQ(Shown[Index], u"Name" + IntToStr(First + Cell + 1)) << "cell " << Cell;
       }
+      // The cached images differ where their records' names differ: each shows its own text.
+      std::vector<std::vector<bool>> Images;
+      for (int Cell = 0; Cell < 4; ++Cell)
+        if (Cell != Active) Images.push_back(Ink(Cell));
+      for (size_t a = 0; a < Images.size(); ++a) {
+        EXPECT_GT(std::count(Images[a].begin(), Images[a].end(), true), 20) << "image " << a;
+        for (size_t b = a + 1; b < Images.size(); ++b) EXPECT_NE(Images[a], Images[b]) << a << " " << b;
+      }
       // The live panel sits on the active cell and shows the current record.
       int32_t Col, Row;
       EXPECT_EQ(G->RecordPanel()->BoundsRect(), G->GetPanelBounds(G->RelativeActiveRow(), Col, Row, pbtInsidePanel));
       EXPECT_TRUE(G->RecordPanel()->Visible());
       EXPECT_EQ(NameEdit->Text(), u"Name6");
-      if (C.Smooth) {
+      if (C.Smooth || G->LoadAllRecords()) {
         // Row bitmaps are one cell plus a margin, in device pixels; in all-records mode too.
         TBitmap* B = G->GetPaintBitmap(0)->bitmap;
         EXPECT_EQ(B->Width(), static_cast<int>(Round((G->GetEffectiveColWidth() + 2) * Scale)));

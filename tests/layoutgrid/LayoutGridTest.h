@@ -25,6 +25,7 @@ class TProbeGrid : public qv::TqvLayoutGrid {
   using TqvLayoutGrid::DirtyClones;
   using TqvLayoutGrid::DirtyPaint;
   using TqvLayoutGrid::FCloneControls;
+  using TqvLayoutGrid::FPaintBitmap;
   using TqvLayoutGrid::FPaintRowBitmaps;
   using TqvLayoutGrid::GetScrollingArea;
   using TqvLayoutGrid::GetVertViewportSize;
