@@ -8,6 +8,7 @@
 #include "ui/Effects.h"
 #include "ui/ObjectsExtra.h"
 #include "ui/StdCtrls.h"
+#include "ui/Styles.h"
 
 using namespace fmx;
 using namespace qv;
@@ -74,6 +75,41 @@ TEST_F(LayoutGridStyle, RestylingReplacesTheIndicatorAndReusesTheBuiltInStyle) {
   EXPECT_EQ(Paths, 1);
   EXPECT_EQ(OwnedOf(G, TLayout::StaticClass()), Styles);
   EXPECT_TRUE(Is<TPath>(G->ImageForIndicator));
+}
+
+TEST_F(LayoutGridStyle, AStyleWithoutPartsLeavesNoReferenceIntoTheOldOne) {
+  NewData(5);
+  auto* G = NewGrid(300, 300);
+  G->SetBindSource(Source);
+  ASSERT_NE(G->FSelection, nullptr);
+  ASSERT_NE(G->FBackground, nullptr);
+  ASSERT_NE(G->FHeaderText, nullptr);
+  // A style of the application's own with a content part only.
+  auto* Book = Create<TStyleBook>(Form);
+  Book->LoadFromText(S("object TStyleContainer\n"
+                       "  object TLayout\n"
+                       "    StyleName = 'bareframe'\n"
+                       "    object TLayout\n"
+                       "      StyleName = 'content'\n"
+                       "      Align = Client\n"
+                       "    end\n"
+                       "  end\n"
+                       "end\n"));
+  Form->SetStyleBook(Book);
+  G->SetStyleLookup(u"bareframe");
+  G->ApplyStyleLookup();
+  EXPECT_EQ(G->FSelection, nullptr);
+  EXPECT_EQ(G->FHeader, nullptr);
+  EXPECT_EQ(G->FBackground, nullptr);
+  EXPECT_EQ(G->FBackgroundBrush, nullptr);
+  // A custom style colours the indicator black, whatever the header text's colour.
+  ASSERT_NE(dynamic_cast<TText*>(G->FHeaderText), nullptr);
+  static_cast<TText*>(G->FHeaderText)->SetColor(0xFF00FF00);
+  EXPECT_EQ(G->GetEffectiveIndicatorColor(), TAlphaColor(0xFF000000));
+  // The cells are painted without background, selection or indicator column, from the clones.
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+  EXPECT_FALSE(G->DirtyPaint);
 }
 
 TEST_F(LayoutGridStyle, LineColourZeroKeepsMeaningTheStylesColour) {
