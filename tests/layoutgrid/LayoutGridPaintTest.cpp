@@ -25,8 +25,10 @@ class TCountingGrid : public TProbeGrid {
   QV_CLASS(TCountingGrid, TProbeGrid)
   using TProbeGrid::TProbeGrid;
   int Draws = 0;
+  std::vector<int32_t> Drawn;  // the indices drawn, in order
   void DrawPanel(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) override {
     ++Draws;
+    Drawn.push_back(PanelIndex);
     TProbeGrid::DrawPanel(Canvas, PanelIndex, DrawOptions);
   }
 };
@@ -174,6 +176,31 @@ TEST_F(LayoutGridPaint, ComposeOnlyFrameDrawsNoCellAndAListedCellIsDrawnOnce) {
   EXPECT_EQ(G->Draws, 2);
   EXPECT_TRUE(G->CellsToRepaint.empty());
   EXPECT_FALSE(G->DirtyPaint);
+}
+
+TEST_F(LayoutGridPaint, AllRecordsFramesComposeKeptImagesAndDrawEachRecordOnce) {
+  for (TqvPaintEfficiency Mode : {qvpeLoadAllRecordBuffers, qvpeLoadAllRecordBuffersAndCanvas}) {
+    SCOPED_TRACE(static_cast<int>(Mode));
+    Build(Mode, true, 1);
+    Paint();
+    G->Draws = 0;
+    Paint();  // every image of the page is kept: composed only
+    EXPECT_EQ(G->Draws, 0);
+    // Scrolling down a page brings four records in view; each is drawn once, even over
+    // several frames (the record that was active gets its clones once, too).
+    Data->MoveBy(7);
+    G->Drawn.clear();
+    Paint();
+    Paint();
+    std::map<int32_t, int> Times;
+    for (int32_t i : G->Drawn) ++Times[i];
+    for (int32_t Rec = 4; Rec < 8; ++Rec) EXPECT_EQ(Times[Rec], 1) << "record " << Rec;
+    for (const auto& [Rec, N] : Times) EXPECT_EQ(N, 1) << "record " << Rec;
+    G->Free();
+    Bindings->Free();
+    Source->Free();
+    Data->Free();
+  }
 }
 
 TEST_F(LayoutGridPaint, AllRecordsModeKeepsImagesOnlyAroundThePage) {
