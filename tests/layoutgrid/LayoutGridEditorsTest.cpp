@@ -72,6 +72,37 @@ TEST_F(LayoutGridEditors, TransparencyOptionsReachClonesOrLiveEditors) {
   }
 }
 
+TEST_F(LayoutGridEditors, BoundEditAndMemoClonesShowEachRecordsText) {
+  Build(TqvLayoutGridOptions::FromBits(DefaultLayoutGridOptionBits));
+  auto* Bindings = Create<TBindingsList>(Form);
+  for (TControl* C : {static_cast<TControl*>(Edit), static_cast<TControl*>(Memo)}) {
+    auto* L = Create<TLinkControlToField>(Bindings);
+    L->SetDataSource(Source);
+    L->SetFieldName(u"Name");
+    L->SetControl(C);
+    L->SetActive(true);
+  }
+  std::map<std::pair<int, bool>, String> Shown;  // (cell, memo) -> the clone's text
+  G->OnCustomDrawControl = [&](TObject*, TqvCustomDrawControlAttributes* A) {
+    if (auto* E = dynamic_cast<TqvEdit*>(A->CloneClontrol())) Shown[{A->DataIndex(), false}] = E->Text();
+    if (auto* M = dynamic_cast<TqvMemoEdit*>(A->CloneClontrol())) Shown[{A->DataIndex(), true}] = M->Text();
+  };
+  G->NeedStyleLookup();
+  G->ApplyStyleLookup();  // the clones are made again, now bound
+  Data->MoveBy(3);
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+  ASSERT_EQ(G->RelativeActiveRow(), 2);  // records 2, 3 and 4 in view
+  for (bool IsMemo : {false, true}) {
+    EXPECT_EQ(Shown[std::make_pair(0, IsMemo)], u"Name2") << IsMemo;
+    EXPECT_EQ(Shown[std::make_pair(1, IsMemo)], u"Name3") << IsMemo;
+  }
+  EXPECT_EQ(Edit->Text(), u"Name4");
+  EXPECT_EQ(Memo->Text(), u"Name4");
+  // A field the data set lacks shows as such.
+  EXPECT_EQ(G->GetValue(u"Price", true, nullptr).ToString(), u"Field <Price> Not Found");
+}
+
 TEST_F(LayoutGridEditors, ABackColourFromCustomDrawingColoursItsOwnCellOnly) {
   Build({});
   auto* KE = CloneOf<TqvEdit>();
