@@ -1,6 +1,7 @@
-// Scrolling a layout grid over 10,000 records one record at a time, with a paint of the form per
-// step, in each paint mode (direct, smooth, all records) at scene scale 1 and 2. Reports the time
-// per step, the cells drawn per step and the peak bytes of cached images. The peer is a plain
+// Scrolling a layout grid over 10,000 records (and over 1,000, to show how the cost grows with
+// the record count) one record at a time, with a paint of the form per step, in each paint mode
+// (direct, smooth, all records) at scene scale 1 and 2. Reports the time per step, the cells
+// drawn per step and the peak bytes of cached images. The peer is a plain
 // page renderer on the same canvas (Cairo underneath) that draws every visible record's
 // background and name from scratch at each step through a data link of its own; both sides must
 // show the same records at the end, and the ratio of the grid's time to the peer's is reported.
@@ -25,13 +26,13 @@ using namespace fmx;
 
 namespace {
 
-constexpr int Records = 10000;
 constexpr int Rows = 8;
 
 // The grid, counting the cells it draws.
 class TBenchGrid : public qv::TqvLayoutGrid {
  public:
   using TqvLayoutGrid::TqvLayoutGrid;
+  using TqvLayoutGrid::TopRecNo;
   int64_t Draws = 0;
   void DrawPanel(TCanvas* Canvas, int32_t PanelIndex, qv::TqvLayoutGridDrawOptions DrawOptions) override {
     ++Draws;
@@ -52,7 +53,7 @@ std::vector<String> WindowNames(TDataLink* Link, TField* Name) {
 }
 
 // The peer: the page drawn from scratch, one filled cell and one text per record.
-double PeerMicrosPerStep(TMemDataSet* Data, float Scale, std::vector<String>& Shown) {
+double PeerMicrosPerStep(TMemDataSet* Data, int Records, float Scale, std::vector<String>& Shown) {
   TDataLink Link;
   auto* Source = Create<TDataSource>(nullptr);
   Source->SetDataSet(Data);
@@ -91,6 +92,7 @@ void BM_LayoutGridScrollStep(benchmark::State& State) {
   const auto Mode = static_cast<qv::TqvPaintEfficiency>(State.range(0) == 2 ? 2 : 0);
   const bool Smooth = State.range(0) != 0;
   const float Scale = static_cast<float>(State.range(1));
+  const int Records = static_cast<int>(State.range(2));
   InitializeUnit(Unit_UI());
   InitializeUnit(Unit_Bind());
   InitializeUnit(qv::Unit_qvLayoutGrid());
@@ -144,14 +146,15 @@ void BM_LayoutGridScrollStep(benchmark::State& State) {
   TField* Name = Data->FieldByName(u"Name");
   std::vector<String> GridShows;
   if (G->LoadAllRecords()) {
-    // Every record is buffered: the page starts RelativeActiveRow records before the current one.
-    const int First = Data->RecNo() - G->RelativeActiveRow();
-    for (int i = 0; i < Rows; ++i) GridShows.push_back(u"Record " + IntToStr(First + i));
+    // Every record has a buffer of the grid's data link; the page starts at TopRecNo.
+    const std::vector<String> All = WindowNames(G->DataLink(), Name);
+    for (int i = G->TopRecNo; i < G->TopRecNo + Rows && i < static_cast<int>(All.size()); ++i)
+      GridShows.push_back(All[i]);
   } else {
     GridShows = WindowNames(G->DataLink(), Name);
   }
   std::vector<String> PeerShows;
-  const double PeerMicros = PeerMicrosPerStep(Data, Scale, PeerShows);
+  const double PeerMicros = PeerMicrosPerStep(Data, Records, Scale, PeerShows);
   if (GridShows != PeerShows) State.SkipWithError("the grid and the peer show different records");
   const double GridMicros = std::chrono::duration<double, std::micro>(End - Start).count() / Steps;
   State.counters["grid us/step"] = GridMicros;
@@ -162,11 +165,17 @@ void BM_LayoutGridScrollStep(benchmark::State& State) {
   FinalizeUnits();
 }
 
-// Modes: 0 direct, 1 smooth, 2 all records; scales 1 and 2. One iteration is one record.
+// Modes: 0 direct, 1 smooth, 2 all records; scales 1 and 2; 1,000 and 10,000 records. One
+// iteration is one step, from the first record to the last.
 BENCHMARK(BM_LayoutGridScrollStep)
-    ->ArgsProduct({{0, 1, 2}, {1, 2}})
-    ->ArgNames({"mode", "scale"})
-    ->Iterations(Records - 1)
+    ->ArgsProduct({{0, 1, 2}, {1, 2}, {1000}})
+    ->ArgNames({"mode", "scale", "records"})
+    ->Iterations(1000 - 1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutGridScrollStep)
+    ->ArgsProduct({{0, 1, 2}, {1, 2}, {10000}})
+    ->ArgNames({"mode", "scale", "records"})
+    ->Iterations(10000 - 1)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
