@@ -2,10 +2,14 @@
 // replaced rather than added, the built-in extra style is cloned once, the previous clones are
 // freed, and LineColor 0 keeps meaning the style's line colour. Also the painting of a clone
 // through its source control's effect.
+#include <map>
+
 #include "LayoutGridTest.h"
 #include "foundation/qvCommon.h"
+#include "ui/Ani.h"
 #include "ui/Edit.h"
 #include "ui/Effects.h"
+#include "ui/Objects.h"
 #include "ui/ObjectsExtra.h"
 #include "ui/StdCtrls.h"
 #include "ui/Styles.h"
@@ -52,6 +56,52 @@ TEST_F(LayoutGridStyle, RestylingRebuildsTheClonesWithoutLeavingTheOldOnes) {
     EXPECT_FALSE(K->Stored());
     EXPECT_EQ(K->ClassType(), P.Value->ClassType());
   }
+}
+
+TEST_F(LayoutGridStyle, TheWalkCopiesControlsInLayoutsButNotTheLayoutsOrBareShapes) {
+  auto* G = NewGrid();
+  auto* Box = Create<TLayout>(Form);
+  Box->SetParent(G->RecordPanel());
+  auto* First = Create<TEdit>(Form);
+  First->SetParent(Box);
+  auto* Second = Create<TEdit>(Form);
+  Second->SetParent(Box);
+  auto* Inner = Create<TRectangle>(Form);  // a shape inside a layout is copied
+  Inner->SetParent(Box);
+  auto* Bare = Create<TRectangle>(Form);  // one directly on the panel is not
+  Bare->SetParent(G->RecordPanel());
+  auto* Go = Create<TButton>(Form);
+  Go->SetParent(G->RecordPanel());
+  Go->SetText(u"Go");
+  auto* Fade = Create<TFloatAnimation>(Form);
+  Fade->SetParent(Go);
+  Fade->SetDuration(0.2f);
+  std::vector<TFmxObject*> Reported;
+  G->OnAfterCreateClonedControl = [&](TObject*, TFmxObject* Orig, TFmxObject*, const String& FieldName) {
+    Reported.push_back(Orig);
+    EXPECT_TRUE(FieldName.empty());
+  };
+  G->UpdateClones();
+  std::map<TFmxObject*, TFmxObject*> CloneOf;
+  for (const auto& P : G->FCloneControls->ToArray()) CloneOf[P.Value] = P.Key;
+  EXPECT_EQ(CloneOf.size(), 4u);
+  EXPECT_EQ(CloneOf.count(Box), 0u);
+  EXPECT_EQ(CloneOf.count(Bare), 0u);
+  for (TFmxObject* C : {static_cast<TFmxObject*>(First), static_cast<TFmxObject*>(Second),
+                        static_cast<TFmxObject*>(Inner), static_cast<TFmxObject*>(Go)})
+    ASSERT_EQ(CloneOf.count(C), 1u) << StringToUtf8(C->ClassName());
+  // Only styled controls go through the clone hook.
+  EXPECT_EQ(Reported, (std::vector<TFmxObject*>{First, Second, Go}));
+  // An unbound button keeps its text; its animation finishes at once in the copy only.
+  auto* GoClone = dynamic_cast<TButton*>(CloneOf[Go]);
+  ASSERT_NE(GoClone, nullptr);
+  EXPECT_EQ(GoClone->Text(), u"Go");
+  TAnimation* CopyFade = nullptr;
+  for (TFmxObject* C : GoClone->Children())
+    if (auto* A = dynamic_cast<TAnimation*>(C)) CopyFade = A;
+  ASSERT_NE(CopyFade, nullptr);
+  EXPECT_LT(CopyFade->Duration(), 1.0e-7f);
+  EXPECT_FLOAT_EQ(Fade->Duration(), 0.2f);
 }
 
 TEST_F(LayoutGridStyle, AnEmptyPanelLeavesTheClonesDirty) {
