@@ -178,6 +178,21 @@ TEST_F(LayoutGridPaint, ComposeOnlyFrameDrawsNoCellAndAListedCellIsDrawnOnce) {
   EXPECT_FALSE(G->DirtyPaint);
 }
 
+TEST_F(LayoutGridPaint, DirectFramesRedrawTheActiveCellOnlyAndReadOnlyShowsItsClones) {
+  Build(qvpeDefault, false, 1);
+  Data->MoveBy(1);
+  Paint();
+  G->Drawn.clear();
+  Paint();  // the work bitmap holds every inactive cell: only the active one is drawn again
+  EXPECT_EQ(G->Drawn, (std::vector<int32_t>{1}));
+  EXPECT_EQ(Shown.count(1), 0u);  // the live panel covers it: no clones
+  // Read-only: no live panel, so the active cell is drawn from clones like the others.
+  G->SetReadOnly(true);
+  G->Invalidate();
+  Paint();
+  EXPECT_EQ(Shown[1], u"Name2");
+}
+
 TEST_F(LayoutGridPaint, AllRecordsFramesComposeKeptImagesAndDrawEachRecordOnce) {
   for (TqvPaintEfficiency Mode : {qvpeLoadAllRecordBuffers, qvpeLoadAllRecordBuffersAndCanvas}) {
     SCOPED_TRACE(static_cast<int>(Mode));
