@@ -306,6 +306,33 @@ TEST_F(LayoutGridPaint, CustomDrawingChangesItsOwnCellOnly) {
   EXPECT_EQ(RedPixels(2), 0);
 }
 
+TEST_F(LayoutGridPaint, AHandlerCanReplaceACellsDrawingAndAHiddenControlIsInNoCell) {
+  Build(qvpeDefault, true, 1);
+  G->OnCustomDrawControl = [](TObject*, TqvCustomDrawControlAttributes* A) {
+    if (A->DataIndex() != 1) return;
+    A->SetDoDefaultDrawContents(false);  // the handler draws the cell's control itself
+    TBrush Blue(TBrushKind::Solid, 0xFF0000FF);
+    A->Canvas()->FillRect(A->DrawRect(), 0, 0, AllCorners, 1, &Blue);
+  };
+  Paint();
+  auto Count = [](const std::vector<bool>& M) { return std::count(M.begin(), M.end(), true); };
+  auto BluePixels = [&](int Cell) {
+    TBitmap* B = G->GetPaintBitmap(Cell)->bitmap;
+    int N = 0;
+    for (int Y = 0; Y < B->Height(); ++Y)
+      for (int X = 0; X < B->Width(); ++X) N += B->GetPixel(X, Y) == 0xFF0000FF;
+    return N;
+  };
+  EXPECT_EQ(BluePixels(1), 150 * 26);  // the edit's rectangle, and no text over it
+  EXPECT_EQ(BluePixels(2), 0);
+  EXPECT_GT(Count(Ink(2)), 50);
+  // Hidden on the live panel, the edit is in no cell image.
+  NameEdit->SetVisible(false);
+  G->Invalidate();
+  Paint();
+  EXPECT_LT(Count(Ink(2)), 5);  // no text, no frame
+}
+
 TEST_F(LayoutGridPaint, TheBuiltInStyleGivesTheIndicatorImage) {
   Build(qvpeDefault, true, 1);
   ASSERT_NE(G->ImageForIndicator, nullptr);
