@@ -7,7 +7,7 @@
 // show the same records at the end, and the ratio of the grid's time to the peer's is reported.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "bind/BindDBScope.h"
@@ -27,6 +27,14 @@ using namespace fmx;
 namespace {
 
 constexpr int Rows = 8;
+
+// Microseconds of processor time of this thread: the machine may be shared, so both sides are
+// timed by the work they do rather than by the wall clock.
+double ThreadMicros() {
+  timespec T{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) * 1e6 + static_cast<double>(T.tv_nsec) / 1e3;
+}
 
 // The grid, counting the cells it draws.
 class TBenchGrid : public qv::TqvLayoutGrid {
@@ -63,7 +71,7 @@ double PeerMicrosPerStep(TMemDataSet* Data, int Records, float Scale, std::vecto
   TBitmap Page(static_cast<int>(300 * Scale), static_cast<int>(400 * Scale));
   TBrush Back(TBrushKind::Solid, 0xFFF4F4F4);
   Data->First();
-  auto Start = std::chrono::steady_clock::now();
+  const double Start = ThreadMicros();
   for (int Step = 1; Step < Records; ++Step) {
     Data->Next();
     TCanvas* C = Page.Canvas();
@@ -81,11 +89,11 @@ double PeerMicrosPerStep(TMemDataSet* Data, int Records, float Scale, std::vecto
     Link.SetActiveRecord(Saved);
     C->EndScene();
   }
-  auto End = std::chrono::steady_clock::now();
+  const double End = ThreadMicros();
   Shown = WindowNames(&Link, Name);
   Link.SetDataSource(nullptr);
   Source->Free();
-  return std::chrono::duration<double, std::micro>(End - Start).count() / (Records - 1);
+  return (End - Start) / (Records - 1);
 }
 
 void BM_LayoutGridScrollStep(benchmark::State& State) {
@@ -131,13 +139,13 @@ void BM_LayoutGridScrollStep(benchmark::State& State) {
 
   G->Draws = 0;
   int64_t Peak = G->CachedBitmapBytes();
-  auto Start = std::chrono::steady_clock::now();
+  const double Start = ThreadMicros();
   for (auto _ : State) {
     Data->Next();
     Form->PaintTo(&Picture);
     Peak = std::max(Peak, G->CachedBitmapBytes());
   }
-  auto End = std::chrono::steady_clock::now();
+  const double End = ThreadMicros();
   const double Steps = static_cast<double>(State.iterations());
   State.counters["draws/step"] = static_cast<double>(G->Draws) / Steps;
   State.counters["peak bitmap bytes"] = static_cast<double>(Peak);
@@ -154,9 +162,11 @@ void BM_LayoutGridScrollStep(benchmark::State& State) {
     GridShows = WindowNames(G->DataLink(), Name);
   }
   std::vector<String> PeerShows;
+  // The grid lets go of the data set first, so that the peer's steps do not move its link too.
+  G->SetBindSource(nullptr);
   const double PeerMicros = PeerMicrosPerStep(Data, Records, Scale, PeerShows);
   if (GridShows != PeerShows) State.SkipWithError("the grid and the peer show different records");
-  const double GridMicros = std::chrono::duration<double, std::micro>(End - Start).count() / Steps;
+  const double GridMicros = (End - Start) / Steps;
   State.counters["grid us/step"] = GridMicros;
   State.counters["peer us/step"] = PeerMicros;
   State.counters["grid/peer"] = GridMicros / PeerMicros;
