@@ -117,6 +117,14 @@ TStyledControl* TqvLayoutGrid::CloneLookupComboEdit(TqvLookupComboEdit* C) {
   if (TqvLookupComboListBox* Grid = K->DropDownGrid()) {
     Grid->Columns()->Clear();
     Grid->CreateDefaultGridColumns(false);
+    // The combo shows its first column's field: a live combo with designed columns is followed
+    // column by column, so that the copy does not show another field than the live one.
+    TqvGridColumns* Designed = C->DropDownColumns();
+    if (Designed && Designed->GetCount() > 0) {
+      Grid->Columns()->Clear();
+      for (int32_t i = 0; i < Designed->GetCount(); ++i)
+        Grid->Columns()->Add()->SetFieldName(Designed->GetColumn(i)->FieldName());
+    }
   }
   // The live combo's font and colours, so that the image looks like it.
   K->TextSettings()->Assign(C->TextSettings());

@@ -170,14 +170,20 @@ class LayoutGridLookup : public LayoutGridTest {
     UnregisterObservableMember({TqvLookupComboEdit::StaticClass()});
     LayoutGridTest::TearDown();
   }
-  void Build(TqvLayoutGridOptions Options) {
+  // With KeyFirst the cities' key comes before the name, and the live combo gets a designed
+  // column for the name.
+  void Build(TqvLayoutGridOptions Options, bool KeyFirst = false) {
     Cities = Create<TMemDataSet>(Form);
+    if (KeyFirst) Cities->FieldDefs()->Add(u"ID", ftInteger);
     Cities->FieldDefs()->Add(u"Name", ftString, 20);
-    Cities->FieldDefs()->Add(u"ID", ftInteger);
+    if (!KeyFirst) Cities->FieldDefs()->Add(u"ID", ftInteger);
     Cities->CreateDataSet();
     const std::pair<const char16_t*, int> Rows[] = {
         {u"Cardiff", 3}, {u"Aberdeen", 1}, {u"Bristol", 2}, {u"Aberystwyth", 4}, {u"Dundee", 5}};
-    for (auto& [N, I] : Rows) Cities->AppendRecord({Variant(String(N)), Variant(I)});
+    for (auto& [N, I] : Rows) {
+      if (KeyFirst) Cities->AppendRecord({Variant(I), Variant(String(N))});
+      else Cities->AppendRecord({Variant(String(N)), Variant(I)});
+    }
     Cities->First();
     auto* CitySource = Create<TBindSourceDB>(Form);
     CitySource->SetDataSet(Cities);
@@ -196,6 +202,7 @@ class LayoutGridLookup : public LayoutGridTest {
     Combo->SetParent(G->RecordPanel());
     Combo->SetBounds(5, 5, 150, 22);
     Combo->SetLookupField(u"ID");
+    if (KeyFirst) Combo->DropDownColumns()->Add()->SetFieldName(u"Name");
     Combo->SetLookupSource(CitySource);
     Combo->SetShowMatchText(true);
     auto* L = Create<TLinkControlToField>(Create<TBindingsList>(Form));
@@ -260,6 +267,18 @@ TEST_F(LayoutGridLookup, TheCloneIsANewComboOverTheSameSourceShowingEachRecordsC
   for (int i = 0; i < G->ComponentCount(); ++i)
     if (Is<TqvLookupComboEdit>(G->Components(i))) ++Combos;
   EXPECT_EQ(Combos, 1);
+}
+
+TEST_F(LayoutGridLookup, TheCloneFollowsTheLiveCombosDesignedColumns) {
+  Build(TqvLayoutGridOptions::FromBits(DefaultLayoutGridOptionBits), true);
+  Paint();
+  TqvLookupComboEdit* K = Clone();
+  ASSERT_NE(K, nullptr);
+  ASSERT_EQ(K->DropDownColumns()->GetCount(), 1);
+  EXPECT_EQ(K->DropDownColumns()->GetColumn(0)->FieldName(), u"Name");
+  EXPECT_EQ(Combo->Text(), u"Cardiff");
+  EXPECT_EQ(Shown[1], u"Aberdeen");
+  EXPECT_EQ(Shown[2], u"Bristol");
 }
 
 }  // namespace
