@@ -489,6 +489,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   fmx::TValue GetValue(const fmx::String& AFieldName, bool UseFormatting, fmx::TFmxObject* Control);
   // The clone of a lookup combo edit of the panel: a new combo over the same lookup source.
   fmx::TStyledControl* CloneLookupComboEdit(TqvLookupComboEdit* C);
+  // A control of the panel is being freed: its clones go with it.
+  void CloneSourceFreed(fmx::TComponent* Source);
 
   // --- painting (qvLayoutGridPaint.cpp) -------------------------------------------------------
   void DrawPanelBackground(fmx::TCanvas* Canvas, const fmx::TRectF& Rect, int32_t ACol, int32_t ARow, bool Active);

@@ -76,6 +76,7 @@ void TqvLayoutGrid::UpdateClones() {
         K->SetAdjustType(TAdjustType::None);
         ShortenAnimation(K);
         FCloneControls->Add(K, C);
+        C->FreeNotification(this);  // a control freed from the panel takes its clone along
         if (GetBinding(C, FieldName)) {
           // The field name travels with the clone, for the cell painting.
           K->SetTagString(FieldName);
@@ -96,6 +97,7 @@ void TqvLayoutGrid::UpdateClones() {
             KC->SetParent(this);
           }
           FCloneControls->Add(K, C);
+          C->FreeNotification(this);
         }
       }
     }
@@ -130,6 +132,21 @@ TStyledControl* TqvLayoutGrid::CloneLookupComboEdit(TqvLookupComboEdit* C) {
   K->TextSettings()->Assign(C->TextSettings());
   K->SetStyledSettings(C->StyledSettings());
   return K;
+}
+
+void TqvLayoutGrid::CloneSourceFreed(TComponent* Source) {
+  std::vector<TFmxObject*> Orphans;
+  for (const auto& P : *FCloneControls)
+    if (P.Value == Source) Orphans.push_back(P.Key);
+  if (Orphans.empty()) return;
+  for (TFmxObject* K : Orphans) {
+    FCloneControls->Remove(K);
+    if (CustomDrawAttributes && CustomDrawAttributes->CloneClontrol() == K) CustomDrawAttributes->SetCloneClontrol(nullptr);
+    if (!IsDestroying()) K->Free();  // else the grid frees what it owns itself
+  }
+  if (CustomDrawAttributes && CustomDrawAttributes->Control() == Source) CustomDrawAttributes->SetControl(nullptr);
+  // The cell images still show the control: they are drawn again.
+  if (!IsDestroying()) Invalidate();
 }
 
 bool TqvLayoutGrid::ShortenAnimation(TFmxObject* AObject) {

@@ -104,6 +104,27 @@ TEST_F(LayoutGridStyle, TheWalkCopiesControlsInLayoutsButNotTheLayoutsOrBareShap
   EXPECT_FLOAT_EQ(Fade->Duration(), 0.2f);
 }
 
+TEST_F(LayoutGridStyle, AControlFreedFromThePanelTakesItsCloneAlong) {
+  NewData(5);
+  auto* G = NewGrid();
+  auto* Keep = Create<TEdit>(Form);
+  Keep->SetParent(G->RecordPanel());
+  auto* Gone = Create<TButton>(Form);
+  Gone->SetParent(G->RecordPanel());
+  Gone->Position()->SetY(30);
+  G->SetBindSource(Source);
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+  ASSERT_EQ(G->FCloneControls->Count(), 2);
+  Gone->Free();
+  EXPECT_EQ(G->FCloneControls->Count(), 1);
+  EXPECT_EQ(OwnedOf(G, TButton::StaticClass()), 0);
+  G->Invalidate();
+  Form->PaintTo(&Picture);  // painted from the remaining clone only
+  ASSERT_EQ(G->FCloneControls->Count(), 1);
+  EXPECT_EQ(G->FCloneControls->ToArray()[0].Value, Keep);
+}
+
 TEST_F(LayoutGridStyle, AnEmptyPanelLeavesTheClonesDirty) {
   auto* G = NewGrid();
   G->UpdateClones();
