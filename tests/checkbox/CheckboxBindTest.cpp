@@ -5,8 +5,8 @@
 
 #include "CheckboxTest.h"
 #include "bind/BindDBScope.h"
-#include "bind/BindEditors.h"
 #include "bind/BindLinks.h"
+#include "bind/qvBindEditors.h"
 #include "data/MemDataSet.h"
 
 namespace checkboxtest {
@@ -20,9 +20,8 @@ class CheckboxBindTest : public CheckboxFormTest {
 
   void SetUp() override {
     CheckboxFormTest::SetUp();
-    // Until the binding editors register it, the test registers the check box's and switch's
-    // bound member.
-    RegisterObservableMember({qv::TqvCheckbox::StaticClass(), qv::TqvSwitch::StaticClass()}, u"BindValue", u"FMX");
+    // The binding editors register the check box's and switch's bound member.
+    InitializeUnit(qv::Unit_qvBindEditors());
     DataSet = Create<TMemDataSet>(Form);
     DataSet->FieldDefs()->Add(u"Name", ftString, 20);
     DataSet->FieldDefs()->Add(u"Paid", ftString, 1);
@@ -34,10 +33,6 @@ class CheckboxBindTest : public CheckboxFormTest {
     DataSet->First();
     Source = Create<TBindSourceDB>(Form);
     Source->SetDataSet(DataSet);
-  }
-  void TearDown() override {
-    UnregisterObservableMember({qv::TqvCheckbox::StaticClass(), qv::TqvSwitch::StaticClass()});
-    CheckboxFormTest::TearDown();
   }
   TLinkControlToField* Link(TComponent* Control, const String& Field) {
     auto* L = Create<TLinkControlToField>(Form);

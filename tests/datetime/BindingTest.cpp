@@ -2,8 +2,8 @@
 // edit link, and date and date-time edits bound to an in-memory data set end to end.
 #include "DateTimeTestUtil.h"
 #include "bind/BindDBScope.h"
-#include "bind/BindEditors.h"
 #include "bind/BindLinks.h"
+#include "bind/qvBindEditors.h"
 #include "data/MemDataSet.h"
 #include "rtl/Variants.h"
 
@@ -116,7 +116,7 @@ class BoundEdits : public TDateTimeTest {
  protected:
   void SetUp() override {
     TDateTimeTest::SetUp();
-    RegisterObservableMember({TqvCalendarEdit::StaticClass()}, u"BindValue", u"FMX");
+    InitializeUnit(Unit_qvBindEditors());  // registers the edit's bound member
     Data = Create<TMemDataSet>(Form);
     Data->FieldDefs()->Add(u"Day", ftDate);
     Data->FieldDefs()->Add(u"Stamp", ftDateTime);
@@ -128,10 +128,6 @@ class BoundEdits : public TDateTimeTest {
     Source = Create<TBindSourceDB>(Form);
     Source->SetDataSet(Data);
     Bindings = Create<TBindingsList>(Form);
-  }
-  void TearDown() override {
-    UnregisterObservableMember({TqvCalendarEdit::StaticClass()});
-    TDateTimeTest::TearDown();
   }
   TLinkControlToField* Link(TComponent* Control, const String& Field) {
     auto* L = Create<TLinkControlToField>(Bindings);

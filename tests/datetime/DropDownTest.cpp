@@ -3,8 +3,8 @@
 // edit bound to an in-memory data set.
 #include "DateTimeTestUtil.h"
 #include "bind/BindDBScope.h"
-#include "bind/BindEditors.h"
 #include "bind/BindLinks.h"
+#include "bind/qvBindEditors.h"
 #include "data/MemDataSet.h"
 #include "foundation/qvSystem.h"
 #include "rtl/ClassReg.h"
@@ -194,7 +194,7 @@ class BoundKeys : public TDateTimeTest {
  protected:
   void SetUp() override {
     TDateTimeTest::SetUp();
-    RegisterObservableMember({TqvCalendarEdit::StaticClass()}, u"BindValue", u"FMX");
+    InitializeUnit(Unit_qvBindEditors());  // registers the edit's bound member
     Data = Create<TMemDataSet>(Form);
     Data->FieldDefs()->Add(u"Day", ftDate);
     Data->CreateDataSet();
@@ -209,10 +209,6 @@ class BoundKeys : public TDateTimeTest {
     Link->SetFieldName(u"Day");
     Link->SetControl(Edit);
     Link->SetActive(true);
-  }
-  void TearDown() override {
-    UnregisterObservableMember({TqvCalendarEdit::StaticClass()});
-    TDateTimeTest::TearDown();
   }
   TMemDataSet* Data = nullptr;
   TBindSourceDB* Source = nullptr;

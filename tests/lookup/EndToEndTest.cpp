@@ -1,8 +1,8 @@
 // A lookup combo on a form, bound to the key field of an orders data set through the binding
 // framework's "LookupValue" member: typing, the drop-down, Escape, and leaving.
 #include "LookupTestUtil.h"
-#include "bind/BindEditors.h"
 #include "bind/BindLinks.h"
+#include "bind/qvBindEditors.h"
 #include "ui/Edit.h"
 
 using namespace fmx;
@@ -15,8 +15,7 @@ class EndToEnd : public TLookupTest {
  protected:
   void SetUp() override {
     TLookupTest::SetUp();
-    // The binding editors' unit registers this for real; until then the fixture does.
-    RegisterObservableMember({TqvLookupComboEdit::StaticClass()}, u"LookupValue", u"FMX");
+    InitializeUnit(Unit_qvBindEditors());  // registers the combo's "LookupValue"
     Orders = Create<TMemDataSet>(Form);
     Orders->FieldDefs()->Add(u"Order", ftInteger);
     Orders->FieldDefs()->Add(u"CityID", ftInteger);
@@ -35,10 +34,6 @@ class EndToEnd : public TLookupTest {
     L->SetControl(Combo);
     L->SetTrack(false);  // the value is written when the combo is left
     L->SetActive(true);
-  }
-  void TearDown() override {
-    UnregisterObservableMember({TqvLookupComboEdit::StaticClass()});
-    TLookupTest::TearDown();
   }
   int CityID() const { return Orders->FieldByName(u"CityID")->AsInteger(); }
   TMemDataSet* Orders = nullptr;
