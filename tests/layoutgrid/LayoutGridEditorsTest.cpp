@@ -5,8 +5,8 @@
 #include <map>
 
 #include "LayoutGridTest.h"
-#include "bind/BindEditors.h"
 #include "bind/BindLinks.h"
+#include "bind/qvBindEditors.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "siblings/qvEdit.h"
 #include "siblings/qvMemo.h"
@@ -164,11 +164,7 @@ class LayoutGridLookup : public LayoutGridTest {
 
   void SetUp() override {
     LayoutGridTest::SetUp();
-    RegisterObservableMember({TqvLookupComboEdit::StaticClass()}, u"LookupValue", u"FMX");
-  }
-  void TearDown() override {
-    UnregisterObservableMember({TqvLookupComboEdit::StaticClass()});
-    LayoutGridTest::TearDown();
+    InitializeUnit(Unit_qvBindEditors());  // registers the combo's "LookupValue"
   }
   // With KeyFirst the cities' key comes before the name, and the live combo gets a designed
   // column for the name.
