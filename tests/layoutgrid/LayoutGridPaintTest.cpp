@@ -333,6 +333,41 @@ TEST_F(LayoutGridPaint, AHandlerCanReplaceACellsDrawingAndAHiddenControlIsInNoCe
   EXPECT_LT(Count(Ink(2)), 5);  // no text, no frame
 }
 
+TEST_F(LayoutGridPaint, AlternateCellsAreStripedExceptInAMultiGrid) {
+  struct TCase {
+    const char* What;
+    int Cols, Rows;
+    bool Even;
+    int Darker, Lighter;  // two inactive cells
+  } Cases[] = {{"rows", 1, 4, false, 1, 2},
+               {"rows, even ones", 1, 4, true, 2, 1},
+               {"columns of a single row", 4, 1, false, 1, 2},
+               {"multi grid", 2, 2, false, -1, -1}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Build(qvpeDefault, true, 1, C.Cols, C.Rows);
+    G->SetOptions(G->Options() + cgoAlternatingRow);
+    G->AlternatingEven = C.Even;
+    G->Invalidate();
+    Paint();
+    // A pixel of the cell's background away from the edit and the lines.
+    auto Back = [&](int Cell) {
+      TBitmap* B = G->GetPaintBitmap(Cell)->bitmap;
+      return B->GetPixel(B->Width() - 12, B->Height() - 8) & 0xFF;
+    };
+    if (C.Darker < 0) {
+      EXPECT_EQ(Back(1), Back(2));
+      EXPECT_EQ(Back(1), Back(3));
+    } else {
+      EXPECT_LT(Back(C.Darker), Back(C.Lighter));
+    }
+    G->Free();
+    Bindings->Free();
+    Source->Free();
+    Data->Free();
+  }
+}
+
 TEST_F(LayoutGridPaint, TheBuiltInStyleGivesTheIndicatorImage) {
   Build(qvpeDefault, true, 1);
   ASSERT_NE(G->ImageForIndicator, nullptr);
