@@ -4,7 +4,9 @@
 // copy with a record's value.
 //
 // A rebuild frees the copies of the previous build, so that restyling never leaves hidden
-// controls behind.
+// controls behind; a control freed from the panel takes its copy along. A lookup combo edit is
+// not copied as a framework copy but made anew over the same lookup source, and shows the display
+// text of each record's key.
 #include "bind/BindLinks.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
