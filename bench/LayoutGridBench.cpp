@@ -1,12 +1,13 @@
-// Scrolling a layout grid over 10,000 records one record at a time, with a paint of the form per
-// step, in each paint mode (direct, smooth, all records) at scene scale 1 and 2. Reports the time
-// per step, the cells drawn per step and the peak bytes of cached images. The peer is a plain
+// Scrolling a layout grid over 10,000 records (and over 1,000, to show how the cost grows with
+// the record count) one record at a time, with a paint of the form per step, in each paint mode
+// (direct, smooth, all records) at scene scale 1 and 2. Reports the time per step, the cells
+// drawn per step and the peak bytes of cached images. The peer is a plain
 // page renderer on the same canvas (Cairo underneath) that draws every visible record's
 // background and name from scratch at each step through a data link of its own; both sides must
 // show the same records at the end, and the ratio of the grid's time to the peer's is reported.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "bind/BindDBScope.h"
@@ -25,13 +26,21 @@ using namespace fmx;
 
 namespace {
 
-constexpr int Records = 10000;
 constexpr int Rows = 8;
+
+// Microseconds of processor time of this thread: the machine may be shared, so both sides are
+// timed by the work they do rather than by the wall clock.
+double ThreadMicros() {
+  timespec T{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) * 1e6 + static_cast<double>(T.tv_nsec) / 1e3;
+}
 
 // The grid, counting the cells it draws.
 class TBenchGrid : public qv::TqvLayoutGrid {
  public:
   using TqvLayoutGrid::TqvLayoutGrid;
+  using TqvLayoutGrid::TopRecNo;
   int64_t Draws = 0;
   void DrawPanel(TCanvas* Canvas, int32_t PanelIndex, qv::TqvLayoutGridDrawOptions DrawOptions) override {
     ++Draws;
@@ -52,7 +61,7 @@ std::vector<String> WindowNames(TDataLink* Link, TField* Name) {
 }
 
 // The peer: the page drawn from scratch, one filled cell and one text per record.
-double PeerMicrosPerStep(TMemDataSet* Data, float Scale, std::vector<String>& Shown) {
+double PeerMicrosPerStep(TMemDataSet* Data, int Records, float Scale, std::vector<String>& Shown) {
   TDataLink Link;
   auto* Source = Create<TDataSource>(nullptr);
   Source->SetDataSet(Data);
@@ -62,7 +71,7 @@ double PeerMicrosPerStep(TMemDataSet* Data, float Scale, std::vector<String>& Sh
   TBitmap Page(static_cast<int>(300 * Scale), static_cast<int>(400 * Scale));
   TBrush Back(TBrushKind::Solid, 0xFFF4F4F4);
   Data->First();
-  auto Start = std::chrono::steady_clock::now();
+  const double Start = ThreadMicros();
   for (int Step = 1; Step < Records; ++Step) {
     Data->Next();
     TCanvas* C = Page.Canvas();
@@ -80,17 +89,18 @@ double PeerMicrosPerStep(TMemDataSet* Data, float Scale, std::vector<String>& Sh
     Link.SetActiveRecord(Saved);
     C->EndScene();
   }
-  auto End = std::chrono::steady_clock::now();
+  const double End = ThreadMicros();
   Shown = WindowNames(&Link, Name);
   Link.SetDataSource(nullptr);
   Source->Free();
-  return std::chrono::duration<double, std::micro>(End - Start).count() / (Records - 1);
+  return (End - Start) / (Records - 1);
 }
 
 void BM_LayoutGridScrollStep(benchmark::State& State) {
   const auto Mode = static_cast<qv::TqvPaintEfficiency>(State.range(0) == 2 ? 2 : 0);
   const bool Smooth = State.range(0) != 0;
   const float Scale = static_cast<float>(State.range(1));
+  const int Records = static_cast<int>(State.range(2));
   InitializeUnit(Unit_UI());
   InitializeUnit(Unit_Bind());
   InitializeUnit(qv::Unit_qvLayoutGrid());
@@ -129,13 +139,13 @@ void BM_LayoutGridScrollStep(benchmark::State& State) {
 
   G->Draws = 0;
   int64_t Peak = G->CachedBitmapBytes();
-  auto Start = std::chrono::steady_clock::now();
+  const double Start = ThreadMicros();
   for (auto _ : State) {
     Data->Next();
     Form->PaintTo(&Picture);
     Peak = std::max(Peak, G->CachedBitmapBytes());
   }
-  auto End = std::chrono::steady_clock::now();
+  const double End = ThreadMicros();
   const double Steps = static_cast<double>(State.iterations());
   State.counters["draws/step"] = static_cast<double>(G->Draws) / Steps;
   State.counters["peak bitmap bytes"] = static_cast<double>(Peak);
@@ -144,16 +154,19 @@ void BM_LayoutGridScrollStep(benchmark::State& State) {
   TField* Name = Data->FieldByName(u"Name");
   std::vector<String> GridShows;
   if (G->LoadAllRecords()) {
-    // Every record is buffered: the page starts RelativeActiveRow records before the current one.
-    const int First = Data->RecNo() - G->RelativeActiveRow();
-    for (int i = 0; i < Rows; ++i) GridShows.push_back(u"Record " + IntToStr(First + i));
+    // Every record has a buffer of the grid's data link; the page starts at TopRecNo.
+    const std::vector<String> All = WindowNames(G->DataLink(), Name);
+    for (int i = G->TopRecNo; i < G->TopRecNo + Rows && i < static_cast<int>(All.size()); ++i)
+      GridShows.push_back(All[i]);
   } else {
     GridShows = WindowNames(G->DataLink(), Name);
   }
   std::vector<String> PeerShows;
-  const double PeerMicros = PeerMicrosPerStep(Data, Scale, PeerShows);
+  // The grid lets go of the data set first, so that the peer's steps do not move its link too.
+  G->SetBindSource(nullptr);
+  const double PeerMicros = PeerMicrosPerStep(Data, Records, Scale, PeerShows);
   if (GridShows != PeerShows) State.SkipWithError("the grid and the peer show different records");
-  const double GridMicros = std::chrono::duration<double, std::micro>(End - Start).count() / Steps;
+  const double GridMicros = (End - Start) / Steps;
   State.counters["grid us/step"] = GridMicros;
   State.counters["peer us/step"] = PeerMicros;
   State.counters["grid/peer"] = GridMicros / PeerMicros;
@@ -162,11 +175,17 @@ void BM_LayoutGridScrollStep(benchmark::State& State) {
   FinalizeUnits();
 }
 
-// Modes: 0 direct, 1 smooth, 2 all records; scales 1 and 2. One iteration is one record.
+// Modes: 0 direct, 1 smooth, 2 all records; scales 1 and 2; 1,000 and 10,000 records. One
+// iteration is one step, from the first record to the last.
 BENCHMARK(BM_LayoutGridScrollStep)
-    ->ArgsProduct({{0, 1, 2}, {1, 2}})
-    ->ArgNames({"mode", "scale"})
-    ->Iterations(Records - 1)
+    ->ArgsProduct({{0, 1, 2}, {1, 2}, {1000}})
+    ->ArgNames({"mode", "scale", "records"})
+    ->Iterations(1000 - 1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutGridScrollStep)
+    ->ArgsProduct({{0, 1, 2}, {1, 2}, {10000}})
+    ->ArgNames({"mode", "scale", "records"})
+    ->Iterations(10000 - 1)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

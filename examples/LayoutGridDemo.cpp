@@ -1,8 +1,10 @@
 // The layout grid in the demo: a form with two layout grids over an in-memory data set of 20
 // fruits. The left grid shows one record per row with the record indicator and alternating
 // rows; the right one shows two columns of three records. Each record panel holds an edit and a
-// label bound to the data set; the live panel sits on the current record (record 6), every other
-// cell is painted from the cached images of cloned controls.
+// label bound to the data set, and the right one also a lookup combo edit that shows the name of
+// each fruit's country of origin (its key is in the fruit's record); the live panel sits on the
+// current record (record 6), every other cell is painted from the cached images of cloned
+// controls.
 #include <filesystem>
 #include <iostream>
 
@@ -12,6 +14,8 @@
 #include "bind/BindUnit.h"
 #include "data/MemDataSet.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "lookup/qvLookupComboEdit.h"
+#include "rtl/SysUtils.h"
 #include "ui/Edit.h"
 #include "ui/Forms.h"
 #include "ui/Graphics.h"
@@ -38,9 +42,10 @@ TText* AddText(TFmxObject* Parent, const String& Text, float Size, TAlphaColor C
   return T;
 }
 
-// A grid at R whose panel holds an edit bound to Name and a label bound to Price.
+// A grid at R whose panel holds an edit bound to Name and a label bound to Price; with Origins,
+// also a lookup combo edit bound to OriginID that shows the origin's name.
 qv::TqvLayoutGrid* AddGrid(TForm* Form, TBindingsList* Bindings, TBindSourceDB* Source, const TRectF& R, int Cols,
-                           int Rows) {
+                           int Rows, TBindSourceDB* Origins = nullptr) {
   auto* G = Create<qv::TqvLayoutGrid>(Form);
   G->SetParent(Form);
   G->SetBounds(R.Left, R.Top, R.Width(), R.Height());
@@ -64,6 +69,19 @@ qv::TqvLayoutGrid* AddGrid(TForm* Form, TBindingsList* Bindings, TBindSourceDB* 
   P->SetComponent(Price);
   P->SetComponentProperty(u"Text");
   P->SetActive(true);
+  if (Origins) {
+    auto* Origin = Create<qv::TqvLookupComboEdit>(Form);
+    Origin->SetParent(G->RecordPanel());
+    Origin->SetBounds(8, 62, 120, 24);
+    Origin->SetLookupField(u"ID");
+    Origin->SetLookupSource(Origins);
+    auto* O = Create<TLinkPropertyToField>(Bindings);
+    O->SetDataSource(Source);
+    O->SetFieldName(u"OriginID");
+    O->SetComponent(Origin);
+    O->SetComponentProperty(u"LookupValue");
+    O->SetActive(true);
+  }
   G->ApplyStyleLookup();
   G->SetBindSource(Source);
   return G;
@@ -86,20 +104,35 @@ bool RenderAt(float Scale, const std::filesystem::path& Out) {
   auto* Data = Create<TMemDataSet>(Form);
   Data->FieldDefs()->Add(u"Name", ftString, 20);
   Data->FieldDefs()->Add(u"Price", ftString, 20);
+  Data->FieldDefs()->Add(u"OriginID", ftString, 4);
   Data->CreateDataSet();
   int Cents = 120;
+  int Origin = 0;
   for (const char* F : Fruits) {
-    Data->AppendRecord({Variant(S(F)), Variant(S("$" + std::to_string(Cents / 100) + "." +
-                                                 std::to_string(Cents % 100 / 10) + std::to_string(Cents % 10)))});
+    Data->AppendRecord({Variant(S(F)),
+                        Variant(S("$" + std::to_string(Cents / 100) + "." + std::to_string(Cents % 100 / 10) +
+                                  std::to_string(Cents % 10))),
+                        Variant(IntToStr(Origin % 5 + 1))});
     Cents += 35;
+    Origin += 3;
   }
   Data->First();
   auto* Source = Create<TBindSourceDB>(Form);
   Source->SetDataSet(Data);
   auto* Bindings = Create<TBindingsList>(Form);
+  auto* Countries = Create<TMemDataSet>(Form);
+  Countries->FieldDefs()->Add(u"Country", ftString, 20);
+  Countries->FieldDefs()->Add(u"ID", ftString, 4);
+  Countries->CreateDataSet();
+  int Id = 1;
+  for (const char16_t* C : {u"Spain", u"Brazil", u"India", u"Italy", u"Chile"})
+    Countries->AppendRecord({Variant(String(C)), Variant(IntToStr(Id++))});
+  Countries->First();
+  auto* Origins = Create<TBindSourceDB>(Form);
+  Origins->SetDataSet(Countries);
 
   qv::TqvLayoutGrid* Single = AddGrid(Form, Bindings, Source, TRectF(16, 64, 296, 404), 1, 5);
-  qv::TqvLayoutGrid* Multi = AddGrid(Form, Bindings, Source, TRectF(312, 64, 604, 404), 2, 3);
+  qv::TqvLayoutGrid* Multi = AddGrid(Form, Bindings, Source, TRectF(312, 64, 604, 404), 2, 3, Origins);
   Data->MoveBy(5);  // record 6, Coconut
 
   TBitmap Picture;

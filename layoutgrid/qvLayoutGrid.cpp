@@ -160,6 +160,7 @@ void TqvLayoutGrid::Notification(TComponent* AComponent, TOperation Operation) {
   }
   if (FCloneControls) {
     if (auto* O = dynamic_cast<TFmxObject*>(AComponent)) FCloneControls->Remove(O);
+    CloneSourceFreed(AComponent);
   }
   if (IsDestroying()) return;
   if (AComponent == FBindSource) SetBindSource(nullptr);

@@ -48,6 +48,7 @@ namespace qv {
 
 class TqvDataGridController;
 class TqvLayoutGrid;
+class TqvLookupComboEdit;
 
 // The unit: registers the record panel's class.
 fmx::TUnit& Unit_qvLayoutGrid();
@@ -486,11 +487,19 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   void SetBindingsActive(bool Value);
   void UpdateCloneData(fmx::TStyledControl* Control, const fmx::String& FieldName, fmx::TValue& Value);
   fmx::TValue GetValue(const fmx::String& AFieldName, bool UseFormatting, fmx::TFmxObject* Control);
+  // The clone of a lookup combo edit of the panel: a new combo over the same lookup source.
+  fmx::TStyledControl* CloneLookupComboEdit(TqvLookupComboEdit* C);
+  // A control of the panel is being freed: its clones go with it.
+  void CloneSourceFreed(fmx::TComponent* Source);
 
   // --- painting (qvLayoutGridPaint.cpp) -------------------------------------------------------
   void DrawPanelBackground(fmx::TCanvas* Canvas, const fmx::TRectF& Rect, int32_t ACol, int32_t ARow, bool Active);
   float GetEffectiveLineThickness() const;
   bool UseAlternatingRow(int32_t CurRelRow) const;
+  // Cells are drawn into their own row bitmaps (at the bitmap's origin, scaled) with smooth
+  // scrolling and in all-records mode, whose images are always cell-sized; else into the work
+  // bitmap at their place in the grid.
+  bool PaintsIntoRowBitmaps() const;
 
   // --- bitmap cache (qvLayoutGridCache.cpp) ---------------------------------------------------
   bool SetPaintBitmapSize(bool Force);

@@ -4,10 +4,14 @@
 // copy with a record's value.
 //
 // A rebuild frees the copies of the previous build, so that restyling never leaves hidden
-// controls behind.
+// controls behind; a control freed from the panel takes its copy along. A lookup combo edit is
+// not copied as a framework copy but made anew over the same lookup source, and shows the display
+// text of each record's key.
 #include "bind/BindLinks.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "lookup/qvLookupComboEdit.h"
+#include "siblings/qvDataGrid.h"
 #include "siblings/qvEdit.h"
 #include "siblings/qvMemo.h"
 #include "layoutgrid/qvLayoutGridText.h"
@@ -21,10 +25,12 @@ namespace qv {
 
 using namespace fmx;
 
-// Lets the cell colour show through an editor: the pack's edit through a fully transparent back
-// colour override (kept across restyles), the memo edit without its background.
+// Lets the cell colour show through an editor: the lookup combo edit without its background part,
+// the pack's other edits through a fully transparent back colour override (kept across restyles),
+// the memo edit without its background.
 void TqvLayoutGrid::MakeEditorTransparent(TFmxObject* C) {
-  if (auto* E = dynamic_cast<TqvCustomEdit*>(C)) E->OverrideStyleSettings()->SetBackColor(TransparentEditorBack);
+  if (auto* L = dynamic_cast<TqvLookupComboEdit*>(C)) L->SetTransparent(true);
+  else if (auto* E = dynamic_cast<TqvCustomEdit*>(C)) E->OverrideStyleSettings()->SetBackColor(TransparentEditorBack);
   else if (auto* M = dynamic_cast<TqvMemoEdit*>(C)) M->SetTransparent(true);
 }
 
@@ -51,14 +57,19 @@ void TqvLayoutGrid::UpdateClones() {
         continue;
       }
       if (auto* C = dynamic_cast<TStyledControl*>(Child)) {
-        C->ApplyStyleLookup();
-        auto* K = dynamic_cast<TStyledControl*>(C->Clone(this));
-        if (!K) continue;
-        if (auto* E = dynamic_cast<TCustomEdit*>(K)) {
-          E->DefaultTextSettings()->Font()->Assign(E->Font());
-          E->SetControlType(TControlType::Styled);
+        TStyledControl* K = nullptr;
+        if (auto* L = dynamic_cast<TqvLookupComboEdit*>(C)) {
+          K = CloneLookupComboEdit(L);
+        } else {
+          C->ApplyStyleLookup();
+          K = dynamic_cast<TStyledControl*>(C->Clone(this));
+          if (!K) continue;
+          if (auto* E = dynamic_cast<TCustomEdit*>(K)) {
+            E->DefaultTextSettings()->Font()->Assign(E->Font());
+            E->SetControlType(TControlType::Styled);
+          }
+          if (FOptions.Contains(cgoTransparentEditorsForInactiveCell)) MakeEditorTransparent(K);
         }
-        if (FOptions.Contains(cgoTransparentEditorsForInactiveCell)) MakeEditorTransparent(K);
         if (FOptions.Contains(cgoTransparentEditorsForActiveCell)) MakeEditorTransparent(C);
         K->SetStored(false);
         K->SetVisible(false);
@@ -67,6 +78,7 @@ void TqvLayoutGrid::UpdateClones() {
         K->SetAdjustType(TAdjustType::None);
         ShortenAnimation(K);
         FCloneControls->Add(K, C);
+        C->FreeNotification(this);  // a control freed from the panel takes its clone along
         if (GetBinding(C, FieldName)) {
           // The field name travels with the clone, for the cell painting.
           K->SetTagString(FieldName);
@@ -87,6 +99,7 @@ void TqvLayoutGrid::UpdateClones() {
             KC->SetParent(this);
           }
           FCloneControls->Add(K, C);
+          C->FreeNotification(this);
         }
       }
     }
@@ -94,6 +107,48 @@ void TqvLayoutGrid::UpdateClones() {
   Walk(FPanel);
   InUpdatingClones = false;
   DirtyClones = false;
+}
+
+TStyledControl* TqvLayoutGrid::CloneLookupComboEdit(TqvLookupComboEdit* C) {
+  // Not a framework copy: a new combo with its own drop-down grid over the same lookup source,
+  // whose columns are made again from that source, so that it finds the display text of a key
+  // as the live combo does.
+  auto* K = Create<TqvLookupComboEdit>(this);
+  if (FOptions.Contains(cgoTransparentEditorsForInactiveCell)) MakeEditorTransparent(K);
+  K->SetShowMatchText(C->ShowMatchText());
+  K->SetLookupSource(C->LookupSource());
+  K->SetLookupField(C->LookupField());
+  if (TqvLookupComboListBox* Grid = K->DropDownGrid()) {
+    Grid->Columns()->Clear();
+    Grid->CreateDefaultGridColumns(false);
+    // The combo shows its first column's field: a live combo with designed columns is followed
+    // column by column, so that the copy does not show another field than the live one.
+    TqvGridColumns* Designed = C->DropDownColumns();
+    if (Designed && Designed->GetCount() > 0) {
+      Grid->Columns()->Clear();
+      for (int32_t i = 0; i < Designed->GetCount(); ++i)
+        Grid->Columns()->Add()->SetFieldName(Designed->GetColumn(i)->FieldName());
+    }
+  }
+  // The live combo's font and colours, so that the image looks like it.
+  K->TextSettings()->Assign(C->TextSettings());
+  K->SetStyledSettings(C->StyledSettings());
+  return K;
+}
+
+void TqvLayoutGrid::CloneSourceFreed(TComponent* Source) {
+  std::vector<TFmxObject*> Orphans;
+  for (const auto& P : *FCloneControls)
+    if (P.Value == Source) Orphans.push_back(P.Key);
+  if (Orphans.empty()) return;
+  for (TFmxObject* K : Orphans) {
+    FCloneControls->Remove(K);
+    if (CustomDrawAttributes && CustomDrawAttributes->CloneClontrol() == K) CustomDrawAttributes->SetCloneClontrol(nullptr);
+    if (!IsDestroying()) K->Free();  // else the grid frees what it owns itself
+  }
+  if (CustomDrawAttributes && CustomDrawAttributes->Control() == Source) CustomDrawAttributes->SetControl(nullptr);
+  // The cell images still show the control: they are drawn again.
+  if (!IsDestroying()) Invalidate();
 }
 
 bool TqvLayoutGrid::ShortenAnimation(TFmxObject* AObject) {
@@ -137,7 +192,13 @@ void TqvLayoutGrid::SetBindingsActive(bool Value) {
 void TqvLayoutGrid::UpdateCloneData(TStyledControl* Control, const String& FieldName, TValue& Value) {
   TValue V = TValue(String());
   if (!FieldName.empty() && IsDataSet()) {
-    if (Is<TCustomEdit>(Control)) {
+    if (auto* L = dynamic_cast<TqvLookupComboEdit*>(Control)) {
+      // The field holds the key; the combo shows the display text of the key's record.
+      V = GetValue(FieldName, true, nullptr);
+      TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
+      if (TField* F = D ? D->FindField(FieldName) : nullptr) L->SetLookupValue(F->AsString());
+      else L->SetText(V.ToString());
+    } else if (Is<TCustomEdit>(Control)) {
       V = GetValue(FieldName, true, nullptr);
       Control->SetData(TValue(V.ToString()));
     } else {

@@ -2,11 +2,12 @@
 // the record panel's controls, loaded with the cell's record and painted where its source control
 // sits in the live panel. The application may adjust or replace each clone's drawing through
 // OnCustomDrawControl; its colour and font overrides apply to that cell only (the clone's text
-// settings are restored after each cell).
+// settings and back colour are restored after each cell).
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "siblings/qvMemo.h"
 #include "layoutgrid/qvLayoutGridText.h"
+#include "siblings/qvEdit.h"
+#include "siblings/qvMemo.h"
 #include "ui/Edit.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Memo.h"
@@ -16,9 +17,69 @@ namespace qv {
 
 using namespace fmx;
 
+namespace {
+
+// The custom-draw overrides of one clone for one cell: font style, colour, size and family on
+// the clone's own text settings (taken out of its styled settings), and a back colour on the
+// pack's edits. Everything is put back when the cell is painted, however the painting ends, so
+// that an override never reaches another record's cell.
+class TCellOverrides {
+ public:
+  TCellOverrides(TFmxObject* K, const TqvCustomDrawControlAttributes* A) : FText(K) {
+    if (FText.Own && (!A->FontStyle().Empty() || A->FontColor() != 0 || A->FontSize() != 0 || !A->FontFamily().empty())) {
+      FSaved = Create<TTextSettings>();
+      FSaved->Assign(FText.Own);
+      FSavedStyled = FText.Styled();
+      TStyledSettings Styled = FSavedStyled;
+      if (!A->FontStyle().Empty()) {
+        FText.Own->Font()->SetStyle(A->FontStyle());
+        Styled.Exclude(TStyledSetting::Style);
+      }
+      if (A->FontColor() != 0) {
+        FText.Own->SetFontColor(A->FontColor());
+        Styled.Exclude(TStyledSetting::FontColor);
+      }
+      if (A->FontSize() != 0) {
+        FText.Own->Font()->SetSize(A->FontSize());
+        Styled.Exclude(TStyledSetting::Size);
+      }
+      if (!A->FontFamily().empty()) {
+        FText.Own->Font()->SetFamily(A->FontFamily());
+        Styled.Exclude(TStyledSetting::Family);
+      }
+      FText.SetStyled(Styled);
+    }
+    if (A->BackColor() != 0) {
+      if ((FEdit = dynamic_cast<TqvCustomEdit*>(K))) {
+        FSavedBack = FEdit->OverrideStyleSettings()->BackColor();
+        FEdit->OverrideStyleSettings()->SetBackColor(A->BackColor());
+      }
+    }
+  }
+  ~TCellOverrides() {
+    if (FEdit) FEdit->OverrideStyleSettings()->SetBackColor(FSavedBack);
+    if (FSaved) {
+      FText.Own->Assign(FSaved);
+      FText.SetStyled(FSavedStyled);
+      FSaved->Free();
+    }
+  }
+  TCellOverrides(const TCellOverrides&) = delete;
+  TCellOverrides& operator=(const TCellOverrides&) = delete;
+
+ private:
+  TCloneText FText;
+  TTextSettings* FSaved = nullptr;
+  TStyledSettings FSavedStyled;
+  TqvCustomEdit* FEdit = nullptr;
+  TAlphaColor FSavedBack = 0;
+};
+
+}  // namespace
+
 
 void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) {
-  const bool Smooth = FPaintOptions->SmoothScrolling();
+  const bool Smooth = PaintsIntoRowBitmaps();
   int32_t ACol = 0, ARow = 0;
   TRectF R = GetPanelBounds(PanelIndex, ACol, ARow, pbtInsidePanel);
   if (Smooth) {
@@ -108,36 +169,7 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     DoOnCustomDrawControl(A);
     const bool Draw = A->FDoDefaultDrawContents && !(A->FControl && A->FControl == S && !S->Visible());
     if (Draw) {
-      // Overrides hold for this cell only: the clone's own text settings and the styled
-      // settings they replace are put back afterwards.
-      TCloneText Text(K);
-      const bool Overrides = Text.Own && (!A->FFontStyle.Empty() || A->FFontColor != 0 || A->FFontSize != 0 ||
-                                          !A->FFontFamily.empty());
-      TTextSettings* Saved = nullptr;
-      TStyledSettings SavedStyled;
-      if (Overrides) {
-        Saved = Create<TTextSettings>();
-        Saved->Assign(Text.Own);
-        SavedStyled = Text.Styled();
-        TStyledSettings Styled = SavedStyled;
-        if (!A->FFontStyle.Empty()) {
-          Text.Own->Font()->SetStyle(A->FFontStyle);
-          Styled.Exclude(TStyledSetting::Style);
-        }
-        if (A->FFontColor != 0) {
-          Text.Own->SetFontColor(A->FFontColor);
-          Styled.Exclude(TStyledSetting::FontColor);
-        }
-        if (A->FFontSize != 0) {
-          Text.Own->Font()->SetSize(A->FFontSize);
-          Styled.Exclude(TStyledSetting::Size);
-        }
-        if (!A->FFontFamily.empty()) {
-          Text.Own->Font()->SetFamily(A->FFontFamily);
-          Styled.Exclude(TStyledSetting::Family);
-        }
-        Text.SetStyled(Styled);
-      }
+      const TCellOverrides Overrides(K, A);
       // An image of a graphic field shows the live control's effect; everything else, and an
       // image the effect painter could not draw, is painted plainly.
       auto* SC = dynamic_cast<TStyledControl*>(S);
@@ -145,11 +177,6 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
       const bool Effects = Is<TImageControl>(K) && FDataLink->Active() && Is<TGraphicField>(Field) && SC && KC &&
                            qvPaintCloneWithEffectsFromControl(Canvas, CR, SC, KC);
       if (!Effects) K->PaintTo(Canvas, CR);
-      if (Saved) {
-        Text.Own->Assign(Saved);
-        Text.SetStyled(SavedStyled);
-        Saved->Free();
-      }
     }
     Canvas->RestoreState();
   }

@@ -100,7 +100,7 @@ void TqvLayoutGrid::DrawPanel(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGrid
   const int32_t Limit = LoadAllRecords() ? GetRecordCount() : GetRowCount() * GetColCount();
   if (!Canvas || PanelIndex < 0 || PanelIndex >= Limit) return;
   if (!Canvas->BeginScene()) return;
-  const bool Smooth = FPaintOptions->SmoothScrolling();
+  const bool Smooth = PaintsIntoRowBitmaps();
   if (Smooth && !DirtyClones) GetPaintBitmap(PanelIndex)->dirty = false;
   DrawPanelContents(Canvas, PanelIndex, DrawOptions);
   int32_t Col = 0, Row = 0;
@@ -141,6 +141,8 @@ void TqvLayoutGrid::DrawPanelBackground(TCanvas* Canvas, const TRectF& Rect, int
   }
 }
 
+bool TqvLayoutGrid::PaintsIntoRowBitmaps() const { return FPaintOptions->SmoothScrolling() || LoadAllRecords(); }
+
 bool TqvLayoutGrid::UseAlternatingRow(int32_t CurRelRow) const {
   return FOptions.Contains(cgoAlternatingRow) && CurRelRow >= 0 && (CurRelRow & 1) != (AlternatingEven ? 1 : 0);
 }
@@ -166,7 +168,8 @@ void TqvLayoutGrid::DrawBackground(const TRectF& Rect, TCanvas* Canvas) {
 void TqvLayoutGrid::DrawIndicatorBackground(TCanvas* Canvas, int32_t PanelIndex) {
   if (!IsIndicatorShowing() || !Canvas) return;
   TRectF IR = GetIndicatorBounds(PanelIndex);
-  if (FPaintOptions->SmoothScrolling()) IR.Offset(-IR.Left, -IR.Top);
+  const bool RowBitmaps = PaintsIntoRowBitmaps();
+  if (RowBitmaps) IR.Offset(-IR.Left, -IR.Top);
   const float H = IR.Height() + 3.0f;
   if (Canvas == this->Canvas()) IR.Offset(LocalToAbsolute(TPointF(0, 0)));
   Canvas->SaveState();
@@ -175,7 +178,7 @@ void TqvLayoutGrid::DrawIndicatorBackground(TCanvas* Canvas, int32_t PanelIndex)
     THeaderItem* Item = FHeader->Items(0);
     Item->SetVisible(false);
     if (Item->Width() != IR.Width()) Item->SetWidth(IR.Width());
-    if (FPaintOptions->SmoothScrolling()) AdjustScale(IR);
+    if (RowBitmaps) AdjustScale(IR);
     DrawBackground(IR, Canvas);
     Item->PaintTo(Canvas, IR);
   }

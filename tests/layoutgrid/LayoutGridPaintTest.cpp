@@ -2,6 +2,7 @@
 // smooth and all-records mode and at scene scale 1 and 2; the live panel sits on the active cell;
 // a compose-only frame draws no cell, a cell listed for repaint is drawn once; custom drawing
 // changes one cell only; the indicator comes from the built-in style.
+#include <algorithm>
 #include <map>
 
 #include "LayoutGridTest.h"
@@ -24,8 +25,10 @@ class TCountingGrid : public TProbeGrid {
   QV_CLASS(TCountingGrid, TProbeGrid)
   using TProbeGrid::TProbeGrid;
   int Draws = 0;
+  std::vector<int32_t> Drawn;  // the indices drawn, in order
   void DrawPanel(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) override {
     ++Draws;
+    Drawn.push_back(PanelIndex);
     TProbeGrid::DrawPanel(Canvas, PanelIndex, DrawOptions);
   }
 };
@@ -77,6 +80,28 @@ class LayoutGridPaint : public LayoutGridTest {
     Shown.clear();
     Form->PaintTo(&Picture);
   }
+  // Where the text of a cached cell image is: the dark pixels of the cell's image (its row
+  // bitmap, or its rectangle of the work bitmap in direct mode).
+  std::vector<bool> Ink(int Cell) {
+    TBitmap* B;
+    TRect Area;
+    if (G->LoadAllRecords() || G->PaintOptions()->SmoothScrolling()) {
+      B = G->GetPaintBitmap(G->LoadAllRecords() ? G->TopRecNo + Cell : Cell)->bitmap;
+      Area = TRect(0, 0, B->Width(), B->Height());
+    } else {
+      B = G->FPaintBitmap;
+      int32_t Col, Row;
+      const TRectF R = G->GetPanelPaintBounds(Cell, Col, Row);
+      Area = TRect(int(R.Left), int(R.Top), int(R.Right), int(R.Bottom));
+    }
+    std::vector<bool> Mask;
+    for (int Y = Area.Top; Y < std::min(Area.Bottom, B->Height()); ++Y)
+      for (int X = Area.Left; X < std::min(Area.Right, B->Width()); ++X) {
+        const TAlphaColor P = B->GetPixel(X, Y);
+        Mask.push_back(((P >> 16) & 0xFF) < 100 && ((P >> 8) & 0xFF) < 100 && (P & 0xFF) < 100 && (P >> 24) > 200);
+      }
+    return Mask;
+  }
 };
 
 TEST_F(LayoutGridPaint, EveryVisibleCellShowsItsOwnRecordInEveryModeAndScale) {
@@ -86,7 +111,9 @@ TEST_F(LayoutGridPaint, EveryVisibleCellShowsItsOwnRecordInEveryModeAndScale) {
     bool Smooth;
   } Cases[] = {{"direct", qvpeDefault, false},
                {"smooth", qvpeDefault, true},
-               {"all records", qvpeLoadAllRecordBuffersAndCanvas, true}};
+               {"all records", qvpeLoadAllRecordBuffersAndCanvas, true},
+               {"all records drawn when shown", qvpeLoadAllRecordBuffers, true},
+               {"all records without smooth scrolling", qvpeLoadAllRecordBuffersAndCanvas, false}};
   for (float Scale : {1.0f, 2.0f}) {
     for (const TCase& C : Cases) {
       SCOPED_TRACE(testing::Message() << C.What << " at scale " << Scale);
@@ -107,12 +134,20 @@ TEST_F(LayoutGridPaint, EveryVisibleCellShowsItsOwnRecordInEveryModeAndScale) {
         ASSERT_EQ(Shown.count(Index), 1u) << "cell " << Cell;
         EXPECT_EQ(Shown[Index], u"Name" + IntToStr(First + Cell + 1)) << "cell " << Cell;
       }
+      // The cached images differ where their records' names differ: each shows its own text.
+      std::vector<std::vector<bool>> Images;
+      for (int Cell = 0; Cell < 4; ++Cell)
+        if (Cell != Active) Images.push_back(Ink(Cell));
+      for (size_t a = 0; a < Images.size(); ++a) {
+        EXPECT_GT(std::count(Images[a].begin(), Images[a].end(), true), 20) << "image " << a;
+        for (size_t b = a + 1; b < Images.size(); ++b) EXPECT_NE(Images[a], Images[b]) << a << " " << b;
+      }
       // The live panel sits on the active cell and shows the current record.
       int32_t Col, Row;
       EXPECT_EQ(G->RecordPanel()->BoundsRect(), G->GetPanelBounds(G->RelativeActiveRow(), Col, Row, pbtInsidePanel));
       EXPECT_TRUE(G->RecordPanel()->Visible());
       EXPECT_EQ(NameEdit->Text(), u"Name6");
-      if (C.Smooth) {
+      if (C.Smooth || G->LoadAllRecords()) {
         // Row bitmaps are one cell plus a margin, in device pixels; in all-records mode too.
         TBitmap* B = G->GetPaintBitmap(0)->bitmap;
         EXPECT_EQ(B->Width(), static_cast<int>(Round((G->GetEffectiveColWidth() + 2) * Scale)));
@@ -141,6 +176,46 @@ TEST_F(LayoutGridPaint, ComposeOnlyFrameDrawsNoCellAndAListedCellIsDrawnOnce) {
   EXPECT_EQ(G->Draws, 2);
   EXPECT_TRUE(G->CellsToRepaint.empty());
   EXPECT_FALSE(G->DirtyPaint);
+}
+
+TEST_F(LayoutGridPaint, DirectFramesRedrawTheActiveCellOnlyAndReadOnlyShowsItsClones) {
+  Build(qvpeDefault, false, 1);
+  Data->MoveBy(1);
+  Paint();
+  G->Drawn.clear();
+  Paint();  // the work bitmap holds every inactive cell: only the active one is drawn again
+  EXPECT_EQ(G->Drawn, (std::vector<int32_t>{1}));
+  EXPECT_EQ(Shown.count(1), 0u);  // the live panel covers it: no clones
+  // Read-only: no live panel, so the active cell is drawn from clones like the others.
+  G->SetReadOnly(true);
+  G->Invalidate();
+  Paint();
+  EXPECT_EQ(Shown[1], u"Name2");
+}
+
+TEST_F(LayoutGridPaint, AllRecordsFramesComposeKeptImagesAndDrawEachRecordOnce) {
+  for (TqvPaintEfficiency Mode : {qvpeLoadAllRecordBuffers, qvpeLoadAllRecordBuffersAndCanvas}) {
+    SCOPED_TRACE(static_cast<int>(Mode));
+    Build(Mode, true, 1);
+    Paint();
+    G->Draws = 0;
+    Paint();  // every image of the page is kept: composed only
+    EXPECT_EQ(G->Draws, 0);
+    // Scrolling down a page brings four records in view; each is drawn once, even over
+    // several frames (the record that was active gets its clones once, too).
+    Data->MoveBy(7);
+    G->Drawn.clear();
+    Paint();
+    Paint();
+    std::map<int32_t, int> Times;
+    for (int32_t i : G->Drawn) ++Times[i];
+    for (int32_t Rec = 4; Rec < 8; ++Rec) EXPECT_EQ(Times[Rec], 1) << "record " << Rec;
+    for (const auto& [Rec, N] : Times) EXPECT_EQ(N, 1) << "record " << Rec;
+    G->Free();
+    Bindings->Free();
+    Source->Free();
+    Data->Free();
+  }
 }
 
 TEST_F(LayoutGridPaint, AllRecordsModeKeepsImagesOnlyAroundThePage) {
@@ -229,6 +304,68 @@ TEST_F(LayoutGridPaint, CustomDrawingChangesItsOwnCellOnly) {
   EXPECT_GT(RedPixels(0), 10);
   EXPECT_EQ(RedPixels(1), 0);  // the next record's cell keeps the edit's own colour
   EXPECT_EQ(RedPixels(2), 0);
+}
+
+TEST_F(LayoutGridPaint, AHandlerCanReplaceACellsDrawingAndAHiddenControlIsInNoCell) {
+  Build(qvpeDefault, true, 1);
+  G->OnCustomDrawControl = [](TObject*, TqvCustomDrawControlAttributes* A) {
+    if (A->DataIndex() != 1) return;
+    A->SetDoDefaultDrawContents(false);  // the handler draws the cell's control itself
+    TBrush Blue(TBrushKind::Solid, 0xFF0000FF);
+    A->Canvas()->FillRect(A->DrawRect(), 0, 0, AllCorners, 1, &Blue);
+  };
+  Paint();
+  auto Count = [](const std::vector<bool>& M) { return std::count(M.begin(), M.end(), true); };
+  auto BluePixels = [&](int Cell) {
+    TBitmap* B = G->GetPaintBitmap(Cell)->bitmap;
+    int N = 0;
+    for (int Y = 0; Y < B->Height(); ++Y)
+      for (int X = 0; X < B->Width(); ++X) N += B->GetPixel(X, Y) == 0xFF0000FF;
+    return N;
+  };
+  EXPECT_EQ(BluePixels(1), 150 * 26);  // the edit's rectangle, and no text over it
+  EXPECT_EQ(BluePixels(2), 0);
+  EXPECT_GT(Count(Ink(2)), 50);
+  // Hidden on the live panel, the edit is in no cell image.
+  NameEdit->SetVisible(false);
+  G->Invalidate();
+  Paint();
+  EXPECT_LT(Count(Ink(2)), 5);  // no text, no frame
+}
+
+TEST_F(LayoutGridPaint, AlternateCellsAreStripedExceptInAMultiGrid) {
+  struct TCase {
+    const char* What;
+    int Cols, Rows;
+    bool Even;
+    int Darker, Lighter;  // two inactive cells
+  } Cases[] = {{"rows", 1, 4, false, 1, 2},
+               {"rows, even ones", 1, 4, true, 2, 1},
+               {"columns of a single row", 4, 1, false, 1, 2},
+               {"multi grid", 2, 2, false, -1, -1}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Build(qvpeDefault, true, 1, C.Cols, C.Rows);
+    G->SetOptions(G->Options() + cgoAlternatingRow);
+    G->AlternatingEven = C.Even;
+    G->Invalidate();
+    Paint();
+    // A pixel of the cell's background away from the edit and the lines.
+    auto Back = [&](int Cell) {
+      TBitmap* B = G->GetPaintBitmap(Cell)->bitmap;
+      return B->GetPixel(B->Width() - 12, B->Height() - 8) & 0xFF;
+    };
+    if (C.Darker < 0) {
+      EXPECT_EQ(Back(1), Back(2));
+      EXPECT_EQ(Back(1), Back(3));
+    } else {
+      EXPECT_LT(Back(C.Darker), Back(C.Lighter));
+    }
+    G->Free();
+    Bindings->Free();
+    Source->Free();
+    Data->Free();
+  }
 }
 
 TEST_F(LayoutGridPaint, TheBuiltInStyleGivesTheIndicatorImage) {

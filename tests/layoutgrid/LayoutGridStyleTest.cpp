@@ -2,12 +2,17 @@
 // replaced rather than added, the built-in extra style is cloned once, the previous clones are
 // freed, and LineColor 0 keeps meaning the style's line colour. Also the painting of a clone
 // through its source control's effect.
+#include <map>
+
 #include "LayoutGridTest.h"
 #include "foundation/qvCommon.h"
+#include "ui/Ani.h"
 #include "ui/Edit.h"
 #include "ui/Effects.h"
+#include "ui/Objects.h"
 #include "ui/ObjectsExtra.h"
 #include "ui/StdCtrls.h"
+#include "ui/Styles.h"
 
 using namespace fmx;
 using namespace qv;
@@ -53,6 +58,73 @@ TEST_F(LayoutGridStyle, RestylingRebuildsTheClonesWithoutLeavingTheOldOnes) {
   }
 }
 
+TEST_F(LayoutGridStyle, TheWalkCopiesControlsInLayoutsButNotTheLayoutsOrBareShapes) {
+  auto* G = NewGrid();
+  auto* Box = Create<TLayout>(Form);
+  Box->SetParent(G->RecordPanel());
+  auto* First = Create<TEdit>(Form);
+  First->SetParent(Box);
+  auto* Second = Create<TEdit>(Form);
+  Second->SetParent(Box);
+  auto* Inner = Create<TRectangle>(Form);  // a shape inside a layout is copied
+  Inner->SetParent(Box);
+  auto* Bare = Create<TRectangle>(Form);  // one directly on the panel is not
+  Bare->SetParent(G->RecordPanel());
+  auto* Go = Create<TButton>(Form);
+  Go->SetParent(G->RecordPanel());
+  Go->SetText(u"Go");
+  auto* Fade = Create<TFloatAnimation>(Form);
+  Fade->SetParent(Go);
+  Fade->SetDuration(0.2f);
+  std::vector<TFmxObject*> Reported;
+  G->OnAfterCreateClonedControl = [&](TObject*, TFmxObject* Orig, TFmxObject*, const String& FieldName) {
+    Reported.push_back(Orig);
+    EXPECT_TRUE(FieldName.empty());
+  };
+  G->UpdateClones();
+  std::map<TFmxObject*, TFmxObject*> CloneOf;
+  for (const auto& P : G->FCloneControls->ToArray()) CloneOf[P.Value] = P.Key;
+  EXPECT_EQ(CloneOf.size(), 4u);
+  EXPECT_EQ(CloneOf.count(Box), 0u);
+  EXPECT_EQ(CloneOf.count(Bare), 0u);
+  for (TFmxObject* C : {static_cast<TFmxObject*>(First), static_cast<TFmxObject*>(Second),
+                        static_cast<TFmxObject*>(Inner), static_cast<TFmxObject*>(Go)})
+    ASSERT_EQ(CloneOf.count(C), 1u) << StringToUtf8(C->ClassName());
+  // Only styled controls go through the clone hook.
+  EXPECT_EQ(Reported, (std::vector<TFmxObject*>{First, Second, Go}));
+  // An unbound button keeps its text; its animation finishes at once in the copy only.
+  auto* GoClone = dynamic_cast<TButton*>(CloneOf[Go]);
+  ASSERT_NE(GoClone, nullptr);
+  EXPECT_EQ(GoClone->Text(), u"Go");
+  TAnimation* CopyFade = nullptr;
+  for (TFmxObject* C : GoClone->Children())
+    if (auto* A = dynamic_cast<TAnimation*>(C)) CopyFade = A;
+  ASSERT_NE(CopyFade, nullptr);
+  EXPECT_LT(CopyFade->Duration(), 1.0e-7f);
+  EXPECT_FLOAT_EQ(Fade->Duration(), 0.2f);
+}
+
+TEST_F(LayoutGridStyle, AControlFreedFromThePanelTakesItsCloneAlong) {
+  NewData(5);
+  auto* G = NewGrid();
+  auto* Keep = Create<TEdit>(Form);
+  Keep->SetParent(G->RecordPanel());
+  auto* Gone = Create<TButton>(Form);
+  Gone->SetParent(G->RecordPanel());
+  Gone->Position()->SetY(30);
+  G->SetBindSource(Source);
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+  ASSERT_EQ(G->FCloneControls->Count(), 2);
+  Gone->Free();
+  EXPECT_EQ(G->FCloneControls->Count(), 1);
+  EXPECT_EQ(OwnedOf(G, TButton::StaticClass()), 0);
+  G->Invalidate();
+  Form->PaintTo(&Picture);  // painted from the remaining clone only
+  ASSERT_EQ(G->FCloneControls->Count(), 1);
+  EXPECT_EQ(G->FCloneControls->ToArray()[0].Value, Keep);
+}
+
 TEST_F(LayoutGridStyle, AnEmptyPanelLeavesTheClonesDirty) {
   auto* G = NewGrid();
   G->UpdateClones();
@@ -74,6 +146,41 @@ TEST_F(LayoutGridStyle, RestylingReplacesTheIndicatorAndReusesTheBuiltInStyle) {
   EXPECT_EQ(Paths, 1);
   EXPECT_EQ(OwnedOf(G, TLayout::StaticClass()), Styles);
   EXPECT_TRUE(Is<TPath>(G->ImageForIndicator));
+}
+
+TEST_F(LayoutGridStyle, AStyleWithoutPartsLeavesNoReferenceIntoTheOldOne) {
+  NewData(5);
+  auto* G = NewGrid(300, 300);
+  G->SetBindSource(Source);
+  ASSERT_NE(G->FSelection, nullptr);
+  ASSERT_NE(G->FBackground, nullptr);
+  ASSERT_NE(G->FHeaderText, nullptr);
+  // A style of the application's own with a content part only.
+  auto* Book = Create<TStyleBook>(Form);
+  Book->LoadFromText(S("object TStyleContainer\n"
+                       "  object TLayout\n"
+                       "    StyleName = 'bareframe'\n"
+                       "    object TLayout\n"
+                       "      StyleName = 'content'\n"
+                       "      Align = Client\n"
+                       "    end\n"
+                       "  end\n"
+                       "end\n"));
+  Form->SetStyleBook(Book);
+  G->SetStyleLookup(u"bareframe");
+  G->ApplyStyleLookup();
+  EXPECT_EQ(G->FSelection, nullptr);
+  EXPECT_EQ(G->FHeader, nullptr);
+  EXPECT_EQ(G->FBackground, nullptr);
+  EXPECT_EQ(G->FBackgroundBrush, nullptr);
+  // A custom style colours the indicator black, whatever the header text's colour.
+  ASSERT_NE(dynamic_cast<TText*>(G->FHeaderText), nullptr);
+  static_cast<TText*>(G->FHeaderText)->SetColor(0xFF00FF00);
+  EXPECT_EQ(G->GetEffectiveIndicatorColor(), TAlphaColor(0xFF000000));
+  // The cells are painted without background, selection or indicator column, from the clones.
+  TBitmap Picture;
+  Form->PaintTo(&Picture);
+  EXPECT_FALSE(G->DirtyPaint);
 }
 
 TEST_F(LayoutGridStyle, LineColourZeroKeepsMeaningTheStylesColour) {

@@ -25,6 +25,12 @@ class TProbeGrid : public qv::TqvLayoutGrid {
   using TqvLayoutGrid::DirtyClones;
   using TqvLayoutGrid::DirtyPaint;
   using TqvLayoutGrid::FCloneControls;
+  using TqvLayoutGrid::FBackground;
+  using TqvLayoutGrid::FBackgroundBrush;
+  using TqvLayoutGrid::FHeader;
+  using TqvLayoutGrid::FHeaderText;
+  using TqvLayoutGrid::FPaintBitmap;
+  using TqvLayoutGrid::FSelection;
   using TqvLayoutGrid::FPaintRowBitmaps;
   using TqvLayoutGrid::GetScrollingArea;
   using TqvLayoutGrid::GetVertViewportSize;
