@@ -280,11 +280,16 @@ QV_REGISTER_CLASS(TqvExportColorsAndFonts, [](auto& C) {
 
 QV_REGISTER_CLASS(TqvExportOptions, [](auto& C) {
   C.Prop(u"ColorsAndFonts", &TqvExportOptions::ColorsAndFonts, nullptr);
+  // The "," that Create sets is the default: an empty delimiter (fixed width) is written too, or
+  // reading the form back would turn fixed-width text into delimited text.
   C.Prop(u"Delimiter", &TqvExportOptions::GetDelimiter, &TqvExportOptions::SetDelimiter)
-      .Stored(&TqvExportOptions::IsDelimiterStored);
+      .Stored(&TqvExportOptions::IsDelimiterStored)
+      .Default(u",");
   C.Prop(u"ExportType", &TqvExportOptions::ExportType, &TqvExportOptions::SetExportType)
       .Default(TqvGridExportType::qvgetTxt);
-  C.Prop(u"FileName", &TqvExportOptions::GetFileName, &TqvExportOptions::SetFileName);
+  // Only a name that was set: the program-name fallback is no setting of the form.
+  C.Prop(u"FileName", &TqvExportOptions::GetFileName, &TqvExportOptions::SetFileName)
+      .Stored(&TqvExportOptions::IsFileNameStored);
   C.Prop(u"HTMLBorderWidth", &TqvExportOptions::HTMLBorderWidth, &TqvExportOptions::SetHTMLBorderWidth).Default(1);
   C.Prop(u"Options", &TqvExportOptions::Options, &TqvExportOptions::SetOptions)
       .Default(TqvExportOptions::DefaultOptions());

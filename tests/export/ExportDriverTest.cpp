@@ -55,6 +55,37 @@ TEST_F(ExportDriver, DefaultsAndWhatIsStored) {
   EXPECT_EQ(GetPropValue(O, u"Delimiter").ToString(), u";");
 }
 
+// The settings travel with the grid in its form file: what differs from the defaults is written
+// (a delimiter "," is not, an empty one is) and read back into a new grid.
+TEST_F(ExportDriver, SettingsStreamWithTheGridInItsFormFile) {
+  String Text = WriteComponentToText(Grid);
+  EXPECT_EQ(U8(Text).find("ExportOptions."), std::string::npos) << U8(Text);
+  TqvExportOptions* O = Options();
+  O->SetDelimiter(u"");
+  O->SetExportType(TqvGridExportType::qvgetSYLK);
+  O->SetFileName(u"out.slk");
+  O->SetOptions(TqvExportSaveOptions{TqvExportSaveOption::ShowRecordNo, TqvExportSaveOption::IncludeMemos});
+  O->SetTitleName(u"Sales");
+  O->SetEncoding(TqvGridExportEnocodingType::qvetUTF8);
+  O->ColorsAndFonts()->Data()->SetAlternatingRowColor(0xFF102030);
+  Text = WriteComponentToText(Grid);
+  EXPECT_NE(U8(Text).find("ExportOptions.Delimiter = ''"), std::string::npos) << U8(Text);
+  Form->RemoveComponent(Grid);
+  auto* Copy = dynamic_cast<TqvDataGrid*>(ReadComponentFromText(Text, nullptr));
+  ASSERT_NE(Copy, nullptr);
+  TqvExportOptions* C = Copy->ExportOptions();
+  EXPECT_EQ(C->Owner, Copy);
+  EXPECT_EQ(C->GetDelimiter(), u"");
+  EXPECT_EQ(C->ExportType(), TqvGridExportType::qvgetSYLK);
+  EXPECT_EQ(C->GetFileName(), u"out.slk");
+  EXPECT_EQ(C->Options(), O->Options());
+  EXPECT_EQ(C->TitleName(), u"Sales");
+  EXPECT_EQ(C->Encoding(), TqvGridExportEnocodingType::qvetUTF8);
+  EXPECT_EQ(C->ColorsAndFonts()->Data()->AlternatingRowColor(), 0xFF102030u);
+  Copy->Free();
+  Form->InsertComponent(Grid);
+}
+
 TEST_F(ExportDriver, FileNameFallsBackToTheProgramNameAtRunTimeOnly) {
   TqvExportOptions* O = Options();
   EXPECT_EQ(O->GetFileName(), qvExtractFileNameOnly(ParamStr(0)) + u".txt");
