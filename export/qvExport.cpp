@@ -242,9 +242,9 @@ void TqvExportOptions::WriteOut(const String& Out, TStream* fs) const {
       case TqvGridExportEnocodingType::qvetUTF8: E = TEncoding::UTF8(); break;
       case TqvGridExportEnocodingType::qvetUnicode: E = TEncoding::Unicode(); break;
     }
-    Bytes = E->GetPreamble();
-    const TBytes Body = E->GetBytes(Out);
-    Bytes.insert(Bytes.end(), Body.begin(), Body.end());
+    const TBytes Preamble = E->GetPreamble();
+    if (!Preamble.empty()) fs->WriteBuffer(Preamble.data(), static_cast<int64_t>(Preamble.size()));
+    Bytes = E->GetBytes(Out);
   }
   if (!Bytes.empty()) fs->WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
 }
