@@ -224,6 +224,8 @@ void TqvExportOptions::Run(TqvDataGrid* Grid, String& Out) {
     default: break;
   }
   if (Sylk) Out = FinishSYLK(R, Out);
+  if (FExportType == TqvGridExportType::qvgetHTML && FEncoding == TqvGridExportEnocodingType::qvetASCII)
+    Out = HTMLAsciiOnly(Out);
 }
 
 void TqvExportOptions::WriteOut(const String& Out, TStream* fs) const {
@@ -231,7 +233,12 @@ void TqvExportOptions::WriteOut(const String& Out, TStream* fs) const {
   if (FExportType == TqvGridExportType::qvgetSYLK) {
     // One byte per character: Latin-1, and "?" for what does not fit in a byte.
     Bytes.reserve(Out.size());
-    for (Char C : Out) Bytes.push_back(C <= 0xFF ? static_cast<uint8_t>(C) : static_cast<uint8_t>('?'));
+    for (std::size_t I = 0; I < Out.size(); ++I) {
+      const Char C = Out[I];
+      Bytes.push_back(C <= 0xFF ? static_cast<uint8_t>(C) : static_cast<uint8_t>('?'));
+      // A character outside the basic plane is one "?", not one per half.
+      if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Out.size() && Out[I + 1] >= 0xDC00 && Out[I + 1] <= 0xDFFF) ++I;
+    }
   } else {
     TEncoding* E = TEncoding::Unicode();
     switch (FEncoding) {

@@ -35,7 +35,8 @@ TEST_F(ExportHtmlXml, HtmlParsesCleanlyAndGivesTheTextsBack) {
   };
   for (const TCase& C : {TCase{TqvGridExportEnocodingType::qvetUnicode, "utf-16"},
                          TCase{TqvGridExportEnocodingType::qvetUTF8, "utf-8"},
-                         TCase{TqvGridExportEnocodingType::qvetBigEndianUnicode, "utf-16"}}) {
+                         TCase{TqvGridExportEnocodingType::qvetBigEndianUnicode, "utf-16"},
+                         TCase{TqvGridExportEnocodingType::qvetASCII, "ascii"}}) {
     SCOPED_TRACE(C.Codec);
     Options()->SetEncoding(C.Encoding);
     Options()->SetTitleName(u"<Report & \"friends\">");

@@ -56,6 +56,12 @@ TEST_F(ExportSylk, HostileTextsAreQuotedWithSemicolonsDoubledAndOneLine) {
   }
   EXPECT_NE(S.find("B;Y11;X2\r\n"), std::string::npos);
   EXPECT_EQ(S.back(), 'E');
+  // A character outside the basic plane (two UTF-16 units) is one "?".
+  Data->Last();
+  Data->Edit();
+  Data->FieldByName(u"Name")->SetValue(Variant(fmx::S("x\xF0\x9F\x98\x80y")));
+  Data->Post();
+  EXPECT_NE(Sylk().find("C;K\"x?y\"\r\n"), std::string::npos);
 }
 
 TEST_F(ExportSylk, PicturesFontsNumbersAndRecordNumbers) {
