@@ -89,7 +89,7 @@ std::string SqliteDb(int N) {
 }
 
 std::string SqliteCsv(const std::string& Db, const std::string& Out) {
-  return "sqlite3 -batch -csv -header " + Db + " 'SELECT * FROM t' > " + Out;
+  return "sqlite3 -batch -header -cmd '.mode csv' " + Db + " 'SELECT * FROM t' > " + Out;
 }
 
 std::string ReadAll(const std::string& Path) {

@@ -92,7 +92,8 @@ TEST_F(ExportHtmlXml, XmlIsWellFormedAndGivesTheTextsBack) {
   MakeHostileGrid();
   ASSERT_TRUE(HaveTool("xmllint"));
   for (auto E : {TqvGridExportEnocodingType::qvetUnicode, TqvGridExportEnocodingType::qvetUTF8,
-                 TqvGridExportEnocodingType::qvetASCII, TqvGridExportEnocodingType::qvetBigEndianUnicode}) {
+                 TqvGridExportEnocodingType::qvetASCII, TqvGridExportEnocodingType::qvetBigEndianUnicode,
+                 TqvGridExportEnocodingType::qvetDefault}) {
     SCOPED_TRACE(static_cast<int>(E));
     Options()->SetEncoding(E);
     WriteFile(File("want.json"), Json(HostileRows(false, false)));
