@@ -204,6 +204,32 @@ TEST_F(ExportDriver, SelectedRowsOnlyInListOrder) {
   EXPECT_EQ(Data->RecNo(), 9);
 }
 
+// Memo, picture and blob columns are left out; each format still writes its frame per row.
+class ExportFrames : public ExportFixture {};
+
+TEST_F(ExportFrames, WithNoExportedColumnsOnlyTheRowFramesAreWritten) {
+  struct TCase {
+    TqvGridExportType Type;
+    const char* Row;  // what marks one row
+    int Count;
+  };
+  const TCase Cases[] = {{TqvGridExportType::qvgetTxt, "\r\n", 3},  // the title line and two rows
+                         {TqvGridExportType::qvgetHTML, "<TR VALIGN=\"TOP\"", 2},
+                         {TqvGridExportType::qvgetXML, "\r\n<Row ss:AutoFitHeight=\"0\">\r\n   </Row>", 2},
+                         {TqvGridExportType::qvgetSYLK, "\r\nC;K", 3}};  // "#" and the two record numbers
+  MakeGrid({{u"M", ftMemo}, {u"P", ftGraphic}, {u"B", ftBlob}}, {{Variant(u"m1")}, {Variant(u"m2")}});
+  Options()->SetOptions(TqvExportOptions::DefaultOptions() + TqvExportSaveOptions{TqvExportSaveOption::ShowRecordNo});
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(static_cast<int>(C.Type));
+    Options()->SetExportType(C.Type);
+    const std::string Out = U8(Options()->ExportToString());
+    int N = 0;
+    for (size_t At = Out.find(C.Row); At != std::string::npos; At = Out.find(C.Row, At + 1)) ++N;
+    EXPECT_EQ(N, C.Count) << Out;
+    EXPECT_EQ(Out.find("m1"), std::string::npos);
+  }
+}
+
 class TFakeClipboard : public TInterfacedObject, public IFMXClipboardService {
  public:
   String Text;
