@@ -1,7 +1,9 @@
 // Export speed: rows per second of each format on a grid of 10 columns over an in-memory data set,
 // beside the sqlite3 shell writing the same table with ".mode csv" in the same run. Before timing,
-// the delimited text of the grid and the shell's CSV are compared byte for byte. The text export
-// runs at 10^4..10^6 rows to show that the time per row stays flat.
+// the cells of the grid's delimited text and of the shell's CSV are compared. The delimited
+// text export and the shell run at 10^4 and 10^5 rows, and the summary shows how the time per row
+// grows with size. Building 10^6 rows takes a while, so that size runs only with --large:
+//   bench_ExportBench --large
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +12,9 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bind/BindDBScope.h"
 #include "bind/BindUnit.h"
@@ -84,7 +89,7 @@ std::string SqliteDb(int N) {
 }
 
 std::string SqliteCsv(const std::string& Db, const std::string& Out) {
-  return "sqlite3 -batch -csv -header " + Db + " 'SELECT * FROM t' > " + Out;
+  return "sqlite3 -batch -header -cmd '.mode csv' " + Db + " 'SELECT * FROM t' > " + Out;
 }
 
 std::string ReadAll(const std::string& Path) {
@@ -92,6 +97,45 @@ std::string ReadAll(const std::string& Path) {
   std::stringstream S;
   S << F.rdbuf();
   return S.str();
+}
+
+// The cells of a CSV text: quoted fields with doubled quotes, CR LF or LF line ends. The two sides
+// quote differently (the shell also quotes fields with blanks), so their cells are compared.
+std::vector<std::vector<std::string>> CsvCells(const std::string& Text) {
+  std::vector<std::vector<std::string>> Rows;
+  std::vector<std::string> Row;
+  std::string Cell;
+  size_t I = Text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  bool Quoted = false, Any = false;
+  for (; I < Text.size(); ++I) {
+    const char C = Text[I];
+    if (Quoted) {
+      if (C != '"') Cell += C;
+      else if (I + 1 < Text.size() && Text[I + 1] == '"') Cell += Text[++I];
+      else Quoted = false;
+    } else if (C == '"') {
+      Quoted = Any = true;
+    } else if (C == ',') {
+      Row.push_back(std::move(Cell));
+      Cell.clear();
+      Any = true;
+    } else if (C == '\r' || C == '\n') {
+      if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+      Row.push_back(std::move(Cell));
+      Cell.clear();
+      Rows.push_back(std::move(Row));
+      Row.clear();
+      Any = false;
+    } else {
+      Cell += C;
+      Any = true;
+    }
+  }
+  if (Any) {
+    Row.push_back(std::move(Cell));
+    Rows.push_back(std::move(Row));
+  }
+  return Rows;
 }
 
 // A form with a grid over N rows; kept per size across the benchmarks.
@@ -153,13 +197,14 @@ void BM_Export(benchmark::State& State, TqvGridExportType Type, bool Fixed) {
   if (Fixed) O->SetDelimiter(u"");
   O->SetExportType(Type);
   if (Type == TqvGridExportType::qvgetTxt && !Fixed) {
-    // Same table, same bytes as the shell's CSV.
+    // Same table, same cells as the shell's CSV.
     const std::string Db = SqliteDb(N), Csv = TempDir() + "/sqlite.csv";
     std::system(SqliteCsv(Db, Csv).c_str());
     TMemoryStream M;
     O->ExportToStream(&M);
     const std::string Mine(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
-    if (Mine != ReadAll(Csv)) {
+    const auto Theirs = CsvCells(ReadAll(Csv));
+    if (Theirs.size() != static_cast<size_t>(N) + 1 || CsvCells(Mine) != Theirs) {
       State.SkipWithError("the grid's CSV and the sqlite3 shell's CSV differ");
       return;
     }
@@ -170,8 +215,8 @@ void BM_Export(benchmark::State& State, TqvGridExportType Type, bool Fixed) {
     benchmark::DoNotOptimize(M.Size());
   }
   State.counters["rows/s"] = benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["ns/row"] =
-      benchmark::Counter(static_cast<double>(N) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  State.counters["time/row"] =
+      benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Export_Csv(benchmark::State& S) { BM_Export(S, TqvGridExportType::qvgetTxt, false); }
@@ -186,16 +231,29 @@ void BM_Sqlite3Shell_Csv(benchmark::State& State) {
   const std::string Cmd = SqliteCsv(SqliteDb(N), "/dev/null");
   for (auto _ : State) benchmark::DoNotOptimize(std::system(Cmd.c_str()));
   State.counters["rows/s"] = benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["ns/row"] =
-      benchmark::Counter(static_cast<double>(N) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  State.counters["time/row"] =
+      benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_Sqlite3Shell_Csv)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Export_Csv)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Export_FixedWidth)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Export_Html)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Export_Sylk)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Export_Xml)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The sizes of the growth series: 10^4 and 10^5, and 10^6 with --large.
+void Register(bool Large) {
+  std::vector<int64_t> Sizes{10000, 100000};
+  if (Large) Sizes.push_back(1000000);
+  auto Series = [&](const char* Name, void (*Fn)(benchmark::State&)) {
+    auto* B = benchmark::RegisterBenchmark(Name, Fn);
+    for (int64_t N : Sizes) B->Arg(N);
+    B->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
+  Series("BM_Sqlite3Shell_Csv", BM_Sqlite3Shell_Csv);
+  Series("BM_Export_Csv", BM_Export_Csv);
+  using TFn = void (*)(benchmark::State&);
+  const std::pair<const char*, TFn> Formats[] = {{"BM_Export_FixedWidth", BM_Export_FixedWidth},
+                                                 {"BM_Export_Html", BM_Export_Html},
+                                                 {"BM_Export_Sylk", BM_Export_Sylk},
+                                                 {"BM_Export_Xml", BM_Export_Xml}};
+  for (const auto& [Name, Fn] : Formats)
+    benchmark::RegisterBenchmark(Name, Fn)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -203,14 +261,28 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred) Times[R.benchmark_name()] = R.GetAdjustedRealTime();
+      if (R.run_type == Run::RT_Iteration && !R.error_occurred) {
+        std::string Name = R.benchmark_name();  // "BM_x/N/real_time": kept as "BM_x/N"
+        if (const size_t At = Name.find("/real_time"); At != std::string::npos) Name.erase(At);
+        Times[Name] = R.GetAdjustedRealTime();
+      }
   }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool Large = false;
+  int Kept = 1;
+  for (int I = 1; I < argc; ++I) {
+    if (std::string(argv[I]) == "--large")
+      Large = true;
+    else
+      argv[Kept++] = argv[I];
+  }
+  argc = Kept;
   benchmark::Initialize(&argc, argv);
+  Register(Large);
   InitializeUnit(Unit_UI());
   InitializeUnit(qv::Unit_qvCommon());
   InitializeUnit(Unit_Bind());
@@ -225,6 +297,17 @@ int main(int argc, char** argv) {
       if (Reporter.Times.count(A) && Reporter.Times.count(B) && Reporter.Times[B] > 0)
         std::printf("  %-22s %8d rows %8.2f\n", Mine, Size, Reporter.Times[A] / Reporter.Times[B]);
     }
+  // Time per row at each size against the smallest: flat means close to 1.
+  std::printf("\nTime per row against 10,000 rows (1.00 = flat):\n");
+  for (const char* Name : {"BM_Export_Csv", "BM_Sqlite3Shell_Csv"}) {
+    const std::string Base = std::string(Name) + "/10000";
+    if (!Reporter.Times.count(Base)) continue;
+    for (int Size : {100000, 1000000}) {
+      const std::string A = std::string(Name) + "/" + std::to_string(Size);
+      if (Reporter.Times.count(A))
+        std::printf("  %-22s %8d rows %8.2f\n", Name, Size, (Reporter.Times[A] / Size) / (Reporter.Times[Base] / 10000));
+    }
+  }
   benchmark::Shutdown();
   FinalizeUnits();
   return 0;

@@ -224,6 +224,8 @@ void TqvExportOptions::Run(TqvDataGrid* Grid, String& Out) {
     default: break;
   }
   if (Sylk) Out = FinishSYLK(R, Out);
+  if (FExportType == TqvGridExportType::qvgetHTML && FEncoding == TqvGridExportEnocodingType::qvetASCII)
+    Out = HTMLAsciiOnly(Out);
 }
 
 void TqvExportOptions::WriteOut(const String& Out, TStream* fs) const {
@@ -231,7 +233,12 @@ void TqvExportOptions::WriteOut(const String& Out, TStream* fs) const {
   if (FExportType == TqvGridExportType::qvgetSYLK) {
     // One byte per character: Latin-1, and "?" for what does not fit in a byte.
     Bytes.reserve(Out.size());
-    for (Char C : Out) Bytes.push_back(C <= 0xFF ? static_cast<uint8_t>(C) : static_cast<uint8_t>('?'));
+    for (std::size_t I = 0; I < Out.size(); ++I) {
+      const Char C = Out[I];
+      Bytes.push_back(C <= 0xFF ? static_cast<uint8_t>(C) : static_cast<uint8_t>('?'));
+      // A character outside the basic plane is one "?", not one per half.
+      if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Out.size() && Out[I + 1] >= 0xDC00 && Out[I + 1] <= 0xDFFF) ++I;
+    }
   } else {
     TEncoding* E = TEncoding::Unicode();
     switch (FEncoding) {
@@ -242,9 +249,9 @@ void TqvExportOptions::WriteOut(const String& Out, TStream* fs) const {
       case TqvGridExportEnocodingType::qvetUTF8: E = TEncoding::UTF8(); break;
       case TqvGridExportEnocodingType::qvetUnicode: E = TEncoding::Unicode(); break;
     }
-    Bytes = E->GetPreamble();
-    const TBytes Body = E->GetBytes(Out);
-    Bytes.insert(Bytes.end(), Body.begin(), Body.end());
+    const TBytes Preamble = E->GetPreamble();
+    if (!Preamble.empty()) fs->WriteBuffer(Preamble.data(), static_cast<int64_t>(Preamble.size()));
+    Bytes = E->GetBytes(Out);
   }
   if (!Bytes.empty()) fs->WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
 }
@@ -280,11 +287,16 @@ QV_REGISTER_CLASS(TqvExportColorsAndFonts, [](auto& C) {
 
 QV_REGISTER_CLASS(TqvExportOptions, [](auto& C) {
   C.Prop(u"ColorsAndFonts", &TqvExportOptions::ColorsAndFonts, nullptr);
+  // The "," that Create sets is the default: an empty delimiter (fixed width) is written too, or
+  // reading the form back would turn fixed-width text into delimited text.
   C.Prop(u"Delimiter", &TqvExportOptions::GetDelimiter, &TqvExportOptions::SetDelimiter)
-      .Stored(&TqvExportOptions::IsDelimiterStored);
+      .Stored(&TqvExportOptions::IsDelimiterStored)
+      .Default(u",");
   C.Prop(u"ExportType", &TqvExportOptions::ExportType, &TqvExportOptions::SetExportType)
       .Default(TqvGridExportType::qvgetTxt);
-  C.Prop(u"FileName", &TqvExportOptions::GetFileName, &TqvExportOptions::SetFileName);
+  // Only a name that was set: the program-name fallback is no setting of the form.
+  C.Prop(u"FileName", &TqvExportOptions::GetFileName, &TqvExportOptions::SetFileName)
+      .Stored(&TqvExportOptions::IsFileNameStored);
   C.Prop(u"HTMLBorderWidth", &TqvExportOptions::HTMLBorderWidth, &TqvExportOptions::SetHTMLBorderWidth).Default(1);
   C.Prop(u"Options", &TqvExportOptions::Options, &TqvExportOptions::SetOptions)
       .Default(TqvExportOptions::DefaultOptions());

@@ -103,6 +103,7 @@ class TqvExportOptions : public TPersistent {
   // The stored name; without one (and at run time) the program's name with ".txt".
   String GetFileName() const;
   void SetFileName(const String& Value) { if (Value != FFileName) FFileName = Value; }
+  bool IsFileNameStored() const { return !FFileName.empty(); }
   int32_t HTMLBorderWidth() const { return FHTMLBorderWidth; }
   void SetHTMLBorderWidth(int32_t Value) { FHTMLBorderWidth = Value; }
   TqvExportSaveOptions Options() const { return FOptions; }

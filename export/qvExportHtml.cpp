@@ -225,6 +225,23 @@ String WriteHTMLNoRecords(TExportRun& R) {
          IntStr(R.Grid->FieldCount() + R.Opt->XRecNoOffset()) + u" scope=colgroup>No Records Selected</TH></TR>\r\n";
 }
 
+String HTMLAsciiOnly(const String& S) {
+  String R;
+  R.reserve(S.size());
+  for (std::size_t I = 0; I < S.size(); ++I) {
+    const Char C = S[I];
+    if (C <= 0x7F) {
+      R += C;
+      continue;
+    }
+    uint32_t Cp = C;
+    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < S.size() && S[I + 1] >= 0xDC00 && S[I + 1] <= 0xDFFF)
+      Cp = 0x10000 + ((static_cast<uint32_t>(C) - 0xD800) << 10) + (S[++I] - 0xDC00);
+    R += u"&#" + IntStr(Cp) + u";";
+  }
+  return R;
+}
+
 // The table closes inside the body.
 String HTMLFooter() { return u"</TBODY>\r\n</TABLE>\r\n</BODY>\r\n</HTML>\r\n"; }
 

@@ -31,6 +31,8 @@ String WriteHTMLHeader(TExportRun& R);
 String WriteHTMLDataRow(TExportRun& R);
 String WriteHTMLNoRecords(TExportRun& R);
 String HTMLFooter();
+// Every character outside ASCII as a character reference, so that an ASCII file loses nothing.
+String HTMLAsciiOnly(const String& S);
 
 String WriteSYLKHeader(TExportRun& R);
 String WriteSYLKDataRow(TExportRun& R);

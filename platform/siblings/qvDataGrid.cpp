@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "export/qvExport.h"
 #include "bind/BindDBScope.h"
 #include "foundation/qvCommon.h"
 #include "rtl/ClassReg.h"
@@ -699,6 +700,7 @@ QV_REGISTER_CLASS(TqvDataGrid, [](auto& C) {
   C.Prop(u"DataSource", &TqvDataGrid::GetDataSource, &TqvDataGrid::SetDataSource);
   C.Prop(u"Options", &TqvDataGrid::Options, &TqvDataGrid::SetOptions).Default(TqvDataGrid::DefaultOptions());
   C.Prop(u"LineAttributes", &TqvDataGrid::LineAttributes, &TqvDataGrid::SetLineAttributes);
+  C.Prop(u"ExportOptions", &TqvDataGrid::ExportOptions, &TqvDataGrid::SetExportOptions);
   C.Prop(u"HeightRow", &TqvDataGrid::HeightRow, &TqvDataGrid::SetHeightRow).Default(21);
   C.Prop(u"TitleFont", &TqvDataGrid::TitleFont, &TqvDataGrid::SetTitleFont);
   C.Prop(u"TitleAlign", &TqvDataGrid::GetTitleAlign, &TqvDataGrid::SetTitleAlign).Default(TTextAlign::Leading);

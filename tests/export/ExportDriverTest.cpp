@@ -55,6 +55,37 @@ TEST_F(ExportDriver, DefaultsAndWhatIsStored) {
   EXPECT_EQ(GetPropValue(O, u"Delimiter").ToString(), u";");
 }
 
+// The settings travel with the grid in its form file: what differs from the defaults is written
+// (a delimiter "," is not, an empty one is) and read back into a new grid.
+TEST_F(ExportDriver, SettingsStreamWithTheGridInItsFormFile) {
+  String Text = WriteComponentToText(Grid);
+  EXPECT_EQ(U8(Text).find("ExportOptions."), std::string::npos) << U8(Text);
+  TqvExportOptions* O = Options();
+  O->SetDelimiter(u"");
+  O->SetExportType(TqvGridExportType::qvgetSYLK);
+  O->SetFileName(u"out.slk");
+  O->SetOptions(TqvExportSaveOptions{TqvExportSaveOption::ShowRecordNo, TqvExportSaveOption::IncludeMemos});
+  O->SetTitleName(u"Sales");
+  O->SetEncoding(TqvGridExportEnocodingType::qvetUTF8);
+  O->ColorsAndFonts()->Data()->SetAlternatingRowColor(0xFF102030);
+  Text = WriteComponentToText(Grid);
+  EXPECT_NE(U8(Text).find("ExportOptions.Delimiter = ''"), std::string::npos) << U8(Text);
+  Form->RemoveComponent(Grid);
+  auto* Copy = dynamic_cast<TqvDataGrid*>(ReadComponentFromText(Text, nullptr));
+  ASSERT_NE(Copy, nullptr);
+  TqvExportOptions* C = Copy->ExportOptions();
+  EXPECT_EQ(C->Owner, Copy);
+  EXPECT_EQ(C->GetDelimiter(), u"");
+  EXPECT_EQ(C->ExportType(), TqvGridExportType::qvgetSYLK);
+  EXPECT_EQ(C->GetFileName(), u"out.slk");
+  EXPECT_EQ(C->Options(), O->Options());
+  EXPECT_EQ(C->TitleName(), u"Sales");
+  EXPECT_EQ(C->Encoding(), TqvGridExportEnocodingType::qvetUTF8);
+  EXPECT_EQ(C->ColorsAndFonts()->Data()->AlternatingRowColor(), 0xFF102030u);
+  Copy->Free();
+  Form->InsertComponent(Grid);
+}
+
 TEST_F(ExportDriver, FileNameFallsBackToTheProgramNameAtRunTimeOnly) {
   TqvExportOptions* O = Options();
   EXPECT_EQ(O->GetFileName(), qvExtractFileNameOnly(ParamStr(0)) + u".txt");
@@ -171,6 +202,32 @@ TEST_F(ExportDriver, SelectedRowsOnlyInListOrder) {
   // The list keeps the data set's order; the record numbers count the exported rows.
   EXPECT_EQ(Options()->ExportToString(), u"\"#\",\"ID\",\"Name\"\r\n\"1\",\"2\",\"x,y\"\r\n\"2\",\"6\",\"007\"\r\n");
   EXPECT_EQ(Data->RecNo(), 9);
+}
+
+// Memo, picture and blob columns are left out; each format still writes its frame per row.
+class ExportFrames : public ExportFixture {};
+
+TEST_F(ExportFrames, WithNoExportedColumnsOnlyTheRowFramesAreWritten) {
+  struct TCase {
+    TqvGridExportType Type;
+    const char* Row;  // what marks one row
+    int Count;
+  };
+  const TCase Cases[] = {{TqvGridExportType::qvgetTxt, "\r\n", 3},  // the title line and two rows
+                         {TqvGridExportType::qvgetHTML, "<TR VALIGN=\"TOP\"", 2},
+                         {TqvGridExportType::qvgetXML, "\r\n<Row ss:AutoFitHeight=\"0\">\r\n   </Row>", 2},
+                         {TqvGridExportType::qvgetSYLK, "\r\nC;K", 3}};  // "#" and the two record numbers
+  MakeGrid({{u"M", ftMemo}, {u"P", ftGraphic}, {u"B", ftBlob}}, {{Variant(u"m1")}, {Variant(u"m2")}});
+  Options()->SetOptions(TqvExportOptions::DefaultOptions() + TqvExportSaveOptions{TqvExportSaveOption::ShowRecordNo});
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(static_cast<int>(C.Type));
+    Options()->SetExportType(C.Type);
+    const std::string Out = U8(Options()->ExportToString());
+    int N = 0;
+    for (size_t At = Out.find(C.Row); At != std::string::npos; At = Out.find(C.Row, At + 1)) ++N;
+    EXPECT_EQ(N, C.Count) << Out;
+    EXPECT_EQ(Out.find("m1"), std::string::npos);
+  }
 }
 
 class TFakeClipboard : public TInterfacedObject, public IFMXClipboardService {

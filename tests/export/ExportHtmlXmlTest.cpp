@@ -35,7 +35,8 @@ TEST_F(ExportHtmlXml, HtmlParsesCleanlyAndGivesTheTextsBack) {
   };
   for (const TCase& C : {TCase{TqvGridExportEnocodingType::qvetUnicode, "utf-16"},
                          TCase{TqvGridExportEnocodingType::qvetUTF8, "utf-8"},
-                         TCase{TqvGridExportEnocodingType::qvetBigEndianUnicode, "utf-16"}}) {
+                         TCase{TqvGridExportEnocodingType::qvetBigEndianUnicode, "utf-16"},
+                         TCase{TqvGridExportEnocodingType::qvetASCII, "ascii"}}) {
     SCOPED_TRACE(C.Codec);
     Options()->SetEncoding(C.Encoding);
     Options()->SetTitleName(u"<Report & \"friends\">");
@@ -91,7 +92,8 @@ TEST_F(ExportHtmlXml, XmlIsWellFormedAndGivesTheTextsBack) {
   MakeHostileGrid();
   ASSERT_TRUE(HaveTool("xmllint"));
   for (auto E : {TqvGridExportEnocodingType::qvetUnicode, TqvGridExportEnocodingType::qvetUTF8,
-                 TqvGridExportEnocodingType::qvetASCII, TqvGridExportEnocodingType::qvetBigEndianUnicode}) {
+                 TqvGridExportEnocodingType::qvetASCII, TqvGridExportEnocodingType::qvetBigEndianUnicode,
+                 TqvGridExportEnocodingType::qvetDefault}) {
     SCOPED_TRACE(static_cast<int>(E));
     Options()->SetEncoding(E);
     WriteFile(File("want.json"), Json(HostileRows(false, false)));

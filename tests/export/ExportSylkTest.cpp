@@ -1,6 +1,5 @@
 // SYLK: a golden file of two text columns and three records; hostile texts as value records;
-// pictures, fonts and numbers; and, where LibreOffice or Gnumeric is installed, the file read
-// back by them (those tests skip without the program).
+// pictures, fonts and numbers. The spreadsheet programs read it back in ExportReadersTest.cpp.
 #include <algorithm>
 #include <cmath>
 
@@ -17,17 +16,6 @@ class ExportSylk : public ExportFixture {
   std::string Sylk() {
     Grid->ExportSylk(Utf8ToString(File("t.slk").string()));
     return ReadFile(File("t.slk"));
-  }
-  // The texts a spreadsheet reads back from SYLK: line breaks are blanks, the euro sign is "?".
-  std::vector<std::vector<String>> SpreadsheetRows() const {
-    std::vector<std::vector<String>> Rows{{u"ID", u"Name"}};
-    int N = 0;
-    for (String T : HostileTexts()) {
-      T = StringReplace(T, u"\r\n", u" ", {rfReplaceAll});
-      if (T.size() == 2 && T[1] == 0x20AC) T[1] = u'?';
-      Rows.push_back({IntToStr(++N), T});
-    }
-    return Rows;
   }
 };
 
@@ -68,6 +56,12 @@ TEST_F(ExportSylk, HostileTextsAreQuotedWithSemicolonsDoubledAndOneLine) {
   }
   EXPECT_NE(S.find("B;Y11;X2\r\n"), std::string::npos);
   EXPECT_EQ(S.back(), 'E');
+  // A character outside the basic plane (two UTF-16 units) is one "?".
+  Data->Last();
+  Data->Edit();
+  Data->FieldByName(u"Name")->SetValue(Variant(fmx::S("x\xF0\x9F\x98\x80y")));
+  Data->Post();
+  EXPECT_NE(Sylk().find("C;K\"x?y\"\r\n"), std::string::npos);
 }
 
 TEST_F(ExportSylk, PicturesFontsNumbersAndRecordNumbers) {
@@ -97,49 +91,6 @@ TEST_F(ExportSylk, PicturesFontsNumbersAndRecordNumbers) {
     EXPECT_NE(Found, std::string::npos) << V;
     if (Found != std::string::npos) At = Found;
   }
-}
-
-// Reads the SYLK file back with an installed spreadsheet converter into CSV, then with Python's csv.
-void ExpectSpreadsheetReads(const std::string& Convert, const std::filesystem::path& Csv, const std::filesystem::path& Want) {
-  int Status = 0;
-  const std::string Out = Shell(Convert, &Status);
-  ASSERT_EQ(Status, 0) << Out;
-  EXPECT_EQ(Shell(Python() + " " + (TestDir / "read_csv.py").string() + " " + Csv.string() + " utf-8-sig , " + Want.string()),
-            "OK\n");
-}
-
-TEST_F(ExportSylk, LibreOfficeReadsTheTextsBack) {
-  if (!HaveTool("soffice")) GTEST_SKIP() << "LibreOffice (soffice, package libreoffice-calc-nogui) is not installed";
-  MakeHostileGrid();
-  Sylk();
-  WriteFile(File("want.json"), Json(SpreadsheetRows()));
-  ExpectSpreadsheetReads("cd " + Dir.string() + " && HOME=" + Dir.string() +
-                             " soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' t.slk",
-                         File("t.csv"), File("want.json"));
-}
-
-TEST_F(ExportSylk, GnumericReadsTheTextsBack) {
-  if (!HaveTool("ssconvert")) GTEST_SKIP() << "Gnumeric's ssconvert (package gnumeric) is not installed";
-  MakeHostileGrid();
-  Sylk();
-  WriteFile(File("want.json"), Json(SpreadsheetRows()));
-  ExpectSpreadsheetReads("ssconvert " + File("t.slk").string() + " " + File("t.csv").string(), File("t.csv"),
-                         File("want.json"));
-}
-
-TEST_F(ExportSylk, LibreOfficeReadsTheSpreadsheetXmlBack) {
-  if (!HaveTool("soffice")) GTEST_SKIP() << "LibreOffice (soffice, package libreoffice-calc-nogui) is not installed";
-  MakeHostileGrid();
-  Options()->SetEncoding(TqvGridExportEnocodingType::qvetUTF8);
-  Grid->ExportXml(Utf8ToString(File("t.xml").string()));
-  std::vector<std::vector<String>> Rows{{u"ID", u"Name"}};
-  int N = 0;
-  for (const String& T : HostileTexts()) Rows.push_back({IntToStr(++N), StringReplace(T, u"\r\n", u"\n", {rfReplaceAll})});
-  WriteFile(File("want.json"), Json(Rows));
-  ExpectSpreadsheetReads("cd " + Dir.string() + " && HOME=" + Dir.string() +
-                             " soffice --headless --infilter='Calc MS Excel 2003 XML' --convert-to "
-                             "'csv:Text - txt - csv (StarCalc):44,34,76' t.xml",
-                         File("t.csv"), File("want.json"));
 }
 
 }  // namespace

@@ -87,6 +87,17 @@ TEST_F(ExportText, FixedWidthPadsAlignsAndKeepsOneLinePerRecord) {
   EXPECT_EQ(U8(Options()->ExportToString()), Want);
 }
 
+// Two columns on one field: each keeps its own title and settings (the writers hold the columns,
+// not their field names).
+TEST_F(ExportText, TwoColumnsOnOneFieldKeepTheirOwnTitles) {
+  MakeGrid({{u"Name", ftString}}, {{Variant(u"Ann")}});
+  TqvGridColumn* Again = Grid->Columns()->Add();
+  Again->SetFieldName(u"Name");
+  Again->SetTitle(u"Again");
+  ASSERT_EQ(Grid->Columns()->GetCount(), 2);
+  EXPECT_EQ(Options()->ExportToString(), u"\"Name\",\"Again\"\r\n\"Ann\",\"Ann\"\r\n");
+}
+
 TEST_F(ExportText, ExcludedColumnsAndMemos) {
   MakeGrid({{u"A", ftString}, {u"M", ftMemo}, {u"B", ftInteger}}, {{Variant(u"x"), Variant(u"m1\r\nm2"), Variant(1)}});
   EXPECT_EQ(Options()->ExportToString(), u"\"A\",\"B\"\r\n\"x\",\"1\"\r\n");
