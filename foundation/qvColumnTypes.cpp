@@ -2,6 +2,7 @@
 
 #include "bind/BindDBScope.h"
 #include "rtl/ClassReg.h"
+#include "rtl/ComponentRef.h"
 #include "rtl/Math.h"
 #include "siblings/qvDataGridControls.h"
 #include "siblings/qvGridColumnItem.h"
@@ -345,11 +346,8 @@ bool TqvColumnItem::ExecuteSelectLookupColumnsDialog(int32_t curFieldIndex, bool
     if (DB->DataSource()) DataSet = DB->DataSource()->DataSet();
 
   // The form is freed when this call ends, whatever the user did.
-  auto* Form = Create<TqvGridSelectColumnsForm>(Application);
-  struct TFreeForm {
-    TqvGridSelectColumnsForm* F;
-    ~TFreeForm() { F->Free(); }
-  } FreeForm{Form};
+  TOwned<TqvGridSelectColumnsForm> Holder;
+  TqvGridSelectColumnsForm* Form = Holder.Create(Application);
   TStringList Present;
   for (int I = 0; I < Columns->Count(); ++I)
     if (!Columns->Column(I)->FieldName().empty()) Present.Add(Columns->Column(I)->FieldName());
