@@ -165,6 +165,22 @@ TEST_F(DropDown, ATapTakesTheValueTypedDigitsComposed) {
   EXPECT_EQ(E->GetDate(), D(2024, 8, 8));
 }
 
+TEST_F(DropDown, WithoutAPickerServiceTheDropDownKeysDoNothing) {
+  TPlatformServicesScope Scope;
+  TPlatformServices::Current().RemovePlatformService(IFMXPickerService::IID);
+  auto* E = NewEdit(u"dd/mm/yyyy");
+  ASSERT_EQ(E->ListPicker(), nullptr);
+  E->SetDateTime(D(2024, 5, 5));
+  E->SetFocus();
+  Key(vkF4);
+  Key(vkDown, {ssAlt});
+  E->DropDown();
+  E->CloseUp();
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_EQ(E->DateTime(), D(2024, 5, 5));
+  E->Free();
+}
+
 TEST_F(DropDown, TheFirstDayOfTheWeek) {
   auto* E = NewEdit();
   struct {
