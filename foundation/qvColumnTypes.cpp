@@ -15,15 +15,12 @@ using namespace fmx;
 
 TqvColumnItem::TqvColumnItem(TComponent* AOwner) : TComponent(AOwner), FOwner(AOwner) {
   BeginLayout();
-  FRegexMask = new TqvRegexMask(nullptr);
-  FqvPicture = new TqvPicture(nullptr);
+  FRegexMask.Create(nullptr);
+  FqvPicture.Create(nullptr);
   EndLayout();
 }
 
-TqvColumnItem::~TqvColumnItem() {
-  delete FqvPicture;
-  delete FRegexMask;
-}
+TqvColumnItem::~TqvColumnItem() = default;
 
 void TqvColumnItem::BeforeDestruction() {
   // The clone is the item's own copy; owned components of the item go with the inherited step.
@@ -58,8 +55,8 @@ void TqvColumnItem::Assign(TPersistent* Source) {
     FCustomControl = C->FCustomControl;
     FControlType = C->FControlType;
     FWordWrap = C->FWordWrap;
-    FRegexMask->Assign(C->FRegexMask);
-    FqvPicture->Assign(C->FqvPicture);
+    FRegexMask->Assign(C->FRegexMask.Get());
+    FqvPicture->Assign(C->FqvPicture.Get());
     FKeyboardType = C->FKeyboardType;
     FAssignedValues = C->FAssignedValues;
     // The references are not owned: be told when they go.
