@@ -100,8 +100,8 @@ void TqvCalendarViewAttributes::SetCalendarOptions(const TqvCalendarViewOptions&
 TqvCalendarEdit::TqvCalendarEdit(TComponent* AOwner) : TqvComboEditBase(AOwner) {
   if (!ComponentState().Contains(csDesigning)) qvInitConverters();
   FOptions = TqvDTOptions{qvDTOAutoAdvance};
-  FInterval = Create<TqvDTInterval>();
-  FCalendarOptions = Create<TqvCalendarViewAttributes>(this);
+  FInterval.Create();
+  FCalendarOptions.Create(this);
   FDroppedDown = false;
   SetDataType(qvDTEdtDate);
   if (auto Service = TPlatformServices::Current().GetService<IFMXPickerService>()) {
@@ -127,10 +127,7 @@ void TqvCalendarEdit::BeforeDestruction() {
   TqvComboEditBase::BeforeDestruction();
 }
 
-TqvCalendarEdit::~TqvCalendarEdit() {
-  FreeAndNil(FInterval);
-  FreeAndNil(FCalendarOptions);
-}
+TqvCalendarEdit::~TqvCalendarEdit() = default;
 
 // --- settings -------------------------------------------------------------------------------------
 

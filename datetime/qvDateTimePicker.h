@@ -12,6 +12,7 @@
 #pragma once
 
 #include "foundation/qvTypes.h"
+#include "rtl/ComponentRef.h"
 #include "pickers/qvPickers.h"
 #include "siblings/qvComboEdit.h"
 #include "ui/Calendar.h"
@@ -146,9 +147,9 @@ class TqvCalendarEdit : public TqvComboEditBase {
   void SetAutoFillDateAndTime(bool Value) { FAutoFillDateAndTime = Value; }
   TqvDTOptions Options() const { return FOptions; }
   void SetOptions(TqvDTOptions Value) { FOptions = Value; }
-  TqvDTInterval* Interval() const { return FInterval; }
+  TqvDTInterval* Interval() const { return FInterval.Get(); }
   void SetInterval(TqvDTInterval* Value) { FInterval->Assign(Value); }
-  TqvCalendarViewAttributes* CalendarAttributes() const { return FCalendarOptions; }
+  TqvCalendarViewAttributes* CalendarAttributes() const { return FCalendarOptions.Get(); }
   void SetCalendarAttributes(TqvCalendarViewAttributes* Value) { FCalendarOptions->Assign(Value); }
   TqvDTDateFormat DateFormat() const { return FDateFormat; }
   void SetDateFormat(TqvDTDateFormat Value);
@@ -323,9 +324,9 @@ class TqvCalendarEdit : public TqvComboEditBase {
   bool FAutoFillDateAndTime = false;
   TqvDTOptions FOptions{qvDTOAutoAdvance};
   bool FIsCleared = false;
-  TqvDTInterval* FInterval = nullptr;
+  fmx::TOwned<TqvDTInterval> FInterval;
   TqvDTEditDataType FDataType = qvDTEdtDate;
-  TqvCalendarViewAttributes* FCalendarOptions = nullptr;
+  fmx::TOwned<TqvCalendarViewAttributes> FCalendarOptions;
   String FDisplayFormat;
   TqvDTDateFormat FDateFormat = qvdfShort;
   bool FDroppedDown = false;

@@ -2,6 +2,7 @@
 
 #include "bind/BindDBScope.h"
 #include "rtl/ClassReg.h"
+#include "rtl/ComponentRef.h"
 #include "rtl/Math.h"
 #include "siblings/qvDataGridControls.h"
 #include "siblings/qvGridColumnItem.h"
@@ -14,15 +15,12 @@ using namespace fmx;
 
 TqvColumnItem::TqvColumnItem(TComponent* AOwner) : TComponent(AOwner), FOwner(AOwner) {
   BeginLayout();
-  FRegexMask = new TqvRegexMask(nullptr);
-  FqvPicture = new TqvPicture(nullptr);
+  FRegexMask.Create(nullptr);
+  FqvPicture.Create(nullptr);
   EndLayout();
 }
 
-TqvColumnItem::~TqvColumnItem() {
-  delete FqvPicture;
-  delete FRegexMask;
-}
+TqvColumnItem::~TqvColumnItem() = default;
 
 void TqvColumnItem::BeforeDestruction() {
   // The clone is the item's own copy; owned components of the item go with the inherited step.
@@ -57,8 +55,8 @@ void TqvColumnItem::Assign(TPersistent* Source) {
     FCustomControl = C->FCustomControl;
     FControlType = C->FControlType;
     FWordWrap = C->FWordWrap;
-    FRegexMask->Assign(C->FRegexMask);
-    FqvPicture->Assign(C->FqvPicture);
+    FRegexMask->Assign(C->FRegexMask.Get());
+    FqvPicture->Assign(C->FqvPicture.Get());
     FKeyboardType = C->FKeyboardType;
     FAssignedValues = C->FAssignedValues;
     // The references are not owned: be told when they go.
@@ -345,11 +343,8 @@ bool TqvColumnItem::ExecuteSelectLookupColumnsDialog(int32_t curFieldIndex, bool
     if (DB->DataSource()) DataSet = DB->DataSource()->DataSet();
 
   // The form is freed when this call ends, whatever the user did.
-  auto* Form = Create<TqvGridSelectColumnsForm>(Application);
-  struct TFreeForm {
-    TqvGridSelectColumnsForm* F;
-    ~TFreeForm() { F->Free(); }
-  } FreeForm{Form};
+  TOwned<TqvGridSelectColumnsForm> Holder;
+  TqvGridSelectColumnsForm* Form = Holder.Create(Application);
   TStringList Present;
   for (int I = 0; I < Columns->Count(); ++I)
     if (!Columns->Column(I)->FieldName().empty()) Present.Add(Columns->Column(I)->FieldName());

@@ -11,6 +11,7 @@
 #include "bind/BindObjectScope.h"
 #include "data/DB.h"
 #include "foundation/qvTypes.h"
+#include "rtl/ComponentRef.h"
 #include "ui/Edit.h"
 #include "ui/Menus.h"
 
@@ -90,9 +91,9 @@ class TqvColumnItem : public TComponent {
   virtual void SetCustomControl(TStyledControl* Value);
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value) { FWordWrap = Value; }
-  TqvRegexMask* ValidationRegexMask() const { return FRegexMask; }
+  TqvRegexMask* ValidationRegexMask() const { return FRegexMask.Get(); }
   void SetRegexMask(TqvRegexMask* Value);
-  TqvPicture* ValidationPictureMask() const { return FqvPicture; }
+  TqvPicture* ValidationPictureMask() const { return FqvPicture.Get(); }
   void SetqvPicture(TqvPicture* Value);
   TVirtualKeyboardType KeyboardType() const { return FKeyboardType; }
   void SetKeyboardType(TVirtualKeyboardType Value) { FKeyboardType = Value; }
@@ -189,8 +190,8 @@ class TqvColumnItem : public TComponent {
   TqvDisplayControlType FControlType = gdctAsDefault;
   TStyledControl* FCustomControl = nullptr;
   TStyledControl* FDynamicControl = nullptr;
-  TqvRegexMask* FRegexMask = nullptr;
-  TqvPicture* FqvPicture = nullptr;
+  fmx::TOwned<TqvRegexMask> FRegexMask;
+  fmx::TOwned<TqvPicture> FqvPicture;
   TVirtualKeyboardType FKeyboardType = TVirtualKeyboardType::Default;
   bool FVisible = true;
   String FFieldName;

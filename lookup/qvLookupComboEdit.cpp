@@ -42,13 +42,13 @@ QV_REGISTER_CLASS(TqvLookupComboEdit, [](auto& C) {
 
 // --- life cycle --------------------------------------------------------------------------------------------
 TqvLookupComboEdit::TqvLookupComboEdit(TComponent* AOwner) : TqvComboEditBase(AOwner) {
-  FLookupOptions = new TqvLookupOptions();
+  FLookupOptions.Create();
   auto* Proxy = new TqvEditLinkProxy(this);
   FEditLink = IPtr<IEditLinkObserver>(Proxy);
   Proxy->FTrack = true;
   if (!IsDesigning()) qvInitConverters();
   TPlatformServices::Current().SupportsPlatformService(FPickerService);
-  FItems = new TStringList();
+  FItems.Create();
   FItems->OnChange = [this](TObject* S) { DoItemsChanged(S); };
   BuildPopupListBox();
   OnTyping = [this](TObject* S) { Typing(S); };
@@ -62,9 +62,7 @@ void TqvLookupComboEdit::BeforeDestruction() {
 
 TqvLookupComboEdit::~TqvLookupComboEdit() {
   FPickerService = nullptr;
-  delete FItems;
   if (FLookupAni) FLookupAni->Free();
-  delete FLookupOptions;
 }
 
 void TqvLookupComboEdit::Notification(TComponent* AComponent, TOperation Operation) {

@@ -17,6 +17,7 @@
 
 #include "lookup/qvLinkProxy.h"
 #include "pickers/qvPickers.h"
+#include "rtl/ComponentRef.h"
 #include "siblings/qvComboEdit.h"
 #include "siblings/qvDataGrid.h"
 #include "siblings/qvLookupDialog.h"
@@ -131,7 +132,7 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
   void SetItemHeight(float Value);
   String GetListBoxResource() const;
   void SetListBoxResource(const String& Value);
-  TqvLookupOptions* LookupOptions() const { return FLookupOptions; }
+  TqvLookupOptions* LookupOptions() const { return FLookupOptions.Get(); }
   void SetLookupOptions(TqvLookupOptions* Value) { FLookupOptions->Assign(Value); }
   bool DroppedDown() const { return FDroppedDown; }
   bool IsDroppedDown() override { return FDroppedDown; }
@@ -147,7 +148,7 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
   void SetLookupForm(fmx::TCustomForm* Value) { FLookupForm = Value; }
 
   // --- items -----------------------------------------------------------------------------------------
-  fmx::TStrings* Items() const { return FItems; }
+  fmx::TStrings* Items() const { return FItems.Get(); }
   void SetItems(fmx::TStrings* Value) { FItems->Assign(Value); }
   int32_t GetItemIndex() const { return FListBox ? FListBox->GetItemIndex() : -1; }
   int32_t ItemIndex() const { return GetItemIndex(); }
@@ -187,7 +188,7 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
   // --- the lookup dialog's host -----------------------------------------------------------------------
   fmx::TStyledControl* LookupHostControl() override { return this; }
   TqvDataGrid* LookupHostGrid() override { return FListBox; }
-  TqvLookupOptions* LookupHostOptions() override { return FLookupOptions; }
+  TqvLookupOptions* LookupHostOptions() override { return FLookupOptions.Get(); }
   const TqvCloseDialogEvent& LookupHostCloseDialogEvent() override { return OnCloseDialog; }
   void LookupHostSetForm(fmx::TCustomForm* Form) override { FLookupForm = Form; }
   void LookupHostAccept() override;
@@ -223,7 +224,7 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
   fmx::TPopup* FPopup = nullptr;
   TqvLookupComboListBox* FListBox = nullptr;
   fmx::TPlacement FPlacement = fmx::TPlacement::Bottom;
-  fmx::TStringList* FItems = nullptr;
+  fmx::TOwned<fmx::TStringList> FItems;
   float FItemHeight = 0;
   bool FDroppedDown = false;
   String FLookupField;
@@ -235,7 +236,7 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
   String FOrigEnterText, FOrigEnterLookupValue;
   bool FAllowClear = false;
   int32_t FDropDownWidth = 0;
-  TqvLookupOptions* FLookupOptions = nullptr;
+  fmx::TOwned<TqvLookupOptions> FLookupOptions;
   fmx::TAniIndicator* FLookupAni = nullptr;
   fmx::IPtr<IqvFMXPickerService> FPickerService;
   TqvDropDownKind FDropDownKind = ddkCustom;

@@ -27,11 +27,23 @@ TqvCustomPicker::~TqvCustomPicker() {
 
 void TqvCustomPicker::Show() { FPickerService->CloseAllPickers(); }
 
+void TqvCustomPicker::SetParent(TControl* Value) {
+  if (Value == FParent) return;
+  if (FParent) FParentWatch->Unwatch(FParent);
+  FParent = Value;
+  if (!Value) return;
+  if (!FParentWatch) {
+    FParentWatch.Create();
+    FParentWatch->OnFreed = [this](TComponent*) { FParent = nullptr; };
+  }
+  FParentWatch->Watch(Value);
+}
+
 // --- TqvCustomListPicker -----------------------------------------------------------------------
 TqvCustomListPicker::TqvCustomListPicker(TqvPickerFactoryService* APickerService)
-    : TqvCustomPicker(APickerService), FValues(Create<TStringList>()) {}
-
-TqvCustomListPicker::~TqvCustomListPicker() { FValues->Free(); }
+    : TqvCustomPicker(APickerService) {
+  FValues.Create<TStringList>();
+}
 
 void TqvCustomListPicker::SetValues(TStrings* AValues) { FValues->Assign(AValues); }
 

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "rtl/ComponentRef.h"
 #include "rtl/Object.h"
 #include "rtl/StringList.h"
 #include "rtl/TypInfo.h"
@@ -87,8 +88,9 @@ class TqvCustomPicker : public TObject {
   virtual void Hide() = 0;
   virtual bool IsShown() { return false; }
 
+  // Null again once the control is freed.
   fmx::TControl* Parent() const { return FParent; }
-  void SetParent(fmx::TControl* Value) { FParent = Value; }
+  void SetParent(fmx::TControl* Value);
   fmx::TNotifyEvent OnShow;
   fmx::TNotifyEvent OnHide;
   TqvPickerFactoryService* PickerService() const { return FPickerService; }
@@ -97,6 +99,8 @@ class TqvCustomPicker : public TObject {
   TqvPickerFactoryService* FPickerService;
   fmx::IPtr<fmx::IInterface> FServiceRef;
   fmx::TControl* FParent = nullptr;
+  // Hears of the parent control being freed (made with the first parent).
+  fmx::TOwned<fmx::TFreeWatcher> FParentWatch;
 };
 
 class TqvCustomDateTimePicker : public TqvCustomPicker {
@@ -123,10 +127,9 @@ class TqvCustomDateTimePicker : public TqvCustomPicker {
 class TqvCustomListPicker : public TqvCustomPicker {
   QV_CLASS(TqvCustomListPicker, TqvCustomPicker)
   explicit TqvCustomListPicker(TqvPickerFactoryService* APickerService);
-  ~TqvCustomListPicker() override;
 
   // The values shown (owned); SetValues copies the caller's list.
-  fmx::TStrings* Values() const { return FValues; }
+  fmx::TStrings* Values() const { return FValues.Get(); }
   virtual void SetValues(fmx::TStrings* AValues);
   int32_t ItemIndex() const { return FItemIndex; }
   // Stores the index unchecked.
@@ -139,7 +142,7 @@ class TqvCustomListPicker : public TqvCustomPicker {
   TOnValueChanged OnValueChanged;
 
  private:
-  fmx::TStrings* FValues;
+  fmx::TOwned<fmx::TStrings> FValues;
   int32_t FCountVisibleItems = 0;
   int32_t FItemIndex = 0;
   float FItemHeight = 0;

@@ -238,12 +238,12 @@ void TqvPopupListPicker::DoMouseUp(TObject*, TMouseButton, TShiftState, float, f
 
 // --- TqvDefaultDateTimePicker ------------------------------------------------------------------
 TqvDefaultDateTimePicker::TqvDefaultDateTimePicker(TqvPickerFactoryService* APickerService)
-    : TqvCustomDateTimePicker(APickerService), FPopupDateTimePicker(Create<TqvPopupDateTimePicker>(nullptr)) {}
-
-TqvDefaultDateTimePicker::~TqvDefaultDateTimePicker() { FPopupDateTimePicker->Free(); }
+    : TqvCustomDateTimePicker(APickerService) {
+  FPopupDateTimePicker.Create(nullptr);
+}
 
 void TqvDefaultDateTimePicker::Show() {
-  TqvPopupDateTimePicker* P = FPopupDateTimePicker;
+  TqvPopupDateTimePicker* P = FPopupDateTimePicker.Get();
   // An open popup closes first, so that it is back from its form before it takes a parent.
   if (P->IsOpen()) P->ClosePicker();
   P->SetParent(Parent());
@@ -264,12 +264,12 @@ bool TqvDefaultDateTimePicker::IsShown() { return FPopupDateTimePicker->IsOpen()
 
 // --- TDefaultListPicker ------------------------------------------------------------------------
 TDefaultListPicker::TDefaultListPicker(TqvPickerFactoryService* APickerService)
-    : TqvCustomListPicker(APickerService), FPopupListPicker(Create<TqvPopupListPicker>(nullptr)) {}
-
-TDefaultListPicker::~TDefaultListPicker() { FPopupListPicker->Free(); }
+    : TqvCustomListPicker(APickerService) {
+  FPopupListPicker.Create(nullptr);
+}
 
 void TDefaultListPicker::Show() {
-  TqvPopupListPicker* P = FPopupListPicker;
+  TqvPopupListPicker* P = FPopupListPicker.Get();
   if (P->IsOpen()) P->ClosePicker();
   P->SetPlacementTarget(Parent());
   P->SetParent(Parent());

@@ -119,32 +119,30 @@ bool qvIsMetropolisUIStyle(fmx::TControl* AControl);
 class TqvDefaultDateTimePicker : public TqvCustomDateTimePicker {
   QV_CLASS(TqvDefaultDateTimePicker, TqvCustomDateTimePicker)
   explicit TqvDefaultDateTimePicker(TqvPickerFactoryService* APickerService);
-  ~TqvDefaultDateTimePicker() override;
   // Fills the popup from the picker and opens it (other pickers stay open).
   void Show() override;
   void Hide() override;
   bool IsShown() override;
-  TqvPopupDateTimePicker* Popup() const { return FPopupDateTimePicker; }
+  TqvPopupDateTimePicker* Popup() const { return FPopupDateTimePicker.Get(); }
 
  private:
-  TqvPopupDateTimePicker* FPopupDateTimePicker;
+  fmx::TOwned<TqvPopupDateTimePicker> FPopupDateTimePicker;
 };
 
 // The default list picker: a list popup under Parent.
 class TDefaultListPicker : public TqvCustomListPicker {
   QV_CLASS(TDefaultListPicker, TqvCustomListPicker)
   explicit TDefaultListPicker(TqvPickerFactoryService* APickerService);
-  ~TDefaultListPicker() override;
   // Fills the popup from the picker and opens it (other pickers stay open). An ItemIndex not
   // below the number of values shows the list with nothing selected.
   void Show() override;
   void Hide() override;
   bool IsShown() override;
   void SetItemIndex(int32_t AIndex) override;
-  TqvPopupListPicker* Popup() const { return FPopupListPicker; }
+  TqvPopupListPicker* Popup() const { return FPopupListPicker.Get(); }
 
  private:
-  TqvPopupListPicker* FPopupListPicker;
+  fmx::TOwned<TqvPopupListPicker> FPopupListPicker;
 };
 
 class TDefaultPickerService : public TqvPickerFactoryService {

@@ -43,9 +43,9 @@ TqvCustomBaseGrid::TqvCustomBaseGrid(TComponent* AOwner) : TqvScrollBox(AOwner) 
   SetWidth(100);
   SetHeight(100);
   SetAcceptsControls(false);
-  FOddFill = new TBrush(TBrushKind::Solid, 0x20000000);
-  FLineFill = new TBrush(TBrushKind::Solid, 0xFF202020);
-  FFont = Create<TFont>();
+  FOddFill.Create(TBrushKind::Solid, 0x20000000);
+  FLineFill.Create(TBrushKind::Solid, 0xFF202020);
+  FFont.Create();
   FFont->OnChanged = [this](TObject* Sender) { FontChanged(Sender); };
   FBaseOptions = {TGridOption::goFixedVertLine, TGridOption::goFixedHorzLine, TGridOption::goVertLine,
                   TGridOption::goHorzLine, TGridOption::goRangeSelect};
@@ -59,11 +59,7 @@ TqvCustomBaseGrid::TqvCustomBaseGrid(TComponent* AOwner) : TqvScrollBox(AOwner) 
   FTimer->OnTimer = [this](TObject* Sender) { TimerExpired(Sender); };
 }
 
-TqvCustomBaseGrid::~TqvCustomBaseGrid() {
-  delete FLineFill;
-  delete FOddFill;
-  if (FFont) FFont->Free();
-}
+TqvCustomBaseGrid::~TqvCustomBaseGrid() = default;
 
 void TqvCustomBaseGrid::BeforeDestruction() {
   // A bar that outlives the grid must not call into it.
@@ -121,8 +117,7 @@ void TqvCustomBaseGrid::ApplyStyle() {
   if (FindStyleResource<TBrushObject>(u"AlternatingRowBackground", Brush)) {
     FOddFill->Assign(Brush->Brush());
   } else {
-    delete FOddFill;
-    FOddFill = new TBrush(TBrushKind::Solid, 0x20000000);
+    FOddFill.Create(TBrushKind::Solid, 0x20000000);
   }
   if (FindStyleResource<TBrushObject>(u"LineFill", Brush)) {
     FOrigLineFill = Brush;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "rtl/ComponentRef.h"
 #include "rtl/Observers.h"
 #include "scrollgrid/qvLayouts.h"
 #include "ui/Graphics.h"
@@ -173,13 +174,13 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   int32_t HorzScrollRange() const { return FMaxShortInt; }
   fmx::TAlphaColor FontColor() const { return FFontColor; }
   void SetFontColor(fmx::TAlphaColor Value) { FFontColor = Value; }
-  fmx::TFont* Font() const { return FFont; }
+  fmx::TFont* Font() const { return FFont.Get(); }
   void SetFont(fmx::TFont* Value);
   int32_t PartialVisibleRowCount();
   int32_t VisibleRowCount();
   int32_t DefaultRowHeight() const { return FDefaultRowHeight; }
   void SetDefaultRowHeight(int32_t Value);
-  fmx::TBrush* AlternatingBrush() const { return FOddFill; }
+  fmx::TBrush* AlternatingBrush() const { return FOddFill.Get(); }
   TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
   TFixedCellClickEvent OnFixedCellClick;
 
@@ -436,11 +437,11 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   TGridCoord FCurrent;
   fmx::TControl* FFocus = nullptr;
   fmx::TControl* FSelection = nullptr;
-  fmx::TBrush* FOddFill = nullptr;
-  fmx::TBrush* FLineFill = nullptr;
+  fmx::TOwned<fmx::TBrush> FOddFill;
+  fmx::TOwned<fmx::TBrush> FLineFill;
   fmx::TBrushObject* FOrigLineFill = nullptr;
   fmx::THeader* FHeader = nullptr;
-  fmx::TFont* FFont = nullptr;
+  fmx::TOwned<fmx::TFont> FFont;
   fmx::TTrack* FVTrack = nullptr;
   fmx::TTrack* FHTrack = nullptr;
   fmx::TLine* FSizingLine = nullptr;

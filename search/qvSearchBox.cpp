@@ -38,8 +38,8 @@ TqvSearchBox::TqvSearchBox(TComponent* AOwner) : TqvEdit(AOwner) {
   SearchTimer->SetInterval(250);
   SearchTimer->OnTimer = [this](TObject* Sender) { SearchTimerEvent(Sender); };
   FFields = Create<TqvSearchBoxFields>();
-  FStreamColumns = Create<TCollection>(TqvSearchBoxCollectionItem::StaticClass());
-  FFilterPropertyOptions = Create<TqvFilterPropertyOptions>();
+  FStreamColumns.Create(TqvSearchBoxCollectionItem::StaticClass());
+  FFilterPropertyOptions.Create();
   FFilterPropertyOptions->Wildcard = u"%";
   FFilterPropertyOptions->QuoteFieldNames = true;
   FFilterPropertyOptions->UseLike = true;
@@ -53,11 +53,7 @@ void TqvSearchBox::BeforeDestruction() {
   TqvEdit::BeforeDestruction();
 }
 
-TqvSearchBox::~TqvSearchBox() {
-  if (FStreamColumns) FStreamColumns->Free();
-  if (StreamColumnsCollection) StreamColumnsCollection->Free();
-  if (FFilterPropertyOptions) FFilterPropertyOptions->Free();
-}
+TqvSearchBox::~TqvSearchBox() = default;
 
 void TqvSearchBox::Notification(TComponent* AComponent, TOperation Operation) {
   TqvEdit::Notification(AComponent, Operation);
@@ -338,7 +334,7 @@ void TqvSearchBox::WriteColumns(TWriter* Writer) {
 void TqvSearchBox::ReadColumns(TReader* Reader) {
   FFields->Clear();
   Reader->ReadValue();
-  if (!StreamColumnsCollection) StreamColumnsCollection = Create<TqvSearchBoxCollection>();
+  if (!StreamColumnsCollection) StreamColumnsCollection.Create();
   StreamColumnsCollection->SearchBox = this;
   Reader->ReadCollection(StreamColumnsCollection);
   for (int I = 0; I < StreamColumnsCollection->Count(); ++I) {

@@ -48,7 +48,7 @@ class TqvSearchBox : public TqvEdit {
   ~TqvSearchBox() override;
 
   // --- settings -------------------------------------------------------------------------------
-  TqvFilterPropertyOptions* FilterPropertyOptions() const { return FFilterPropertyOptions; }
+  TqvFilterPropertyOptions* FilterPropertyOptions() const { return FFilterPropertyOptions.Get(); }
   void SetFilterPropertyOptions(TqvFilterPropertyOptions* Value) { FFilterPropertyOptions->Assign(Value); }
   bool ShowMatchText() const { return FShowMatchText; }
   void SetShowMatchText(bool Value) { FShowMatchText = Value; }
@@ -69,7 +69,7 @@ class TqvSearchBox : public TqvEdit {
   TqvAfterPerformSearchEvent OnAfterPerformSearch;
 
   // A collection of the search box's own, for callers that hand it columns.
-  fmx::TCollection* StreamColumns() const { return FStreamColumns; }
+  fmx::TCollection* StreamColumns() const { return FStreamColumns.Get(); }
   void SetStreamColumns(fmx::TCollection* Value);
 
   // --- searching ------------------------------------------------------------------------------
@@ -125,13 +125,13 @@ class TqvSearchBox : public TqvEdit {
   fmx::TEditButton* FMagGlass = nullptr;
   fmx::TEditButton* FClearButton = nullptr;
   TqvSearchMethod FSearchMethod = sstUseFilterProp;
-  TqvFilterPropertyOptions* FFilterPropertyOptions = nullptr;
+  fmx::TOwned<TqvFilterPropertyOptions> FFilterPropertyOptions;
   TqvSearchBoxFields* FFields = nullptr;
   bool AssignedSearchEvent = false;
   TqvSearchStyle FSearchStyle = sstSearchWithDelay;
   fmx::TBindNavigatorController* FController = nullptr;
-  fmx::TCollection* FStreamColumns = nullptr;
-  TqvSearchBoxCollection* StreamColumnsCollection = nullptr;
+  fmx::TOwned<fmx::TCollection> FStreamColumns;
+  fmx::TOwned<TqvSearchBoxCollection> StreamColumnsCollection;
   int FSearchDelay = 0;
   TqvSearchCaseSensitivity FCaseSensitivity = qvcsAutoDetect;
   int InChangeTracking = 0;

@@ -65,9 +65,9 @@ void TqvGridLineAttributes::Changed() {
 
 // --- columns ---------------------------------------------------------------------------------------------------
 TqvGridColumn::TqvGridColumn(TComponent* AOwner)
-    : TqvColumnItem(AOwner), FControlAttributes(new TqvGridControlAttributes(this)) {}
-
-TqvGridColumn::~TqvGridColumn() { delete FControlAttributes; }
+    : TqvColumnItem(AOwner) {
+  FControlAttributes.Create(this);
+}
 
 bool TqvGridColumn::UseAdapter(TBaseObjectBindSource*& Adapter) const {
   Adapter = nullptr;

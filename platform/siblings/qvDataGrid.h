@@ -104,7 +104,6 @@ class TqvGridLineAttributes : public TPersistent {
 class TqvGridColumn : public TqvColumnItem {
   QV_CLASS(TqvGridColumn, TqvColumnItem)
   explicit TqvGridColumn(TComponent* AOwner);
-  ~TqvGridColumn() override;
 
   TqvDataGrid* Grid() const { return FGrid; }
   // The column's value at the grid's current record; as text (its display text) when AsText.
@@ -113,7 +112,7 @@ class TqvGridColumn : public TqvColumnItem {
   int32_t GetCharWidth() const;
   // The class of the control that shows the column's cells (ReadOnly: for showing, not editing).
   fmx::TClass EffectiveControl(bool ReadOnly) const;
-  TqvGridControlAttributes* ControlAttributes() const { return FControlAttributes; }
+  TqvGridControlAttributes* ControlAttributes() const { return FControlAttributes.Get(); }
   void SetControlAttributes(TqvGridControlAttributes* Value) { FControlAttributes->Assign(Value); }
 
   bool UseAdapter(fmx::TBaseObjectBindSource*& Adapter) const override;
@@ -122,13 +121,13 @@ class TqvGridColumn : public TqvColumnItem {
   void SetIndex(int32_t Value) override;
   int32_t GetIndex() const override;
   void Changed(bool AllItems) override;
-  TPersistent* GetControlAttributes() const override { return FControlAttributes; }
+  TPersistent* GetControlAttributes() const override { return FControlAttributes.Get(); }
 
  private:
   friend class TqvDataGrid;
   friend class TqvGridColumns;
   TqvDataGrid* FGrid = nullptr;
-  TqvGridControlAttributes* FControlAttributes;
+  fmx::TOwned<TqvGridControlAttributes> FControlAttributes;
 };
 
 // The grid's columns, in order; frees the columns it holds.

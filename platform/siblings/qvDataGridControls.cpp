@@ -72,9 +72,9 @@ void TqvGridCheckboxAttributes::AssignTo(TPersistent* Dest) {
 
 // --- combo ------------------------------------------------------------------------------------------------
 TqvGridComboAttributes::TqvGridComboAttributes(TqvGridControlAttributes* AOwner)
-    : TqvGridControlPart(AOwner), FPickList(new TStringList()) {}
-
-TqvGridComboAttributes::~TqvGridComboAttributes() { delete FPickList; }
+    : TqvGridControlPart(AOwner) {
+  FPickList.Create();
+}
 
 void TqvGridComboAttributes::Assign(TPersistent* Source) {
   if (auto* S = SourceAs<TqvGridComboAttributes>(Source, this)) FPickList->Assign(S->FPickList);

@@ -6,6 +6,7 @@
 
 #include "bind/BindComponents.h"
 #include "foundation/qvTypes.h"
+#include "rtl/ComponentRef.h"
 #include "rtl/StringList.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
@@ -69,10 +70,9 @@ class TqvGridCheckboxAttributes : public TqvGridControlPart {
 class TqvGridComboAttributes : public TqvGridControlPart {
   QV_CLASS(TqvGridComboAttributes, TqvGridControlPart)
   explicit TqvGridComboAttributes(TqvGridControlAttributes* AOwner = nullptr);
-  ~TqvGridComboAttributes() override;
   void Assign(TPersistent* Source) override;
-  fmx::TStrings* GetPickList() const { return FPickList; }
-  fmx::TStrings* PickList() const { return FPickList; }
+  fmx::TStrings* GetPickList() const { return FPickList.Get(); }
+  fmx::TStrings* PickList() const { return FPickList.Get(); }
   void SetPickList(fmx::TStrings* Value) { FPickList->Assign(Value); }
   bool PickListStored() const { return FPickList->Count() > 0; }
 
@@ -81,7 +81,7 @@ class TqvGridComboAttributes : public TqvGridControlPart {
   void AssignTo(TPersistent* Dest) override;
 
  private:
-  fmx::TStringList* FPickList;
+  fmx::TOwned<fmx::TStringList> FPickList;
 };
 
 // A lookup combo cell: where the rows come from, which field is the key, and which columns

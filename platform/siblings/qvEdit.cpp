@@ -57,9 +57,9 @@ QV_REGISTER_CLASS(TqvEdit, [](auto& C) {
 // --- construction ---------------------------------------------------------------------------------
 
 TqvCustomEdit::TqvCustomEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
-  FOverrideStyleSettings = Create<TqvOverrideStyleSettings>(this);
-  FPictureMask = Create<TqvPicture>(this);
-  FRegexMask = Create<TqvRegexMask>(this);
+  FOverrideStyleSettings.Create(this);
+  FPictureMask.Create(this);
+  FRegexMask.Create(this);
 }
 
 void TqvCustomEdit::BeforeDestruction() {
@@ -68,15 +68,11 @@ void TqvCustomEdit::BeforeDestruction() {
   TCustomEdit::BeforeDestruction();
 }
 
-TqvCustomEdit::~TqvCustomEdit() {
-  FreeAndNil(FOverrideStyleSettings);
-  FreeAndNil(FPictureMask);
-  FreeAndNil(FRegexMask);
-}
+TqvCustomEdit::~TqvCustomEdit() = default;
 
 void TqvCustomEdit::Loaded() {
   TCustomEdit::Loaded();
-  ApplyOverrides(FOverrideStyleSettings);
+  ApplyOverrides(FOverrideStyleSettings.Get());
 }
 
 void TqvCustomEdit::ParentChanged() { TCustomEdit::ParentChanged(); }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "foundation/qvTypes.h"
+#include "rtl/ComponentRef.h"
 #include "rtl/Observers.h"
 #include "ui/Edit.h"
 
@@ -69,9 +70,9 @@ class TqvCustomEdit : public fmx::TCustomEdit, public virtual IqvOverrideStyleSe
   // mask's error message (or a default one) and, with RaiseOnError, EqvValidationException is
   // raised with it. Answers whether the text is valid.
   virtual bool PerformValidation(bool RaiseOnError, String& Msg);
-  TqvPicture* ValidationPictureMask() const { return FPictureMask; }
+  TqvPicture* ValidationPictureMask() const { return FPictureMask.Get(); }
   void SetValidationPictureMask(TqvPicture* Value) { FPictureMask->Assign(Value); }
-  TqvRegexMask* ValidationRegexMask() const { return FRegexMask; }
+  TqvRegexMask* ValidationRegexMask() const { return FRegexMask.Get(); }
   void SetValidationRegexMask(TqvRegexMask* Value) { FRegexMask->Assign(Value); }
 
   // --- keys and grids -------------------------------------------------------------------------
@@ -113,7 +114,7 @@ class TqvCustomEdit : public fmx::TCustomEdit, public virtual IqvOverrideStyleSe
   void SetBindValue(const Variant& Value);
 
   // --- style ----------------------------------------------------------------------------------
-  TqvOverrideStyleSettings* OverrideStyleSettings() const { return FOverrideStyleSettings; }
+  TqvOverrideStyleSettings* OverrideStyleSettings() const { return FOverrideStyleSettings.Get(); }
   void SetOverrideStyleSettings(TqvOverrideStyleSettings* Value) { FOverrideStyleSettings->Assign(Value); }
   // Shows the overrides of Sender (a TqvOverrideStyleSettings; nil: the edit's own): back colour
   // on the style's "background" part (or the plain look), font family, size, style and colour
@@ -148,9 +149,9 @@ class TqvCustomEdit : public fmx::TCustomEdit, public virtual IqvOverrideStyleSe
 
  private:
   void ApplyOverrides(TqvOverrideStyleSettings* S);
-  TqvOverrideStyleSettings* FOverrideStyleSettings = nullptr;
-  TqvPicture* FPictureMask = nullptr;
-  TqvRegexMask* FRegexMask = nullptr;
+  fmx::TOwned<TqvOverrideStyleSettings> FOverrideStyleSettings;
+  fmx::TOwned<TqvPicture> FPictureMask;
+  fmx::TOwned<TqvRegexMask> FRegexMask;
   fmx::TControl* FLeftButtons = nullptr;
   fmx::TControl* FRightButtons = nullptr;
   fmx::TFmxObject* FBackground = nullptr;  // style part "background"

@@ -16,7 +16,7 @@ void TqvCustomEdit::ApplyStyle() {
   if (!FRightButtons) FRightButtons = dynamic_cast<TControl*>(FindStyleResource(u"buttons"));
   FBackground = FindStyleResource(u"background");
   if (auto* Shape = dynamic_cast<TShape*>(FBackground)) FStyleBackColor = Shape->Fill()->Color();
-  ApplyOverrides(FOverrideStyleSettings);
+  ApplyOverrides(FOverrideStyleSettings.Get());
   RealignButtonsContainer();
 }
 
@@ -48,7 +48,7 @@ void TqvCustomEdit::Paint() {
 
 void TqvCustomEdit::UpdateControlFromOverrides(TObject* Sender) {
   auto* S = dynamic_cast<TqvOverrideStyleSettings*>(Sender);
-  ApplyOverrides(S ? S : FOverrideStyleSettings);
+  ApplyOverrides(S ? S : FOverrideStyleSettings.Get());
 }
 
 void TqvCustomEdit::ApplyOverrides(TqvOverrideStyleSettings* S) {

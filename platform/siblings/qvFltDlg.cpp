@@ -219,14 +219,11 @@ struct TqvFilterDialog::TPlan {
 // --- the dialog ----------------------------------------------------------------------------------
 
 TqvFilterDialog::TqvFilterDialog(TComponent* AOwner) : TFmxObject(AOwner) {
-  FConditions = new TqvFieldInfoList(true);
-  FOptionsObj = Create<TqvFilterPropertyOptions>();
+  FConditions.Create(true);
+  FOptionsObj.Create();
 }
 
-TqvFilterDialog::~TqvFilterDialog() {
-  delete FConditions;
-  if (FOptionsObj) FOptionsObj->Free();
-}
+TqvFilterDialog::~TqvFilterDialog() = default;
 
 void TqvFilterDialog::BeforeDestruction() {
   // The installed predicate and the rewritten query must not outlive the dialog.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "data/DB.h"
+#include "rtl/ComponentRef.h"
 #include "rtl/Generics.h"
 #include "ui/FmxTypes.h"
 
@@ -101,8 +102,8 @@ class TqvFilterDialog : public fmx::TFmxObject {
   void SetDataSource(fmx::TDataSource* Value);
   fmx::TDataSet* DataSet() const;
 
-  TqvFieldInfoList* Conditions() const { return FConditions; }
-  TqvFilterPropertyOptions* FilterPropertyOptions() const { return FOptionsObj; }
+  TqvFieldInfoList* Conditions() const { return FConditions.Get(); }
+  TqvFilterPropertyOptions* FilterPropertyOptions() const { return FOptionsObj.Get(); }
   TqvFilterJoin ConditionJoin = TqvFilterJoin::fjAll;
   TqvFilterDialogOptions Options;
   // The data set's published text property that takes a server-side WHERE clause; empty: none.
@@ -149,8 +150,8 @@ class TqvFilterDialog : public fmx::TFmxObject {
   void CaptureOwn(fmx::TDataSet* DS);
 
   fmx::TDataSource* FDataSource = nullptr;
-  TqvFieldInfoList* FConditions = nullptr;
-  TqvFilterPropertyOptions* FOptionsObj = nullptr;
+  fmx::TOwned<TqvFieldInfoList> FConditions;
+  fmx::TOwned<TqvFilterPropertyOptions> FOptionsObj;
   TqvFilterMethodAll FFilterMethod = TqvFilterMethodAll::fmaFilterDataSet;
   TApplied FLastApplied = TApplied::None;
   String FAppliedText;

@@ -73,6 +73,24 @@ TEST_F(CheckboxFormTest, DraggingOutAndBackRestartsIsPressedAndTheReleaseToggles
   EXPECT_EQ(Out, Concat({"trigger IsPressed", "trigger IsPressed", "trigger IsPressed"}, Toggled));
 }
 
+TEST_F(CheckboxFormTest, ThroughTheFormTheBoxKeepsThePointerUntilTheRelease) {
+  // The form routes the pointer: the box captures it on the press, so a release elsewhere on the
+  // form still ends its press, and a drag back in toggles.
+  auto* C = Add<TProbeCheckbox>(10, 10, 120, 19);
+  Form->MouseDown(mbLeft, {ssLeft}, 20, 19);
+  EXPECT_TRUE(C->Pressing());
+  Form->MouseUp(mbLeft, {}, 300, 200);
+  EXPECT_FALSE(C->Pressing());
+  EXPECT_FALSE(C->IsChecked());
+  Form->MouseDown(mbLeft, {ssLeft}, 20, 19);
+  Form->MouseMove({ssLeft}, 300, 200);
+  EXPECT_FALSE(C->IsPressed());
+  Form->MouseMove({ssLeft}, 30, 19);
+  EXPECT_TRUE(C->IsPressed());
+  Form->MouseUp(mbLeft, {}, 30, 19);
+  EXPECT_TRUE(C->IsChecked());
+}
+
 TEST_F(CheckboxFormTest, SettingTheSameStateDoesNothing) {
   auto* C = Add<TProbeCheckbox>(10, 10, 120, 19);
   Watch(C);

@@ -148,11 +148,15 @@ TEST_F(DropDown, ATapTakesTheValueTypedDigitsComposed) {
   E->SetStyle(qvcbsDropDown);
   E->SetDateTime(D(2024, 6, 13));
   E->SetFocus();
+  TRecordingEditLink* Link = Bind(E);
   Key(vkRight);
   Type(u"1");  // the month waits for a second digit; 13 Jan 2024 is what it would give
   EXPECT_EQ(E->CurrentDigitEditDateTime, D(2024, 1, 13));
+  ASSERT_TRUE(Link->Editing);
+  Link->Calls.clear();
   E->MouseDown(mbLeft, {}, E->GetCaretX(0) + 1, 11);
   EXPECT_EQ(E->DateTime(), D(2024, 1, 13));
+  EXPECT_EQ(Link->Calls, (std::vector<std::string>{"modified"}));  // the tap's value counts as an edit
   EXPECT_EQ(E->CurrentDigitEditDateTime, 0);
   EXPECT_EQ(E->Pos(), 1);
   EXPECT_EQ(E->SelText(), u"13");
@@ -163,6 +167,22 @@ TEST_F(DropDown, ATapTakesTheValueTypedDigitsComposed) {
   E->SetDateTime(D(2024, 8, 8));
   EXPECT_EQ(E->CurrentDigitEditDateTime, 0);
   EXPECT_EQ(E->GetDate(), D(2024, 8, 8));
+}
+
+TEST_F(DropDown, WithoutAPickerServiceTheDropDownKeysDoNothing) {
+  TPlatformServicesScope Scope;
+  TPlatformServices::Current().RemovePlatformService(IFMXPickerService::IID);
+  auto* E = NewEdit(u"dd/mm/yyyy");
+  ASSERT_EQ(E->ListPicker(), nullptr);
+  E->SetDateTime(D(2024, 5, 5));
+  E->SetFocus();
+  Key(vkF4);
+  Key(vkDown, {ssAlt});
+  E->DropDown();
+  E->CloseUp();
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_EQ(E->DateTime(), D(2024, 5, 5));
+  E->Free();
 }
 
 TEST_F(DropDown, TheFirstDayOfTheWeek) {

@@ -211,6 +211,35 @@ TEST_F(DefaultPickerTest, ShowingAnOpenPickerClosesAndReopensIt) {
   P->Free();
 }
 
+TEST_F(DefaultPickerTest, APickerForgetsAFreedParentControl) {
+  // The control a picker opens under may go first: the picker keeps no pointer to it, and
+  // closes and frees as usual.
+  TDefaultListPicker* P = ShowList(5, 2, 0);
+  TqvPopupListPicker* Popup = P->Popup();
+  Edit->Free();
+  Edit = nullptr;
+  EXPECT_EQ(P->Parent(), nullptr);
+  EXPECT_EQ(P->Popup(), Popup);
+  P->Hide();
+  EXPECT_FALSE(P->IsShown());
+  P->Free();
+
+  auto* C = dynamic_cast<TqvDefaultDateTimePicker*>(Service->CreateDateTimePicker());
+  auto* Box = Create<TEdit>(Form);
+  Box->SetParent(Form);
+  C->SetParent(Box);
+  C->Show();
+  ASSERT_TRUE(C->IsShown());
+  auto* Other = Create<TEdit>(Form);
+  C->SetParent(Other);  // a parent replaced is no longer watched
+  Box->Free();
+  EXPECT_EQ(C->Parent(), Other);
+  Other->Free();
+  EXPECT_EQ(C->Parent(), nullptr);
+  C->Hide();
+  C->Free();
+}
+
 TEST_F(DefaultPickerTest, CalendarReportsEachChangeAndClosesOnASelectedDate) {
   auto* P = dynamic_cast<TqvDefaultDateTimePicker*>(Service->CreateDateTimePicker());
   ASSERT_TRUE(P);
