@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "DemoCaption.h"
 #include "DemoRegistry.h"
 #include "datetime/qvDateTimePicker.h"
 #include "ui/Forms.h"
@@ -42,20 +43,7 @@ bool RenderDateTimeDemo(const std::filesystem::path& OutDir) {
   InitializeUnit(qv::Unit_qvDateTimePicker());
   auto* Form = Create<TForm>(nullptr);
   Form->SetBounds(0, 0, 440, 300);
-  auto* Header = Create<TRectangle>(Form);
-  Header->SetParent(Form);
-  Header->SetAlign(TAlignLayout::Top);
-  Header->SetHeight(44);
-  Header->Fill()->SetColor(TAlphaColors::Steelblue);
-  Header->Stroke()->SetKind(TBrushKind::None);
-  auto* Title = Create<TText>(Header);
-  Title->SetParent(Header);
-  Title->SetAlign(TAlignLayout::Client);
-  Title->Margins()->SetLeft(16);
-  Title->SetText(u"Date/time edit: formats and sections");
-  Title->Font()->SetSize(16);
-  Title->SetColor(TAlphaColors::White);
-  Title->TextSettings()->SetHorzAlign(TTextAlign::Leading);
+  demo::AddCaption(Form, u"Date/time edit: formats and sections", 44, 16, 16);
 
   const TDateTime Day = EncodeDate(2024, 12, 24), At = EncodeTime(18, 45, 30, 0);
   AddEdit(Form, 60, u"Short date", qv::qvDTEdtDate, u"", Day);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "DemoCaption.h"
 #include "DemoRegistry.h"
 #include "bind/BindDBScope.h"
 #include "data/MemDataSet.h"
@@ -19,20 +20,7 @@ namespace {
 bool RenderExportDemo(const std::filesystem::path& OutDir) {
   auto* Form = Create<TForm>(nullptr);
   Form->SetBounds(0, 0, 560, 300);
-  auto* Header = Create<TRectangle>(Form);
-  Header->SetParent(Form);
-  Header->SetAlign(TAlignLayout::Top);
-  Header->SetHeight(44);
-  Header->Fill()->SetColor(TAlphaColors::Steelblue);
-  Header->Stroke()->SetKind(TBrushKind::None);
-  auto* Caption = Create<TText>(Form);
-  Caption->SetParent(Header);
-  Caption->SetAlign(TAlignLayout::Client);
-  Caption->Margins()->SetLeft(12);
-  Caption->SetText(u"Export: this grid as .csv .txt .html .slk .xml");
-  Caption->Font()->SetSize(15);
-  Caption->SetColor(TAlphaColors::White);
-  Caption->TextSettings()->SetHorzAlign(TTextAlign::Leading);
+  demo::AddCaption(Form, u"Export: this grid as .csv .txt .html .slk .xml");
 
   auto* Data = Create<TMemDataSet>(Form);
   Data->FieldDefs()->Add(u"ID", ftInteger);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "DemoCaption.h"
 #include "DemoRegistry.h"
 #include "bind/BindDBScope.h"
 #include "data/MemDataSet.h"
@@ -27,20 +28,7 @@ bool RenderLookupDemo(const std::filesystem::path& OutDir) {
 
   auto* Form = Create<TForm>(nullptr);
   Form->SetBounds(0, 0, 420, 330);
-  auto* Header = Create<TRectangle>(Form);
-  Header->SetParent(Form);
-  Header->SetAlign(TAlignLayout::Top);
-  Header->SetHeight(44);
-  Header->Fill()->SetColor(TAlphaColors::Steelblue);
-  Header->Stroke()->SetKind(TBrushKind::None);
-  auto* Caption = Create<TText>(Form);
-  Caption->SetParent(Header);
-  Caption->SetAlign(TAlignLayout::Client);
-  Caption->Margins()->SetLeft(12);
-  Caption->SetText(u"Lookup combo: typed \"Bri\", drop-down open");
-  Caption->Font()->SetSize(15);
-  Caption->SetColor(TAlphaColors::White);
-  Caption->TextSettings()->SetHorzAlign(TTextAlign::Leading);
+  demo::AddCaption(Form, u"Lookup combo: typed \"Bri\", drop-down open");
   auto* Label = Create<TText>(Form);
   Label->SetParent(Form);
   Label->SetBounds(16, 62, 60, 24);

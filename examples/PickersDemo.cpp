@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "DemoCaption.h"
 #include "DemoRegistry.h"
 #include "pickers/qvPickersDefault.h"
 #include "rtl/DateUtils.h"
@@ -52,20 +53,7 @@ bool RenderPickersDemo(const std::filesystem::path& OutDir) {
 
   auto* Form = Create<TForm>(nullptr);
   Form->SetBounds(0, 0, 520, 320);
-  auto* Header = Create<TRectangle>(Form);
-  Header->SetParent(Form);
-  Header->SetAlign(TAlignLayout::Top);
-  Header->SetHeight(44);
-  Header->Fill()->SetColor(TAlphaColors::Steelblue);
-  Header->Stroke()->SetKind(TBrushKind::None);
-  auto* Title = Create<TText>(Header);
-  Title->SetParent(Header);
-  Title->SetAlign(TAlignLayout::Client);
-  Title->Margins()->SetLeft(12);
-  Title->SetText(u"Pickers: a list and a calendar from the picker service");
-  Title->Font()->SetSize(15);
-  Title->SetColor(TAlphaColors::White);
-  Title->TextSettings()->SetHorzAlign(TTextAlign::Leading);
+  demo::AddCaption(Form, u"Pickers: a list and a calendar from the picker service");
 
   AddLabel(Form, u"Colour (list picker)", 20, 56, 220);
   auto* ListEdit = Create<TEdit>(Form);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "DemoCaption.h"
 #include "DemoRegistry.h"
 #include "bind/BindDBScope.h"
 #include "bind/BindEditors.h"
@@ -46,21 +47,7 @@ void InitUnits() {
 }
 
 TText* Caption(TForm* Form, const String& Text) {
-  auto* Header = Create<TRectangle>(Form);
-  Header->SetParent(Form);
-  Header->SetAlign(TAlignLayout::Top);
-  Header->SetHeight(40);
-  Header->Fill()->SetColor(TAlphaColors::Steelblue);
-  Header->Stroke()->SetKind(TBrushKind::None);
-  auto* T = Create<TText>(Form);
-  T->SetParent(Header);
-  T->SetAlign(TAlignLayout::Client);
-  T->Margins()->SetLeft(12);
-  T->SetText(Text);
-  T->Font()->SetSize(15);
-  T->SetColor(TAlphaColors::White);
-  T->TextSettings()->SetHorzAlign(TTextAlign::Leading);
-  return T;
+  return demo::AddCaption(Form, Text, 40, 15);
 }
 
 bool Paint(TForm* Form, const std::filesystem::path& Out) {
