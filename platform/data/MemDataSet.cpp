@@ -131,10 +131,12 @@ void TMemDataSet::SyncColumns() {
   FStore.SetColumns(Kinds);
   for (std::size_t R = 0; R < Old.Count(); ++R) {
     std::vector<TDataValue> V(Cols.size());
-    if (!FDeleted[R])
+    bool Live = FPhys.Contains(static_cast<TRecordSequence::TId>(R));
+    if (Live)
       for (std::size_t I = 0; I < Cols.size(); ++I)
         if (From[I] >= 0) Old.Get(static_cast<TRecId>(R), static_cast<std::size_t>(From[I]), V[I]);
-    FStore.Add(V);
+    TRecId Id = FStore.Add(V);
+    if (!Live) FStore.Release(Id);
   }
   FColumns = std::move(Cols);
   FKinds = std::move(Kinds);
@@ -157,7 +159,6 @@ void TMemDataSet::ClearStorage() {
   FColumns.clear();
   FKinds.clear();
   FStore.SetColumns({});
-  FDeleted.clear();
   FPhys.Clear();
   FView.Clear();
   FAutoIncSeed = 0;
@@ -165,7 +166,6 @@ void TMemDataSet::ClearStorage() {
 
 TRecId TMemDataSet::AddFetchedRecord(std::vector<TDataValue> Values) {
   TRecId Id = FStore.Add(Values);
-  FDeleted.push_back(0);
   FPhys.Insert(FPhys.Size(), static_cast<TRecordSequence::TId>(Id));
   if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id)))
     FView.Insert(FView.Size(), static_cast<TRecordSequence::TId>(Id));
@@ -176,7 +176,6 @@ void TMemDataSet::EmptyDataSet() {
   CheckActive();
   CheckBrowseMode();
   FStore.Clear();
-  FDeleted.clear();
   FPhys.Clear();
   FView.Clear();
   ResyncAt(-1, false);
@@ -228,7 +227,6 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   }
   TRecId Id = FStore.Add(Values);
   auto Tid = static_cast<TRecordSequence::TId>(Id);
-  FDeleted.push_back(0);
   // Physical place: before the record the new one was inserted before, or at the end.
   int PhysPos = Buf.InsertBefore >= 0 ? FPhys.PosOf(static_cast<TRecordSequence::TId>(Buf.InsertBefore)) : -1;
   if (PhysPos < 0) PhysPos = FPhys.Size();
@@ -243,8 +241,7 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
     Visible = RecordVisible(Id);
   } catch (...) {
     FPhys.Erase(PhysPos);
-    FStore.Release(Id);
-    FDeleted.back() = 1;  // the identity stays used, as a deleted record
+    FStore.Release(Id);  // the identity stays used, as a deleted record
     throw;
   }
   if (Visible) PlaceInView(Id);
@@ -252,9 +249,8 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
 }
 
 void TMemDataSet::InternalDelete(TRecId Id) {
-  if (Id < 0 || Id >= RecordLimit() || FDeleted[static_cast<std::size_t>(Id)]) return;
   auto Tid = static_cast<TRecordSequence::TId>(Id);
-  FDeleted[static_cast<std::size_t>(Id)] = 1;
+  if (Id < 0 || Id >= RecordLimit() || !FPhys.Contains(Tid)) return;
   FStore.Release(Id);
   int P = FPhys.PosOf(Tid);
   if (P >= 0) FPhys.Erase(P);
@@ -302,14 +298,10 @@ void TMemDataSet::SortView(std::vector<TRecordSequence::TId>& View) const {
   };
   const TIndexKey First = FIndexKeys.front();
   const std::size_t Col = static_cast<std::size_t>(First.Column);
-  bool TextKey = true;
+  const bool TextKey = FStore.ColumnKind(Col) == TRecordStore::TKind::Text;
   std::size_t Total = 0;
-  for (TRecId Id : View) {
-    const Char* P;
-    std::size_t Len;
-    if (FStore.TextOf(Id, Col, P, Len)) Total += Len;
-    else if (!FStore.IsNull(Id, Col)) TextKey = false;
-  }
+  if (TextKey)
+    for (TRecId Id : View) Total += FStore.TextLength(Id, Col);
   String Block;
   std::vector<TEntry> E;
   E.reserve(View.size());
@@ -317,12 +309,10 @@ void TMemDataSet::SortView(std::vector<TRecordSequence::TId>& View) const {
   for (std::size_t I = 0; I < View.size(); ++I) {
     TRecId Id = View[I];
     TEntry En{UINT32_MAX, 0, static_cast<uint32_t>(I), Id};
-    const Char* P;
-    std::size_t Len;
-    if (TextKey && FStore.TextOf(Id, Col, P, Len)) {
-      En.Off = static_cast<uint32_t>(Block.size());
-      En.Len = static_cast<uint32_t>(Len);
-      Block.append(P, Len);
+    std::size_t Start = Block.size();
+    if (TextKey && FStore.AppendText(Id, Col, Block)) {
+      En.Off = static_cast<uint32_t>(Start);
+      En.Len = static_cast<uint32_t>(Block.size() - Start);
       if (First.CaseInsensitive)
         for (std::size_t K = En.Off; K < Block.size(); ++K) Block[K] = dbi::UpperChar(Block[K]);
     }
@@ -482,7 +472,7 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
 }
 
 std::size_t TMemDataSet::StorageBytes() const {
-  return FStore.MemoryBytes() + FDeleted.capacity() + FPhys.MemoryBytes() + FView.MemoryBytes();
+  return FStore.MemoryBytes() + FPhys.MemoryBytes() + FView.MemoryBytes();
 }
 
 }  // namespace fmx

@@ -101,7 +101,6 @@ class TMemDataSet : public TDataSet {
   std::vector<String> FColumns;
   std::vector<TRecordStore::TKind> FKinds;
   TRecordStore FStore;
-  std::vector<char> FDeleted;
   // Values read are materialized into a few slots per column, so that a reference handed out
   // stays valid while the next reads of the same column go to other slots.
   static constexpr std::size_t ReadSlots = 16;
