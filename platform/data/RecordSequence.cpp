@@ -6,6 +6,7 @@
 namespace fmx {
 
 void TRecordSequence::Clear() {
+  FHint.Pos = -1;
   FAscending = true;
   FEnd = 0;
   FBits.clear();
@@ -61,33 +62,57 @@ uint32_t TRecordSequence::Locate(int Pos, int& First) const {
 
 TRecordSequence::TId TRecordSequence::At(int Pos) const {
   if (Pos < 0 || Pos >= FSize) return NoId;
+  TId Id;
   if (FAscending) {
-    std::size_t N = FGroupTree.size() - 1, G = 0;
-    int Rest = Pos;
-    std::size_t Step = 1;
-    while (Step * 2 <= N) Step *= 2;
-    for (; Step; Step /= 2)
-      if (G + Step <= N && FGroupTree[G + Step] <= Rest) {
-        G += Step;
-        Rest -= FGroupTree[G];
+    if (FHint.Pos >= 0 && Pos == FHint.Pos + 1) {
+      // The next record after the last one asked for: the next bit set.
+      std::size_t W = (FHint.Id + 1) / 64;
+      uint64_t B = FBits[W] & (~uint64_t(0) << ((FHint.Id + 1) % 64));
+      while (!B) B = FBits[++W];
+      Id = static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
+    } else {
+      std::size_t N = FGroupTree.size() - 1, G = 0;
+      int Rest = Pos;
+      std::size_t Step = 1;
+      while (Step * 2 <= N) Step *= 2;
+      for (; Step; Step /= 2)
+        if (G + Step <= N && FGroupTree[G + Step] <= Rest) {
+          G += Step;
+          Rest -= FGroupTree[G];
+        }
+      for (std::size_t W = G * 8;; ++W) {
+        uint64_t B = FBits[W];
+        int C = __builtin_popcountll(B);
+        if (Rest < C) {
+          for (; Rest > 0; --Rest) B &= B - 1;
+          Id = static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
+          break;
+        }
+        Rest -= C;
       }
-    for (std::size_t W = G * 8;; ++W) {
-      uint64_t B = FBits[W];
-      int C = __builtin_popcountll(B);
-      if (Rest < C) {
-        for (; Rest > 0; --Rest) B &= B - 1;
-        return static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
-      }
-      Rest -= C;
     }
+  } else {
+    int First;
+    uint32_t K;
+    if (FHint.Pos >= 0 && Pos >= FHint.First &&
+        Pos < FHint.First + static_cast<int>(FBlocks[FOrder[FHint.Block]].size())) {
+      K = FHint.Block;  // within the block of the last record asked for
+      First = FHint.First;
+    } else {
+      K = Locate(Pos, First);
+    }
+    Id = FBlocks[FOrder[K]][static_cast<std::size_t>(Pos - First)];
+    FHint.Block = K;
+    FHint.First = First;
   }
-  int First;
-  uint32_t K = Locate(Pos, First);
-  return FBlocks[FOrder[K]][static_cast<std::size_t>(Pos - First)];
+  FHint.Pos = Pos;
+  FHint.Id = Id;
+  return Id;
 }
 
 int TRecordSequence::PosOf(TId Id) const {
   if (!Contains(Id)) return -1;
+  if (FHint.Pos >= 0 && FHint.Id == Id) return FHint.Pos;
   if (FAscending) return AscRank(Id);
   uint32_t H = FBlockOf[Id];
   const std::vector<TId>& B = FBlocks[H];
@@ -96,6 +121,7 @@ int TRecordSequence::PosOf(TId Id) const {
 }
 
 void TRecordSequence::Insert(int Pos, TId Id) {
+  FHint.Pos = -1;
   Pos = std::clamp(Pos, 0, FSize);
   if (FAscending) {
     if (!Contains(Id) && AscRank(Id) == Pos) {
@@ -174,9 +200,11 @@ void TRecordSequence::RemoveBlock(uint32_t Index) {
 }
 
 void TRecordSequence::Erase(int Pos) {
+  FHint.Pos = -1;
   if (Pos < 0 || Pos >= FSize) return;
   if (FAscending) {
     TId Id = At(Pos);
+    FHint.Pos = -1;
     FBits[Id / 64] &= ~(uint64_t(1) << (Id % 64));
     AscAdd(Id / 512, -1);
     --FSize;

@@ -89,6 +89,14 @@ class TRecordSequence {
   std::vector<uint32_t> FBlockOf;         // record -> handle, NoId when absent
   std::vector<uint32_t> FFreeHandles;
   int FSize = 0;
+  // The last record asked for by position, so that a walk goes on from it: any change drops it.
+  struct THint {
+    int Pos = -1;
+    TId Id = NoId;
+    uint32_t Block = 0;  // blocks: its block's order index, and that block's first position
+    int First = 0;
+  };
+  mutable THint FHint;
 
   // Ascending mode.
   void ToBlocks();  // leaves ascending mode

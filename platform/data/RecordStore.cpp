@@ -356,7 +356,14 @@ std::vector<TDataValue> TRecordStore::Row(TRecId Id) const {
 bool TRecordStore::AppendText(TRecId Id, std::size_t Col, String& To) const {
   TText T;
   if (FKinds[Col] != TKind::Text || !TextAt(ValueOf(Id, Col), T)) return false;
-  for (std::size_t I = 0; I < T.Len; ++I) To.push_back(T.At(I));
+  std::size_t At = To.size();
+  To.resize(At + T.Len);
+  Char* D = To.data() + At;
+  if (T.Wide) {
+    for (std::size_t I = 0; I < T.Len; ++I) D[I] = T.At(I);
+  } else {
+    for (std::size_t I = 0; I < T.Len; ++I) D[I] = T.P[I];
+  }
   return true;
 }
 
