@@ -296,13 +296,11 @@ void TFDRdbmsDataSet::InternalClose() {
   TFDDataSet::InternalClose();
 }
 
-std::vector<TDataValue> TFDRdbmsDataSet::ReadRow() const {
-  std::vector<TDataValue> V;
-  V.reserve(FColumnInfo.size());
+void TFDRdbmsDataSet::ReadRow() {
+  FRow.resize(FColumnInfo.size());
   int First = FSelectsRowId ? 1 : 0;
   for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
-    V.push_back(FCommand->Column(static_cast<int>(I) + First, FColumnInfo[I].DataType));
-  return V;
+    FCommand->ColumnInto(static_cast<int>(I) + First, FColumnInfo[I].DataType, FRow[I]);
 }
 
 void TFDRdbmsDataSet::FetchUntil(int ViewCount) {
@@ -315,7 +313,8 @@ void TFDRdbmsDataSet::FetchUntil(int ViewCount) {
       }
       FRowPending = false;
       int64_t RowId = FSelectsRowId ? sqlite3_column_int64(FCommand->Handle(), 0) : 0;
-      TRecId Id = AddFetchedRecord(ReadRow());
+      ReadRow();
+      TRecId Id = AddFetchedRecord(FRow);
       ++FFetched;
       if (FSelectsRowId) {
         if (FRowIds.size() <= static_cast<std::size_t>(Id)) FRowIds.resize(static_cast<std::size_t>(Id) + 1);

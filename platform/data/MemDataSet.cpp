@@ -164,7 +164,7 @@ void TMemDataSet::ClearStorage() {
   FAutoIncSeed = 0;
 }
 
-TRecId TMemDataSet::AddFetchedRecord(std::vector<TDataValue> Values) {
+TRecId TMemDataSet::AddFetchedRecord(const std::vector<TDataValue>& Values) {
   TRecId Id = FStore.Add(Values);
   FPhys.Insert(FPhys.Size(), static_cast<TRecordSequence::TId>(Id));
   if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id)))

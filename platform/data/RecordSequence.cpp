@@ -5,10 +5,21 @@
 
 namespace fmx {
 
+namespace {
+// Bits set in a word, without a library call where the target lacks the instruction.
+inline int Pop(uint64_t X) {
+  X = X - ((X >> 1) & 0x5555555555555555ull);
+  X = (X & 0x3333333333333333ull) + ((X >> 2) & 0x3333333333333333ull);
+  X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((X * 0x0101010101010101ull) >> 56);
+}
+}  // namespace
+
 void TRecordSequence::Clear() {
   FHint.Pos = -1;
   FAscending = true;
   FEnd = 0;
+  FTop = 0;
   FBits.clear();
   FGroupTree.clear();
   FBlocks.clear();
@@ -82,7 +93,7 @@ TRecordSequence::TId TRecordSequence::At(int Pos) const {
         }
       for (std::size_t W = G * 8;; ++W) {
         uint64_t B = FBits[W];
-        int C = __builtin_popcountll(B);
+        int C = Pop(B);
         if (Rest < C) {
           for (; Rest > 0; --Rest) B &= B - 1;
           Id = static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
@@ -124,7 +135,9 @@ void TRecordSequence::Insert(int Pos, TId Id) {
   FHint.Pos = -1;
   Pos = std::clamp(Pos, 0, FSize);
   if (FAscending) {
-    if (!Contains(Id) && AscRank(Id) == Pos) {
+    // Beyond every identity ever held, the end is its place; elsewhere its rank must match.
+    if ((Id >= FTop && Pos == FSize) || (!Contains(Id) && AscRank(Id) == Pos)) {
+      FTop = std::max(FTop, Id + 1);
       AscGrow(Id);
       FBits[Id / 64] |= uint64_t(1) << (Id % 64);
       AscAdd(Id / 512, 1);
@@ -226,13 +239,14 @@ void TRecordSequence::Assign(const std::vector<TId>& Ids) {
   if (Ids.empty()) return;
   if (std::is_sorted(Ids.begin(), Ids.end()) && std::adjacent_find(Ids.begin(), Ids.end()) == Ids.end()) {
     AscGrow(Ids.back());
+    FTop = Ids.back() + 1;
     for (TId Id : Ids) FBits[Id / 64] |= uint64_t(1) << (Id % 64);
     FSize = static_cast<int>(Ids.size());
     // The tree from the counts, built in place.
     std::size_t N = FGroupTree.size() - 1;
     std::fill(FGroupTree.begin(), FGroupTree.end(), 0);
     for (std::size_t I = 1; I <= N; ++I) {
-      for (std::size_t W = (I - 1) * 8; W < std::min(FBits.size(), I * 8); ++W) FGroupTree[I] += __builtin_popcountll(FBits[W]);
+      for (std::size_t W = (I - 1) * 8; W < std::min(FBits.size(), I * 8); ++W) FGroupTree[I] += Pop(FBits[W]);
       std::size_t J = I + (I & (~I + 1));
       if (J <= N) FGroupTree[J] += FGroupTree[I];
     }
@@ -291,8 +305,8 @@ int TRecordSequence::AscRank(TId Id) const {
   if (Id >= FEnd) return FSize;
   std::size_t W = Id / 64;
   int R = AscBefore(static_cast<uint32_t>(Id / 512));
-  for (std::size_t K = (Id / 512) * 8; K < W; ++K) R += __builtin_popcountll(FBits[K]);
-  return R + __builtin_popcountll(FBits[W] & ((uint64_t(1) << (Id % 64)) - 1));
+  for (std::size_t K = (Id / 512) * 8; K < W; ++K) R += Pop(FBits[K]);
+  return R + Pop(FBits[W] & ((uint64_t(1) << (Id % 64)) - 1));
 }
 
 void TRecordSequence::ToBlocks() {

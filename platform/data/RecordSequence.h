@@ -107,6 +107,7 @@ class TRecordSequence {
   int AscBefore(uint32_t Group) const;  // identities present in the groups before Group
   bool FAscending = true;
   TId FEnd = 0;                  // one past the largest identity the bits can hold
+  TId FTop = 0;                  // one past the largest identity ever held since the last Clear
   std::vector<uint64_t> FBits;   // presence, 64 identities a word
   std::vector<int> FGroupTree;   // Fenwick tree of the counts per group of 8 words
 };

@@ -14,26 +14,32 @@ using U128 = unsigned __int128;
 
 // Little-endian base-128 numbers: seven bits a byte, the high bit says another byte follows.
 void PutVarint(std::vector<uint8_t>& Out, U128 V) {
+  if (V < 0x80) {
+    Out.push_back(static_cast<uint8_t>(V));
+    return;
+  }
+  uint8_t Buf[19];
+  std::size_t N = 0;
   while (V >= 0x80) {
-    Out.push_back(static_cast<uint8_t>(V) | 0x80);
+    Buf[N++] = static_cast<uint8_t>(V) | 0x80;
     V >>= 7;
   }
-  Out.push_back(static_cast<uint8_t>(V));
+  Buf[N++] = static_cast<uint8_t>(V);
+  Out.insert(Out.end(), Buf, Buf + N);
 }
 
 const uint8_t* GetVarint(const uint8_t* P, U128& V) {
-  if (*P < 0x80) {
-    V = *P;
-    return P + 1;
-  }
-  V = 0;
-  int Shift = 0;
-  for (;;) {
+  uint64_t X = 0;
+  for (int Shift = 0; Shift < 63; Shift += 7) {
     uint8_t B = *P++;
-    V |= static_cast<U128>(B & 0x7F) << Shift;
-    if (B < 0x80) return P;
-    Shift += 7;
+    X |= static_cast<uint64_t>(B & 0x7F) << Shift;
+    if (B < 0x80) {
+      V = X;
+      return P;
+    }
   }
+  V = X | static_cast<U128>(*P++ & 0x7F) << 63;  // the tenth byte of a number above 2^63
+  return P;
 }
 
 const uint8_t* SkipVarint(const uint8_t* P) {
@@ -181,13 +187,16 @@ void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
         bool Wide = false;
         for (Char Ch : T) Wide = Wide || Ch > 0xFF;
         PutVarint(FScratch, ((static_cast<U128>(T.size()) << 1) | (Wide ? 1 : 0)) + 1);
+        std::size_t At = FScratch.size();
+        FScratch.resize(At + T.size() * (Wide ? 2 : 1));
+        uint8_t* D = FScratch.data() + At;
         if (Wide) {
-          for (Char Ch : T) {
-            FScratch.push_back(static_cast<uint8_t>(Ch));
-            FScratch.push_back(static_cast<uint8_t>(Ch >> 8));
+          for (std::size_t I = 0; I < T.size(); ++I) {
+            D[2 * I] = static_cast<uint8_t>(T[I]);
+            D[2 * I + 1] = static_cast<uint8_t>(T[I] >> 8);
           }
         } else {
-          for (Char Ch : T) FScratch.push_back(static_cast<uint8_t>(Ch));
+          for (std::size_t I = 0; I < T.size(); ++I) D[I] = static_cast<uint8_t>(T[I]);
         }
         break;
       }
