@@ -181,10 +181,10 @@ void TFDStatement::Reset() {
 int TFDStatement::ColumnCount() const { return FStmt ? sqlite3_column_count(FStmt) : 0; }
 
 void TFDStatement::ColumnInto(int Index, TFieldType T, TDataValue& Out) const {
+  const unsigned char* P;
   if ((dbi::IsStringType(T) || T == ftMemo || T == ftWideMemo || T == ftFmtMemo) &&
-      sqlite3_column_type(FStmt, Index) != SQLITE_NULL) {
+      (P = sqlite3_column_text(FStmt, Index)) != nullptr) {  // no text only for null
     // Texts in ASCII widen in place, into the capacity Out already has; others convert.
-    const auto* P = sqlite3_column_text(FStmt, Index);
     auto N = static_cast<std::size_t>(sqlite3_column_bytes(FStmt, Index));
     uint8_t Any = 0;
     for (std::size_t I = 0; I < N; ++I) Any |= P[I];

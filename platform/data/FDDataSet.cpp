@@ -251,9 +251,11 @@ void TFDRdbmsDataSet::Describe() {
   }
   if (Keys.empty() && KeysInResult > 0 && !FUpdateTable.empty()) {
     // A primary key counts only when the result holds all its columns.
-    auto Info = FConnection->Prepare(u"SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
-    Info->Bind(1, TDataValue(FUpdateTable));
-    int64_t PkCount = Info->Step() ? sqlite3_column_int64(Info->Handle(), 0) : 0;
+    // Prepared once for the data set: each Open asks again, as the schema may have changed.
+    TFDStatement& Info = Cached(u"SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
+    Info.Bind(1, TDataValue(FUpdateTable));
+    int64_t PkCount = Info.Step() ? sqlite3_column_int64(Info.Handle(), 0) : 0;
+    Info.Reset();
     if (PkCount != KeysInResult)
       for (TColumn& C : FColumnInfo) C.Key = false;
   }
@@ -391,6 +393,10 @@ int TFDRdbmsDataSet::BindWhereAll(TFDStatement& St, int First, TRecId Id) const 
 }
 
 TFDStatement& TFDRdbmsDataSet::Cached(const String& SQL) {
+  // Statements prepared before the connection was closed and opened again belong to the old
+  // database handle (kept alive by them until they go): prepare them again on the new one.
+  if (!FStatements.empty() && sqlite3_db_handle(FStatements.begin()->second->Handle()) != FConnection->Handle())
+    FStatements.clear();
   auto It = FStatements.find(SQL);
   if (It == FStatements.end()) It = FStatements.emplace(SQL, FConnection->Prepare(SQL)).first;
   It->second->Reset();

@@ -206,9 +206,9 @@ void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
 }
 
 void TRecordStore::Reserve(std::size_t Extra) {
-  // Grows by an eighth: the arena wastes little room, and appending stays amortized constant.
+  // Grows by a sixteenth: the arena wastes little room, and appending stays amortized constant.
   std::size_t Need = FArena.size() + Extra;
-  if (Need > FArena.capacity()) FArena.reserve(std::max(Need, FArena.capacity() + FArena.capacity() / 8 + 4096));
+  if (Need > FArena.capacity()) FArena.reserve(std::max(Need, FArena.capacity() + FArena.capacity() / 16 + 4096));
 }
 
 void TRecordStore::Place(TRecId Id) {
@@ -231,7 +231,7 @@ void TRecordStore::Place(TRecId Id) {
 TRecId TRecordStore::Add(const std::vector<TDataValue>& Values) {
   CheckKinds(Values);
   Encode(Values);
-  if (FOffsets.size() == FOffsets.capacity()) FOffsets.reserve(FOffsets.size() + FOffsets.size() / 8 + 1024);
+  if (FOffsets.size() == FOffsets.capacity()) FOffsets.reserve(FOffsets.size() + FOffsets.size() / 16 + 1024);
   FOffsets.push_back(0);
   if (!FHigh.empty()) FHigh.push_back(0);
   auto Id = static_cast<TRecId>(FOffsets.size() - 1);
