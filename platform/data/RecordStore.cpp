@@ -84,10 +84,8 @@ void TRecordStore::SetColumns(std::vector<TKind> Kinds) {
   FHasAny = false;
   for (TKind K : FKinds) FHasAny = FHasAny || K == TKind::Any;
   FArena.assign(FKinds.size(), 0);  // the run of nulls
-  FArena.shrink_to_fit();
   FGarbage = 0;
-  FOffsets.clear();
-  FOffsets.shrink_to_fit();
+  FOffsets.Free();
   FHigh.clear();
   FSide.clear();
   FFreeSide.clear();
@@ -205,12 +203,6 @@ void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
   }
 }
 
-void TRecordStore::Reserve(std::size_t Extra) {
-  // Grows by a sixteenth: the arena wastes little room, and appending stays amortized constant.
-  std::size_t Need = FArena.size() + Extra;
-  if (Need > FArena.capacity()) FArena.reserve(std::max(Need, FArena.capacity() + FArena.capacity() / 16 + 4096));
-}
-
 void TRecordStore::Place(TRecId Id) {
   uint64_t Old = OffsetOf(Id);
   if (Old != 0) {
@@ -222,16 +214,14 @@ void TRecordStore::Place(TRecId Id) {
     }
     FGarbage += OldLen;
   }
-  Reserve(FScratch.size());
   uint64_t Off = FArena.size();
-  FArena.insert(FArena.end(), FScratch.begin(), FScratch.end());
+  FArena.append(FScratch.data(), FScratch.size());
   SetOffset(Id, Off);
 }
 
 TRecId TRecordStore::Add(const std::vector<TDataValue>& Values) {
   CheckKinds(Values);
   Encode(Values);
-  if (FOffsets.size() == FOffsets.capacity()) FOffsets.reserve(FOffsets.size() + FOffsets.size() / 16 + 1024);
   FOffsets.push_back(0);
   if (!FHigh.empty()) FHigh.push_back(0);
   auto Id = static_cast<TRecId>(FOffsets.size() - 1);
@@ -292,12 +282,11 @@ void TRecordStore::ToAny(std::size_t Col) {
 }
 
 void TRecordStore::Compact() {
-  std::vector<uint8_t> Old = std::move(FArena);
+  TPlainBuffer<uint8_t> Old = std::move(FArena);
   std::vector<uint64_t> Offs(Count());
   for (std::size_t R = 0; R < Count(); ++R) Offs[R] = OffsetOf(static_cast<TRecId>(R));
-  FArena.clear();
-  FArena.reserve((Old.size() > FGarbage ? Old.size() - FGarbage : 0) + FKinds.size());
   FArena.assign(FKinds.size(), 0);
+  FArena.reserve((Old.size() > FGarbage ? Old.size() - FGarbage : 0) + FKinds.size());
   FHigh.clear();
   FGarbage = 0;
   for (std::size_t R = 0; R < Count(); ++R) {
@@ -306,7 +295,7 @@ void TRecordStore::Compact() {
     const uint8_t* Run = Old.data() + Offs[R];
     std::size_t Len = RunLength(Run);
     uint64_t Off = FArena.size();
-    FArena.insert(FArena.end(), Run, Run + Len);
+    FArena.append(Run, Len);
     SetOffset(static_cast<TRecId>(R), Off);
   }
 }

@@ -6,9 +6,74 @@
 // shared run of nulls. Comparisons read the runs directly.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
 #include "data/DB.h"
 
 namespace fmx {
+
+// A growable array of plain values kept with realloc: a large block grows by remapping its
+// pages, not by copying them, so it can grow by small steps and waste little room.
+template <class T>
+class TPlainBuffer {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  TPlainBuffer() = default;
+  TPlainBuffer(const TPlainBuffer&) = delete;
+  TPlainBuffer& operator=(const TPlainBuffer&) = delete;
+  TPlainBuffer(TPlainBuffer&& O) noexcept : FP(O.FP), FN(O.FN), FCap(O.FCap) { O.FP = nullptr, O.FN = O.FCap = 0; }
+  TPlainBuffer& operator=(TPlainBuffer&& O) noexcept {
+    if (this != &O) {
+      std::free(FP);
+      FP = O.FP, FN = O.FN, FCap = O.FCap;
+      O.FP = nullptr, O.FN = O.FCap = 0;
+    }
+    return *this;
+  }
+  ~TPlainBuffer() { std::free(FP); }
+
+  T* data() { return FP; }
+  const T* data() const { return FP; }
+  std::size_t size() const { return FN; }
+  std::size_t capacity() const { return FCap; }
+  T& operator[](std::size_t I) { return FP[I]; }
+  const T& operator[](std::size_t I) const { return FP[I]; }
+  void reserve(std::size_t Cap) {
+    if (Cap <= FCap) return;
+    void* Q = std::realloc(FP, Cap * sizeof(T));
+    if (!Q) throw std::bad_alloc();
+    FP = static_cast<T*>(Q);
+    FCap = Cap;
+  }
+  void append(const T* Src, std::size_t K) {
+    if (FN + K > FCap) reserve(std::max(FN + K, FCap + FCap / 16 + 4096 / sizeof(T)));
+    if (K) std::memcpy(FP + FN, Src, K * sizeof(T));
+    FN += K;
+  }
+  void push_back(T V) { append(&V, 1); }
+  void assign(std::size_t K, T V) {  // K copies of V, in a block of exactly that size
+    Free();
+    reserve(K);
+    for (std::size_t I = 0; I < K; ++I) FP[I] = V;
+    FN = K;
+  }
+  void clear() { FN = 0; }
+  void Free() {
+    std::free(FP);
+    FP = nullptr;
+    FN = FCap = 0;
+  }
+
+ private:
+  T* FP = nullptr;
+  std::size_t FN = 0;
+  std::size_t FCap = 0;
+};
 
 class TRecordStore {
  public:
@@ -60,15 +125,14 @@ class TRecordStore {
   void Place(TRecId Id);  // stores the run in FScratch as the record's
   void DropSide(TRecId Id);                                 // frees the record's side values
   void ToAny(std::size_t Col);  // a value of another kind arrived: the column keeps side values
-  void Reserve(std::size_t Extra);
   void Compact();
   uint32_t SideSlot(TDataValue V);
 
   std::vector<TKind> FKinds;
   bool FHasAny = false;
-  std::vector<uint8_t> FArena;      // the runs; offset 0 holds the run of nulls
+  TPlainBuffer<uint8_t> FArena;     // the runs; offset 0 holds the run of nulls
   std::size_t FGarbage = 0;         // bytes no record refers to any more
-  std::vector<uint32_t> FOffsets;   // by record
+  TPlainBuffer<uint32_t> FOffsets;  // by record
   std::vector<uint8_t> FHigh;       // the offsets' bits above 32, once the arena passes 4 GiB
   std::vector<TDataValue> FSide;    // values of kind Any
   std::vector<uint32_t> FFreeSide;
