@@ -370,9 +370,11 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& R : Runs) {
       if (R.run_type != Run::RT_Iteration || R.error_occurred) continue;
-      Times[R.benchmark_name()] = R.GetAdjustedCPUTime();
-      auto It = R.counters.find("bytes_per_record");
-      if (It != R.counters.end()) Bytes[R.benchmark_name()] = It->second;
+      // With --benchmark_repetitions, the fastest repetition stands for the pair.
+      auto [It, Fresh] = Times.emplace(R.benchmark_name(), R.GetAdjustedCPUTime());
+      if (!Fresh) It->second = std::min(It->second, R.GetAdjustedCPUTime());
+      auto B = R.counters.find("bytes_per_record");
+      if (B != R.counters.end()) Bytes[R.benchmark_name()] = B->second;
     }
   }
 };

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -266,7 +267,11 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred) Times[R.benchmark_name()] = R.GetAdjustedCPUTime();
+      if (R.run_type == Run::RT_Iteration && !R.error_occurred) {
+        // With --benchmark_repetitions, the fastest repetition stands for the pair.
+        auto [It, Fresh] = Times.emplace(R.benchmark_name(), R.GetAdjustedCPUTime());
+        if (!Fresh) It->second = std::min(It->second, R.GetAdjustedCPUTime());
+      }
   }
 };
 

@@ -180,6 +180,29 @@ void TFDStatement::Reset() {
 
 int TFDStatement::ColumnCount() const { return FStmt ? sqlite3_column_count(FStmt) : 0; }
 
+void TFDStatement::ColumnInto(int Index, TFieldType T, TDataValue& Out) const {
+  const unsigned char* P;
+  if ((dbi::IsStringType(T) || T == ftMemo || T == ftWideMemo || T == ftFmtMemo) &&
+      (P = sqlite3_column_text(FStmt, Index)) != nullptr) {  // no text only for null
+    // Texts in ASCII widen in place, into the capacity Out already has; others convert.
+    auto N = static_cast<std::size_t>(sqlite3_column_bytes(FStmt, Index));
+    uint8_t Any = 0;
+    for (std::size_t I = 0; I < N; ++I) Any |= P[I];
+    if (Any < 0x80) {
+      String* S = std::get_if<String>(&Out);
+      if (!S) {
+        Out = String();
+        S = &std::get<String>(Out);
+      }
+      S->resize(N);
+      Char* D = S->data();
+      for (std::size_t I = 0; I < N; ++I) D[I] = P[I];
+      return;
+    }
+  }
+  Out = Column(Index, T);
+}
+
 TDataValue TFDStatement::Column(int Index, TFieldType T) const {
   int Kind = sqlite3_column_type(FStmt, Index);
   if (Kind == SQLITE_NULL) return TDataValue();

@@ -70,6 +70,8 @@ class TFDStatement {
   void Reset();
   int ColumnCount() const;
   TDataValue Column(int Index, TFieldType DataType) const;  // 0-based
+  // The same value into Out, reusing the room Out's text has.
+  void ColumnInto(int Index, TFieldType DataType, TDataValue& Out) const;
 
  private:
   [[noreturn]] void Raise(int Code) const;

@@ -251,9 +251,11 @@ void TFDRdbmsDataSet::Describe() {
   }
   if (Keys.empty() && KeysInResult > 0 && !FUpdateTable.empty()) {
     // A primary key counts only when the result holds all its columns.
-    auto Info = FConnection->Prepare(u"SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
-    Info->Bind(1, TDataValue(FUpdateTable));
-    int64_t PkCount = Info->Step() ? sqlite3_column_int64(Info->Handle(), 0) : 0;
+    // Prepared once for the data set: each Open asks again, as the schema may have changed.
+    TFDStatement& Info = Cached(u"SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
+    Info.Bind(1, TDataValue(FUpdateTable));
+    int64_t PkCount = Info.Step() ? sqlite3_column_int64(Info.Handle(), 0) : 0;
+    Info.Reset();
     if (PkCount != KeysInResult)
       for (TColumn& C : FColumnInfo) C.Key = false;
   }
@@ -296,13 +298,11 @@ void TFDRdbmsDataSet::InternalClose() {
   TFDDataSet::InternalClose();
 }
 
-std::vector<TDataValue> TFDRdbmsDataSet::ReadRow() const {
-  std::vector<TDataValue> V;
-  V.reserve(FColumnInfo.size());
+void TFDRdbmsDataSet::ReadRow() {
+  FRow.resize(FColumnInfo.size());
   int First = FSelectsRowId ? 1 : 0;
   for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
-    V.push_back(FCommand->Column(static_cast<int>(I) + First, FColumnInfo[I].DataType));
-  return V;
+    FCommand->ColumnInto(static_cast<int>(I) + First, FColumnInfo[I].DataType, FRow[I]);
 }
 
 void TFDRdbmsDataSet::FetchUntil(int ViewCount) {
@@ -315,7 +315,8 @@ void TFDRdbmsDataSet::FetchUntil(int ViewCount) {
       }
       FRowPending = false;
       int64_t RowId = FSelectsRowId ? sqlite3_column_int64(FCommand->Handle(), 0) : 0;
-      TRecId Id = AddFetchedRecord(ReadRow());
+      ReadRow();
+      TRecId Id = AddFetchedRecord(FRow);
       ++FFetched;
       if (FSelectsRowId) {
         if (FRowIds.size() <= static_cast<std::size_t>(Id)) FRowIds.resize(static_cast<std::size_t>(Id) + 1);
@@ -392,6 +393,10 @@ int TFDRdbmsDataSet::BindWhereAll(TFDStatement& St, int First, TRecId Id) const 
 }
 
 TFDStatement& TFDRdbmsDataSet::Cached(const String& SQL) {
+  // Statements prepared before the connection was closed and opened again belong to the old
+  // database handle (kept alive by them until they go): prepare them again on the new one.
+  if (!FStatements.empty() && sqlite3_db_handle(FStatements.begin()->second->Handle()) != FConnection->Handle())
+    FStatements.clear();
   auto It = FStatements.find(SQL);
   if (It == FStatements.end()) It = FStatements.emplace(SQL, FConnection->Prepare(SQL)).first;
   It->second->Reset();

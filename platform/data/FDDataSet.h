@@ -114,7 +114,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void Execute();  // prepares the statement and binds the parameters
   void Describe();
   void FetchUntil(int ViewCount);
-  std::vector<TDataValue> ReadRow() const;
+  void ReadRow();  // the statement's current row into FRow
   void CheckUpdatable(bool NeedsKey) const;
   // "col IS ?" for every updatable column (and the rowid), numbered from First.
   String WhereAll(int First) const;
@@ -132,6 +132,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
   int FFetched = 0;
   std::vector<TColumn> FColumnInfo;
   String FUpdateTable;
+  std::vector<TDataValue> FRow;  // the row being read, kept for its texts' room
   std::vector<int64_t> FRowIds;  // by record identity, when the rowid is selected
   std::map<String, std::unique_ptr<TFDStatement>> FStatements;
 };

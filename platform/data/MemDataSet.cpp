@@ -131,10 +131,12 @@ void TMemDataSet::SyncColumns() {
   FStore.SetColumns(Kinds);
   for (std::size_t R = 0; R < Old.Count(); ++R) {
     std::vector<TDataValue> V(Cols.size());
-    if (!FDeleted[R])
+    bool Live = FPhys.Contains(static_cast<TRecordSequence::TId>(R));
+    if (Live)
       for (std::size_t I = 0; I < Cols.size(); ++I)
         if (From[I] >= 0) Old.Get(static_cast<TRecId>(R), static_cast<std::size_t>(From[I]), V[I]);
-    FStore.Add(V);
+    TRecId Id = FStore.Add(V);
+    if (!Live) FStore.Release(Id);
   }
   FColumns = std::move(Cols);
   FKinds = std::move(Kinds);
@@ -157,15 +159,13 @@ void TMemDataSet::ClearStorage() {
   FColumns.clear();
   FKinds.clear();
   FStore.SetColumns({});
-  FDeleted.clear();
   FPhys.Clear();
   FView.Clear();
   FAutoIncSeed = 0;
 }
 
-TRecId TMemDataSet::AddFetchedRecord(std::vector<TDataValue> Values) {
+TRecId TMemDataSet::AddFetchedRecord(const std::vector<TDataValue>& Values) {
   TRecId Id = FStore.Add(Values);
-  FDeleted.push_back(0);
   FPhys.Insert(FPhys.Size(), static_cast<TRecordSequence::TId>(Id));
   if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id)))
     FView.Insert(FView.Size(), static_cast<TRecordSequence::TId>(Id));
@@ -176,7 +176,6 @@ void TMemDataSet::EmptyDataSet() {
   CheckActive();
   CheckBrowseMode();
   FStore.Clear();
-  FDeleted.clear();
   FPhys.Clear();
   FView.Clear();
   ResyncAt(-1, false);
@@ -228,7 +227,6 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   }
   TRecId Id = FStore.Add(Values);
   auto Tid = static_cast<TRecordSequence::TId>(Id);
-  FDeleted.push_back(0);
   // Physical place: before the record the new one was inserted before, or at the end.
   int PhysPos = Buf.InsertBefore >= 0 ? FPhys.PosOf(static_cast<TRecordSequence::TId>(Buf.InsertBefore)) : -1;
   if (PhysPos < 0) PhysPos = FPhys.Size();
@@ -243,8 +241,7 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
     Visible = RecordVisible(Id);
   } catch (...) {
     FPhys.Erase(PhysPos);
-    FStore.Release(Id);
-    FDeleted.back() = 1;  // the identity stays used, as a deleted record
+    FStore.Release(Id);  // the identity stays used, as a deleted record
     throw;
   }
   if (Visible) PlaceInView(Id);
@@ -252,9 +249,8 @@ TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
 }
 
 void TMemDataSet::InternalDelete(TRecId Id) {
-  if (Id < 0 || Id >= RecordLimit() || FDeleted[static_cast<std::size_t>(Id)]) return;
   auto Tid = static_cast<TRecordSequence::TId>(Id);
-  FDeleted[static_cast<std::size_t>(Id)] = 1;
+  if (Id < 0 || Id >= RecordLimit() || !FPhys.Contains(Tid)) return;
   FStore.Release(Id);
   int P = FPhys.PosOf(Tid);
   if (P >= 0) FPhys.Erase(P);
@@ -293,46 +289,61 @@ bool TMemDataSet::RecordVisible(TRecId Id) {
 void TMemDataSet::SortView(std::vector<TRecordSequence::TId>& View) const {
   // Sorts entries that carry the physical position, so that equal keys keep their physical
   // order. A text first key is copied into one contiguous block first (upper-cased when the key
-  // ignores case): comparisons then read neighbouring memory instead of every record's string.
+  // ignores case), and each entry carries the eight characters that follow the prefix all keys
+  // share: most comparisons end on those, without reading the block.
   struct TEntry {
-    uint32_t Off;  // text keys: start in the block; UINT32_MAX for null
+    uint64_t Head[2];  // text keys: the characters after the shared prefix, first one highest
+    uint32_t Off;      // text keys: start in the block; UINT32_MAX for null
     uint32_t Len;
     uint32_t Phys;
-    TRecId Id;
   };
   const TIndexKey First = FIndexKeys.front();
   const std::size_t Col = static_cast<std::size_t>(First.Column);
-  bool TextKey = true;
+  const bool TextKey = FStore.ColumnKind(Col) == TRecordStore::TKind::Text;
   std::size_t Total = 0;
-  for (TRecId Id : View) {
-    const Char* P;
-    std::size_t Len;
-    if (FStore.TextOf(Id, Col, P, Len)) Total += Len;
-    else if (!FStore.IsNull(Id, Col)) TextKey = false;
-  }
+  if (TextKey)
+    for (TRecId Id : View) Total += FStore.TextLength(Id, Col);
   String Block;
   std::vector<TEntry> E;
   E.reserve(View.size());
   if (TextKey) Block.reserve(Total);
+  std::size_t Shared = SIZE_MAX;  // the length of the prefix all keys share
+  std::size_t FirstKey = 0;
   for (std::size_t I = 0; I < View.size(); ++I) {
     TRecId Id = View[I];
-    TEntry En{UINT32_MAX, 0, static_cast<uint32_t>(I), Id};
-    const Char* P;
-    std::size_t Len;
-    if (TextKey && FStore.TextOf(Id, Col, P, Len)) {
-      En.Off = static_cast<uint32_t>(Block.size());
-      En.Len = static_cast<uint32_t>(Len);
-      Block.append(P, Len);
+    TEntry En{{0, 0}, UINT32_MAX, 0, static_cast<uint32_t>(I)};
+    std::size_t Start = Block.size();
+    if (TextKey && FStore.AppendText(Id, Col, Block)) {
+      En.Off = static_cast<uint32_t>(Start);
+      En.Len = static_cast<uint32_t>(Block.size() - Start);
       if (First.CaseInsensitive)
         for (std::size_t K = En.Off; K < Block.size(); ++K) Block[K] = dbi::UpperChar(Block[K]);
+      if (Shared == SIZE_MAX) {
+        Shared = En.Len;
+        FirstKey = Start;
+      } else {
+        std::size_t K = 0, N = std::min<std::size_t>(Shared, En.Len);
+        while (K < N && Block[Start + K] == Block[FirstKey + K]) ++K;
+        Shared = K;
+      }
     }
     E.push_back(En);
   }
   const Char* Base = Block.data();
+  if (TextKey && Shared != SIZE_MAX)
+    for (TEntry& En : E) {
+      if (En.Off == UINT32_MAX) continue;
+      for (std::size_t K = 0; K < 8; ++K) {
+        uint64_t C = Shared + K < En.Len ? Base[En.Off + Shared + K] : 0;
+        En.Head[K / 4] |= C << (48 - 16 * (K % 4));
+      }
+    }
   auto CompareFirst = [&](const TEntry& A, const TEntry& B) {
-    if (!TextKey)
-      return FStore.Compare(A.Id, B.Id, Col, First.CaseInsensitive);
+    if (!TextKey) return FStore.Compare(View[A.Phys], View[B.Phys], Col, First.CaseInsensitive);
     if (A.Off == UINT32_MAX || B.Off == UINT32_MAX) return A.Off == B.Off ? 0 : (A.Off == UINT32_MAX ? -1 : 1);
+    // Heads that differ decide; equal heads may still hide a character 0 or a shorter key.
+    if (A.Head[0] != B.Head[0]) return A.Head[0] < B.Head[0] ? -1 : 1;
+    if (A.Head[1] != B.Head[1]) return A.Head[1] < B.Head[1] ? -1 : 1;
     uint32_t N = std::min(A.Len, B.Len);
     const Char* P = Base + A.Off;
     const Char* Q = Base + B.Off;
@@ -343,17 +354,17 @@ void TMemDataSet::SortView(std::vector<TRecordSequence::TId>& View) const {
   auto Compare = [&](const TEntry& A, const TEntry& B) {
     int C = CompareFirst(A, B);
     if (C != 0) return First.Descending ? C > 0 : C < 0;
-    if (FIndexKeys.size() > 1) {
-      for (std::size_t K = 1; K < FIndexKeys.size(); ++K) {
-        const TIndexKey& X = FIndexKeys[K];
-        C = FStore.Compare(A.Id, B.Id, static_cast<std::size_t>(X.Column), X.CaseInsensitive);
-        if (C != 0) return X.Descending ? C > 0 : C < 0;
-      }
+    for (std::size_t K = 1; K < FIndexKeys.size(); ++K) {
+      const TIndexKey& X = FIndexKeys[K];
+      C = FStore.Compare(View[A.Phys], View[B.Phys], static_cast<std::size_t>(X.Column), X.CaseInsensitive);
+      if (C != 0) return X.Descending ? C > 0 : C < 0;
     }
     return A.Phys < B.Phys;
   };
   std::sort(E.begin(), E.end(), Compare);
-  for (std::size_t I = 0; I < E.size(); ++I) View[I] = static_cast<TRecordSequence::TId>(E[I].Id);
+  std::vector<TRecordSequence::TId> Sorted(E.size());
+  for (std::size_t I = 0; I < E.size(); ++I) Sorted[I] = View[E[I].Phys];
+  View = std::move(Sorted);
 }
 
 void TMemDataSet::RebuildView() {
@@ -482,7 +493,7 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
 }
 
 std::size_t TMemDataSet::StorageBytes() const {
-  return FStore.MemoryBytes() + FDeleted.capacity() + FPhys.MemoryBytes() + FView.MemoryBytes();
+  return FStore.MemoryBytes() + FPhys.MemoryBytes() + FView.MemoryBytes();
 }
 
 }  // namespace fmx

@@ -60,7 +60,7 @@ class TMemDataSet : public TDataSet {
   void ClearStorage();
   // Stores a record at the end of the physical order; it joins the view at once unless the
   // view needs every record first (see ViewNeedsAllRecords), then RebuildView places it.
-  TRecId AddFetchedRecord(std::vector<TDataValue> Values);
+  TRecId AddFetchedRecord(const std::vector<TDataValue>& Values);
   // An order or a master: the view is built over all records at once.
   bool ViewNeedsAllRecords() const { return !FIndexKeys.empty() || MasterActive(); }
   void RebuildView();
@@ -101,7 +101,6 @@ class TMemDataSet : public TDataSet {
   std::vector<String> FColumns;
   std::vector<TRecordStore::TKind> FKinds;
   TRecordStore FStore;
-  std::vector<char> FDeleted;
   // Values read are materialized into a few slots per column, so that a reference handed out
   // stays valid while the next reads of the same column go to other slots.
   static constexpr std::size_t ReadSlots = 16;

@@ -5,7 +5,23 @@
 
 namespace fmx {
 
+namespace {
+// Bits set in a word, without a library call where the target lacks the instruction.
+inline int Pop(uint64_t X) {
+  X = X - ((X >> 1) & 0x5555555555555555ull);
+  X = (X & 0x3333333333333333ull) + ((X >> 2) & 0x3333333333333333ull);
+  X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((X * 0x0101010101010101ull) >> 56);
+}
+}  // namespace
+
 void TRecordSequence::Clear() {
+  FHint.Pos = -1;
+  FAscending = true;
+  FEnd = 0;
+  FTop = 0;
+  FBits.clear();
+  FGroupTree.clear();
   FBlocks.clear();
   FOrder.clear();
   FIndexOf.clear();
@@ -57,13 +73,58 @@ uint32_t TRecordSequence::Locate(int Pos, int& First) const {
 
 TRecordSequence::TId TRecordSequence::At(int Pos) const {
   if (Pos < 0 || Pos >= FSize) return NoId;
-  int First;
-  uint32_t K = Locate(Pos, First);
-  return FBlocks[FOrder[K]][static_cast<std::size_t>(Pos - First)];
+  TId Id;
+  if (FAscending) {
+    if (FHint.Pos >= 0 && Pos == FHint.Pos + 1) {
+      // The next record after the last one asked for: the next bit set.
+      std::size_t W = (FHint.Id + 1) / 64;
+      uint64_t B = FBits[W] & (~uint64_t(0) << ((FHint.Id + 1) % 64));
+      while (!B) B = FBits[++W];
+      Id = static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
+    } else {
+      std::size_t N = FGroupTree.size() - 1, G = 0;
+      int Rest = Pos;
+      std::size_t Step = 1;
+      while (Step * 2 <= N) Step *= 2;
+      for (; Step; Step /= 2)
+        if (G + Step <= N && FGroupTree[G + Step] <= Rest) {
+          G += Step;
+          Rest -= FGroupTree[G];
+        }
+      for (std::size_t W = G * 8;; ++W) {
+        uint64_t B = FBits[W];
+        int C = Pop(B);
+        if (Rest < C) {
+          for (; Rest > 0; --Rest) B &= B - 1;
+          Id = static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
+          break;
+        }
+        Rest -= C;
+      }
+    }
+  } else {
+    int First;
+    uint32_t K;
+    if (FHint.Pos >= 0 && Pos >= FHint.First &&
+        Pos < FHint.First + static_cast<int>(FBlocks[FOrder[FHint.Block]].size())) {
+      K = FHint.Block;  // within the block of the last record asked for
+      First = FHint.First;
+    } else {
+      K = Locate(Pos, First);
+    }
+    Id = FBlocks[FOrder[K]][static_cast<std::size_t>(Pos - First)];
+    FHint.Block = K;
+    FHint.First = First;
+  }
+  FHint.Pos = Pos;
+  FHint.Id = Id;
+  return Id;
 }
 
 int TRecordSequence::PosOf(TId Id) const {
   if (!Contains(Id)) return -1;
+  if (FHint.Pos >= 0 && FHint.Id == Id) return FHint.Pos;
+  if (FAscending) return AscRank(Id);
   uint32_t H = FBlockOf[Id];
   const std::vector<TId>& B = FBlocks[H];
   auto It = std::find(B.begin(), B.end(), Id);
@@ -71,7 +132,20 @@ int TRecordSequence::PosOf(TId Id) const {
 }
 
 void TRecordSequence::Insert(int Pos, TId Id) {
+  FHint.Pos = -1;
   Pos = std::clamp(Pos, 0, FSize);
+  if (FAscending) {
+    // Beyond every identity ever held, the end is its place; elsewhere its rank must match.
+    if ((Id >= FTop && Pos == FSize) || (!Contains(Id) && AscRank(Id) == Pos)) {
+      FTop = std::max(FTop, Id + 1);
+      AscGrow(Id);
+      FBits[Id / 64] |= uint64_t(1) << (Id % 64);
+      AscAdd(Id / 512, 1);
+      ++FSize;
+      return;
+    }
+    ToBlocks();
+  }
   uint32_t K;
   std::size_t Offset;
   if (FOrder.empty()) {
@@ -139,7 +213,16 @@ void TRecordSequence::RemoveBlock(uint32_t Index) {
 }
 
 void TRecordSequence::Erase(int Pos) {
+  FHint.Pos = -1;
   if (Pos < 0 || Pos >= FSize) return;
+  if (FAscending) {
+    TId Id = At(Pos);
+    FHint.Pos = -1;
+    FBits[Id / 64] &= ~(uint64_t(1) << (Id % 64));
+    AscAdd(Id / 512, -1);
+    --FSize;
+    return;
+  }
   int First;
   uint32_t K = Locate(Pos, First);
   std::vector<TId>& B = FBlocks[FOrder[K]];
@@ -153,6 +236,28 @@ void TRecordSequence::Erase(int Pos) {
 
 void TRecordSequence::Assign(const std::vector<TId>& Ids) {
   Clear();
+  if (Ids.empty()) return;
+  if (std::is_sorted(Ids.begin(), Ids.end()) && std::adjacent_find(Ids.begin(), Ids.end()) == Ids.end()) {
+    AscGrow(Ids.back());
+    FTop = Ids.back() + 1;
+    for (TId Id : Ids) FBits[Id / 64] |= uint64_t(1) << (Id % 64);
+    FSize = static_cast<int>(Ids.size());
+    // The tree from the counts, built in place.
+    std::size_t N = FGroupTree.size() - 1;
+    std::fill(FGroupTree.begin(), FGroupTree.end(), 0);
+    for (std::size_t I = 1; I <= N; ++I) {
+      for (std::size_t W = (I - 1) * 8; W < std::min(FBits.size(), I * 8); ++W) FGroupTree[I] += Pop(FBits[W]);
+      std::size_t J = I + (I & (~I + 1));
+      if (J <= N) FGroupTree[J] += FGroupTree[I];
+    }
+    return;
+  }
+  AssignBlocks(Ids);
+}
+
+void TRecordSequence::AssignBlocks(const std::vector<TId>& Ids) {
+  Clear();
+  FAscending = false;
   TId Max = 0;
   for (TId Id : Ids) Max = std::max(Max, Id);
   if (!Ids.empty()) FBlockOf.assign(static_cast<std::size_t>(Max) + 1, NoId);
@@ -168,8 +273,51 @@ void TRecordSequence::Assign(const std::vector<TId>& Ids) {
   RebuildTree();
 }
 
+// --- ascending mode ----------------------------------------------------------------------------
+void TRecordSequence::AscGrow(TId Id) {
+  if (Id < FEnd) return;
+  std::size_t Words = Id / 64 + 1;
+  if (Words > FBits.capacity()) FBits.reserve(std::max(Words, FBits.capacity() + FBits.capacity() / 8 + 64));
+  FBits.resize(Words, 0);
+  FEnd = static_cast<TId>(std::min<std::size_t>(Words * 64, NoId));
+  std::size_t Groups = (Words + 7) / 8;
+  if (FGroupTree.empty()) FGroupTree.push_back(0);
+  // A new group holds nothing yet; its tree entry sums the groups it covers before it.
+  while (FGroupTree.size() - 1 < Groups) {
+    std::size_t I = FGroupTree.size();
+    if (I + 1 > FGroupTree.capacity()) FGroupTree.reserve(FGroupTree.capacity() + FGroupTree.capacity() / 8 + 16);
+    FGroupTree.push_back(AscBefore(static_cast<uint32_t>(I - 1)) - AscBefore(static_cast<uint32_t>(I - (I & (~I + 1)))));
+  }
+}
+
+void TRecordSequence::AscAdd(uint32_t Group, int Delta) {
+  for (std::size_t I = Group + 1; I < FGroupTree.size(); I += I & (~I + 1)) FGroupTree[I] += Delta;
+}
+
+int TRecordSequence::AscBefore(uint32_t Group) const {
+  int S = 0;
+  for (std::size_t I = Group; I > 0; I -= I & (~I + 1)) S += FGroupTree[I];
+  return S;
+}
+
+int TRecordSequence::AscRank(TId Id) const {
+  if (FSize == 0) return 0;
+  if (Id >= FEnd) return FSize;
+  std::size_t W = Id / 64;
+  int R = AscBefore(static_cast<uint32_t>(Id / 512));
+  for (std::size_t K = (Id / 512) * 8; K < W; ++K) R += Pop(FBits[K]);
+  return R + Pop(FBits[W] & ((uint64_t(1) << (Id % 64)) - 1));
+}
+
+void TRecordSequence::ToBlocks() {
+  std::vector<TId> Ids;
+  Ids.reserve(static_cast<std::size_t>(FSize));
+  ForEach([&](TId Id) { Ids.push_back(Id); });
+  AssignBlocks(Ids);
+}
+
 std::size_t TRecordSequence::MemoryBytes() const {
-  std::size_t N = FBlockOf.capacity() * sizeof(uint32_t) + FOrder.capacity() * 8 + FTree.capacity() * sizeof(int);
+  std::size_t N = FBits.capacity() * sizeof(uint64_t) + FGroupTree.capacity() * sizeof(int) + FBlockOf.capacity() * sizeof(uint32_t) + FOrder.capacity() * 8 + FTree.capacity() * sizeof(int);
   for (const auto& B : FBlocks) N += B.capacity() * sizeof(TId) + sizeof(B);
   return N;
 }

@@ -1,7 +1,9 @@
 // TRecordSequence: an ordered sequence of record identities that answers both ways, the record
-// at a position and the position of a record, in O(log n). It is kept in blocks of a few hundred
-// identities: inserting or erasing costs a search and one move inside a block; the blocks'
-// sizes are summed in a Fenwick tree, and each record knows its block.
+// at a position and the position of a record, in O(log n). While the identities stand in
+// ascending order (records loaded or appended, some deleted) the sequence is a bit per identity
+// with a Fenwick tree of the counts per 512 bits. Any other order is kept in blocks of a few
+// hundred identities: inserting or erasing costs a search and one move inside a block; the
+// blocks' sizes are summed in a Fenwick tree, and each record knows its block.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,10 @@ class TRecordSequence {
   bool Empty() const { return FSize == 0; }
   TId At(int Pos) const;
   int PosOf(TId Id) const;  // -1 when the record is not in the sequence
-  bool Contains(TId Id) const { return Id < FBlockOf.size() && FBlockOf[Id] != NoId; }
+  bool Contains(TId Id) const {
+    if (FAscending) return Id < FEnd && (FBits[Id / 64] >> (Id % 64)) & 1;
+    return Id < FBlockOf.size() && FBlockOf[Id] != NoId;
+  }
   void Insert(int Pos, TId Id);  // Pos in 0..Size()
   void Erase(int Pos);
   void Assign(const std::vector<TId>& Ids);
@@ -28,6 +33,15 @@ class TRecordSequence {
   // Searches the blocks by their last records, then the one block: no walk down the tree.
   template <class F>
   int LowerBound(F&& Less) const {
+    if (FAscending) {
+      int L = 0, H = FSize;
+      while (L < H) {
+        int Mid = L + (H - L) / 2;
+        if (Less(At(Mid))) L = Mid + 1;
+        else H = Mid;
+      }
+      return L;
+    }
     std::size_t Lo = 0, Hi = FOrder.size();  // the first block whose last record is not Less
     while (Lo < Hi) {
       std::size_t Mid = Lo + (Hi - Lo) / 2;
@@ -47,6 +61,11 @@ class TRecordSequence {
   // Calls Fn(Id) for every record in order.
   template <class F>
   void ForEach(F&& Fn) const {
+    if (FAscending) {
+      for (std::size_t W = 0; W < FBits.size(); ++W)
+        for (uint64_t B = FBits[W]; B; B &= B - 1) Fn(static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B))));
+      return;
+    }
     for (uint32_t H : FOrder)
       for (TId Id : FBlocks[H]) Fn(Id);
   }
@@ -70,6 +89,27 @@ class TRecordSequence {
   std::vector<uint32_t> FBlockOf;         // record -> handle, NoId when absent
   std::vector<uint32_t> FFreeHandles;
   int FSize = 0;
+  // The last record asked for by position, so that a walk goes on from it: any change drops it.
+  struct THint {
+    int Pos = -1;
+    TId Id = NoId;
+    uint32_t Block = 0;  // blocks: its block's order index, and that block's first position
+    int First = 0;
+  };
+  mutable THint FHint;
+
+  // Ascending mode.
+  void ToBlocks();  // leaves ascending mode
+  void AssignBlocks(const std::vector<TId>& Ids);
+  void AscGrow(TId Id);  // room for identities up to Id
+  int AscRank(TId Id) const;  // identities present below Id
+  void AscAdd(uint32_t Group, int Delta);
+  int AscBefore(uint32_t Group) const;  // identities present in the groups before Group
+  bool FAscending = true;
+  TId FEnd = 0;                  // one past the largest identity the bits can hold
+  TId FTop = 0;                  // one past the largest identity ever held since the last Clear
+  std::vector<uint64_t> FBits;   // presence, 64 identities a word
+  std::vector<int> FGroupTree;   // Fenwick tree of the counts per group of 8 words
 };
 
 }  // namespace fmx

@@ -1,6 +1,7 @@
-// TRecordStore: rows of typed slots, a text arena and side tables.
+// TRecordStore: records as runs of typed values in one byte arena.
 #include "data/RecordStore.h"
 
+#include <bit>
 #include <cstring>
 
 #include "data/DbInternal.h"
@@ -9,35 +10,63 @@ namespace fmx {
 
 namespace {
 
-int CompareSpans(const Char* A, std::size_t LA, const Char* B, std::size_t LB, bool CaseInsensitive) {
-  std::size_t N = std::min(LA, LB);
-  for (std::size_t I = 0; I < N; ++I) {
-    Char X = A[I], Y = B[I];
-    if (CaseInsensitive) {
-      X = dbi::UpperChar(X);
-      Y = dbi::UpperChar(Y);
-    }
-    if (X != Y) return X < Y ? -1 : 1;
+using U128 = unsigned __int128;
+
+// Little-endian base-128 numbers: seven bits a byte, the high bit says another byte follows.
+void PutVarint(std::vector<uint8_t>& Out, U128 V) {
+  if (V < 0x80) {
+    Out.push_back(static_cast<uint8_t>(V));
+    return;
   }
-  if (LA == LB) return 0;
-  return LA < LB ? -1 : 1;
+  uint8_t Buf[19];
+  std::size_t N = 0;
+  while (V >= 0x80) {
+    Buf[N++] = static_cast<uint8_t>(V) | 0x80;
+    V >>= 7;
+  }
+  Buf[N++] = static_cast<uint8_t>(V);
+  Out.insert(Out.end(), Buf, Buf + N);
+}
+
+const uint8_t* GetVarint(const uint8_t* P, U128& V) {
+  uint64_t X = 0;
+  for (int Shift = 0; Shift < 63; Shift += 7) {
+    uint8_t B = *P++;
+    X |= static_cast<uint64_t>(B & 0x7F) << Shift;
+    if (B < 0x80) {
+      V = X;
+      return P;
+    }
+  }
+  V = X | static_cast<U128>(*P++ & 0x7F) << 63;  // the tenth byte of a number above 2^63
+  return P;
+}
+
+const uint8_t* SkipVarint(const uint8_t* P) {
+  while (*P >= 0x80) ++P;
+  return P + 1;
+}
+
+// Integers: zigzag, plus one so that 0 is null.
+U128 IntCode(int64_t V) {
+  uint64_t Z = (static_cast<uint64_t>(V) << 1) ^ static_cast<uint64_t>(V >> 63);
+  return static_cast<U128>(Z) + 1;
+}
+
+int64_t IntOfCode(U128 Code) {
+  uint64_t Z = static_cast<uint64_t>(Code - 1);
+  return static_cast<int64_t>((Z >> 1) ^ (~(Z & 1) + 1));
+}
+
+double ReadDouble(const uint8_t* P) {
+  double D;
+  std::memcpy(&D, P, sizeof D);
+  return D;
 }
 
 template <class T>
 int Order(T X, T Y) {
   return X < Y ? -1 : (Y < X ? 1 : 0);
-}
-
-uint64_t Bits(double D) {
-  uint64_t U;
-  std::memcpy(&U, &D, sizeof U);
-  return U;
-}
-
-double Real(uint64_t U) {
-  double D;
-  std::memcpy(&D, &U, sizeof D);
-  return D;
 }
 
 }  // namespace
@@ -52,164 +81,267 @@ TRecordStore::TKind TRecordStore::KindOf(TFieldType T) {
 
 void TRecordStore::SetColumns(std::vector<TKind> Kinds) {
   FKinds = std::move(Kinds);
-  FSlots.clear();
-  FSlots.shrink_to_fit();
-  FCount = 0;
-  FText.clear();
-  FText.shrink_to_fit();
-  FTextGarbage = 0;
+  FHasAny = false;
+  for (TKind K : FKinds) FHasAny = FHasAny || K == TKind::Any;
+  FArena.assign(FKinds.size(), 0);  // the run of nulls
+  FGarbage = 0;
+  FOffsets.Free();
+  FHigh.clear();
   FSide.clear();
   FFreeSide.clear();
 }
 
-bool TRecordStore::IsNull(TRecId Id, std::size_t Col) const {
-  const uint64_t* R = RowOf(Id);
-  return (R[FKinds.size() + Col / 64] >> (Col % 64)) & 1;
+uint64_t TRecordStore::OffsetOf(TRecId Id) const {
+  auto I = static_cast<std::size_t>(Id);
+  return FHigh.empty() ? FOffsets[I] : (FOffsets[I] | static_cast<uint64_t>(FHigh[I]) << 32);
 }
 
-TRecId TRecordStore::Add(const std::vector<TDataValue>& Values) {
-  TRecId Id = static_cast<TRecId>(FCount++);
-  FSlots.resize(FCount * Width(), 0);
-  uint64_t* R = RowOf(Id);
-  for (std::size_t W = FKinds.size(); W < Width(); ++W) R[W] = ~uint64_t(0);  // all null
-  for (std::size_t C = 0; C < FKinds.size() && C < Values.size(); ++C) Store(Id, C, Values[C]);
-  return Id;
+void TRecordStore::SetOffset(TRecId Id, uint64_t Off) {
+  auto I = static_cast<std::size_t>(Id);
+  FOffsets[I] = static_cast<uint32_t>(Off);
+  if (Off >> 32 && FHigh.empty()) FHigh.assign(FOffsets.size(), 0);
+  if (!FHigh.empty()) FHigh[I] = static_cast<uint8_t>(Off >> 32);
 }
 
-void TRecordStore::Set(TRecId Id, const std::vector<TDataValue>& Values) {
-  for (std::size_t C = 0; C < FKinds.size(); ++C) Store(Id, C, C < Values.size() ? Values[C] : TDataValue());
-  if (FTextGarbage > (1u << 20) && FTextGarbage > FText.size() / 2) CompactText();
-}
-
-void TRecordStore::Release(TRecId Id) {
-  for (std::size_t C = 0; C < FKinds.size(); ++C) Store(Id, C, TDataValue());
-}
-
-void TRecordStore::Drop(TRecId Id, std::size_t Col) {
-  if (IsNull(Id, Col)) return;
-  uint64_t S = RowOf(Id)[Col];
-  if (FKinds[Col] == TKind::Text) {
-    if ((S & LongText) == LongText) {
-      FSide[S >> 24] = TDataValue();
-      FFreeSide.push_back(static_cast<uint32_t>(S >> 24));
-    } else {
-      FTextGarbage += S & LongText;
-    }
-  } else if (FKinds[Col] == TKind::Any) {
-    FSide[S] = TDataValue();
-    FFreeSide.push_back(static_cast<uint32_t>(S));
-  }
-}
-
-void TRecordStore::Store(TRecId Id, std::size_t Col, const TDataValue& V) {
-  Drop(Id, Col);
-  uint64_t& Null = RowOf(Id)[FKinds.size() + Col / 64];
-  const uint64_t Bit = uint64_t(1) << (Col % 64);
-  if (IsNullValue(V)) {
-    Null |= Bit;
-    return;
-  }
-  static constexpr std::size_t IndexOfKind[] = {2, 3, 1, 4, 0};
-  TKind K = FKinds[Col];
-  if (K != TKind::Any && V.index() != IndexOfKind[static_cast<int>(K)]) {
-    ToAny(Col);
-    K = TKind::Any;
-  }
-  auto Side = [&](TDataValue Value) {
-    uint32_t I;
-    if (!FFreeSide.empty()) {
-      I = FFreeSide.back();
-      FFreeSide.pop_back();
-      FSide[I] = std::move(Value);
-    } else {
-      I = static_cast<uint32_t>(FSide.size());
-      FSide.push_back(std::move(Value));
-    }
-    return static_cast<uint64_t>(I);
-  };
-  uint64_t S = 0;
+const uint8_t* TRecordStore::Skip(const uint8_t* P, TKind K) {
   switch (K) {
-    case TKind::Int: S = static_cast<uint64_t>(std::get<int64_t>(V)); break;
-    case TKind::Float: S = Bits(std::get<double>(V)); break;
-    case TKind::Bool: S = std::get<bool>(V) ? 1 : 0; break;
+    case TKind::Int:
+    case TKind::Any: return SkipVarint(P);
+    case TKind::Float: return *P ? P + 9 : P + 1;
+    case TKind::Bool: return P + 1;
     case TKind::Text: {
-      const String& T = std::get<String>(V);
-      if (T.size() >= LongText) {
-        S = (Side(V) << 24) | LongText;
-      } else {
-        S = (static_cast<uint64_t>(FText.size()) << 24) | T.size();
-        FText.insert(FText.end(), T.begin(), T.end());
-      }
-      break;
+      if (*P == 0) return P + 1;
+      U128 H;
+      P = GetVarint(P, H);
+      auto N = static_cast<std::size_t>(H - 1);
+      return P + (N >> 1) * ((N & 1) + 1);
     }
-    case TKind::Any: S = Side(V); break;
   }
-  RowOf(Id)[Col] = S;
-  RowOf(Id)[FKinds.size() + Col / 64] &= ~Bit;
+  return P;
 }
 
-void TRecordStore::ToAny(std::size_t Col) {
-  std::vector<TDataValue> Values(FCount);
-  for (std::size_t R = 0; R < FCount; ++R) Get(static_cast<TRecId>(R), Col, Values[R]);
-  for (std::size_t R = 0; R < FCount; ++R) {
-    Drop(static_cast<TRecId>(R), Col);
-    RowOf(static_cast<TRecId>(R))[FKinds.size() + Col / 64] |= uint64_t(1) << (Col % 64);
-  }
-  FKinds[Col] = TKind::Any;
-  for (std::size_t R = 0; R < FCount; ++R) Store(static_cast<TRecId>(R), Col, Values[R]);
+std::size_t TRecordStore::RunLength(const uint8_t* Run) const {
+  const uint8_t* P = Run;
+  for (TKind K : FKinds) P = Skip(P, K);
+  return static_cast<std::size_t>(P - Run);
 }
 
-void TRecordStore::CompactText() {
-  std::vector<Char> Text;
-  Text.reserve(FText.size() - FTextGarbage);
-  for (std::size_t R = 0; R < FCount; ++R)
-    for (std::size_t C = 0; C < FKinds.size(); ++C) {
-      if (FKinds[C] != TKind::Text || IsNull(static_cast<TRecId>(R), C)) continue;
-      uint64_t& S = RowOf(static_cast<TRecId>(R))[C];
-      uint64_t Len = S & LongText;
-      if (Len == LongText) continue;
-      std::size_t Off = static_cast<std::size_t>(S >> 24);
-      S = (static_cast<uint64_t>(Text.size()) << 24) | Len;
-      Text.insert(Text.end(), FText.begin() + static_cast<std::ptrdiff_t>(Off),
-                  FText.begin() + static_cast<std::ptrdiff_t>(Off + Len));
-    }
-  FText = std::move(Text);
-  FTextGarbage = 0;
+const uint8_t* TRecordStore::ValueOf(TRecId Id, std::size_t Col) const {
+  const uint8_t* P = RecordOf(Id);
+  for (std::size_t C = 0; C < Col; ++C) P = Skip(P, FKinds[C]);
+  return P;
 }
 
-bool TRecordStore::TextOf(TRecId Id, std::size_t Col, const Char*& P, std::size_t& Len) const {
-  if (FKinds[Col] != TKind::Text || IsNull(Id, Col)) return false;
-  uint64_t S = RowOf(Id)[Col];
-  if ((S & LongText) == LongText) {
-    const String& T = std::get<String>(FSide[S >> 24]);
-    P = T.data();
-    Len = T.size();
-  } else {
-    P = FText.data() + (S >> 24);
-    Len = static_cast<std::size_t>(S & LongText);
-  }
+bool TRecordStore::TextAt(const uint8_t* P, TText& T) const {
+  if (*P == 0) return false;
+  U128 H;
+  T.P = GetVarint(P, H);
+  auto N = static_cast<std::size_t>(H - 1);
+  T.Len = N >> 1;
+  T.Wide = N & 1;
   return true;
 }
 
+uint32_t TRecordStore::SideSlot(TDataValue V) {
+  if (!FFreeSide.empty()) {
+    uint32_t I = FFreeSide.back();
+    FFreeSide.pop_back();
+    FSide[I] = std::move(V);
+    return I;
+  }
+  FSide.push_back(std::move(V));
+  return static_cast<uint32_t>(FSide.size() - 1);
+}
+
+void TRecordStore::CheckKinds(const std::vector<TDataValue>& Values) {
+  static constexpr std::size_t IndexOfKind[] = {2, 3, 1, 4, 0};
+  for (std::size_t C = 0; C < FKinds.size() && C < Values.size(); ++C) {
+    TKind K = FKinds[C];
+    if (K != TKind::Any && !IsNullValue(Values[C]) && Values[C].index() != IndexOfKind[static_cast<int>(K)]) ToAny(C);
+  }
+}
+
+void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
+  FScratch.clear();
+  for (std::size_t C = 0; C < FKinds.size(); ++C) {
+    const TDataValue* V = C < Values.size() ? &Values[C] : nullptr;
+    if (!V || IsNullValue(*V)) {
+      FScratch.push_back(0);
+      continue;
+    }
+    switch (FKinds[C]) {
+      case TKind::Int: PutVarint(FScratch, IntCode(std::get<int64_t>(*V))); break;
+      case TKind::Float: {
+        double D = std::get<double>(*V);
+        uint8_t B[8];
+        std::memcpy(B, &D, 8);
+        FScratch.push_back(1);
+        FScratch.insert(FScratch.end(), B, B + 8);
+        break;
+      }
+      case TKind::Bool: FScratch.push_back(std::get<bool>(*V) ? 2 : 1); break;
+      case TKind::Text: {
+        const String& T = std::get<String>(*V);
+        bool Wide = false;
+        for (Char Ch : T) Wide = Wide || Ch > 0xFF;
+        PutVarint(FScratch, ((static_cast<U128>(T.size()) << 1) | (Wide ? 1 : 0)) + 1);
+        std::size_t At = FScratch.size();
+        FScratch.resize(At + T.size() * (Wide ? 2 : 1));
+        uint8_t* D = FScratch.data() + At;
+        if (Wide) {
+          for (std::size_t I = 0; I < T.size(); ++I) {
+            D[2 * I] = static_cast<uint8_t>(T[I]);
+            D[2 * I + 1] = static_cast<uint8_t>(T[I] >> 8);
+          }
+        } else {
+          for (std::size_t I = 0; I < T.size(); ++I) D[I] = static_cast<uint8_t>(T[I]);
+        }
+        break;
+      }
+      case TKind::Any: PutVarint(FScratch, static_cast<U128>(SideSlot(*V)) + 1); break;
+    }
+  }
+}
+
+void TRecordStore::Place(TRecId Id) {
+  uint64_t Old = OffsetOf(Id);
+  if (Old != 0) {
+    std::size_t OldLen = RunLength(FArena.data() + Old);
+    if (OldLen >= FScratch.size()) {  // fits where it was
+      std::memcpy(FArena.data() + Old, FScratch.data(), FScratch.size());
+      FGarbage += OldLen - FScratch.size();
+      return;
+    }
+    FGarbage += OldLen;
+  }
+  uint64_t Off = FArena.size();
+  FArena.append(FScratch.data(), FScratch.size());
+  SetOffset(Id, Off);
+}
+
+TRecId TRecordStore::Add(const std::vector<TDataValue>& Values) {
+  CheckKinds(Values);
+  Encode(Values);
+  FOffsets.push_back(0);
+  if (!FHigh.empty()) FHigh.push_back(0);
+  auto Id = static_cast<TRecId>(FOffsets.size() - 1);
+  Place(Id);
+  return Id;
+}
+
+void TRecordStore::DropSide(TRecId Id) {
+  if (!FHasAny) return;
+  const uint8_t* P = RecordOf(Id);
+  for (TKind K : FKinds) {
+    if (K == TKind::Any && *P) {
+      U128 H;
+      GetVarint(P, H);
+      auto I = static_cast<uint32_t>(H - 1);
+      FSide[I] = TDataValue();
+      FFreeSide.push_back(I);
+    }
+    P = Skip(P, K);
+  }
+}
+
+void TRecordStore::Set(TRecId Id, const std::vector<TDataValue>& Values) {
+  CheckKinds(Values);
+  DropSide(Id);
+  Encode(Values);
+  Place(Id);
+  if (FGarbage > (1u << 20) && FGarbage > FArena.size() / 2) Compact();
+}
+
+void TRecordStore::Release(TRecId Id) {
+  uint64_t Old = OffsetOf(Id);
+  if (Old == 0) return;
+  DropSide(Id);
+  FGarbage += RunLength(FArena.data() + Old);
+  SetOffset(Id, 0);
+}
+
+void TRecordStore::ToAny(std::size_t Col) {
+  // Every record is written again with the column's values in the side table.
+  std::vector<std::vector<TDataValue>> Rows(Count());
+  std::vector<char> Live(Count());
+  for (std::size_t R = 0; R < Count(); ++R)
+    if ((Live[R] = OffsetOf(static_cast<TRecId>(R)) != 0)) Rows[R] = Row(static_cast<TRecId>(R));
+  FKinds[Col] = TKind::Any;
+  FHasAny = true;
+  FSide.clear();
+  FFreeSide.clear();
+  FArena.assign(FKinds.size(), 0);
+  FGarbage = 0;
+  FHigh.clear();
+  for (std::size_t R = 0; R < Count(); ++R) {
+    FOffsets[R] = 0;
+    if (!Live[R]) continue;
+    Encode(Rows[R]);
+    Place(static_cast<TRecId>(R));
+  }
+}
+
+void TRecordStore::Compact() {
+  TPlainBuffer<uint8_t> Old = std::move(FArena);
+  std::vector<uint64_t> Offs(Count());
+  for (std::size_t R = 0; R < Count(); ++R) Offs[R] = OffsetOf(static_cast<TRecId>(R));
+  FArena.assign(FKinds.size(), 0);
+  FArena.reserve((Old.size() > FGarbage ? Old.size() - FGarbage : 0) + FKinds.size());
+  FHigh.clear();
+  FGarbage = 0;
+  for (std::size_t R = 0; R < Count(); ++R) {
+    FOffsets[R] = 0;
+    if (Offs[R] == 0) continue;
+    const uint8_t* Run = Old.data() + Offs[R];
+    std::size_t Len = RunLength(Run);
+    uint64_t Off = FArena.size();
+    FArena.append(Run, Len);
+    SetOffset(static_cast<TRecId>(R), Off);
+  }
+}
+
+bool TRecordStore::IsNull(TRecId Id, std::size_t Col) const { return *ValueOf(Id, Col) == 0; }
+
 void TRecordStore::Get(TRecId Id, std::size_t Col, TDataValue& Out) const {
-  if (IsNull(Id, Col)) {
+  const uint8_t* P = ValueOf(Id, Col);
+  if (*P == 0) {
     Out = TDataValue();
     return;
   }
-  uint64_t S = RowOf(Id)[Col];
   switch (FKinds[Col]) {
-    case TKind::Int: Out = static_cast<int64_t>(S); return;
-    case TKind::Float: Out = Real(S); return;
-    case TKind::Bool: Out = S != 0; return;
-    case TKind::Text: {
-      const Char* P;
-      std::size_t Len;
-      TextOf(Id, Col, P, Len);
-      if (auto* T = std::get_if<String>(&Out)) T->assign(P, Len);
-      else Out = String(P, Len);
+    case TKind::Int: {
+      U128 H;
+      GetVarint(P, H);
+      Out = IntOfCode(H);
       return;
     }
-    case TKind::Any: Out = FSide[S]; return;
+    case TKind::Float: Out = ReadDouble(P + 1); return;
+    case TKind::Bool: Out = *P == 2; return;
+    case TKind::Text: {
+      TText T;
+      TextAt(P, T);
+      String* S = std::get_if<String>(&Out);
+      if (!S) {
+        Out = String();
+        S = &std::get<String>(Out);
+      }
+      S->resize(T.Len);
+      if (T.Wide) {
+        std::memcpy(S->data(), T.P, T.Len * 2);  // stored low byte first, as x86 keeps them
+        if constexpr (std::endian::native == std::endian::big)
+          for (std::size_t I = 0; I < T.Len; ++I) (*S)[I] = T.At(I);
+      } else {
+        Char* D = S->data();
+        for (std::size_t I = 0; I < T.Len; ++I) D[I] = T.P[I];
+      }
+      return;
+    }
+    case TKind::Any: {
+      U128 H;
+      GetVarint(P, H);
+      Out = FSide[static_cast<std::size_t>(H - 1)];
+      return;
+    }
   }
 }
 
@@ -219,39 +351,98 @@ std::vector<TDataValue> TRecordStore::Row(TRecId Id) const {
   return R;
 }
 
-int TRecordStore::Compare(TRecId A, TRecId B, std::size_t Col, bool CaseInsensitive) const {
-  bool NA = IsNull(A, Col), NB = IsNull(B, Col);
-  if (NA || NB) return NA == NB ? 0 : (NA ? -1 : 1);
-  uint64_t X = RowOf(A)[Col], Y = RowOf(B)[Col];
-  switch (FKinds[Col]) {
-    case TKind::Int: return Order(static_cast<int64_t>(X), static_cast<int64_t>(Y));
-    case TKind::Float: return Order(Real(X), Real(Y));
-    case TKind::Bool: return Order(X, Y);
-    case TKind::Text: {
-      const Char *P, *Q;
-      std::size_t LP, LQ;
-      TextOf(A, Col, P, LP);
-      TextOf(B, Col, Q, LQ);
-      return CompareSpans(P, LP, Q, LQ, CaseInsensitive);
+bool TRecordStore::AppendText(TRecId Id, std::size_t Col, String& To) const {
+  TText T;
+  if (FKinds[Col] != TKind::Text || !TextAt(ValueOf(Id, Col), T)) return false;
+  std::size_t At = To.size();
+  To.resize(At + T.Len);
+  Char* D = To.data() + At;
+  if (T.Wide) {
+    for (std::size_t I = 0; I < T.Len; ++I) D[I] = T.At(I);
+  } else {
+    for (std::size_t I = 0; I < T.Len; ++I) D[I] = T.P[I];
+  }
+  return true;
+}
+
+std::size_t TRecordStore::TextLength(TRecId Id, std::size_t Col) const {
+  TText T;
+  if (FKinds[Col] != TKind::Text || !TextAt(ValueOf(Id, Col), T)) return 0;
+  return T.Len;
+}
+
+namespace {
+
+template <class A, class B>
+int CompareChars(const A& X, std::size_t LX, const B& Y, std::size_t LY, bool CaseInsensitive) {
+  std::size_t N = std::min(LX, LY);
+  for (std::size_t I = 0; I < N; ++I) {
+    Char P = X(I), Q = Y(I);
+    if (CaseInsensitive) {
+      P = dbi::UpperChar(P);
+      Q = dbi::UpperChar(Q);
     }
-    case TKind::Any: return dbi::CompareValues(FSide[X], FSide[Y], CaseInsensitive);
+    if (P != Q) return P < Q ? -1 : 1;
+  }
+  return LX == LY ? 0 : (LX < LY ? -1 : 1);
+}
+
+}  // namespace
+
+int TRecordStore::Compare(TRecId A, TRecId B, std::size_t Col, bool CaseInsensitive) const {
+  const uint8_t* P = ValueOf(A, Col);
+  const uint8_t* Q = ValueOf(B, Col);
+  if (*P == 0 || *Q == 0) return *P == *Q ? 0 : (*P == 0 ? -1 : 1);
+  switch (FKinds[Col]) {
+    case TKind::Int: {
+      U128 X, Y;
+      GetVarint(P, X);
+      GetVarint(Q, Y);
+      return Order(IntOfCode(X), IntOfCode(Y));
+    }
+    case TKind::Float: return Order(ReadDouble(P + 1), ReadDouble(Q + 1));
+    case TKind::Bool: return Order(*P, *Q);
+    case TKind::Text: {
+      TText X, Y;
+      TextAt(P, X);
+      TextAt(Q, Y);
+      if (!X.Wide && !Y.Wide && !CaseInsensitive) {
+        // One byte a character keeps the characters' order.
+        int C = std::memcmp(X.P, Y.P, std::min(X.Len, Y.Len));
+        if (C != 0) return C < 0 ? -1 : 1;
+        return Order(X.Len, Y.Len);
+      }
+      return CompareChars([&](std::size_t I) { return X.At(I); }, X.Len, [&](std::size_t I) { return Y.At(I); }, Y.Len,
+                          CaseInsensitive);
+    }
+    case TKind::Any: {
+      U128 X, Y;
+      GetVarint(P, X);
+      GetVarint(Q, Y);
+      return dbi::CompareValues(FSide[static_cast<std::size_t>(X - 1)], FSide[static_cast<std::size_t>(Y - 1)],
+                                CaseInsensitive);
+    }
   }
   return 0;
 }
 
 int TRecordStore::CompareTo(TRecId Id, std::size_t Col, const TDataValue& V, bool CaseInsensitive) const {
-  bool NA = IsNull(Id, Col), NB = IsNullValue(V);
+  const uint8_t* P = ValueOf(Id, Col);
+  bool NA = *P == 0, NB = IsNullValue(V);
   if (NA || NB) return NA == NB ? 0 : (NA ? -1 : 1);
-  uint64_t X = RowOf(Id)[Col];
   TKind K = FKinds[Col];
-  if (K == TKind::Int && V.index() == 2) return Order(static_cast<int64_t>(X), std::get<int64_t>(V));
-  if (K == TKind::Float && V.index() == 3) return Order(Real(X), std::get<double>(V));
+  if (K == TKind::Int && V.index() == 2) {
+    U128 X;
+    GetVarint(P, X);
+    return Order(IntOfCode(X), std::get<int64_t>(V));
+  }
+  if (K == TKind::Float && V.index() == 3) return Order(ReadDouble(P + 1), std::get<double>(V));
   if (K == TKind::Text && V.index() == 4) {
-    const Char* P;
-    std::size_t L;
-    TextOf(Id, Col, P, L);
+    TText X;
+    TextAt(P, X);
     const String& T = std::get<String>(V);
-    return CompareSpans(P, L, T.data(), T.size(), CaseInsensitive);
+    return CompareChars([&](std::size_t I) { return X.At(I); }, X.Len, [&](std::size_t I) { return T[I]; }, T.size(),
+                        CaseInsensitive);
   }
   TDataValue Mine;
   Get(Id, Col, Mine);
@@ -259,8 +450,8 @@ int TRecordStore::CompareTo(TRecId Id, std::size_t Col, const TDataValue& V, boo
 }
 
 std::size_t TRecordStore::MemoryBytes() const {
-  std::size_t N = FSlots.capacity() * sizeof(uint64_t) + FText.capacity() * sizeof(Char) +
-                  FSide.capacity() * sizeof(TDataValue) + FFreeSide.capacity() * sizeof(uint32_t);
+  std::size_t N = FArena.capacity() + FOffsets.capacity() * sizeof(uint32_t) + FHigh.capacity() +
+                  FSide.capacity() * sizeof(TDataValue) + FFreeSide.capacity() * sizeof(uint32_t) + FScratch.capacity();
   for (const TDataValue& V : FSide) {
     if (V.index() == 4) N += std::get<String>(V).capacity() * sizeof(Char);
     if (V.index() == 5) N += std::get<TBytes>(V).capacity();

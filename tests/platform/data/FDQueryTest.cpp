@@ -398,10 +398,17 @@ TEST_F(FDFixture, ClosingTheConnectionClosesItsDataSets) {
   MakeTable(2);
   TFDQuery* Q = Query(u"SELECT * FROM Customers");
   Q->Open();
+  Q->Edit();
+  Q->FieldByName(u"Name")->SetAsString(u"Before");
+  Q->Post();
   Conn->Close();
   EXPECT_FALSE(Q->Active());
-  Q->Open();  // connects again
+  Q->Open();  // connects again; edits go through the new connection
   EXPECT_TRUE(Conn->Connected());
+  Q->Edit();
+  Q->FieldByName(u"Name")->SetAsString(u"After");
+  Q->Post();
+  EXPECT_EQ(ReadBack(u"SELECT Name FROM Customers WHERE ID = 1").AsString(), u"After");
   Conn->Free();
   EXPECT_EQ(Q->Connection(), nullptr);
   EXPECT_FALSE(Q->Active());

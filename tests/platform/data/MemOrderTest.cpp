@@ -10,49 +10,63 @@
 
 using namespace datatest;
 
+// Two mixes: inserts anywhere from the start, and records appended and erased (identities in
+// ascending order, kept as bits) until late, when inserts anywhere begin.
 TEST(RecordSequence, AgreesWithAVectorThroughInsertsAndErases) {
-  std::mt19937 R(7);
-  TRecordSequence Seq;
-  std::vector<uint32_t> Model;
-  uint32_t Next = 0;
-  for (int Step = 0; Step < 20000; ++Step) {
-    bool Grow = Model.size() < 50 || R() % 5 < 3;
-    if (Grow) {
-      // Bursts at one place make blocks split; inserts at the end are the common case.
-      int Pos = R() % 4 == 0 ? static_cast<int>(Model.size()) : static_cast<int>(R() % (Model.size() + 1));
-      Seq.Insert(Pos, Next);
-      Model.insert(Model.begin() + Pos, Next++);
-    } else {
-      int Pos = static_cast<int>(R() % Model.size());
-      Seq.Erase(Pos);
-      Model.erase(Model.begin() + Pos);
-    }
-    if (Step % 997 == 0 || Step == 19999) {
-      ASSERT_EQ(Seq.Size(), static_cast<int>(Model.size()));
-      for (std::size_t I = 0; I < Model.size(); ++I) {
-        ASSERT_EQ(Seq.At(static_cast<int>(I)), Model[I]) << "step " << Step << " at " << I;
-        ASSERT_EQ(Seq.PosOf(Model[I]), static_cast<int>(I));
+  for (int AnywhereFrom : {0, 15000}) {
+    std::mt19937 R(7);
+    TRecordSequence Seq;
+    std::vector<uint32_t> Model;
+    uint32_t Next = 0;
+    for (int Step = 0; Step < 20000; ++Step) {
+      bool Grow = Model.size() < 50 || R() % 5 < 3;
+      if (Grow) {
+        // Bursts at one place make blocks split; inserts at the end are the common case.
+        int Pos = Step < AnywhereFrom || R() % 4 == 0 ? static_cast<int>(Model.size()) : static_cast<int>(R() % (Model.size() + 1));
+        Seq.Insert(Pos, Next);
+        Model.insert(Model.begin() + Pos, Next++);
+      } else {
+        int Pos = static_cast<int>(R() % Model.size());
+        Seq.Erase(Pos);
+        Model.erase(Model.begin() + Pos);
       }
-      // A search by a predicate that holds for the first K records answers K.
-      std::vector<int> PosById(Next, -1);
-      for (std::size_t I = 0; I < Model.size(); ++I) PosById[Model[I]] = static_cast<int>(I);
-      for (int K : {0, 1, static_cast<int>(Model.size()) / 2, static_cast<int>(Model.size()) - 1, static_cast<int>(Model.size())})
-        ASSERT_EQ(Seq.LowerBound([&](uint32_t Id) { return PosById[Id] < K; }), K);
+      if (Step % 997 == 0 || Step == AnywhereFrom || Step == 19999) {
+        ASSERT_EQ(Seq.Size(), static_cast<int>(Model.size()));
+        for (std::size_t I = 0; I < Model.size(); ++I) {
+          ASSERT_EQ(Seq.At(static_cast<int>(I)), Model[I]) << "step " << Step << " at " << I;
+          ASSERT_EQ(Seq.PosOf(Model[I]), static_cast<int>(I));
+        }
+        // A search by a predicate that holds for the first K records answers K.
+        std::vector<int> PosById(Next, -1);
+        for (std::size_t I = 0; I < Model.size(); ++I) PosById[Model[I]] = static_cast<int>(I);
+        for (uint32_t Id = 0; Id < Next; ++Id) ASSERT_EQ(Seq.Contains(Id), PosById[Id] >= 0) << Id;
+        for (int K : {0, 1, static_cast<int>(Model.size()) / 2, static_cast<int>(Model.size()) - 1, static_cast<int>(Model.size())})
+          ASSERT_EQ(Seq.LowerBound([&](uint32_t Id) { return PosById[Id] < K; }), K);
+        std::vector<uint32_t> Walked;
+        Seq.ForEach([&](uint32_t Id) { Walked.push_back(Id); });
+        ASSERT_EQ(Walked, Model);
+      }
+    }
+    EXPECT_EQ(Seq.PosOf(Next + 5), -1);
+    // Erasing everything leaves an empty sequence that takes records again.
+    while (!Model.empty()) {
+      Seq.Erase(0);
+      Model.erase(Model.begin());
+    }
+    EXPECT_TRUE(Seq.Empty());
+    Seq.Insert(0, 3);
+    EXPECT_EQ(Seq.At(0), 3u);
+    EXPECT_EQ(Seq.PosOf(3), 0);
+    // Assigned in either kind of order, the sequence gives back what it was given.
+    for (std::vector<uint32_t> Ids : {std::vector<uint32_t>{2, 5, 700, 701, 5000}, std::vector<uint32_t>{5, 2, 700}}) {
+      Seq.Assign(Ids);
       std::vector<uint32_t> Walked;
       Seq.ForEach([&](uint32_t Id) { Walked.push_back(Id); });
-      ASSERT_EQ(Walked, Model);
+      EXPECT_EQ(Walked, Ids);
+      EXPECT_EQ(Seq.PosOf(Ids.back()), static_cast<int>(Ids.size()) - 1);
+      EXPECT_EQ(Seq.At(1), Ids[1]);
     }
   }
-  EXPECT_EQ(Seq.PosOf(Next + 5), -1);
-  // Erasing everything leaves an empty sequence that takes records again.
-  while (!Model.empty()) {
-    Seq.Erase(0);
-    Model.erase(Model.begin());
-  }
-  EXPECT_TRUE(Seq.Empty());
-  Seq.Insert(0, 3);
-  EXPECT_EQ(Seq.At(0), 3u);
-  EXPECT_EQ(Seq.PosOf(3), 0);
 }
 
 namespace {
@@ -200,10 +214,12 @@ TEST(RecordStore, KeepsValuesOrdersThemAndReclaimsText) {
   std::mt19937 R(5);
   auto RandomRow = [&](int I) {
     std::vector<TDataValue> V(4);
-    if (R() % 5) V[0] = static_cast<int64_t>(R() % 7) - 3;
+    static const int64_t Extremes[] = {INT64_MIN, INT64_MAX, -3, 3};
+    if (R() % 5) V[0] = R() % 9 == 0 ? Extremes[R() % 4] : static_cast<int64_t>(R() % 7) - 3;
     if (R() % 5) V[1] = static_cast<double>(R() % 9) / 4 - 1;
     if (R() % 5) V[2] = R() % 2 == 0;
-    if (R() % 5) V[3] = String(static_cast<std::size_t>(R() % 3), u'a' + static_cast<Char>(R() % 3)) + (R() % 2 ? u"B" : u"b");
+    if (R() % 5) V[3] = String(static_cast<std::size_t>(R() % 3), u'a' + static_cast<Char>(R() % 3)) + (R() % 2 ? u"B" : u"b") +
+                 (R() % 4 == 0 ? u"\u0416" : u"");  // a character of two bytes makes the text wide
     (void)I;
     return V;
   };
