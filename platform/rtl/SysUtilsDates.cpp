@@ -208,7 +208,7 @@ class TDateTimeFormatter {
         I = E == String::npos ? F.size() : E + 1;
         continue;
       }
-      Char Token = UpCase(Starter);
+      Char Token = Starter >= u'a' && Starter <= u'z' ? static_cast<Char>(Starter - 32) : Starter;  // inline UpCase
       if (Token >= u'A' && Token <= u'Z') {
         if (Token == u'M' && LastToken == u'H') Token = u'N';
         LastToken = Token;
