@@ -98,15 +98,18 @@ bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& D
     D += D1;
   }
   Y += I;
-  Word M = 1;
-  while (D >= MonthDaysOf(static_cast<Word>(Y), M)) {
-    D -= MonthDaysOf(static_cast<Word>(Y), M);
-    ++M;
-  }
+  // D is the day of the year from 0. Every month has at most 31 days, so the month (from 0) is
+  // D / 32 or the one after it.
+  static constexpr int kDaysBefore[2][13] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+                                             {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
+  const bool Leap = IsLeapYear(static_cast<Word>(Y));
+  const int* Before = kDaysBefore[Leap];
+  int M = D / 32;
+  if (D >= Before[M + 1]) ++M;
   Year = static_cast<Word>(Y);
-  Month = M;
-  Day = static_cast<Word>(D + 1);
-  return IsLeapYear(Year);
+  Month = static_cast<Word>(M + 1);
+  Day = static_cast<Word>(D - Before[M] + 1);
+  return Leap;
 }
 
 void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day) {
