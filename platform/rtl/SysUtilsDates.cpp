@@ -77,11 +77,8 @@ bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& D
   }
   DOW = static_cast<Word>(T % 7 + 1);
   --T;
-  int Y = 1;
-  while (T >= D400) {
-    T -= D400;
-    Y += 400;
-  }
+  int Y = 1 + 400 * (T / D400);
+  T %= D400;
   int I = T / D100, D = T % D100;
   if (I == 4) {
     --I;
