@@ -87,8 +87,10 @@ struct TMoments {
 
 void BM_FormatDateTimeVsStrftime(benchmark::State& State) {
   static const TMoments M;
+  // Both sides take a format that is already in their own string type, as a caller keeps it.
+  const String Format = u"yyyy-mm-dd hh:nn:ss";
   RunPair(
-      State, 1000, [](int I) { return FormatDateTime(u"yyyy-mm-dd hh:nn:ss", M.Dates[I]); },
+      State, 1000, [&](int I) { return FormatDateTime(Format, M.Dates[I]); },
       [](int I) {
         char B[64];
         std::strftime(B, sizeof B, "%Y-%m-%d %H:%M:%S", &M.Tms[I]);

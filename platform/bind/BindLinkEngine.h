@@ -23,7 +23,7 @@ struct TBindLinkConfig {
   bool ListByValue = false;
 };
 
-class TBindLinkEngine : private TBindScopeClient {
+class TBindLinkEngine final : private TBindScopeClient {
  public:
   TBindLinkEngine();
   ~TBindLinkEngine();

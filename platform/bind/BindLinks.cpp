@@ -126,7 +126,7 @@ String TLinkControlToFieldDelegate::TargetMember() const {
 
 // --- TLinkFillControlToFieldDelegate ---------------------------------------------------------------------
 // Refills the list when the fill source opens, closes or changes.
-class TLinkFillControlToFieldDelegate::TFillClient : public TBindScopeClient {
+class TLinkFillControlToFieldDelegate::TFillClient final : public TBindScopeClient {
  public:
   explicit TFillClient(TLinkFillControlToFieldDelegate* ALink) : FLink(ALink) {}
   void ScopeActiveChanged() override { Refill(); }

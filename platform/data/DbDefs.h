@@ -30,6 +30,7 @@ class TFieldDefs : public TOwnedCollection {
   TFieldDef* operator[](int Index) const { return Items(Index); }
   int IndexOf(const String& Name) const;
   TFieldDef* Find(const String& Name) const;  // raises "Field '%s' not found"
+  using TCollection::Update;
   void Update();
 };
 
@@ -70,6 +71,7 @@ class TIndexDefs : public TOwnedCollection {
   // The first index whose fields begin with Fields (";" list); null when none.
   TIndexDef* GetIndexForFields(const String& Fields, bool CaseInsensitive) const;
   // Brings the definitions up to date with the data set.
+  using TCollection::Update;
   void Update();
   bool Updated = false;
   TDataSet* DataSet() const;

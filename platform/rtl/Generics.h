@@ -78,6 +78,7 @@ IPtr<IEqualityComparer<T>> TEqualityComparer<T>::Construct(std::function<bool(co
    public:
     TFn(std::function<bool(const T&, const T&)> E, std::function<std::size_t(const T&)> H)
         : FEq(std::move(E)), FHash(std::move(H)) {}
+    using TObject::Equals;
     bool Equals(const T& L, const T& R) override { return FEq(L, R); }
     std::size_t GetHashCode(const T& V) override { return FHash(V); }
 

@@ -77,11 +77,8 @@ bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& D
   }
   DOW = static_cast<Word>(T % 7 + 1);
   --T;
-  int Y = 1;
-  while (T >= D400) {
-    T -= D400;
-    Y += 400;
-  }
+  int Y = 1 + 400 * (T / D400);
+  T %= D400;
   int I = T / D100, D = T % D100;
   if (I == 4) {
     --I;
@@ -98,15 +95,18 @@ bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& D
     D += D1;
   }
   Y += I;
-  Word M = 1;
-  while (D >= MonthDaysOf(static_cast<Word>(Y), M)) {
-    D -= MonthDaysOf(static_cast<Word>(Y), M);
-    ++M;
-  }
+  // D is the day of the year from 0. Every month has at most 31 days, so the month (from 0) is
+  // D / 32 or the one after it.
+  static constexpr int kDaysBefore[2][13] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+                                             {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
+  const bool Leap = IsLeapYear(static_cast<Word>(Y));
+  const int* Before = kDaysBefore[Leap];
+  int M = D / 32;
+  if (D >= Before[M + 1]) ++M;
   Year = static_cast<Word>(Y);
-  Month = M;
-  Day = static_cast<Word>(D + 1);
-  return IsLeapYear(Year);
+  Month = static_cast<Word>(M + 1);
+  Day = static_cast<Word>(D - Before[M] + 1);
+  return Leap;
 }
 
 void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day) {
@@ -208,7 +208,7 @@ class TDateTimeFormatter {
         I = E == String::npos ? F.size() : E + 1;
         continue;
       }
-      Char Token = UpCase(Starter);
+      Char Token = Starter >= u'a' && Starter <= u'z' ? static_cast<Char>(Starter - 32) : Starter;  // inline UpCase
       if (Token >= u'A' && Token <= u'Z') {
         if (Token == u'M' && LastToken == u'H') Token = u'N';
         LastToken = Token;

@@ -302,6 +302,8 @@ IPtr<IInterface> TValue::AsInterface() const {
   RaiseInvalidCastValue();
 }
 
+void AssignVariant(Variant& Out, const TValue& V) { Out = V.AsVariant(); }
+
 Variant TValue::AsVariant() const {
   switch (Kind()) {
     case TTypeKind::tkUnknown: return Variant();

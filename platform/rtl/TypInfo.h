@@ -71,6 +71,9 @@ struct TIsIPtr<IPtr<T>> : std::true_type {
 };
 
 class Variant;
+class TValue;
+// Out = V.AsVariant(), callable where Variant is still incomplete.
+void AssignVariant(Variant& Out, const TValue& V);
 PTypeInfo BooleanTypeInfo();
 PTypeInfo VariantTypeInfo();
 PTypeInfo StringTypeInfo();
@@ -264,7 +267,7 @@ bool TValue::TryAsType(T& Out) const {
       if (!P) return false;
       Out = U(P);
     } else if constexpr (std::is_same_v<U, Variant>) {
-      Out = AsVariant();
+      AssignVariant(Out, *this);  // Variant is complete only where it is defined
     } else {
       if (!FAny.has_value()) {
         // An empty value clears an event.

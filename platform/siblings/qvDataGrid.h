@@ -201,6 +201,7 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   bool DataEof() const;
   bool IsSequencable() const;
   // Sorts the data set by a field (its index routines).
+  using TFmxObject::Sort;
   void Sort(const String& FieldName, bool Ascending);
   TqvBookmarkList* SelectedRows() const { return FSelectedRows; }
   // The field of grid column ACol's item, or nil.

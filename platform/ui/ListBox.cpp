@@ -24,7 +24,8 @@ class TListBoxStrings : public TStrings {
   void Insert(int Index, const String& S) override {
     if (Index < 0 || Index > GetCount()) throw EStringListError(FmtS(SysConst::SListIndexError, {IntToString(Index)}));
     auto* Item = Create<TListBoxItem>(FBox);
-    Item->SetStored(false);
+    // A list whose items are written as objects writes this one as an object too.
+    Item->SetStored(FBox->ItemsStored());
     Item->SetText(S);
     FBox->Content()->InsertObject(Index == GetCount() ? FBox->Content()->ChildrenCount() : FBox->ListItems(Index)->Index(), Item);
   }
@@ -47,10 +48,7 @@ QV_REGISTER_CLASS(TCustomListBox, [](auto& C) {
   // Items written as child objects are not written again as strings (reading both would double
   // them); the strings carry the items only when none is written as an object.
   C.Prop(u"Items", &TCustomListBox::Items, nullptr).StoredWhen([](TObject* O) {
-    auto* B = static_cast<TCustomListBox*>(O);
-    for (int I = 0; I < B->Count(); ++I)
-      if (B->ListItems(I)->Stored()) return false;
-    return true;
+    return !static_cast<TCustomListBox*>(O)->ItemsStored();
   });
   C.Prop(u"ShowCheckboxes", &TCustomListBox::ShowCheckboxes, &TCustomListBox::SetShowCheckboxes).Default(false);
   C.Prop(u"OnChange", &TCustomListBox::OnChange);
@@ -135,6 +133,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TCustomScrollBox(AOwner), F
 }
 
 TCustomListBox::~TCustomListBox() { delete FItems; }
+
 
 void TCustomListBox::BeforeDestruction() {
   FItemIndex = -1;
@@ -229,9 +228,21 @@ void TCustomListBox::EndUpdate() {
 
 void TCustomListBox::ContentAddObject(TFmxObject* AObject) {
   TCustomScrollBox::ContentAddObject(AObject);
-  // A selected item brought in becomes the list's selection.
-  if (auto* I = dynamic_cast<TListBoxItem*>(AObject))
+  if (auto* I = dynamic_cast<TListBoxItem*>(AObject)) {
+    // A selected item brought in becomes the list's selection.
     if (I->IsSelected()) FItemIndex = I->Index();
+    // The items are written either all as strings or all as objects: once one is written as an
+    // object the strings are not written, and an item made from a string must not be lost.
+    if (I->Stored())
+      for (TListBoxItem* Other : ItemList())
+        if (!Other->Stored()) Other->SetStored(true);
+  }
+}
+
+bool TCustomListBox::ItemsStored() const {
+  for (int I = 0; I < Count(); ++I)
+    if (ListItems(I)->Stored()) return true;
+  return false;
 }
 
 void TCustomListBox::ContentRemoveObject(TFmxObject* AObject) {

@@ -23,6 +23,7 @@ class TListBoxItem : public TTextControl {
   bool IsChecked() const { return FIsChecked; }
   void SetIsChecked(bool Value);
   TFmxObject* Data() const { return FData; }
+  using TFmxObject::SetData;
   void SetData(TFmxObject* Value) { FData = Value; }
 
  protected:
@@ -57,6 +58,8 @@ class TCustomListBox : public TCustomScrollBox {
   void SetShowCheckboxes(bool Value);
   // The items as strings: adding, inserting and deleting strings adds and frees items.
   TStrings* Items() const { return FItems; }
+  // True when the items are written as child objects (and the strings are not written).
+  bool ItemsStored() const;
   void SetItems(TStrings* Value) { FItems->Assign(Value); }
   void Clear();
   // Frame space around the items: Height less ClientHeight.

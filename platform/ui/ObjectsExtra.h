@@ -36,6 +36,7 @@ class TPath : public TShape {
   explicit TPath(TComponent* AOwner);
   ~TPath() override;
   TPathData* Data() const { return FData; }
+  using TFmxObject::SetData;
   void SetData(TPathData* Value) { FData->Assign(Value); }
   TPathWrapMode WrapMode() const { return FWrapMode; }
   void SetWrapMode(TPathWrapMode Value);

@@ -30,6 +30,23 @@ TEST_F(DateTime, DaysCountFrom30December1899) {
   }
 }
 
+TEST_F(DateTime, EveryDayFrom0001To9999DecodesToTheNextCalendarDay) {
+  // A walk through the calendar day by day, beside the decoder.
+  Word Y = 1, M = 1, D = 1;
+  for (double Serial = -693593; Serial <= 2958465; ++Serial) {
+    Word DY, DM, DD;
+    DecodeDate(Serial, DY, DM, DD);
+    ASSERT_EQ(DY * 10000 + DM * 100 + DD, Y * 10000 + M * 100 + D) << Serial;
+    if (++D > DaysInAMonth(Y, M)) {
+      D = 1;
+      if (++M > 12) {
+        M = 1;
+        ++Y;
+      }
+    }
+  }
+}
+
 TEST_F(DateTime, NegativeValuesKeepTheDateWholeAndTheTimeAbsolute) {
   Word Y, M, D, H, N, S, MS;
   DecodeDateTime(-1.25, Y, M, D, H, N, S, MS);  // one day back, a quarter day in

@@ -47,17 +47,20 @@ end
   F->Free();
 }
 
-TEST_F(FormRoundTrip, ListBoxItemsAreNotDoubled) {
-  // Items as strings, and items as objects (as the designer writes them).
-  const char* Texts[] = {R"(object F: TForm
+TEST_F(FormRoundTrip, ListBoxItemsAreNeitherDoubledNorLost) {
+  // Items as strings, items as objects (as the designer writes them), and both in one list.
+  struct TCase {
+    const char* Text;
+    const char16_t* Items;
+  } Cases[] = {{R"(object F: TForm
   object L: TListBox
     Items.Strings = (
       'one'
       'two')
   end
 end
-)",
-                         R"(object F: TForm
+)", u"one|two"},
+               {R"(object F: TForm
   object L: TListBox
     object I1: TListBoxItem
       Text = 'one'
@@ -67,13 +70,26 @@ end
     end
   end
 end
-)"};
-  for (const char* Text : Texts) {
-    auto* F = static_cast<TForm*>(ReadTwice(Text));
+)", u"one|two"},
+               {R"(object F: TForm
+  object L: TListBox
+    Items.Strings = (
+      'one'
+      'two')
+    object I3: TListBoxItem
+      Text = 'three'
+    end
+  end
+end
+)", u"one|two|three"}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    auto* F = static_cast<TForm*>(ReadTwice(C.Text));
     auto* L = static_cast<TListBox*>(F->FindComponent(u"L"));
     ASSERT_NE(L, nullptr);
-    ASSERT_EQ(L->Count(), 2);
-    EXPECT_EQ(L->Items()->Strings(1), u"two");
+    String Items;
+    for (int I = 0; I < L->Count(); ++I) Items += (I ? u"|" : u"") + L->Items()->Strings(I);
+    EXPECT_EQ(StringToUtf8(Items), StringToUtf8(C.Items));
     F->Free();
   }
 }
