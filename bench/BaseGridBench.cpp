@@ -9,11 +9,11 @@
 #include <chrono>
 #include <vector>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Clock.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Clock.h"
 #include "scrollgrid/qvBaseGrid.h"
-#include "ui/Forms.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ui/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 using namespace fmx;
 

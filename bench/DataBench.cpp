@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "data/MemDataSet.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "datetime/qvDateTimePicker.h"
-#include "rtl/Clock.h"
-#include "rtl/FormatSettings.h"
-#include "ui/Forms.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 

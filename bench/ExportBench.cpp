@@ -16,14 +16,14 @@
 #include <utility>
 #include <vector>
 
-#include "bind/BindDBScope.h"
-#include "bind/BindUnit.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindUnit.h"
+#include "platform/data/MemDataSet.h"
 #include "export/qvExport.h"
 #include "foundation/qvCommon.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/Forms.h"
-#include "ui/UIUnits.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 using namespace qv;

@@ -12,8 +12,8 @@
 #include <map>
 #include <string>
 
-#include "data/FDDataSet.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/FDDataSet.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <map>
 
-#include "rtl/Filer.h"
-#include "ui/Forms.h"
-#include "ui/Layouts.h"
-#include "ui/Menus.h"
-#include "ui/StdCtrls.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 

@@ -8,8 +8,8 @@
 #include <ctime>
 #include <vector>
 
-#include "rtl/DateUtils.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 

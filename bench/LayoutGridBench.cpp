@@ -10,17 +10,17 @@
 #include <ctime>
 #include <vector>
 
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
-#include "bind/BindUnit.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/bind/BindUnit.h"
+#include "platform/data/MemDataSet.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "rtl/Clock.h"
-#include "rtl/SysUtils.h"
-#include "ui/Edit.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 

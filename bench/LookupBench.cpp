@@ -12,13 +12,13 @@
 #include <map>
 #include <string>
 
-#include "bind/BindDBScope.h"
-#include "bind/BindObjectScope.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/data/MemDataSet.h"
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
-#include "rtl/SysUtils.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 using namespace qv;

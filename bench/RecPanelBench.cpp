@@ -17,24 +17,24 @@
 #include <string>
 #include <vector>
 
-#include "bind/BindDBScope.h"
-#include "bind/BindEditors.h"
-#include "bind/BindLinks.h"
-#include "bind/BindUnit.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindEditors.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/bind/BindUnit.h"
 #include "checkbox/qvCheckbox.h"
-#include "data/MemDataSet.h"
+#include "platform/data/MemDataSet.h"
 #include "datetime/qvDateTimePicker.h"
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "recpanel/qvRecPanel.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
-#include "siblings/qvComboEdit.h"
-#include "siblings/qvDataGrid.h"
-#include "siblings/qvEdit.h"
-#include "siblings/qvMemo.h"
-#include "ui/Forms.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/siblings/qvComboEdit.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/siblings/qvMemo.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 

@@ -3,14 +3,14 @@
 // animation frame, the box realigns, and the form is painted. Reports the time per frame.
 #include <benchmark/benchmark.h>
 
-#include "rtl/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "scrollgrid/qvLayouts.h"
-#include "ui/Ani.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
-#include "ui/Scheduler.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/Scheduler.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 

@@ -6,13 +6,13 @@
 
 #include <chrono>
 
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
-#include "ui/ScrollBox.h"
-#include "ui/StdCtrls.h"
-#include "rtl/SysUtils.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 

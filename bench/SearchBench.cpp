@@ -13,12 +13,12 @@
 #include <map>
 #include <string>
 
-#include "bind/BindDBScope.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/data/MemDataSet.h"
 #include "foundation/qvCommon.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "search/qvSearchBox.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 using namespace qv;

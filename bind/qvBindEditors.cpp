@@ -6,12 +6,12 @@
 #include "checkbox/qvCheckbox.h"
 #include "datetime/qvDateTimePicker.h"
 #include "lookup/qvLookupComboEdit.h"
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 #include "search/qvSearchBox.h"
-#include "siblings/qvComboEdit.h"
-#include "siblings/qvDataGrid.h"
-#include "siblings/qvDataGridControls.h"
-#include "siblings/qvEdit.h"
+#include "platform/siblings/qvComboEdit.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/siblings/qvDataGridControls.h"
+#include "platform/siblings/qvEdit.h"
 
 namespace qv {
 

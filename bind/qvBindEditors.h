@@ -8,11 +8,11 @@
 #include <functional>
 #include <vector>
 
-#include "bind/BindEditors.h"
-#include "rtl/ComponentRef.h"
-#include "rtl/Generics.h"
-#include "rtl/TypInfo.h"
-#include "rtl/Units.h"
+#include "platform/bind/BindEditors.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Generics.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/rtl/Units.h"
 
 namespace qv {
 

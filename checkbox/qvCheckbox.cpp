@@ -1,13 +1,13 @@
 #include "checkbox/qvCheckbox.h"
 
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Observers.h"
-#include "rtl/SysUtils.h"
-#include "ui/ActnList.h"
-#include "ui/Layouts.h"
-#include "ui/Objects.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Observers.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/UIUnits.h"
 
 namespace qv {
 

@@ -4,9 +4,9 @@
 // restyle themselves inside a data grid cell.
 #pragma once
 
-#include "rtl/Units.h"
-#include "rtl/Variants.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/Units.h"
+#include "platform/rtl/Variants.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace qv {
 

@@ -6,10 +6,10 @@
 
 #include "foundation/qvSystem.h"
 #include "manager/qvManager.h"
-#include "rtl/ClassReg.h"
-#include "rtl/FormatSettings.h"
-#include "siblings/qvStr.h"
-#include "ui/Platform.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/siblings/qvStr.h"
+#include "platform/ui/Platform.h"
 
 namespace qv {
 

@@ -12,14 +12,14 @@
 #pragma once
 
 #include "foundation/qvTypes.h"
-#include "rtl/ComponentRef.h"
+#include "platform/rtl/ComponentRef.h"
 #include "pickers/qvPickers.h"
-#include "siblings/qvComboEdit.h"
-#include "ui/Calendar.h"
-#include "ui/ExtCtrls.h"
-#include "ui/ListBox.h"
-#include "ui/Pickers.h"
-#include "ui/Popup.h"
+#include "platform/siblings/qvComboEdit.h"
+#include "platform/ui/Calendar.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Pickers.h"
+#include "platform/ui/Popup.h"
 
 namespace qv {
 

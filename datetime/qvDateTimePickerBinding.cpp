@@ -4,9 +4,9 @@
 
 #include "datetime/qvDateTimePicker.h"
 #include "foundation/qvSystem.h"
-#include "rtl/FormatSettings.h"
-#include "rtl/Variants.h"
-#include "siblings/qvStr.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Variants.h"
+#include "platform/siblings/qvStr.h"
 
 namespace qv {
 

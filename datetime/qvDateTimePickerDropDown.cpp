@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "datetime/qvDateTimePicker.h"
-#include "rtl/Observers.h"
-#include "ui/Forms.h"
+#include "platform/rtl/Observers.h"
+#include "platform/ui/Forms.h"
 
 namespace qv {
 

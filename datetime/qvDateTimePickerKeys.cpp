@@ -5,7 +5,7 @@
 #include "datetime/qvDateTimePicker.h"
 #include "foundation/qvCommon.h"
 #include "foundation/qvSystem.h"
-#include "siblings/qvStr.h"
+#include "platform/siblings/qvStr.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 
 #include "datetime/qvDateTimePicker.h"
 #include "foundation/qvSystem.h"
-#include "siblings/qvStr.h"
-#include "ui/TextLayout.h"
+#include "platform/siblings/qvStr.h"
+#include "platform/ui/TextLayout.h"
 
 namespace qv {
 

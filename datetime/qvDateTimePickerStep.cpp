@@ -5,7 +5,7 @@
 
 #include "datetime/qvDateTimePicker.h"
 #include "foundation/qvSystem.h"
-#include "ui/Platform.h"
+#include "platform/ui/Platform.h"
 
 namespace qv {
 

@@ -6,11 +6,11 @@
 #include <map>
 
 #include "DemoRegistry.h"
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 #include "scrollgrid/qvBaseGrid.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
 
 using namespace fmx;
 

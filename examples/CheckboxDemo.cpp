@@ -5,15 +5,15 @@
 #include <iostream>
 
 #include "DemoRegistry.h"
-#include "bind/BindDBScope.h"
+#include "platform/bind/BindDBScope.h"
 #include "checkbox/qvCheckbox.h"
-#include "data/MemDataSet.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/Ani.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
-#include "ui/Scheduler.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/Scheduler.h"
 
 using namespace fmx;
 

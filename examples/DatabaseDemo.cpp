@@ -5,15 +5,15 @@
 #include <iostream>
 
 #include "DemoRegistry.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
-#include "data/FDDataSet.h"
-#include "rtl/SysUtils.h"
-#include "ui/Edit.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
-#include "ui/StdCtrls.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/data/FDDataSet.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 

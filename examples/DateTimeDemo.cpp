@@ -7,11 +7,11 @@
 #include "DemoCaption.h"
 #include "DemoRegistry.h"
 #include "datetime/qvDateTimePicker.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
-#include "ui/Platform.h"
-#include "ui/PopupPickers.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/PopupPickers.h"
 
 using namespace fmx;
 

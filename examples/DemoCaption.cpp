@@ -1,7 +1,7 @@
 #include "DemoCaption.h"
 
-#include "ui/Forms.h"
-#include "ui/Objects.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Objects.h"
 
 namespace demo {
 using namespace fmx;

@@ -1,7 +1,7 @@
 // The blue caption bar across the top of a demo form.
 #pragma once
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 class TForm;

@@ -5,13 +5,13 @@
 
 #include "DemoCaption.h"
 #include "DemoRegistry.h"
-#include "bind/BindDBScope.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/data/MemDataSet.h"
 #include "export/qvExport.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
 
 using namespace fmx;
 

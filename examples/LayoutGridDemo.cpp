@@ -9,18 +9,18 @@
 #include <iostream>
 
 #include "DemoRegistry.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
-#include "bind/BindUnit.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/bind/BindUnit.h"
+#include "platform/data/MemDataSet.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "lookup/qvLookupComboEdit.h"
-#include "rtl/SysUtils.h"
-#include "ui/Edit.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 

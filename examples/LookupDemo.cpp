@@ -6,13 +6,13 @@
 
 #include "DemoCaption.h"
 #include "DemoRegistry.h"
-#include "bind/BindDBScope.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/data/MemDataSet.h"
 #include "lookup/qvLookupComboEdit.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
-#include "ui/Platform.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/Platform.h"
 
 using namespace fmx;
 

@@ -9,12 +9,12 @@
 #include "DemoCaption.h"
 #include "DemoRegistry.h"
 #include "pickers/qvPickersDefault.h"
-#include "rtl/DateUtils.h"
-#include "ui/Edit.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
-#include "ui/Platform.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/Platform.h"
 
 using namespace fmx;
 

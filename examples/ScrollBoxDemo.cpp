@@ -6,11 +6,11 @@
 
 #include "DemoRegistry.h"
 #include "scrollgrid/qvLayouts.h"
-#include "ui/Ani.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
-#include "ui/Scheduler.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/Scheduler.h"
 
 using namespace fmx;
 

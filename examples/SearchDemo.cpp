@@ -7,13 +7,13 @@
 #include <iostream>
 
 #include "DemoRegistry.h"
-#include "bind/BindDBScope.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/data/MemDataSet.h"
 #include "search/qvSearchBox.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
 
 using namespace fmx;
 

@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "DemoRegistry.h"
-#include "rtl/Filer.h"
-#include "ui/Ani.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Scheduler.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Scheduler.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 namespace fs = std::filesystem;

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "export/qvExportWriters.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Encoding.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Encoding.h"
 #include "foundation/qvSystem.h"
-#include "rtl/Units.h"
-#include "siblings/qvStr.h"
-#include "ui/Clipboard.h"
+#include "platform/rtl/Units.h"
+#include "platform/siblings/qvStr.h"
+#include "platform/ui/Clipboard.h"
 
 namespace qv {
 

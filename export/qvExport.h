@@ -11,7 +11,7 @@
 #pragma once
 
 #include "foundation/qvTypes.h"
-#include "rtl/Streams.h"
+#include "platform/rtl/Streams.h"
 
 namespace qv {
 

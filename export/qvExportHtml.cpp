@@ -4,8 +4,8 @@
 
 #include "export/qvExportWriters.h"
 #include "foundation/qvCommon.h"
-#include "siblings/qvStr.h"
-#include "ui/Forms.h"
+#include "platform/siblings/qvStr.h"
+#include "platform/ui/Forms.h"
 
 namespace qv::qvExportWriters {
 

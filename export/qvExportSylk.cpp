@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "export/qvExportWriters.h"
-#include "siblings/qvStr.h"
+#include "platform/siblings/qvStr.h"
 
 namespace qv::qvExportWriters {
 

@@ -1,6 +1,6 @@
 // Delimited and fixed-width text: one line per record, optionally after a line of titles.
 #include "export/qvExportWriters.h"
-#include "siblings/qvStr.h"
+#include "platform/siblings/qvStr.h"
 
 namespace qv::qvExportWriters {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "export/qvExport.h"
-#include "siblings/qvDataGrid.h"
+#include "platform/siblings/qvDataGrid.h"
 
 namespace qv::qvExportWriters {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "export/qvExportWriters.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace qv::qvExportWriters {
 

@@ -1,13 +1,13 @@
 #include "foundation/qvColumnTypes.h"
 
-#include "bind/BindDBScope.h"
-#include "rtl/ClassReg.h"
-#include "rtl/ComponentRef.h"
-#include "rtl/Math.h"
-#include "siblings/qvDataGridControls.h"
-#include "siblings/qvGridColumnItem.h"
-#include "siblings/qvGridSelectColumns.h"
-#include "ui/Forms.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Math.h"
+#include "platform/siblings/qvDataGridControls.h"
+#include "platform/siblings/qvGridColumnItem.h"
+#include "platform/siblings/qvGridSelectColumns.h"
+#include "platform/ui/Forms.h"
 
 namespace qv {
 

@@ -8,12 +8,12 @@
 // settings come from a descendant (the data grid's column, the record view item).
 #pragma once
 
-#include "bind/BindObjectScope.h"
-#include "data/DB.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/data/DB.h"
 #include "foundation/qvTypes.h"
-#include "rtl/ComponentRef.h"
-#include "ui/Edit.h"
-#include "ui/Menus.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Menus.h"
 
 namespace qv {
 

@@ -1,11 +1,11 @@
 #include "foundation/qvCommon.h"
 
-#include "rtl/ClassReg.h"
-#include "siblings/qvStr.h"
-#include "ui/Edit.h"
-#include "ui/Graphics.h"
-#include "ui/Platform.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/siblings/qvStr.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/UIUnits.h"
 
 namespace qv {
 

@@ -11,14 +11,14 @@
 // expressions, field values and properties).
 #pragma once
 
-#include "bind/BindComponents.h"
-#include "data/DB.h"
+#include "platform/bind/BindComponents.h"
+#include "platform/data/DB.h"
 #include "foundation/qvTypes.h"
-#include "rtl/Units.h"
-#include "ui/Forms.h"
-#include "ui/Memo.h"
-#include "ui/StdCtrls.h"
-#include "ui/Timers.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timers.h"
 
 namespace fmx {
 class TTextSettings;

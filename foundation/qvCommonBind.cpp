@@ -1,8 +1,8 @@
 // Bindings of a control and names generated for components made at design time.
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
 #include "foundation/qvCommon.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace qv {
 

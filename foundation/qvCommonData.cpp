@@ -1,12 +1,12 @@
 // The data-set routines of the common unit: properties of any data-access component reached by
 // name, lookup positioning, index and sort switching (with a refresh of the layout grids that
 // show the data set), and a reader of SQL words.
-#include "data/DB.h"
+#include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
-#include "rtl/Props.h"
-#include "rtl/StringList.h"
-#include "rtl/SysUtils.h"
-#include "siblings/qvStr.h"
+#include "platform/rtl/Props.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/siblings/qvStr.h"
 
 namespace qv {
 

@@ -2,9 +2,9 @@
 // the source); the layout grid paints its record images through this routine so that they show
 // the live control's effect.
 #include "foundation/qvCommon.h"
-#include "rtl/Math.h"
-#include "ui/Effects.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/Math.h"
+#include "platform/ui/Effects.h"
+#include "platform/ui/Graphics.h"
 
 namespace qv {
 

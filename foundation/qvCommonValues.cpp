@@ -2,10 +2,10 @@
 // properties by name.
 #include "foundation/qvCommon.h"
 #include "foundation/qvSystem.h"
-#include "rtl/IOUtils.h"
-#include "rtl/RegularExpressions.h"
-#include "rtl/StringList.h"
-#include "siblings/qvStr.h"
+#include "platform/rtl/IOUtils.h"
+#include "platform/rtl/RegularExpressions.h"
+#include "platform/rtl/StringList.h"
+#include "platform/siblings/qvStr.h"
 
 namespace qv {
 

@@ -2,9 +2,9 @@
 // them and ask which data set it works on without knowing the concrete dialog.
 #pragma once
 
-#include "data/DB.h"
-#include "rtl/Units.h"
-#include "ui/FmxTypes.h"
+#include "platform/data/DB.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/FmxTypes.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "foundation/qvSystem.h"
 
-#include "siblings/qvStr.h"
+#include "platform/siblings/qvStr.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 
 #include <array>
 
-#include "rtl/SysUtils.h"
-#include "ui/UITypes.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/UITypes.h"
 
 namespace qv {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace qv {
 

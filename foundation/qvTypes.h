@@ -5,13 +5,13 @@
 // reach protected members of platform classes.
 #pragma once
 
-#include "bind/BindLinks.h"
-#include "bind/BindObjectScope.h"
-#include "data/DB.h"
-#include "rtl/Generics.h"
-#include "ui/Controls.h"
-#include "ui/Forms.h"
-#include "ui/InertialMovement.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/data/DB.h"
+#include "platform/rtl/Generics.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/InertialMovement.h"
 
 namespace qv {
 

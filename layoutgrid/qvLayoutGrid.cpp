@@ -5,15 +5,15 @@
 
 #include <algorithm>
 
-#include "bind/BindComponents.h"
+#include "platform/bind/BindComponents.h"
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Math.h"
-#include "rtl/Units.h"
-#include "siblings/qvBindControls.h"
-#include "siblings/qvMemo.h"
-#include "ui/Forms.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Units.h"
+#include "platform/siblings/qvBindControls.h"
+#include "platform/siblings/qvMemo.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UIUnits.h"
 
 namespace qv {
 

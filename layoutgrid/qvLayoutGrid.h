@@ -22,19 +22,19 @@
 #include <set>
 #include <vector>
 
-#include "data/DB.h"
+#include "platform/data/DB.h"
 #include "foundation/qvTypes.h"
 #include "manager/qvManager.h"
-#include "rtl/Generics.h"
+#include "platform/rtl/Generics.h"
 #include "scrollgrid/qvLayouts.h"
-#include "ui/Graphics.h"
-#include "ui/Header.h"
-#include "ui/InertialMovement.h"
-#include "ui/Layouts.h"
-#include "ui/Objects.h"
-#include "ui/ObjectsExtra.h"
-#include "ui/Platform.h"
-#include "ui/Timers.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Header.h"
+#include "platform/ui/InertialMovement.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/ObjectsExtra.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/Timers.h"
 
 namespace fmx {
 class TBaseLinkingBindSource;

@@ -3,10 +3,10 @@
 // show the data, refilled and composed onto the grid's canvas; and the resets that drive them.
 #include <cmath>
 
-#include "data/DB.h"
+#include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "rtl/Math.h"
+#include "platform/rtl/Math.h"
 
 namespace qv {
 

@@ -7,19 +7,19 @@
 // controls behind; a control freed from the panel takes its copy along. A lookup combo edit is
 // not copied as a framework copy but made anew over the same lookup source, and shows the display
 // text of each record's key.
-#include "bind/BindLinks.h"
+#include "platform/bind/BindLinks.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "lookup/qvLookupComboEdit.h"
-#include "siblings/qvDataGrid.h"
-#include "siblings/qvEdit.h"
-#include "siblings/qvMemo.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/siblings/qvMemo.h"
 #include "layoutgrid/qvLayoutGridText.h"
-#include "ui/Ani.h"
-#include "ui/Edit.h"
-#include "ui/ExtCtrls.h"
-#include "ui/Memo.h"
-#include "ui/StdCtrls.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace qv {
 

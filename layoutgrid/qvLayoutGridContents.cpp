@@ -6,12 +6,12 @@
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "layoutgrid/qvLayoutGridText.h"
-#include "siblings/qvEdit.h"
-#include "siblings/qvMemo.h"
-#include "ui/Edit.h"
-#include "ui/ExtCtrls.h"
-#include "ui/Memo.h"
-#include "ui/StdCtrls.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/siblings/qvMemo.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace qv {
 

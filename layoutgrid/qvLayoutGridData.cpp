@@ -1,13 +1,13 @@
 // The layout grid's data: its data link, the grid controller's events, the bind source, the
 // record window (which cell shows which record, and which cell is active), the record number and
 // count, the placement of the live record panel, and the record operations.
-#include "bind/BindComponents.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindObjectScope.h"
+#include "platform/bind/BindComponents.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindObjectScope.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "rtl/ClassReg.h"
-#include "siblings/qvBindControls.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/siblings/qvBindControls.h"
 
 namespace qv {
 

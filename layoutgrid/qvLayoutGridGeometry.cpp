@@ -8,8 +8,8 @@
 
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "siblings/qvMemo.h"
-#include "rtl/Math.h"
+#include "platform/siblings/qvMemo.h"
+#include "platform/rtl/Math.h"
 
 namespace qv {
 

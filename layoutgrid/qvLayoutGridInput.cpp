@@ -2,15 +2,15 @@
 // after the item-select timer when touch tracking may still turn the press into a drag) and is
 // replayed onto the live panel's control under the pointer; keys move by cell, line and page,
 // tab through the panel's controls and across records, and delete the current record.
-#include "bind/BindObjectScope.h"
-#include "data/DB.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "siblings/qvEdit.h"
-#include "siblings/qvMemo.h"
-#include "ui/Dialogs.h"
-#include "ui/Forms.h"
-#include "ui/Timers.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/siblings/qvMemo.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Timers.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "rtl/Math.h"
+#include "platform/rtl/Math.h"
 
 namespace qv {
 

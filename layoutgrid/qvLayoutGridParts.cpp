@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "layoutgrid/qvLayoutGrid.h"
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace qv {
 

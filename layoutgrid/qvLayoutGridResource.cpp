@@ -3,7 +3,7 @@
 // right; "indicatoredit": a text caret) and the two sort arrows of the data grid. A resource of
 // that name registered already (with the edits' validation styles) is left as it is.
 #include "layoutgrid/qvLayoutGrid.h"
-#include "ui/Styles.h"
+#include "platform/ui/Styles.h"
 
 namespace qv {
 

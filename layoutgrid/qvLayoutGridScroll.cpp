@@ -3,11 +3,11 @@
 // record window scrolled shifts the cached cell images by whole cells.
 #include <cmath>
 
-#include "bind/BindObjectScope.h"
-#include "data/DB.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "rtl/Math.h"
+#include "platform/rtl/Math.h"
 
 namespace qv {
 

@@ -2,9 +2,9 @@
 // the indicator icon from the extra style "qvdatagridextrastyle", its colour, and the selection
 // update that places the live panel and the icon on the active record.
 #include "layoutgrid/qvLayoutGrid.h"
-#include "siblings/qvBindControls.h"
-#include "siblings/qvStyles.h"
-#include "ui/Styles.h"
+#include "platform/siblings/qvBindControls.h"
+#include "platform/siblings/qvStyles.h"
+#include "platform/ui/Styles.h"
 
 namespace qv {
 

@@ -3,9 +3,9 @@
 // leave them to the control.
 #pragma once
 
-#include "ui/Controls.h"
-#include "ui/Edit.h"
-#include "ui/Memo.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
 
 namespace qv {
 

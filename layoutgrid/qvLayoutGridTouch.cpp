@@ -7,10 +7,10 @@
 
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "rtl/Clock.h"
-#include "ui/Ani.h"
-#include "ui/Forms.h"
-#include "ui/Timers.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Timers.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "lookup/qvLinkProxy.h"
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 using namespace fmx;
 

@@ -4,9 +4,9 @@
 // nothing observes under that identifier a procedure does nothing and a question answers False.
 #pragma once
 
-#include "rtl/Classes.h"
-#include "rtl/Observers.h"
-#include "rtl/Units.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Observers.h"
+#include "platform/rtl/Units.h"
 
 namespace qv {
 

@@ -1,15 +1,15 @@
 #include "lookup/qvLookupComboEdit.h"
 
-#include "bind/BindComponents.h"
-#include "data/DB.h"
+#include "platform/bind/BindComponents.h"
+#include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
 #include "foundation/qvSystem.h"
 #include "manager/qvManager.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/StringList.h"
-#include "rtl/SysUtils.h"
-#include "ui/Platform.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Platform.h"
 
 using namespace fmx;
 

@@ -17,12 +17,12 @@
 
 #include "lookup/qvLinkProxy.h"
 #include "pickers/qvPickers.h"
-#include "rtl/ComponentRef.h"
-#include "siblings/qvComboEdit.h"
-#include "siblings/qvDataGrid.h"
-#include "siblings/qvLookupDialog.h"
-#include "ui/Popup.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/siblings/qvComboEdit.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/siblings/qvLookupDialog.h"
+#include "platform/ui/Popup.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace qv {
 

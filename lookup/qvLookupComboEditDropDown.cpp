@@ -2,14 +2,14 @@
 // dialog, sizing the popup, and taking a clicked row.
 #include <cmath>
 
-#include "bind/BindComponents.h"
+#include "platform/bind/BindComponents.h"
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "manager/qvManager.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/SysUtils.h"
-#include "ui/Dialogs.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
 
 using namespace fmx;
 

@@ -3,11 +3,11 @@
 // hosting grid, and focus entry and exit.
 #include <algorithm>
 
-#include "bind/BindComponents.h"
-#include "data/DB.h"
+#include "platform/bind/BindComponents.h"
+#include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 

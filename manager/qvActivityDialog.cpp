@@ -3,9 +3,9 @@
 #include "manager/qvActivityDialog.h"
 
 #include "manager/qvManager.h"
-#include "rtl/ClassReg.h"
-#include "rtl/OSVersion.h"
-#include "ui/Platform.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/OSVersion.h"
+#include "platform/ui/Platform.h"
 
 namespace qv {
 

@@ -7,8 +7,8 @@
 
 #include <mutex>
 
-#include "android/AndroidApi.h"
-#include "rtl/Units.h"
+#include "platform/android/AndroidApi.h"
+#include "platform/rtl/Units.h"
 #include "foundation/qvTypes.h"
 
 namespace qv {

@@ -2,14 +2,14 @@
 // accessor qvManager and the unit.
 #include "manager/qvManager.h"
 
-#include "bind/BindLinks.h"
+#include "platform/bind/BindLinks.h"
 #include "foundation/qvCommon.h"
 #include "manager/qvActivityDialog.h"
-#include "siblings/qvEdit.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
-#include "ui/Ani.h"
-#include "ui/Effects.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Effects.h"
 
 namespace qv {
 

@@ -15,8 +15,8 @@
 #include <map>
 
 #include "foundation/qvTypes.h"
-#include "rtl/Units.h"
-#include "ui/Forms.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Forms.h"
 
 namespace fmx {
 class TCustomLinkControlToField;

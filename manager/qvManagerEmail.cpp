@@ -1,9 +1,9 @@
 // The e-mail intent: the device's mail applications are offered a message with its recipients,
 // subject, text and one attachment from the application's folders.
-#include "android/AndroidApi.h"
+#include "platform/android/AndroidApi.h"
 #include "manager/qvManager.h"
-#include "rtl/OSVersion.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/OSVersion.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 // The manager's form services: closing a form on a touch device, switching a form's style book,
 // and opening a form behind the wait dialog.
 #include "manager/qvManager.h"
-#include "ui/Platform.h"
-#include "ui/Styles.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/Styles.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // application's next idle pass.
 #include "manager/qvActivityDialog.h"
 #include "manager/qvManager.h"
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
 // The manager's settings objects: the two-digit-year window, the validation feedback with its
 // effect and animation, and the filter dialog's texts.
 #include "manager/qvManager.h"
-#include "rtl/ClassReg.h"
-#include "ui/Ani.h"
-#include "ui/Effects.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Effects.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "pickers/qvPickersDefault.h"
-#include "rtl/ClassReg.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/UIUnits.h"
 
 namespace qv {
 

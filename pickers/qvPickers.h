@@ -9,12 +9,12 @@
 
 #include <vector>
 
-#include "rtl/ComponentRef.h"
-#include "rtl/Object.h"
-#include "rtl/StringList.h"
-#include "rtl/TypInfo.h"
-#include "rtl/Units.h"
-#include "ui/UITypes.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Object.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/UITypes.h"
 
 namespace fmx {
 class TControl;

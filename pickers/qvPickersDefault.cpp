@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "rtl/ClassReg.h"
-#include "ui/Platform.h"
-#include "ui/Styles.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/UIUnits.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 
 #include "pickers/qvPickers.h"
 #include "pickers/qvPopup.h"
-#include "ui/Calendar.h"
-#include "ui/ListBox.h"
+#include "platform/ui/Calendar.h"
+#include "platform/ui/ListBox.h"
 
 namespace qv {
 

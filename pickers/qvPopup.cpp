@@ -1,7 +1,7 @@
 #include "pickers/qvPopup.h"
 
-#include "rtl/ClassReg.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/UIUnits.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 // to its KeyDown). Base of the default picker popups.
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/Popup.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Popup.h"
 
 namespace qv {
 

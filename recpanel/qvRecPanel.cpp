@@ -2,13 +2,13 @@
 // notifications, renaming, keys, resizing, style application and the setters of its settings.
 #include "recpanel/qvRecPanel.h"
 
-#include "bind/BindDBScope.h"
-#include "bind/BindObjectScope.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindObjectScope.h"
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
-#include "siblings/qvBindControls.h"
-#include "siblings/qvGridColumnItem.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/siblings/qvBindControls.h"
+#include "platform/siblings/qvGridColumnItem.h"
+#include "platform/ui/UIUnits.h"
 
 namespace qv {
 

@@ -11,16 +11,16 @@
 #include <memory>
 #include <vector>
 
-#include "bind/BindComponents.h"
-#include "bind/BindNavigatorIntf.h"
-#include "data/DB.h"
+#include "platform/bind/BindComponents.h"
+#include "platform/bind/BindNavigatorIntf.h"
+#include "platform/data/DB.h"
 #include "foundation/qvColumnTypes.h"
 #include "foundation/qvTypes.h"
-#include "rtl/Filer.h"
-#include "siblings/qvDataGridControls.h"
-#include "ui/Graphics.h"
-#include "ui/ScrollBox.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/Filer.h"
+#include "platform/siblings/qvDataGridControls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace qv {
 

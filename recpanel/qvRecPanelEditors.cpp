@@ -1,15 +1,15 @@
 // Editor generation and binding: the choice of an item's editor, the panel's control factory,
 // the preparation of an editor from its item, and the fill-control-to-field link of each editor.
-#include "bind/BindLinks.h"
+#include "platform/bind/BindLinks.h"
 #include "checkbox/qvCheckbox.h"
 #include "datetime/qvDateTimePicker.h"
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "recpanel/qvRecPanel.h"
-#include "siblings/qvComboEdit.h"
-#include "siblings/qvEdit.h"
-#include "siblings/qvMemo.h"
-#include "ui/Dialogs.h"
+#include "platform/siblings/qvComboEdit.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/siblings/qvMemo.h"
+#include "platform/ui/Dialogs.h"
 
 namespace qv {
 

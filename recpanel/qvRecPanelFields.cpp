@@ -1,16 +1,16 @@
 // Where the panel's items come from: field descriptions (AddItem), the data (AddAllFields), the
 // column selection form, and the "StreamColumns" collection of older form files; and how the
 // items travel in form files as the panel's children.
-#include "bind/BindDBScope.h"
-#include "bind/BindObjectScope.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindObjectScope.h"
 #include "foundation/qvCommon.h"
 #include "recpanel/qvRecPanel.h"
-#include "rtl/Math.h"
-#include "rtl/StringList.h"
-#include "rtl/SysUtils.h"
-#include "siblings/qvGridColumnItem.h"
-#include "siblings/qvGridSelectColumns.h"
-#include "ui/Forms.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/siblings/qvGridColumnItem.h"
+#include "platform/siblings/qvGridSelectColumns.h"
+#include "platform/ui/Forms.h"
 
 namespace qv {
 

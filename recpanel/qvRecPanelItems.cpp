@@ -3,8 +3,8 @@
 
 #include "foundation/qvCommon.h"
 #include "recpanel/qvRecPanel.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace qv {
 

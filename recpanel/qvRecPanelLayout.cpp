@@ -4,10 +4,10 @@
 
 #include "foundation/qvCommon.h"
 #include "recpanel/qvRecPanelPass.h"
-#include "rtl/Guards.h"
-#include "rtl/Math.h"
-#include "siblings/qvEdit.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/Guards.h"
+#include "platform/rtl/Math.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/ui/Graphics.h"
 
 namespace qv {
 

@@ -4,9 +4,9 @@
 
 #include "foundation/qvCommon.h"
 #include "recpanel/qvRecPanel.h"
-#include "siblings/qvStyles.h"
-#include "ui/Forms.h"
-#include "ui/Objects.h"
+#include "platform/siblings/qvStyles.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Objects.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace qv {
 

@@ -19,15 +19,15 @@
 #include <functional>
 #include <vector>
 
-#include "rtl/ComponentRef.h"
-#include "rtl/Observers.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Observers.h"
 #include "scrollgrid/qvLayouts.h"
-#include "ui/Graphics.h"
-#include "ui/Header.h"
-#include "ui/Objects.h"
-#include "ui/ObjectsExtra.h"
-#include "siblings/qvEdit.h"
-#include "ui/Timers.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Header.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/ObjectsExtra.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/ui/Timers.h"
 
 namespace qv {
 

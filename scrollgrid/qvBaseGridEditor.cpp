@@ -1,7 +1,7 @@
 // The in-place editor: the edit itself (keys shared with the grid, placement over the cell) and
 // the grid's side (when the editor is made, bound to a cell, shown, moved, committed and hidden).
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 #include "scrollgrid/qvBaseGrid.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 // Extents arrays (per-column widths, per-row heights, per-column tab stops) and the structure of
 // the base grid: counts, fixed counts, default sizes, moving and deleting columns and rows.
-#include "rtl/Math.h"
+#include "platform/rtl/Math.h"
 #include "scrollgrid/qvBaseGrid.h"
 
 namespace qv {

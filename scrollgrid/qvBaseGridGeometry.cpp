@@ -5,7 +5,7 @@
 // cells on screen, whatever the counts.
 #include <cmath>
 
-#include "rtl/Math.h"
+#include "platform/rtl/Math.h"
 #include "scrollgrid/qvBaseGrid.h"
 
 namespace qv {

@@ -2,10 +2,10 @@
 // column (in a fixed column, a row) and the release applies the size; a timer moves the anchor
 // while a selecting press is held outside the wholly shown cells. Also the size and move hooks.
 #include "foundation/qvCommon.h"
-#include "rtl/Math.h"
+#include "platform/rtl/Math.h"
 #include "scrollgrid/qvBaseGrid.h"
-#include "ui/Forms.h"
-#include "ui/Platform.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Platform.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 // Scrolling of the base grid: by whole cells (the top-left scrollable cell shown), with the
 // horizontal bar kept in step; a grid of one column scrolls by pixels instead. The vertical bar's
 // range and position are left to the concrete grid.
-#include "rtl/Math.h"
+#include "platform/rtl/Math.h"
 #include "scrollgrid/qvBaseGrid.h"
 
 namespace qv {

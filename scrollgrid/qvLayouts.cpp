@@ -2,8 +2,8 @@
 // clipping and hit testing of the content, and the small public operations.
 #include "scrollgrid/qvLayouts.h"
 
-#include "rtl/ClassReg.h"
-#include "ui/Effects.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Effects.h"
 
 namespace qv {
 

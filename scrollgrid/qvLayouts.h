@@ -13,9 +13,9 @@
 // bounce, glide, wheel, pan, the animations).
 #pragma once
 
-#include "ui/Ani.h"
-#include "ui/Layouts.h"
-#include "ui/StdCtrls.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "search/qvGridFilter.h"
 
 #include "foundation/qvColumnTypes.h"
-#include "rtl/ClassReg.h"
-#include "siblings/qvStr.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/siblings/qvStr.h"
 
 namespace qv {
 

@@ -2,8 +2,8 @@
 // not) this value" to a filter dialog and applies it, finds or removes a field's condition.
 #pragma once
 
-#include "siblings/qvFltDlg.h"
-#include "ui/Controls.h"
+#include "platform/siblings/qvFltDlg.h"
+#include "platform/ui/Controls.h"
 
 namespace qv {
 

@@ -1,15 +1,15 @@
 #include "search/qvSearchBox.h"
 
-#include "bind/BindDBScope.h"
+#include "platform/bind/BindDBScope.h"
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/StringList.h"
-#include "siblings/qvGridSelectColumns.h"
-#include "siblings/qvStr.h"
-#include "siblings/qvStyles.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/StringList.h"
+#include "platform/siblings/qvGridSelectColumns.h"
+#include "platform/siblings/qvStr.h"
+#include "platform/siblings/qvStyles.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 
 namespace qv {
 

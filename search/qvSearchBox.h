@@ -8,11 +8,11 @@
 // (the searches).
 #pragma once
 
-#include "bind/BindNavigator.h"
+#include "platform/bind/BindNavigator.h"
 #include "foundation/qvTypes.h"
-#include "siblings/qvEdit.h"
-#include "siblings/qvFltDlg.h"
-#include "ui/Timers.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/siblings/qvFltDlg.h"
+#include "platform/ui/Timers.h"
 
 namespace qv {
 

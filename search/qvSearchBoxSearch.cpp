@@ -1,7 +1,7 @@
 // One search of the search box: conditions through the filter dialog, or Locate with a hint.
-#include "bind/BindDBScope.h"
+#include "platform/bind/BindDBScope.h"
 #include "foundation/qvCommon.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "search/qvSearchBox.h"
 
 namespace qv {

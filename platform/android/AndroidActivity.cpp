@@ -2,10 +2,10 @@
 // dialogs), the device's version and the stand-in's unit.
 #include <unistd.h>
 
-#include "android/AndroidApi.h"
-#include "rtl/ClassReg.h"
-#include "rtl/IOUtils.h"
-#include "rtl/OSVersion.h"
+#include "platform/android/AndroidApi.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/IOUtils.h"
+#include "platform/rtl/OSVersion.h"
 
 namespace fmx {
 

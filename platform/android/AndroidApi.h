@@ -9,9 +9,9 @@
 #include <map>
 #include <mutex>
 
-#include "android/AndroidUIThread.h"
-#include "rtl/Object.h"
-#include "rtl/Units.h"
+#include "platform/android/AndroidUIThread.h"
+#include "platform/rtl/Object.h"
+#include "platform/rtl/Units.h"
 
 namespace fmx {
 

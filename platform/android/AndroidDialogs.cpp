@@ -1,7 +1,7 @@
 // Dialogs of the stand-in: the dialog, the alert dialog and the progress dialog. Every Java call
 // checks the thread first, as views on the device do, and is written to the dialog's call log.
-#include "android/AndroidApi.h"
-#include "rtl/ClassReg.h"
+#include "platform/android/AndroidApi.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "android/AndroidApi.h"
-#include "rtl/ClassReg.h"
+#include "platform/android/AndroidApi.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

@@ -1,6 +1,6 @@
 // Intents of the stand-in: an action, flags, a type and typed extras.
-#include "android/AndroidApi.h"
-#include "rtl/ClassReg.h"
+#include "platform/android/AndroidApi.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

@@ -1,5 +1,5 @@
 // The Android user-interface thread's queue and the two calls that reach it.
-#include "android/AndroidUIThread.h"
+#include "platform/android/AndroidUIThread.h"
 
 namespace fmx {
 

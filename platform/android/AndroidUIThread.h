@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

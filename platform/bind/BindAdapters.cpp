@@ -1,9 +1,9 @@
 // The adapter base: current item, navigation, state and buffered editing.
 #include <algorithm>
 
-#include "bind/BindObjectScope.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,9 +1,9 @@
-#include "bind/BindComponents.h"
+#include "platform/bind/BindComponents.h"
 
 #include <algorithm>
 
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -4,8 +4,8 @@
 // derives from.
 #pragma once
 
-#include "bind/BindConverters.h"
-#include "rtl/Classes.h"
+#include "platform/bind/BindConverters.h"
+#include "platform/rtl/Classes.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
 // Exceptions and message texts of the binding framework.
 #pragma once
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

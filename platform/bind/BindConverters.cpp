@@ -1,10 +1,10 @@
-#include "bind/BindConverters.h"
+#include "platform/bind/BindConverters.h"
 
 #include <cmath>
 #include <map>
 
-#include "rtl/SysUtils.h"
-#include "rtl/Variants.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 
 namespace fmx {
 

@@ -3,8 +3,8 @@
 // and the registry of output converters that an application may add.
 #pragma once
 
-#include "bind/BindConsts.h"
-#include "rtl/TypInfo.h"
+#include "platform/bind/BindConsts.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace fmx {
 

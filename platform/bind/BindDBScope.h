@@ -2,8 +2,8 @@
 // the scope interfaces move and edit the data set.
 #pragma once
 
-#include "data/DB.h"
-#include "bind/BindComponents.h"
+#include "platform/data/DB.h"
+#include "platform/bind/BindComponents.h"
 
 namespace fmx {
 

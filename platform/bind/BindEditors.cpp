@@ -1,10 +1,10 @@
-#include "bind/BindEditors.h"
+#include "platform/bind/BindEditors.h"
 
 #include <algorithm>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Props.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Props.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -4,8 +4,8 @@
 // their common bases.
 #pragma once
 
-#include "bind/BindConsts.h"
-#include "rtl/Classes.h"
+#include "platform/bind/BindConsts.h"
+#include "platform/rtl/Classes.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
-#include "bind/BindLinkEngine.h"
+#include "platform/bind/BindLinkEngine.h"
 
-#include "rtl/Props.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/Props.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

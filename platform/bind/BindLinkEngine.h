@@ -3,8 +3,8 @@
 // the edit-link or control-value observer that the target reports to.
 #pragma once
 
-#include "bind/BindLinks.h"
-#include "rtl/Observers.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/rtl/Observers.h"
 
 namespace fmx {
 

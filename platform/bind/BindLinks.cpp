@@ -1,8 +1,8 @@
-#include "bind/BindLinks.h"
+#include "platform/bind/BindLinks.h"
 
-#include "bind/BindLinkEngine.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/bind/BindLinkEngine.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "bind/BindComponents.h"
-#include "rtl/ComponentRef.h"
-#include "bind/BindEditors.h"
+#include "platform/bind/BindComponents.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/bind/BindEditors.h"
 
 namespace fmx {
 

@@ -1,9 +1,9 @@
 // The list adapter (objects in a std::vector) and the generator adapter (generated rows).
 #include <algorithm>
 
-#include "bind/BindObjectScope.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

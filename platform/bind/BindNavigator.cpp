@@ -1,6 +1,6 @@
-#include "bind/BindNavigator.h"
+#include "platform/bind/BindNavigator.h"
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

@@ -3,7 +3,7 @@
 // source's active, editing and data changes through its own events.
 #pragma once
 
-#include "bind/BindComponents.h"
+#include "platform/bind/BindComponents.h"
 
 namespace fmx {
 

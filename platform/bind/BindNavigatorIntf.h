@@ -2,7 +2,7 @@
 // of one bind source lets the binding designer read and change that source through it.
 #pragma once
 
-#include "bind/BindComponents.h"
+#include "platform/bind/BindComponents.h"
 
 namespace fmx {
 

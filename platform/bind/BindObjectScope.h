@@ -7,10 +7,10 @@
 #include <map>
 #include <memory>
 
-#include "bind/BindComponents.h"
-#include "rtl/ComponentRef.h"
-#include "rtl/Props.h"
-#include "rtl/StringList.h"
+#include "platform/bind/BindComponents.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Props.h"
+#include "platform/rtl/StringList.h"
 
 namespace fmx {
 

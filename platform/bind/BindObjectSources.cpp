@@ -1,7 +1,7 @@
 // Object bind sources: the scope interfaces over an adapter.
-#include "bind/BindObjectScope.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,8 +1,8 @@
-#include "bind/BindUnit.h"
+#include "platform/bind/BindUnit.h"
 
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
-#include "bind/BindObjectScope.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/bind/BindObjectScope.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
 // Start-up of the binding framework: registers its components for form files.
 #pragma once
 
-#include "rtl/Units.h"
+#include "platform/rtl/Units.h"
 
 namespace fmx {
 

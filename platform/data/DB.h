@@ -7,8 +7,8 @@
 //   DbLinks.h    TDataSource, TDataLink, TFieldDataLink
 #pragma once
 
-#include "data/DbDataSet.h"
-#include "data/DbDefs.h"
-#include "data/DbFields.h"
-#include "data/DbLinks.h"
-#include "data/DbTypes.h"
+#include "platform/data/DbDataSet.h"
+#include "platform/data/DbDefs.h"
+#include "platform/data/DbFields.h"
+#include "platform/data/DbLinks.h"
+#include "platform/data/DbTypes.h"

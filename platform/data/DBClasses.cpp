@@ -1,7 +1,7 @@
 // Class information of the data set families and the registration of the data-access classes.
-#include "data/DBClasses.h"
+#include "platform/data/DBClasses.h"
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

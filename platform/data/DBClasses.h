@@ -5,9 +5,9 @@
 // properties by name works on them.
 #pragma once
 
-#include "data/FDDataSet.h"
-#include "data/MemDataSet.h"
-#include "rtl/StringList.h"
+#include "platform/data/FDDataSet.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/StringList.h"
 
 namespace fmx {
 

@@ -2,10 +2,10 @@
 // values of the current record buffer, calculated and lookup fields, controls.
 #include <algorithm>
 
-#include "data/DbInternal.h"
-#include "rtl/ClassReg.h"
-#include "rtl/StringList.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

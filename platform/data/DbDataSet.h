@@ -8,8 +8,8 @@
 // with the distance its own window moved.
 #pragma once
 
-#include "data/DbDefs.h"
-#include "data/DbFields.h"
+#include "platform/data/DbDefs.h"
+#include "platform/data/DbFields.h"
 
 namespace fmx {
 

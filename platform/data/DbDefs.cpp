@@ -1,7 +1,7 @@
 // Field and index definitions, parameters, the connection base class.
-#include "data/DbInternal.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
 // Data access: field definitions, index definitions and parameters.
 #pragma once
 
-#include "data/DbTypes.h"
+#include "platform/data/DbTypes.h"
 
 namespace fmx {
 

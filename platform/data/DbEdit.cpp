@@ -1,7 +1,7 @@
 // Editing in TDataSet: Edit, Insert, Append, Post, Cancel, Delete, with the window kept in place.
 #include <algorithm>
 
-#include "data/DbInternal.h"
+#include "platform/data/DbInternal.h"
 
 namespace fmx {
 

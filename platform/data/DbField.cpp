@@ -2,9 +2,9 @@
 // set's current record buffer, texts; TFields; the data layer's errors.
 #include <algorithm>
 
-#include "data/DbInternal.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -2,10 +2,10 @@
 // display and edit texts, range checks.
 #include <cmath>
 
-#include "data/DbInternal.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Streams.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
 // Data access: TField and its family by data type, and the list of a data set's fields.
 #pragma once
 
-#include "data/DbTypes.h"
+#include "platform/data/DbTypes.h"
 
 namespace fmx {
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/DbInternal.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
 // Shared helpers of the data-access units: value conversions and comparisons of stored values.
 #pragma once
 
-#include "data/DB.h"
+#include "platform/data/DB.h"
 
 namespace fmx::dbi {
 

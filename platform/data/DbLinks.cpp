@@ -2,8 +2,8 @@
 // through a link, and the one-field link.
 #include <algorithm>
 
-#include "data/DbInternal.h"
-#include "rtl/ClassReg.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

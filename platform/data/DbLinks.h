@@ -1,7 +1,7 @@
 // Data access: data sources and data links, through which controls follow a data set.
 #pragma once
 
-#include "data/DbDataSet.h"
+#include "platform/data/DbDataSet.h"
 
 namespace fmx {
 

@@ -1,8 +1,8 @@
 // Searching a data set: Locate and Lookup with keys over one or several fields, and bookmarks.
 #include <cstring>
 
-#include "data/DbInternal.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

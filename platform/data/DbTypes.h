@@ -6,8 +6,8 @@
 #include <deque>
 #include <variant>
 
-#include "rtl/Classes.h"
-#include "rtl/Variants.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Variants.h"
 
 namespace fmx {
 

@@ -1,8 +1,8 @@
 // Conversions and comparisons of stored field values.
 #include <cmath>
 
-#include "data/DbInternal.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx::dbi {
 

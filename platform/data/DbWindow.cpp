@@ -3,7 +3,7 @@
 // RecNo.
 #include <algorithm>
 
-#include "data/DbInternal.h"
+#include "platform/data/DbInternal.h"
 
 namespace fmx {
 

@@ -1,5 +1,5 @@
 // TFDConnection and TFDStatement over the SQLite C library.
-#include "data/FDConnection.h"
+#include "platform/data/FDConnection.h"
 
 #include <sqlite3.h>
 
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "data/DbInternal.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

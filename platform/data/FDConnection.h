@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "data/DB.h"
-#include "rtl/StringList.h"
+#include "platform/data/DB.h"
+#include "platform/rtl/StringList.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

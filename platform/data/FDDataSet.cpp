@@ -1,12 +1,12 @@
 // TFDRdbmsDataSet: the rows of a statement read in pages into the in-memory storage, edits posted
 // back through prepared statements on the key fields, each in a savepoint of its own.
-#include "data/FDDataSet.h"
+#include "platform/data/FDDataSet.h"
 
 #include <sqlite3.h>
 
-#include "data/DbInternal.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <memory>
 
-#include "data/FDConnection.h"
-#include "data/MemDataSet.h"
-#include "rtl/StringList.h"
+#include "platform/data/FDConnection.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/StringList.h"
 
 namespace fmx {
 

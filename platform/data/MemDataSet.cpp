@@ -1,12 +1,12 @@
 // TMemDataSet: records in memory, their physical order, and the visible order that the index
 // and the filter give.
-#include "data/MemDataSet.h"
+#include "platform/data/MemDataSet.h"
 
 #include <algorithm>
 
-#include "data/DbInternal.h"
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DbInternal.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -3,9 +3,9 @@
 // file. The records survive Close and Open; CreateDataSet starts empty, EmptyDataSet clears.
 #pragma once
 
-#include "data/DB.h"
-#include "data/RecordSequence.h"
-#include "data/RecordStore.h"
+#include "platform/data/DB.h"
+#include "platform/data/RecordSequence.h"
+#include "platform/data/RecordStore.h"
 
 namespace fmx {
 

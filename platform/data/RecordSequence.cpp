@@ -1,5 +1,5 @@
 // TRecordSequence: blocks of record identities with a Fenwick tree of their sizes.
-#include "data/RecordSequence.h"
+#include "platform/data/RecordSequence.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // TRecordStore: records as runs of typed values in one byte arena.
-#include "data/RecordStore.h"
+#include "platform/data/RecordStore.h"
 
 #include <bit>
 #include <cstring>
 
-#include "data/DbInternal.h"
+#include "platform/data/DbInternal.h"
 
 namespace fmx {
 

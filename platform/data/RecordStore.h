@@ -12,7 +12,7 @@
 #include <new>
 #include <type_traits>
 
-#include "data/DB.h"
+#include "platform/data/DB.h"
 
 namespace fmx {
 

@@ -14,8 +14,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "rtl/Classes.h"
-#include "rtl/Props.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Props.h"
 
 namespace fmx {
 

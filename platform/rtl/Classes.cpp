@@ -1,14 +1,14 @@
-#include "rtl/Classes.h"
+#include "platform/rtl/Classes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "rtl/ClassReg.h"
-#include "rtl/ComponentRef.h"
-#include "rtl/Guards.h"
-#include "rtl/Observers.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Guards.h"
+#include "platform/rtl/Observers.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-#include "rtl/TypInfo.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace fmx {
 

@@ -1,4 +1,4 @@
-#include "rtl/Clock.h"
+#include "platform/rtl/Clock.h"
 
 #include <chrono>
 #include <ctime>

@@ -2,7 +2,7 @@
 // and inertial movement. Real time by default; tests switch it to manual and advance it by hand.
 #pragma once
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

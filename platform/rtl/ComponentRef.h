@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <unordered_set>
 
-#include "rtl/Classes.h"
+#include "platform/rtl/Classes.h"
 
 namespace fmx {
 

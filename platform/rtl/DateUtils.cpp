@@ -1,4 +1,4 @@
-#include "rtl/DateUtils.h"
+#include "platform/rtl/DateUtils.h"
 
 #include <cmath>
 

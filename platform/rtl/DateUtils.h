@@ -2,7 +2,7 @@
 // the calendar of a month, comparisons by day.
 #pragma once
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,9 +1,9 @@
-#include "rtl/Encoding.h"
+#include "platform/rtl/Encoding.h"
 
 #include <algorithm>
 
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -3,7 +3,7 @@
 // instances made with GetEncoding belong to the caller.
 #pragma once
 
-#include "rtl/Object.h"
+#include "platform/rtl/Object.h"
 
 namespace fmx {
 

@@ -1,10 +1,10 @@
 // Component streaming hooks and the entry points that read and write form files.
-#include "rtl/Filer.h"
+#include "platform/rtl/Filer.h"
 
 #include <map>
 
-#include "rtl/FilerScanner.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/FilerScanner.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

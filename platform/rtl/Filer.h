@@ -17,10 +17,10 @@
 //   end
 #pragma once
 
-#include "rtl/ComponentRef.h"
-#include "rtl/Props.h"
-#include "rtl/Streams.h"
-#include "rtl/Variants.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Props.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Variants.h"
 
 namespace fmx {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "rtl/ClassReg.h"
-#include "rtl/ComponentRef.h"
-#include "rtl/Filer.h"
-#include "rtl/FilerScanner.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/FilerScanner.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,4 +1,4 @@
-#include "rtl/FilerScanner.h"
+#include "platform/rtl/FilerScanner.h"
 
 #include <charconv>
 

@@ -2,7 +2,7 @@
 // that restores a member on every way out of a nested read or write.
 #pragma once
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/FilerScanner.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/FilerScanner.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
 // The fixed default format settings and the settings of named locales from ICU's data. ICU's
 // date patterns are translated into the platform's format tokens: y -> yyyy, M -> M, E -> ddd,
 // EEEE -> dddd, H/h -> h, m -> n (minutes), a -> AMPM, quoted text kept.
-#include "rtl/FormatSettings.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <unicode/udat.h>
 #include <unicode/uloc.h>

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

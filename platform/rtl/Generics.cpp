@@ -1,6 +1,6 @@
-#include "rtl/Generics.h"
+#include "platform/rtl/Generics.h"
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

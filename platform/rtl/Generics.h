@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/Object.h"
+#include "platform/rtl/Object.h"
 
 namespace fmx {
 

@@ -1,4 +1,4 @@
-#include "rtl/IOUtils.h"
+#include "platform/rtl/IOUtils.h"
 
 #include <dirent.h>
 #include <stdlib.h>
@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "rtl/Streams.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

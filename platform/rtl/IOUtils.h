@@ -2,7 +2,7 @@
 // TDirectory. The documents folder is a setting that tests replace.
 #pragma once
 
-#include "rtl/Streams.h"
+#include "platform/rtl/Streams.h"
 
 namespace fmx {
 

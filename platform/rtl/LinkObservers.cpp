@@ -1,5 +1,5 @@
 // The static helpers through which controls talk to their observers.
-#include "rtl/Observers.h"
+#include "platform/rtl/Observers.h"
 
 namespace fmx {
 

@@ -1,10 +1,10 @@
-#include "rtl/Math.h"
+#include "platform/rtl/Math.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

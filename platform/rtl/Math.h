@@ -2,7 +2,7 @@
 // to even, SameValue compares within a relative tolerance.
 #pragma once
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

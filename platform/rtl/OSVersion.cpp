@@ -1,11 +1,11 @@
 // The operating system version and the system beep.
-#include "rtl/OSVersion.h"
+#include "platform/rtl/OSVersion.h"
 
 #include <sys/utsname.h>
 
 #include <cstdio>
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

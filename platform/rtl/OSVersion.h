@@ -2,7 +2,7 @@
 // ("Android 2.0 or later"). The real machine answers by default; tests set another one.
 #pragma once
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

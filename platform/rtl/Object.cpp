@@ -1,8 +1,8 @@
-#include "rtl/Object.h"
+#include "platform/rtl/Object.h"
 
 #include <mutex>
 
-#include "rtl/Props.h"
+#include "platform/rtl/Props.h"
 
 namespace fmx {
 

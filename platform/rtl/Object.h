@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

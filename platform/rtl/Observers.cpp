@@ -1,8 +1,8 @@
-#include "rtl/Observers.h"
+#include "platform/rtl/Observers.h"
 
 #include <algorithm>
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "rtl/Classes.h"   // TAlignment
-#include "rtl/SysUtils.h"  // TVarRec
+#include "platform/rtl/Classes.h"   // TAlignment
+#include "platform/rtl/SysUtils.h"  // TVarRec
 
 namespace fmx {
 

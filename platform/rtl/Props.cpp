@@ -1,8 +1,8 @@
-#include "rtl/Props.h"
+#include "platform/rtl/Props.h"
 
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
-#include "rtl/Variants.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 
 namespace fmx {
 

@@ -2,7 +2,7 @@
 // through TValue, with declared defaults and stored-when rules.
 #pragma once
 
-#include "rtl/TypInfo.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace fmx {
 

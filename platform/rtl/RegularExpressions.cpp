@@ -1,11 +1,11 @@
 // TRegEx over PCRE2's 16-bit library: patterns and texts stay UTF-16, so PCRE2's offsets are
 // the platform's positions minus one.
 #define PCRE2_CODE_UNIT_WIDTH 16
-#include "rtl/RegularExpressions.h"
+#include "platform/rtl/RegularExpressions.h"
 
 #include <pcre2.h>
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

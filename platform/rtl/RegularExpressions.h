@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

@@ -1,4 +1,4 @@
-#include "rtl/StrUtils.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // case the locale-aware way, the *Str routines compare exactly.
 #pragma once
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

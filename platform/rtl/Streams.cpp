@@ -1,4 +1,4 @@
-#include "rtl/Streams.h"
+#include "platform/rtl/Streams.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,8 +1,8 @@
 // Streams: the abstract TStream, the memory streams, file streams and string streams.
 #pragma once
 
-#include "rtl/Classes.h"
-#include "rtl/Encoding.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Encoding.h"
 
 namespace fmx {
 

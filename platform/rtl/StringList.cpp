@@ -1,9 +1,9 @@
-#include "rtl/StringList.h"
+#include "platform/rtl/StringList.h"
 
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/Streams.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -4,8 +4,8 @@
 // sorted.
 #pragma once
 
-#include "rtl/Classes.h"
-#include "rtl/Encoding.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Encoding.h"
 
 namespace fmx {
 

@@ -1,6 +1,6 @@
 // String and character routines: 1-based positions, trimming, ASCII case, and the locale-aware
 // case mapping and collation through ICU.
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>

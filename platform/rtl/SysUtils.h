@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "rtl/FormatSettings.h"
+#include "platform/rtl/FormatSettings.h"
 
 namespace fmx {
 

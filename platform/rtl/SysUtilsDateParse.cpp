@@ -1,7 +1,7 @@
 // Reading dates and times from text under the format settings: the order of the parts comes
 // from the short date format, two-digit years go through the century window, and times take
 // an AM/PM designator before or after the numbers.
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rtl/Clock.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

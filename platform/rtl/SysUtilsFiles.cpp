@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,5 +1,5 @@
 // Format: the platform's printf-like formatter over an array of typed arguments.
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 

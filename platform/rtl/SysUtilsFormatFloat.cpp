@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

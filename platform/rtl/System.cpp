@@ -1,4 +1,4 @@
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 #include <cmath>
 

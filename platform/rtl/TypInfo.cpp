@@ -1,10 +1,10 @@
-#include "rtl/TypInfo.h"
+#include "platform/rtl/TypInfo.h"
 
 #include <cmath>
 #include <mutex>
 
-#include "rtl/SysUtils.h"
-#include "rtl/Variants.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 
 namespace fmx {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <typeinfo>
 
-#include "rtl/Object.h"
+#include "platform/rtl/Object.h"
 
 namespace fmx {
 

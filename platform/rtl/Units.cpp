@@ -1,4 +1,4 @@
-#include "rtl/Units.h"
+#include "platform/rtl/Units.h"
 
 #include <algorithm>
 #include <exception>

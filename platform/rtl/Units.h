@@ -3,7 +3,7 @@
 // FinalizeUnits and start again.
 #pragma once
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

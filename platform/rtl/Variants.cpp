@@ -1,8 +1,8 @@
-#include "rtl/Variants.h"
+#include "platform/rtl/Variants.h"
 
 #include <cmath>
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "rtl/Object.h"
+#include "platform/rtl/Object.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
 // The grid controller: subscriptions to one bind source's changes, passed on as four events.
-#include "siblings/qvBindControls.h"
+#include "platform/siblings/qvBindControls.h"
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace qv {
 

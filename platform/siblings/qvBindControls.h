@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "bind/BindComponents.h"
+#include "platform/bind/BindComponents.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
 // The combo edit base and the plain combo edit.
-#include "siblings/qvComboEdit.h"
+#include "platform/siblings/qvComboEdit.h"
 
-#include "rtl/ClassReg.h"
-#include "ui/Platform.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/UIUnits.h"
 
 namespace qv {
 

@@ -3,9 +3,9 @@
 // platform's list picker.
 #pragma once
 
-#include "rtl/StringList.h"
-#include "siblings/qvEdit.h"
-#include "ui/Pickers.h"
+#include "platform/rtl/StringList.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/ui/Pickers.h"
 
 namespace qv {
 

@@ -1,20 +1,20 @@
 // The data grid: columns, life cycle, options, look, values and the column streaming of older
 // form files.
-#include "siblings/qvDataGrid.h"
+#include "platform/siblings/qvDataGrid.h"
 
 #include <algorithm>
 
 #include "export/qvExport.h"
-#include "bind/BindDBScope.h"
+#include "platform/bind/BindDBScope.h"
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/Math.h"
-#include "siblings/qvBindControls.h"
-#include "siblings/qvGridSelectColumns.h"
-#include "siblings/qvStr.h"
-#include "ui/UIUnits.h"
-#include "ui/TextLayout.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Math.h"
+#include "platform/siblings/qvBindControls.h"
+#include "platform/siblings/qvGridSelectColumns.h"
+#include "platform/siblings/qvStr.h"
+#include "platform/ui/UIUnits.h"
+#include "platform/ui/TextLayout.h"
 
 namespace qv {
 

@@ -11,11 +11,11 @@
 #pragma once
 
 #include "foundation/qvColumnTypes.h"
-#include "rtl/Units.h"
+#include "platform/rtl/Units.h"
 #include "scrollgrid/qvBaseGrid.h"
-#include "siblings/qvDataGridControls.h"
-#include "siblings/qvDataGridHelper.h"
-#include "siblings/qvGridColumnItem.h"
+#include "platform/siblings/qvDataGridControls.h"
+#include "platform/siblings/qvDataGridHelper.h"
+#include "platform/siblings/qvGridColumnItem.h"
 
 namespace qv {
 

@@ -1,12 +1,12 @@
-#include "siblings/qvDataGridControls.h"
+#include "platform/siblings/qvDataGridControls.h"
 
 #include "foundation/qvColumnTypes.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Props.h"
-#include "rtl/SysUtils.h"
-#include "siblings/qvGridColumnItem.h"
-#include "siblings/qvStr.h"
-#include "ui/TextLayout.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Props.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/siblings/qvGridColumnItem.h"
+#include "platform/siblings/qvStr.h"
+#include "platform/ui/TextLayout.h"
 
 namespace qv {
 

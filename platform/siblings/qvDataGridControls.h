@@ -4,12 +4,12 @@
 // control that lacks one of the part's properties simply does not receive that value.
 #pragma once
 
-#include "bind/BindComponents.h"
+#include "platform/bind/BindComponents.h"
 #include "foundation/qvTypes.h"
-#include "rtl/ComponentRef.h"
-#include "rtl/StringList.h"
-#include "ui/ExtCtrls.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace qv {
 

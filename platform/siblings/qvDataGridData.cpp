@@ -1,14 +1,14 @@
 // The data grid's rows: the data link, the record window on screen, moving the current record
 // (keys, mouse, wheel, the vertical bar) and the walk over all records.
-#include "siblings/qvDataGrid.h"
+#include "platform/siblings/qvDataGrid.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/qvCommon.h"
-#include "rtl/Math.h"
-#include "siblings/qvBindControls.h"
-#include "siblings/qvEdit.h"
+#include "platform/rtl/Math.h"
+#include "platform/siblings/qvBindControls.h"
+#include "platform/siblings/qvEdit.h"
 
 namespace qv {
 

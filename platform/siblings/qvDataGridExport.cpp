@@ -1,6 +1,6 @@
 // The data grid's export methods: they run the grid's export settings.
 #include "export/qvExport.h"
-#include "siblings/qvDataGrid.h"
+#include "platform/siblings/qvDataGrid.h"
 
 namespace qv {
 

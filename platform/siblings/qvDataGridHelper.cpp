@@ -1,9 +1,9 @@
-#include "siblings/qvDataGridHelper.h"
+#include "platform/siblings/qvDataGridHelper.h"
 
 #include <algorithm>
 
-#include "rtl/Classes.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace qv {
 

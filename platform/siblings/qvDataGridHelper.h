@@ -2,7 +2,7 @@
 // order so that finding a record is a binary search.
 #pragma once
 
-#include "data/DB.h"
+#include "platform/data/DB.h"
 
 namespace qv {
 

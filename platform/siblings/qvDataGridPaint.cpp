@@ -1,7 +1,7 @@
 // The data grid's painting: titles, the indicator column, the data cells with their colours and
 // fonts (and a custom-draw handler's), the current row or cell, and the grid lines. Only the rows
 // on screen are painted; each reads its record through the data link's window.
-#include "siblings/qvDataGrid.h"
+#include "platform/siblings/qvDataGrid.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 // The edit base: construction, text, keys, validation, the grid verdict, binding value and
 // class registration; and showing a validation error at its control.
-#include "siblings/qvEdit.h"
+#include "platform/siblings/qvEdit.h"
 
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
-#include "rtl/RegularExpressions.h"
-#include "rtl/Variants.h"
-#include "ui/Dialogs.h"
-#include "ui/Forms.h"
-#include "ui/TextLayout.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/RegularExpressions.h"
+#include "platform/rtl/Variants.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/UIUnits.h"
 
 namespace qv {
 

@@ -12,9 +12,9 @@
 #pragma once
 
 #include "foundation/qvTypes.h"
-#include "rtl/ComponentRef.h"
-#include "rtl/Observers.h"
-#include "ui/Edit.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Observers.h"
+#include "platform/ui/Edit.h"
 
 namespace qv {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "rtl/SysUtils.h"
-#include "siblings/qvEdit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/siblings/qvEdit.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
 // The edit base's look: style parts, per-control overrides of colours and font, the button
 // containers, and setting data of the applied style by path.
-#include "rtl/Props.h"
-#include "siblings/qvEdit.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
+#include "platform/rtl/Props.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
 
 namespace qv {
 

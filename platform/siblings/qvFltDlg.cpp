@@ -1,12 +1,12 @@
-#include "siblings/qvFltDlg.h"
+#include "platform/siblings/qvFltDlg.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Props.h"
-#include "rtl/StringList.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Props.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace qv {
 

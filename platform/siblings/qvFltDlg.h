@@ -10,10 +10,10 @@
 // LIKE wildcards escaped; what filter text cannot say exactly is filtered by predicate.
 #pragma once
 
-#include "data/DB.h"
-#include "rtl/ComponentRef.h"
-#include "rtl/Generics.h"
-#include "ui/FmxTypes.h"
+#include "platform/data/DB.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Generics.h"
+#include "platform/ui/FmxTypes.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
-#include "siblings/qvGridColumnItem.h"
+#include "platform/siblings/qvGridColumnItem.h"
 
-#include "rtl/ClassReg.h"
-#include "siblings/qvDataGridControls.h"
-#include "ui/UITypes.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/siblings/qvDataGridControls.h"
+#include "platform/ui/UITypes.h"
 
 namespace qv {
 

@@ -3,11 +3,11 @@
 // collections, whose items the owners then turn into their column components.
 #pragma once
 
-#include "bind/BindComponents.h"
+#include "platform/bind/BindComponents.h"
 #include "foundation/qvTypes.h"
-#include "rtl/Classes.h"
-#include "ui/Edit.h"
-#include "ui/Menus.h"
+#include "platform/rtl/Classes.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Menus.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
-#include "siblings/qvGridSelectColumns.h"
+#include "platform/siblings/qvGridSelectColumns.h"
 
-#include "rtl/ClassReg.h"
-#include "siblings/qvStr.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/siblings/qvStr.h"
 
 namespace qv {
 

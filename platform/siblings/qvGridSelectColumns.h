@@ -3,11 +3,11 @@
 // shows are listed checked and marked excluded, so that choosing them again adds nothing.
 #pragma once
 
-#include "bind/BindComponents.h"
-#include "rtl/StringList.h"
-#include "ui/Forms.h"
-#include "ui/ListBox.h"
-#include "ui/StdCtrls.h"
+#include "platform/bind/BindComponents.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace qv {
 

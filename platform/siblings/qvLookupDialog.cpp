@@ -1,8 +1,8 @@
-#include "siblings/qvLookupDialog.h"
+#include "platform/siblings/qvLookupDialog.h"
 
-#include "rtl/ClassReg.h"
-#include "ui/Layouts.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 

@@ -7,9 +7,9 @@
 // host interface IqvLookupDialogHost.
 #pragma once
 
-#include "siblings/qvDataGrid.h"
-#include "ui/Forms.h"
-#include "ui/StdCtrls.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace qv {
 

@@ -1,13 +1,13 @@
 // The memo edit: masks, transparency, binding value and class registration.
-#include "siblings/qvMemo.h"
+#include "platform/siblings/qvMemo.h"
 
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
-#include "rtl/RegularExpressions.h"
-#include "rtl/Variants.h"
-#include "siblings/qvEdit.h"
-#include "ui/Graphics.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/RegularExpressions.h"
+#include "platform/rtl/Variants.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/UIUnits.h"
 
 namespace qv {
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "foundation/qvTypes.h"
-#include "rtl/Observers.h"
-#include "ui/Memo.h"
+#include "platform/rtl/Observers.h"
+#include "platform/ui/Memo.h"
 
 namespace qv {
 

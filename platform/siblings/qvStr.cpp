@@ -1,4 +1,4 @@
-#include "siblings/qvStr.h"
+#include "platform/siblings/qvStr.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 // first character. Positions count from 1, as the runtime's Pos and Copy do.
 #pragma once
 
-#include "rtl/StringList.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace qv {
 

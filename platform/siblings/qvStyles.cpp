@@ -1,6 +1,6 @@
-#include "siblings/qvStyles.h"
+#include "platform/siblings/qvStyles.h"
 
-#include "ui/Styles.h"
+#include "platform/ui/Styles.h"
 
 namespace qv {
 

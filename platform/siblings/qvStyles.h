@@ -2,7 +2,7 @@
 // named part inside a style object.
 #pragma once
 
-#include "ui/Controls.h"
+#include "platform/ui/Controls.h"
 
 namespace qv {
 

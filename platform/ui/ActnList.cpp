@@ -1,9 +1,9 @@
-#include "ui/ActnList.h"
+#include "platform/ui/ActnList.h"
 
 #include <algorithm>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
 
 namespace fmx {
 

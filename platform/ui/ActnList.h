@@ -3,8 +3,8 @@
 // and the link passes each change on to its client where the client takes it from the action.
 #pragma once
 
-#include "rtl/Classes.h"
-#include "rtl/Units.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Units.h"
 
 namespace fmx {
 

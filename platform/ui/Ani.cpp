@@ -1,10 +1,10 @@
-#include "ui/Ani.h"
+#include "platform/ui/Ani.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

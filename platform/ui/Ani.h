@@ -3,10 +3,10 @@
 // Interpolation and AnimationType, on the platform clock's animation frames.
 #pragma once
 
-#include "rtl/Props.h"
-#include "ui/FmxTypes.h"
-#include "ui/Scheduler.h"
-#include "ui/UITypes.h"
+#include "platform/rtl/Props.h"
+#include "platform/ui/FmxTypes.h"
+#include "platform/ui/Scheduler.h"
+#include "platform/ui/UITypes.h"
 
 namespace fmx {
 

@@ -2,11 +2,11 @@
 // exception handling, the modal seam and the unit that creates both objects.
 #include <algorithm>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Clock.h"
-#include "ui/Dialogs.h"
-#include "ui/Forms.h"
-#include "ui/Scheduler.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Scheduler.h"
 
 namespace fmx {
 

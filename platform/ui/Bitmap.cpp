@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/Streams.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

@@ -1,15 +1,15 @@
-#include "ui/Calendar.h"
-#include "rtl/Guards.h"
+#include "platform/ui/Calendar.h"
+#include "platform/rtl/Guards.h"
 
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Clock.h"
-#include "rtl/FormatSettings.h"
-#include "ui/CalendarMath.h"
-#include "ui/Graphics.h"
-#include "ui/ListBox.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/ui/CalendarMath.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace fmx {
 

@@ -3,8 +3,8 @@
 // paints its own month.
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/Controls.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Controls.h"
 
 namespace fmx {
 

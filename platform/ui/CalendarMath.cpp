@@ -1,4 +1,4 @@
-#include "ui/CalendarMath.h"
+#include "platform/ui/CalendarMath.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // (0 = 30 Dec 1899), month grids that start on a chosen weekday, and ISO week numbers.
 #pragma once
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx::CalendarMath {
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "ui/CanvasCairo.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/CanvasCairo.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

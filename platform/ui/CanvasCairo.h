@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "ui/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

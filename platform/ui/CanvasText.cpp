@@ -1,6 +1,6 @@
 // Text on the canvas: drawing, measuring, through the text measurer.
-#include "ui/CanvasCairo.h"
-#include "ui/TextLayout.h"
+#include "platform/ui/CanvasCairo.h"
+#include "platform/ui/TextLayout.h"
 
 namespace fmx {
 

@@ -1,6 +1,6 @@
-#include "ui/Clipboard.h"
+#include "platform/ui/Clipboard.h"
 
-#include "ui/EditModel.h"
+#include "platform/ui/EditModel.h"
 
 namespace fmx {
 

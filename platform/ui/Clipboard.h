@@ -2,7 +2,7 @@
 // process-wide clipboard that the edits cut to and paste from stands in.
 #pragma once
 
-#include "ui/Platform.h"
+#include "platform/ui/Platform.h"
 
 namespace fmx {
 

@@ -1,8 +1,8 @@
 // The action side of TControl: the action link a control holds, and what the control takes from
 // its action.
-#include "ui/ActnList.h"
-#include "ui/Controls.h"
-#include "ui/StdCtrls.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace fmx {
 

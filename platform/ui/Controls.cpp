@@ -1,14 +1,14 @@
 // TControl: construction, published properties, geometry, state and coordinates.
-#include "ui/Controls.h"
-#include "rtl/Guards.h"
+#include "platform/ui/Controls.h"
+#include "platform/rtl/Guards.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
 
-#include "rtl/ClassReg.h"
-#include "ui/Forms.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Forms.h"
 
 namespace fmx {
 

@@ -7,9 +7,9 @@
 // invalidation), ControlsStyle.cpp (styled controls), ControlsText.cpp (text controls).
 #pragma once
 
-#include "rtl/ComponentRef.h"
-#include "ui/FmxTypes.h"
-#include "ui/UITypes.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/ui/FmxTypes.h"
+#include "platform/ui/UITypes.h"
 
 namespace fmx {
 

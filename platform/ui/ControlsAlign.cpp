@@ -2,7 +2,7 @@
 // scaled children follow the parent's change of size.
 #include <algorithm>
 
-#include "ui/Controls.h"
+#include "platform/ui/Controls.h"
 
 namespace fmx {
 

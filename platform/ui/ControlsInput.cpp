@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "ui/Controls.h"
-#include "ui/Forms.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
 
 namespace fmx {
 

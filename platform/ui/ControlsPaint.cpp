@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/Controls.h"
-#include "ui/Effects.h"
-#include "ui/Graphics.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Effects.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

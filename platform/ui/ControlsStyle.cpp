@@ -1,9 +1,9 @@
 // TStyledControl: style lookup (style book, then active style), application on first use and on
 // style change, parts by name, trigger animations.
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
-#include "ui/Controls.h"
-#include "ui/Styles.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Styles.h"
 
 namespace fmx {
 

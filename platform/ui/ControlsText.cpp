@@ -1,7 +1,7 @@
 // TTextControl: the text and its settings, merged with the style's "text" part.
-#include "rtl/ClassReg.h"
-#include "ui/Controls.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
 // The built-in default style: the styles and parts that the framework's controls and the
 // library's controls look up by name. A plain light look: white fields with grey frames, blue
 // selection.
-#include "ui/Styles.h"
+#include "platform/ui/Styles.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
-#include "ui/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
-#include "rtl/ClassReg.h"
-#include "ui/Platform.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Platform.h"
 
 namespace fmx {
 

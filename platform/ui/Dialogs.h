@@ -6,8 +6,8 @@
 
 #include <deque>
 
-#include "rtl/Object.h"
-#include "ui/UITypes.h"
+#include "platform/rtl/Object.h"
+#include "platform/ui/UITypes.h"
 
 namespace fmx {
 

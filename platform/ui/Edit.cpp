@@ -1,9 +1,9 @@
-#include "ui/Edit.h"
-#include "rtl/Guards.h"
+#include "platform/ui/Edit.h"
+#include "platform/rtl/Guards.h"
 
-#include "rtl/ClassReg.h"
-#include "rtl/Observers.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Observers.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

@@ -5,8 +5,8 @@
 // the text, buttons).
 #pragma once
 
-#include "ui/EditModel.h"
-#include "ui/StdCtrls.h"
+#include "platform/ui/EditModel.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace fmx {
 

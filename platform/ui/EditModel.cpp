@@ -1,7 +1,7 @@
-#include "ui/EditModel.h"
+#include "platform/ui/EditModel.h"
 
-#include "rtl/ClassReg.h"
-#include "rtl/Observers.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Observers.h"
 
 namespace fmx {
 

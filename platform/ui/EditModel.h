@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "rtl/Object.h"
-#include "rtl/TypInfo.h"
+#include "platform/rtl/Object.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace fmx {
 

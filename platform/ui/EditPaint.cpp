@@ -3,11 +3,11 @@
 // caret over whatever the style draws).
 #include <cmath>
 
-#include "rtl/Props.h"
-#include "ui/Edit.h"
-#include "ui/Graphics.h"
-#include "ui/Objects.h"
-#include "ui/TextLayout.h"
+#include "platform/rtl/Props.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/TextLayout.h"
 
 namespace fmx {
 

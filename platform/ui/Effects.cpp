@@ -1,12 +1,12 @@
-#include "ui/Effects.h"
+#include "platform/ui/Effects.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
-#include "ui/Ani.h"
-#include "ui/Controls.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Controls.h"
 
 namespace fmx {
 

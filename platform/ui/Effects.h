@@ -3,8 +3,8 @@
 // ProcessEffect draws the effect into that image under the control's pixels.
 #pragma once
 
-#include "ui/FmxTypes.h"
-#include "ui/Graphics.h"
+#include "platform/ui/FmxTypes.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

@@ -1,9 +1,9 @@
-#include "ui/ExtCtrls.h"
-#include "rtl/Guards.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/rtl/Guards.h"
 
-#include "rtl/ClassReg.h"
-#include "ui/Graphics.h"
-#include "ui/ObjectsExtra.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/ObjectsExtra.h"
 
 namespace fmx {
 

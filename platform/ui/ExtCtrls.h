@@ -2,10 +2,10 @@
 // control (a styled frame around a bitmap).
 #pragma once
 
-#include "rtl/StringList.h"
-#include "rtl/Units.h"
-#include "ui/Menus.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace fmx {
 

@@ -1,10 +1,10 @@
-#include "ui/FmxTypes.h"
+#include "platform/ui/FmxTypes.h"
 
 #include <algorithm>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -5,8 +5,8 @@
 // the root (IRoot) and the scene (IScene) that forms implement.
 #pragma once
 
-#include "rtl/Classes.h"
-#include "ui/Types.h"
+#include "platform/rtl/Classes.h"
+#include "platform/ui/Types.h"
 
 namespace fmx {
 

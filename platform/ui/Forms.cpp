@@ -1,13 +1,13 @@
 // Forms: life cycle, size and alignment, showing and closing, the scene (scale, invalidation,
 // style book, scrolling state) and painting into a bitmap.
-#include "ui/Forms.h"
+#include "platform/ui/Forms.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "ui/Graphics.h"
-#include "ui/Styles.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Styles.h"
 
 namespace fmx {
 

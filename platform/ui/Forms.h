@@ -7,8 +7,8 @@
 // (screen, application, modal seam).
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/Controls.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Controls.h"
 
 namespace fmx {
 

@@ -1,6 +1,6 @@
 // Forms: focus, tab order and the routing of mouse, keys and gestures to controls.
-#include "ui/Forms.h"
-#include "ui/Platform.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Platform.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
 // Brushes, gradients, strokes, fonts and text settings.
-#include "ui/Graphics.h"
+#include "platform/ui/Graphics.h"
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

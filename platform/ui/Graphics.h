@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "rtl/Classes.h"
-#include "rtl/Units.h"
-#include "ui/Types.h"
-#include "ui/UITypes.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Types.h"
+#include "platform/ui/UITypes.h"
 
 namespace fmx {
 

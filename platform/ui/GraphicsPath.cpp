@@ -1,9 +1,9 @@
 // Path data: figures of lines and cubic curves, and their text notation.
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "rtl/SysUtils.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

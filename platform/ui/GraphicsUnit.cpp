@@ -1,11 +1,11 @@
 // The start-up unit of graphics, time and services: registers the classes that form files
 // create (timers, animations, effects) and, at the end, drops the measuring canvas and puts the
 // platform services back to this platform's defaults.
-#include "rtl/Units.h"
-#include "ui/Ani.h"
-#include "ui/Effects.h"
-#include "ui/Platform.h"
-#include "ui/Timers.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Effects.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/Timers.h"
 
 namespace fmx {
 

@@ -1,8 +1,8 @@
-#include "ui/Header.h"
-#include "rtl/Guards.h"
+#include "platform/ui/Header.h"
+#include "platform/rtl/Guards.h"
 
-#include "rtl/ClassReg.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

@@ -2,8 +2,8 @@
 // user can widen or narrow by dragging an item's right edge.
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace fmx {
 

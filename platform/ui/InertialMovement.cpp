@@ -1,10 +1,10 @@
-#include "ui/InertialMovement.h"
+#include "platform/ui/InertialMovement.h"
 
 #include <cmath>
 #include <memory>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Clock.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Clock.h"
 
 namespace fmx {
 

@@ -4,8 +4,8 @@
 // glide is the same on every run in manual time. Tests may substitute the physics with a script.
 #pragma once
 
-#include "rtl/Classes.h"
-#include "ui/Scheduler.h"
+#include "platform/rtl/Classes.h"
+#include "platform/ui/Scheduler.h"
 
 namespace fmx {
 

@@ -1,6 +1,6 @@
-#include "ui/Layouts.h"
+#include "platform/ui/Layouts.h"
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

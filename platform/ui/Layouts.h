@@ -2,8 +2,8 @@
 // child of a scrolling or styled container) and TPanel (a styled box, "panelstyle").
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/Controls.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Controls.h"
 
 namespace fmx {
 

@@ -1,8 +1,8 @@
-#include "ui/ListBox.h"
+#include "platform/ui/ListBox.h"
 
-#include "rtl/ClassReg.h"
-#include "rtl/Observers.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Observers.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

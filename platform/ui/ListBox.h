@@ -2,9 +2,9 @@
 // keys to move the selection, optional check boxes, and Items as strings.
 #pragma once
 
-#include "rtl/StringList.h"
-#include "rtl/Units.h"
-#include "ui/ScrollBox.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/ScrollBox.h"
 
 namespace fmx {
 

@@ -1,12 +1,12 @@
-#include "ui/Memo.h"
+#include "platform/ui/Memo.h"
 
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Observers.h"
-#include "ui/Graphics.h"
-#include "ui/StdCtrls.h"
-#include "ui/TextLayout.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Observers.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/TextLayout.h"
 
 namespace fmx {
 

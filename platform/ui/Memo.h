@@ -2,9 +2,9 @@
 // caret positions as line and column, and a vertical scroll that keeps the caret in view.
 #pragma once
 
-#include "rtl/StringList.h"
-#include "rtl/Units.h"
-#include "ui/Edit.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Edit.h"
 
 namespace fmx {
 

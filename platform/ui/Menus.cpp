@@ -1,12 +1,12 @@
-#include "ui/Menus.h"
+#include "platform/ui/Menus.h"
 
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "ui/ActnList.h"
-#include "ui/Graphics.h"
-#include "ui/StdCtrls.h"
-#include "ui/TextLayout.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/TextLayout.h"
 
 namespace fmx {
 

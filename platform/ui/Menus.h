@@ -2,8 +2,8 @@
 // point; a click on an item (or Return) runs the item's click and closes the menu.
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/Forms.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Forms.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
-#include "ui/Objects.h"
+#include "platform/ui/Objects.h"
 
-#include "rtl/ClassReg.h"
-#include "ui/TextLayout.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/TextLayout.h"
 
 namespace fmx {
 

@@ -3,9 +3,9 @@
 // beside them in their own files.
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/Controls.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

@@ -1,8 +1,8 @@
-#include "ui/ObjectsExtra.h"
+#include "platform/ui/ObjectsExtra.h"
 
 #include <cmath>
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

@@ -2,8 +2,8 @@
 // region of another image's bitmap).
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/Objects.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Objects.h"
 
 namespace fmx {
 

@@ -1,8 +1,8 @@
-#include "ui/Pickers.h"
+#include "platform/ui/Pickers.h"
 
 #include <algorithm>
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

@@ -4,8 +4,8 @@
 // through Choose, as a person's tap would; tests drive them that way.
 #pragma once
 
-#include "rtl/Object.h"
-#include "ui/UITypes.h"
+#include "platform/rtl/Object.h"
+#include "platform/ui/UITypes.h"
 
 namespace fmx {
 

@@ -1,8 +1,8 @@
-#include "ui/Platform.h"
+#include "platform/ui/Platform.h"
 
-#include "rtl/ClassReg.h"
-#include "ui/Dialogs.h"
-#include "ui/Pickers.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Pickers.h"
 
 namespace fmx {
 

@@ -7,9 +7,9 @@
 
 #include <map>
 
-#include "rtl/Object.h"
-#include "ui/Types.h"
-#include "ui/UITypes.h"
+#include "platform/rtl/Object.h"
+#include "platform/ui/Types.h"
+#include "platform/ui/UITypes.h"
 
 namespace fmx {
 

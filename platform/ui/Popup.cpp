@@ -1,10 +1,10 @@
-#include "ui/Popup.h"
+#include "platform/ui/Popup.h"
 
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "ui/Graphics.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace fmx {
 

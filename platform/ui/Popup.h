@@ -2,8 +2,8 @@
 // Placement next to a target control or rectangle, until it is closed.
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/Forms.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Forms.h"
 
 namespace fmx {
 

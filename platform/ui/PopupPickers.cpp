@@ -1,7 +1,7 @@
 // The popup date picker: a popup with a calendar made on each show and released on hiding.
-#include "ui/PopupPickers.h"
+#include "platform/ui/PopupPickers.h"
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

@@ -5,9 +5,9 @@
 // Pickers.h stay the platform's default; a device or a test installs this service instead.
 #pragma once
 
-#include "ui/Calendar.h"
-#include "ui/Pickers.h"
-#include "ui/Popup.h"
+#include "platform/ui/Calendar.h"
+#include "platform/ui/Pickers.h"
+#include "platform/ui/Popup.h"
 
 namespace fmx {
 

@@ -1,4 +1,4 @@
-#include "ui/Scheduler.h"
+#include "platform/ui/Scheduler.h"
 
 #include <chrono>
 #include <map>

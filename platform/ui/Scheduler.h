@@ -4,8 +4,8 @@
 // RunFor run them on real time (the demo's loop).
 #pragma once
 
-#include "rtl/Clock.h"
-#include "rtl/System.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

@@ -1,9 +1,9 @@
-#include "ui/ScrollBox.h"
+#include "platform/ui/ScrollBox.h"
 
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Graphics.h"
 
 namespace fmx {
 

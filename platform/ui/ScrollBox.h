@@ -3,9 +3,9 @@
 // "hscrollbar", else bars of the box's own) and the style's "content" part as viewport.
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/Layouts.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace fmx {
 

@@ -1,18 +1,18 @@
 // The start-up unit of the concrete controls: uses each of their units, so that one entry in the
 // UI folder's unit list registers them all.
-#include "ui/ActnList.h"
-#include "ui/Calendar.h"
-#include "ui/Edit.h"
-#include "ui/ExtCtrls.h"
-#include "ui/Header.h"
-#include "ui/ListBox.h"
-#include "ui/Memo.h"
-#include "ui/Menus.h"
-#include "ui/ObjectsExtra.h"
-#include "ui/Popup.h"
-#include "ui/ScrollBox.h"
-#include "ui/StdCtrls.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Calendar.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Header.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/ObjectsExtra.h"
+#include "platform/ui/Popup.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UIUnits.h"
 
 namespace fmx {
 

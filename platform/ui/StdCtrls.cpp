@@ -1,14 +1,14 @@
-#include "ui/StdCtrls.h"
-#include "rtl/Guards.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/rtl/Guards.h"
 
 #include <cmath>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Clock.h"
-#include "ui/ActnList.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/TextLayout.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/TextLayout.h"
 
 namespace fmx {
 

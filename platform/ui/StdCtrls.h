@@ -6,9 +6,9 @@
 // switch), StdCtrlsScroll.cpp (scroll bar, track, thumb).
 #pragma once
 
-#include "rtl/Units.h"
-#include "ui/Controls.h"
-#include "ui/Scheduler.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Scheduler.h"
 
 namespace fmx {
 

@@ -1,11 +1,11 @@
 // The check box and the switch.
-#include "rtl/ClassReg.h"
-#include "rtl/Observers.h"
-#include "rtl/SysUtils.h"
-#include "ui/ActnList.h"
-#include "ui/Ani.h"
-#include "ui/Graphics.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Observers.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace fmx {
 

@@ -1,9 +1,9 @@
 // The scroll bar, its track and the track's thumb.
 #include <algorithm>
 
-#include "rtl/ClassReg.h"
-#include "ui/Graphics.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace fmx {
 

@@ -1,12 +1,12 @@
-#include "ui/Styles.h"
+#include "platform/ui/Styles.h"
 
 #include <map>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/SysUtils.h"
-#include "ui/Forms.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UIUnits.h"
 
 namespace fmx {
 

@@ -14,9 +14,9 @@
 //   end
 #pragma once
 
-#include "rtl/Streams.h"
-#include "rtl/Units.h"
-#include "ui/Layouts.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Units.h"
+#include "platform/ui/Layouts.h"
 
 namespace fmx {
 

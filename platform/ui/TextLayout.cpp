@@ -1,4 +1,4 @@
-#include "ui/TextLayout.h"
+#include "platform/ui/TextLayout.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

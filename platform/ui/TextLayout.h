@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "ui/Graphics.h"
+#include "platform/ui/Graphics.h"
 
 typedef struct _cairo cairo_t;
 

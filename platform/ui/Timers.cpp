@@ -1,6 +1,6 @@
-#include "ui/Timers.h"
+#include "platform/ui/Timers.h"
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace fmx {
 

@@ -2,8 +2,8 @@
 // clock's scheduler.
 #pragma once
 
-#include "ui/FmxTypes.h"
-#include "ui/Scheduler.h"
+#include "platform/ui/FmxTypes.h"
+#include "platform/ui/Scheduler.h"
 
 namespace fmx {
 

@@ -1,4 +1,4 @@
-#include "ui/Types.h"
+#include "platform/ui/Types.h"
 
 namespace fmx {
 

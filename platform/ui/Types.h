@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fmx {
 

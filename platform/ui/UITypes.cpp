@@ -1,8 +1,8 @@
-#include "ui/UITypes.h"
+#include "platform/ui/UITypes.h"
 
 #include <cmath>
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

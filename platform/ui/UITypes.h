@@ -3,7 +3,7 @@
 // message-dialog kinds and buttons.
 #pragma once
 
-#include "rtl/TypInfo.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace fmx {
 

@@ -1,7 +1,7 @@
-#include "ui/UIUnits.h"
+#include "platform/ui/UIUnits.h"
 
-#include "rtl/ClassReg.h"
-#include "ui/Controls.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Controls.h"
 
 namespace fmx {
 

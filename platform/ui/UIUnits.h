@@ -5,7 +5,7 @@
 // Adding a unit: declare its accessor below and add it to the uses list in UIUnits.cpp.
 #pragma once
 
-#include "rtl/Units.h"
+#include "platform/rtl/Units.h"
 
 namespace fmx {
 

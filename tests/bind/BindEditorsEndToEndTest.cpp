@@ -5,20 +5,20 @@
 
 #include <memory>
 
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
 #include "bind/qvBindEditors.h"
 #include "checkbox/qvCheckbox.h"
-#include "data/MemDataSet.h"
+#include "platform/data/MemDataSet.h"
 #include "datetime/qvDateTimePicker.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "platform/ui/CtlTestUtil.h"
-#include "rtl/DateUtils.h"
-#include "rtl/FormatSettings.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
 #include "search/qvSearchBox.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/Edit.h"
-#include "ui/Platform.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Platform.h"
 
 namespace bindtest {
 

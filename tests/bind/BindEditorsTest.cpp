@@ -6,12 +6,12 @@
 
 #include "bind/qvBindEditors.h"
 #include "platform/ui/CtlTestUtil.h"
-#include "rtl/ClassReg.h"
-#include "rtl/ComponentRef.h"
-#include "rtl/Props.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Props.h"
 #include "search/qvSearchBox.h"
-#include "siblings/qvDataGrid.h"
-#include "siblings/qvEdit.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/siblings/qvEdit.h"
 
 namespace bindtest {
 

@@ -2,9 +2,9 @@
 // test of this program; a test that shuts the units down starts them again before it ends.
 #include <gtest/gtest.h>
 
-#include "bind/BindUnit.h"
+#include "platform/bind/BindUnit.h"
 #include "bind/qvBindEditors.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/UIUnits.h"
 
 namespace {
 class TBindEditorsEnvironment : public ::testing::Environment {

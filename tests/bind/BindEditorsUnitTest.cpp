@@ -5,16 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "bind/BindUnit.h"
+#include "platform/bind/BindUnit.h"
 #include "bind/qvBindEditors.h"
 #include "checkbox/qvCheckbox.h"
 #include "datetime/qvDateTimePicker.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "search/qvSearchBox.h"
-#include "siblings/qvComboEdit.h"
-#include "siblings/qvDataGridControls.h"
-#include "siblings/qvEdit.h"
-#include "ui/UIUnits.h"
+#include "platform/siblings/qvComboEdit.h"
+#include "platform/siblings/qvDataGridControls.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/ui/UIUnits.h"
 
 namespace bindtest {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "CheckboxTest.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
 #include "bind/qvBindEditors.h"
-#include "data/MemDataSet.h"
+#include "platform/data/MemDataSet.h"
 
 namespace checkboxtest {
 

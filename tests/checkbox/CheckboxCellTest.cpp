@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "CheckboxTest.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/Layouts.h"
-#include "ui/Objects.h"
-#include "ui/Styles.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/Styles.h"
 
 namespace checkboxtest {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CheckboxTest.h"
-#include "ui/Styles.h"
+#include "platform/ui/Styles.h"
 
 namespace checkboxtest {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CheckboxTest.h"
-#include "ui/ActnList.h"
+#include "platform/ui/ActnList.h"
 
 namespace checkboxtest {
 

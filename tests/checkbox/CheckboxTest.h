@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "checkbox/qvCheckbox.h"
-#include "rtl/Observers.h"
-#include "ui/Forms.h"
+#include "platform/rtl/Observers.h"
+#include "platform/ui/Forms.h"
 
 namespace checkboxtest {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "CheckboxTest.h"
-#include "bind/BindUnit.h"
-#include "rtl/ClassReg.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/UIUnits.h"
+#include "platform/bind/BindUnit.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/UIUnits.h"
 
 namespace checkboxtest {
 QV_REGISTER_CLASS_NOPROPS(TProbeCheckbox)

@@ -1,11 +1,11 @@
 // The date/time edit's value exchange: Data, BindValue, the class conversions, reporting to the
 // edit link, and date and date-time edits bound to an in-memory data set end to end.
 #include "DateTimeTestUtil.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
 #include "bind/qvBindEditors.h"
-#include "data/MemDataSet.h"
-#include "rtl/Variants.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/Variants.h"
 
 using namespace fmx;
 using namespace qv;

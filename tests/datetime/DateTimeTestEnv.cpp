@@ -4,7 +4,7 @@
 
 #include "datetime/qvDateTimePicker.h"
 #include "foundation/qvCommon.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/UIUnits.h"
 
 namespace {
 class TDateTimeEnvironment : public ::testing::Environment {

@@ -10,10 +10,10 @@
 
 #include "datetime/qvDateTimePicker.h"
 #include "platform/ui/CtlTestUtil.h"
-#include "rtl/Clock.h"
-#include "rtl/FormatSettings.h"
-#include "rtl/Observers.h"
-#include "ui/Forms.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Observers.h"
+#include "platform/ui/Forms.h"
 
 namespace dttest {
 

@@ -2,14 +2,14 @@
 // grid cell leaves to the edit, a tap taking the value typed digits composed, and keys on an
 // edit bound to an in-memory data set.
 #include "DateTimeTestUtil.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
 #include "bind/qvBindEditors.h"
-#include "data/MemDataSet.h"
+#include "platform/data/MemDataSet.h"
 #include "foundation/qvSystem.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Variants.h"
-#include "ui/Platform.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Variants.h"
+#include "platform/ui/Platform.h"
 
 using namespace fmx;
 using namespace qv;

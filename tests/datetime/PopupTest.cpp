@@ -2,11 +2,11 @@
 // calendar while it is open, Return and a tapped day taking the date, Escape restoring it; and the
 // calendar whose month and year boxes change its date.
 #include "DateTimeTestUtil.h"
-#include "ui/ExtCtrls.h"
-#include "ui/ListBox.h"
-#include "ui/Platform.h"
-#include "ui/PopupPickers.h"
-#include "ui/Styles.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/PopupPickers.h"
+#include "platform/ui/Styles.h"
 #include "foundation/qvSystem.h"
 
 using namespace fmx;

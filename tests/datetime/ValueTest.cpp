@@ -4,8 +4,8 @@
 #include "DateTimeTestUtil.h"
 #include "foundation/qvSystem.h"
 #include "manager/qvManager.h"
-#include "rtl/Filer.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 using namespace qv;

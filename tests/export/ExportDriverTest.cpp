@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "ExportTest.h"
-#include "rtl/Filer.h"
-#include "rtl/Props.h"
-#include "siblings/qvStr.h"
-#include "ui/Clipboard.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Props.h"
+#include "platform/siblings/qvStr.h"
+#include "platform/ui/Clipboard.h"
 
 using namespace exporttest;
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "rtl/IOUtils.h"
-#include "siblings/qvStr.h"
-#include "ui/Clipboard.h"
+#include "platform/rtl/IOUtils.h"
+#include "platform/siblings/qvStr.h"
+#include "platform/ui/Clipboard.h"
 
 using namespace fmx;
 using namespace qv;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "bind/BindDBScope.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/data/MemDataSet.h"
 #include "export/qvExport.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/Forms.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Forms.h"
 
 namespace exporttest {
 

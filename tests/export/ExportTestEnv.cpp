@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "ExportTest.h"
-#include "bind/BindUnit.h"
+#include "platform/bind/BindUnit.h"
 #include "checkbox/qvCheckbox.h"
 #include "foundation/qvCommon.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/UIUnits.h"
 
 namespace {
 class TExportEnvironment : public ::testing::Environment {

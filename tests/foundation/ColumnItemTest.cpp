@@ -3,16 +3,16 @@
 // and adapter members, copying, reference clearing, and choosing lookup columns in the column
 // selection form.
 #include "FoundationTest.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindObjectScope.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/data/MemDataSet.h"
 #include "foundation/qvColumnTypes.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "siblings/qvDataGridControls.h"
-#include "siblings/qvGridColumnItem.h"
-#include "siblings/qvGridSelectColumns.h"
-#include "ui/Forms.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/siblings/qvDataGridControls.h"
+#include "platform/siblings/qvGridColumnItem.h"
+#include "platform/siblings/qvGridSelectColumns.h"
+#include "platform/ui/Forms.h"
 
 using namespace fmx;
 using namespace foundationtest;

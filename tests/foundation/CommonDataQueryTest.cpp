@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "FoundationTest.h"
-#include "data/FDDataSet.h"
+#include "platform/data/FDDataSet.h"
 #include "foundation/qvCommon.h"
 #include "manager/qvManager.h"
-#include "rtl/StringList.h"
+#include "platform/rtl/StringList.h"
 
 using namespace fmx;
 using namespace qv;

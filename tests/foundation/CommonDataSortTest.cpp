@@ -2,11 +2,11 @@
 // the active index, index field names of ADO data sets, and sorting by a field on the data set
 // families, with the refresh of the layout grids that show the data set.
 #include "FoundationTest.h"
-#include "data/DBClasses.h"
+#include "platform/data/DBClasses.h"
 #include "foundation/qvCommon.h"
 #include "manager/qvManager.h"
-#include "rtl/ClassReg.h"
-#include "rtl/StringList.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/StringList.h"
 
 using namespace fmx;
 using namespace qv;

@@ -1,9 +1,9 @@
 // The data-set routines of the common unit that reach properties by name, position lookup data
 // sets, and read SQL words.
 #include "FoundationTest.h"
-#include "data/DBClasses.h"
+#include "platform/data/DBClasses.h"
 #include "foundation/qvCommon.h"
-#include "rtl/StringList.h"
+#include "platform/rtl/StringList.h"
 
 using namespace fmx;
 using namespace qv;

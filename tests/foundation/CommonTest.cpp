@@ -4,11 +4,11 @@
 
 #include "FoundationTest.h"
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
-#include "ui/Edit.h"
-#include "ui/Layouts.h"
-#include "ui/Memo.h"
-#include "ui/Platform.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Platform.h"
 
 using namespace fmx;
 using namespace foundationtest;

@@ -4,14 +4,14 @@
 #include <unistd.h>
 
 #include "FoundationTest.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/data/MemDataSet.h"
 #include "foundation/qvCommon.h"
-#include "rtl/IOUtils.h"
-#include "rtl/RegularExpressions.h"
-#include "ui/Edit.h"
-#include "ui/Layouts.h"
+#include "platform/rtl/IOUtils.h"
+#include "platform/rtl/RegularExpressions.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Layouts.h"
 
 using namespace fmx;
 using namespace foundationtest;

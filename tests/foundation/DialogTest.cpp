@@ -1,11 +1,11 @@
 // The dialog base: a concrete dialog is created by class name from a form file and run through
 // the base class; the base itself answers neither operation.
 #include "FoundationTest.h"
-#include "data/MemDataSet.h"
+#include "platform/data/MemDataSet.h"
 #include "foundation/qvDialog.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "ui/Forms.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Forms.h"
 
 using namespace fmx;
 using namespace foundationtest;

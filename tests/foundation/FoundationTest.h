@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "rtl/Clock.h"
-#include "rtl/Object.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Object.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace foundationtest {
 

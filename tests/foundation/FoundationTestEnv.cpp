@@ -3,7 +3,7 @@
 
 #include "foundation/qvCommon.h"
 #include "foundation/qvDialog.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/UIUnits.h"
 
 namespace {
 class TFoundationEnvironment : public ::testing::Environment {

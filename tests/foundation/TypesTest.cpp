@@ -6,8 +6,8 @@
 
 #include "FoundationTest.h"
 #include "foundation/qvTypes.h"
-#include "rtl/Filer.h"
-#include "ui/Layouts.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Layouts.h"
 
 using namespace fmx;
 using namespace foundationtest;

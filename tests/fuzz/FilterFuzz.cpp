@@ -1,7 +1,7 @@
 // Filter expressions and index field names over a small in-memory data set: a text either
 // filters or sorts the records, or raises the platform's error.
 #include "FuzzCommon.h"
-#include "data/MemDataSet.h"
+#include "platform/data/MemDataSet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 1) return 0;

@@ -1,8 +1,8 @@
 // Form files: any text read as a form (the UI classes registered) either gives a tree that can
 // be written, read again and freed, or raises the platform's error.
 #include "FuzzCommon.h"
-#include "rtl/Filer.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/UIUnits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool Ready = (fmx::InitializeUnit(fmx::Unit_UI()), true);

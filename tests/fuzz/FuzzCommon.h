@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rtl/System.h"
+#include "platform/rtl/System.h"
 
 namespace fuzz {
 

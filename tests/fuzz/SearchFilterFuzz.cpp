@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "FuzzCommon.h"
-#include "data/MemDataSet.h"
-#include "rtl/SysUtils.h"
-#include "siblings/qvFltDlg.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/siblings/qvFltDlg.h"
 
 namespace {
 

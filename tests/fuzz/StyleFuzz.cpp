@@ -1,7 +1,7 @@
 // Styles: any text loaded into a style book either loads or raises the platform's error.
 #include "FuzzCommon.h"
-#include "ui/Styles.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/UIUnits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool Ready = (fmx::InitializeUnit(fmx::Unit_UI()), true);

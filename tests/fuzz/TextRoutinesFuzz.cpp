@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "FuzzCommon.h"
-#include "rtl/RegularExpressions.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/RegularExpressions.h"
+#include "platform/rtl/SysUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 1) return 0;

@@ -3,8 +3,8 @@
 // against an in-memory data set and an object bind source.
 #include "LayoutGridTest.h"
 #include "manager/qvManager.h"
-#include "siblings/qvBindControls.h"
-#include "ui/Styles.h"
+#include "platform/siblings/qvBindControls.h"
+#include "platform/ui/Styles.h"
 
 using namespace fmx;
 using namespace qv;

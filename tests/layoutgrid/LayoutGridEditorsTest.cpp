@@ -5,12 +5,12 @@
 #include <map>
 
 #include "LayoutGridTest.h"
-#include "bind/BindLinks.h"
+#include "platform/bind/BindLinks.h"
 #include "bind/qvBindEditors.h"
 #include "lookup/qvLookupComboEdit.h"
-#include "siblings/qvEdit.h"
-#include "siblings/qvMemo.h"
-#include "ui/Styles.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/siblings/qvMemo.h"
+#include "platform/ui/Styles.h"
 
 using namespace fmx;
 using namespace qv;

@@ -3,12 +3,12 @@
 // turns into a drag, record scrolling by image shifts, the drag's records and pixel offset with
 // the elastic stretch at the first record, and the pan gesture's direction.
 #include "LayoutGridInputTest.h"
-#include "rtl/ClassReg.h"
-#include "ui/Dialogs.h"
-#include "ui/Edit.h"
-#include "ui/InertialMovement.h"
-#include "ui/Platform.h"
-#include "ui/Scheduler.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/InertialMovement.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/Scheduler.h"
 
 using namespace fmx;
 using namespace qv;

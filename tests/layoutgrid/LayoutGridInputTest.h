@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "LayoutGridTest.h"
-#include "ui/Dialogs.h"
-#include "ui/InertialMovement.h"
-#include "ui/Platform.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/InertialMovement.h"
+#include "platform/ui/Platform.h"
 
 namespace layoutgridtest {
 

@@ -1,9 +1,9 @@
 // The grid's model: what a new grid holds, the clamps and side effects of its setters, its
 // sub-objects, the record panel, the design-time drop rule and form files.
 #include "LayoutGridTest.h"
-#include "rtl/Filer.h"
-#include "ui/Edit.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace qv;

@@ -6,13 +6,13 @@
 #include <map>
 
 #include "LayoutGridTest.h"
-#include "bind/BindLinks.h"
-#include "ui/Edit.h"
-#include "ui/Graphics.h"
-#include "ui/StdCtrls.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Math.h"
-#include "ui/ObjectsExtra.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Math.h"
+#include "platform/ui/ObjectsExtra.h"
 
 using namespace fmx;
 using namespace qv;

@@ -6,10 +6,10 @@
 #include <map>
 
 #include "LayoutGridInputTest.h"
-#include "bind/BindLinks.h"
+#include "platform/bind/BindLinks.h"
 #include "manager/qvManager.h"
-#include "siblings/qvEdit.h"
-#include "ui/StdCtrls.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace qv;

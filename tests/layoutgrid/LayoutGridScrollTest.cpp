@@ -3,8 +3,8 @@
 // the three movers keep the active record where the keys and touch expect it, at the ends of the
 // data set and with an object bind source too.
 #include "LayoutGridInputTest.h"
-#include "bind/BindObjectScope.h"
-#include "ui/StdCtrls.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace qv;

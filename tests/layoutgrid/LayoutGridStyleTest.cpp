@@ -6,13 +6,13 @@
 
 #include "LayoutGridTest.h"
 #include "foundation/qvCommon.h"
-#include "ui/Ani.h"
-#include "ui/Edit.h"
-#include "ui/Effects.h"
-#include "ui/Objects.h"
-#include "ui/ObjectsExtra.h"
-#include "ui/StdCtrls.h"
-#include "ui/Styles.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Effects.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/ObjectsExtra.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Styles.h"
 
 using namespace fmx;
 using namespace qv;

@@ -3,9 +3,9 @@
 // click, editors that take typed input only the focus); a tap on a cell past the last record
 // does nothing; Tab walks the panel's controls and crosses to the next or prior record.
 #include "LayoutGridInputTest.h"
-#include "siblings/qvEdit.h"
-#include "ui/Edit.h"
-#include "ui/StdCtrls.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace qv;

@@ -7,13 +7,13 @@
 
 #include <vector>
 
-#include "bind/BindDBScope.h"
-#include "bind/BindObjectScope.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/data/MemDataSet.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "rtl/Clock.h"
-#include "rtl/SysUtils.h"
-#include "ui/Forms.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
 
 namespace layoutgridtest {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "LayoutGridTest.h"
-#include "bind/BindUnit.h"
-#include "rtl/ClassReg.h"
-#include "ui/UIUnits.h"
+#include "platform/bind/BindUnit.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/UIUnits.h"
 
 namespace layoutgridtest {
 QV_REGISTER_CLASS_NOPROPS(TProbeGrid)

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "LayoutGridInputTest.h"
-#include "bind/BindObjectScope.h"
-#include "rtl/ClassReg.h"
-#include "ui/StdCtrls.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace qv;

@@ -1,9 +1,9 @@
 // A lookup combo on a form, bound to the key field of an orders data set through the binding
 // framework's "LookupValue" member: typing, the drop-down, Escape, and leaving.
 #include "LookupTestUtil.h"
-#include "bind/BindLinks.h"
+#include "platform/bind/BindLinks.h"
 #include "bind/qvBindEditors.h"
-#include "ui/Edit.h"
+#include "platform/ui/Edit.h"
 
 using namespace fmx;
 using namespace qv;

@@ -1,8 +1,8 @@
 // The lookup combo's keys: type-ahead and its selection, Backspace and Delete by style and
 // AllowClear, Escape, F4, Enter, the navigation keys, the wheel, and the answers to a grid.
 #include "LookupTestUtil.h"
-#include "bind/BindObjectScope.h"
-#include "rtl/SysUtils.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 using namespace qv;

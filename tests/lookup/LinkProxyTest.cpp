@@ -4,7 +4,7 @@
 
 #include "LookupTestUtil.h"
 #include "lookup/qvLinkProxy.h"
-#include "ui/Edit.h"
+#include "platform/ui/Edit.h"
 
 using namespace fmx;
 using namespace qv;

@@ -4,7 +4,7 @@
 
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/UIUnits.h"
 
 namespace {
 class TLookupEnvironment : public ::testing::Environment {

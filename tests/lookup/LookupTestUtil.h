@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "bind/BindDBScope.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/data/MemDataSet.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "platform/ui/CtlTestUtil.h"
-#include "rtl/Observers.h"
-#include "ui/Dialogs.h"
-#include "ui/Forms.h"
-#include "ui/Platform.h"
+#include "platform/rtl/Observers.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Platform.h"
 
 namespace lktest {
 

@@ -1,10 +1,10 @@
 // The lookup value in both modes: the shown text, the lookup data set's position, the display
 // text, clearing, preparing and positioning, items, and form files.
 #include "LookupTestUtil.h"
-#include "bind/BindObjectScope.h"
-#include "rtl/Filer.h"
-#include "rtl/StringList.h"
-#include "rtl/SysUtils.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 using namespace qv;

@@ -2,9 +2,9 @@
 // inert component without it, showing, changing the texts and hiding on the Android
 // user-interface thread, managed dialogs on Android 2.3, and freeing while shown.
 #include "ManagerTestUtil.h"
-#include "rtl/Filer.h"
-#include "ui/Forms.h"
-#include "ui/Platform.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Platform.h"
 
 using namespace fmx;
 using namespace qv;

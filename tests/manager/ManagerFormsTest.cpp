@@ -2,13 +2,13 @@
 // a form on a touch device, and switching a form's style book.
 #include "ManagerTestUtil.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "data/MemDataSet.h"
-#include "rtl/ClassReg.h"
-#include "ui/Edit.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
-#include "ui/Platform.h"
-#include "ui/Styles.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/Styles.h"
 
 using namespace fmx;
 using namespace qv;

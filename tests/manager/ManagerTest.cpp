@@ -2,15 +2,15 @@
 // disconnecting (one form, two managers), validation errors and feedback, the references of
 // the invalid-value effect, and the exception handler.
 #include "ManagerTestUtil.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindLinks.h"
-#include "data/MemDataSet.h"
-#include "rtl/Filer.h"
-#include "ui/Ani.h"
-#include "ui/Edit.h"
-#include "ui/Effects.h"
-#include "ui/Forms.h"
-#include "ui/Layouts.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Effects.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Layouts.h"
 
 using namespace fmx;
 using namespace qv;

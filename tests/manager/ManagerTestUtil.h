@@ -10,13 +10,13 @@
 
 #include <filesystem>
 
-#include "android/AndroidApi.h"
+#include "platform/android/AndroidApi.h"
 #include "manager/qvActivityDialog.h"
 #include "manager/qvManager.h"
-#include "rtl/OSVersion.h"
-#include "rtl/SysUtils.h"
-#include "ui/Dialogs.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/OSVersion.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/UIUnits.h"
 
 namespace managertest {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "ManagerTestUtil.h"
-#include "ui/Forms.h"
+#include "platform/ui/Forms.h"
 
 using namespace fmx;
 using namespace qv;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "PickersTest.h"
-#include "rtl/DateUtils.h"
-#include "rtl/SysUtils.h"
-#include "ui/Platform.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Platform.h"
 
 namespace pickertest {
 

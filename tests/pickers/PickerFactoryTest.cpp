@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "PickersTest.h"
-#include "rtl/ClassReg.h"
-#include "ui/Platform.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/UIUnits.h"
 
 namespace pickertest {
 

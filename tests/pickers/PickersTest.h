@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "pickers/qvPickersDefault.h"
-#include "rtl/StringList.h"
-#include "ui/Edit.h"
-#include "ui/Forms.h"
-#include "ui/Styles.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Styles.h"
 
 namespace pickertest {
 

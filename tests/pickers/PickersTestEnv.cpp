@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pickers/qvPickers.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/UIUnits.h"
 
 namespace {
 class TPickersEnvironment : public ::testing::Environment {

@@ -1,8 +1,8 @@
 // Editor generation, preparation and binding, end to end on the in-memory data set.
 #include "RecPanelTest.h"
-#include "siblings/qvComboEdit.h"
-#include "siblings/qvDataGridControls.h"
-#include "ui/Dialogs.h"
+#include "platform/siblings/qvComboEdit.h"
+#include "platform/siblings/qvDataGridControls.h"
+#include "platform/ui/Dialogs.h"
 
 using namespace fmx;
 using namespace qv;

@@ -1,11 +1,11 @@
 // Items from the data (AddAllFields), from the column selection form, and from form files, old
 // ("StreamColumns") and new (items as the panel's children).
 #include "RecPanelTest.h"
-#include "rtl/Filer.h"
-#include "rtl/Math.h"
-#include "siblings/qvGridColumnItem.h"
-#include "siblings/qvGridSelectColumns.h"
-#include "ui/Forms.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Math.h"
+#include "platform/siblings/qvGridColumnItem.h"
+#include "platform/siblings/qvGridSelectColumns.h"
+#include "platform/ui/Forms.h"
 
 using namespace fmx;
 using namespace qv;

@@ -2,9 +2,9 @@
 // filled from the fields and bound, a record move is shown and a resize lays the panel out again.
 #include "RecPanelTest.h"
 #include "foundation/qvCommon.h"
-#include "bind/BindObjectScope.h"
-#include "rtl/Filer.h"
-#include "ui/Forms.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Forms.h"
 
 using namespace fmx;
 using namespace qv;

@@ -1,9 +1,9 @@
 // Items, the item list and the panel's settings: defaults and setters, ownership, update
 // nesting, list operations during destruction, renaming, and removal of components.
 #include "RecPanelTest.h"
-#include "bind/BindObjectScope.h"
+#include "platform/bind/BindObjectScope.h"
 #include "foundation/qvCommon.h"
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 using namespace fmx;
 using namespace qv;

@@ -1,7 +1,7 @@
 // Apply, the vertical and the horizontal layout on the fixed-metric measurer, refresh passes,
 // tab order and fonts.
 #include "RecPanelTest.h"
-#include "ui/Styles.h"
+#include "platform/ui/Styles.h"
 
 using namespace fmx;
 using namespace qv;

@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "../platform/ui/CtlTestUtil.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindEditors.h"
-#include "bind/BindLinks.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindEditors.h"
+#include "platform/bind/BindLinks.h"
 #include "checkbox/qvCheckbox.h"
-#include "data/MemDataSet.h"
+#include "platform/data/MemDataSet.h"
 #include "datetime/qvDateTimePicker.h"
 #include "recpanel/qvRecPanel.h"
-#include "rtl/SysUtils.h"
-#include "rtl/Variants.h"
-#include "siblings/qvEdit.h"
-#include "siblings/qvMemo.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "platform/siblings/qvEdit.h"
+#include "platform/siblings/qvMemo.h"
 
 namespace rptest {
 

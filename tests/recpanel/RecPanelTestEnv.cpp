@@ -1,15 +1,15 @@
 // Starts the UI framework, the binding framework and the editor units once for every test of
 // this program; builds the fixture's data.
 #include "RecPanelTest.h"
-#include "bind/BindUnit.h"
+#include "platform/bind/BindUnit.h"
 #include "bind/qvBindEditors.h"
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
-#include "rtl/ClassReg.h"
-#include "siblings/qvComboEdit.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/Styles.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/siblings/qvComboEdit.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/UIUnits.h"
 
 namespace rptest {
 QV_REGISTER_CLASS_NOPROPS(TRecordingPanel)

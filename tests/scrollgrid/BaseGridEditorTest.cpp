@@ -4,7 +4,7 @@
 #include "BaseGridTest.h"
 #include <algorithm>
 
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 using namespace qv;

@@ -1,7 +1,7 @@
 // The base grid's model: a new grid, its style parts (and what a style change leaves behind),
 // the bars' buttons and tracks, the options setter and the simple setters, the content paint.
 #include "BaseGridTest.h"
-#include "ui/StdCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace qv;

@@ -2,7 +2,7 @@
 // edit, the header press with column moving, the cursor over a sizing zone, and the timed scroll
 // of a held selection on the manual clock.
 #include "BaseGridTest.h"
-#include "ui/Platform.h"
+#include "platform/ui/Platform.h"
 
 using namespace fmx;
 using namespace qv;

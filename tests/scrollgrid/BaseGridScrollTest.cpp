@@ -1,7 +1,7 @@
 // Scrolling of the base grid: the horizontal range and position, the scroll commands by cells and
 // (one column) by pixels, keeping a cell in view, and a grid of a million rows.
 #include "BaseGridTest.h"
-#include "ui/TextLayout.h"
+#include "platform/ui/TextLayout.h"
 
 using namespace fmx;
 using namespace qv;

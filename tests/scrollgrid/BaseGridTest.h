@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "scrollgrid/qvBaseGrid.h"
-#include "ui/Forms.h"
-#include "ui/Styles.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Styles.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "BaseGridTest.h"
-#include "rtl/ClassReg.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Graphics.h"
 
 using namespace fmx;
 using namespace qv;

@@ -3,7 +3,7 @@
 // and the box never left resting outside its content (also after a press that caught a bounce,
 // and without animation).
 #include "ScrollBoxTest.h"
-#include "ui/StdCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace scrolltest;

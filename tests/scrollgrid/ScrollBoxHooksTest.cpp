@@ -2,7 +2,7 @@
 // descendant's CreateScrollContent, effects refreshed through UpdateEffects on bar changes and
 // realignment (not for an opaque box), and the normal bars taken back from the small ones.
 #include "ScrollBoxTest.h"
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 using namespace fmx;
 using namespace scrolltest;

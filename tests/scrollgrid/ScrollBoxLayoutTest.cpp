@@ -2,7 +2,7 @@
 // second run when a bar's visibility resizes the viewport, hidden and transparent bars, and
 // the content child following the bars' values.
 #include "ScrollBoxTest.h"
-#include "ui/StdCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace scrolltest;

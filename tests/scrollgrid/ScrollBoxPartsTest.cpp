@@ -2,8 +2,8 @@
 // its feature off), the routing of children into the content child with the content hooks, the
 // content child's clipping, hit testing and update rectangle, and the small operations.
 #include "ScrollBoxTest.h"
-#include "ui/Effects.h"
-#include "ui/StdCtrls.h"
+#include "platform/ui/Effects.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace scrolltest;

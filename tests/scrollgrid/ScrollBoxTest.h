@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "scrollgrid/qvLayouts.h"
-#include "ui/Forms.h"
-#include "ui/Objects.h"
-#include "ui/Styles.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/Styles.h"
 
 namespace qv {
 

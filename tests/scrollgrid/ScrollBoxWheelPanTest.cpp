@@ -1,7 +1,7 @@
 // The wheel (plain, animated and tracked; the horizontal bar only without a usable vertical one;
 // a disabled wheel) and the pan gesture with its axis lock, on the manual clock.
 #include "ScrollBoxTest.h"
-#include "ui/StdCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace scrolltest;

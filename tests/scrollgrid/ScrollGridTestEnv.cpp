@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ScrollBoxTest.h"
-#include "rtl/ClassReg.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/UIUnits.h"
 
 namespace scrolltest {
 QV_REGISTER_CLASS_NOPROPS(TProbeBox)

@@ -4,10 +4,10 @@
 
 #include "SearchFixture.h"
 #include "platform/ui/CtlTestUtil.h"
-#include "rtl/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "search/qvSearchBox.h"
-#include "ui/Forms.h"
-#include "ui/Scheduler.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Scheduler.h"
 
 namespace searchtest {
 

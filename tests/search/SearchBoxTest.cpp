@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "SearchBoxFixture.h"
-#include "rtl/Filer.h"
-#include "ui/Edit.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Edit.h"
 
 namespace searchtest {
 

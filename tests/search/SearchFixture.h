@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bind/BindDBScope.h"
-#include "data/MemDataSet.h"
-#include "rtl/SysUtils.h"
-#include "siblings/qvFltDlg.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/siblings/qvFltDlg.h"
 
 namespace searchtest {
 

@@ -3,7 +3,7 @@
 
 #include "foundation/qvCommon.h"
 #include "search/qvSearchBox.h"
-#include "ui/UIUnits.h"
+#include "platform/ui/UIUnits.h"
 
 namespace {
 class TSearchEnvironment : public ::testing::Environment {

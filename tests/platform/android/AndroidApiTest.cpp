@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "android/AndroidApi.h"
-#include "rtl/OSVersion.h"
+#include "platform/android/AndroidApi.h"
+#include "platform/rtl/OSVersion.h"
 
 using namespace fmx;
 

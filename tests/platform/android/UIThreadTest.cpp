@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "android/AndroidUIThread.h"
+#include "platform/android/AndroidUIThread.h"
 
 using namespace fmx;
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "BindTestControls.h"
-#include "bind/BindObjectScope.h"
-#include "rtl/ClassReg.h"
-#include "rtl/StringList.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/StringList.h"
 
 using namespace fmx;
 

@@ -2,9 +2,9 @@
 // changes, and lets go of a freed source.
 #include <gtest/gtest.h>
 
-#include "bind/BindDBScope.h"
-#include "bind/BindNavigator.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindNavigator.h"
+#include "platform/data/MemDataSet.h"
 
 using namespace fmx;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LinkBackends.h"
-#include "bind/BindLinks.h"
-#include "ui/Edit.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/ui/Edit.h"
 
 using namespace fmx;
 using namespace bindtest;

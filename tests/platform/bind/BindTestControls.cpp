@@ -1,6 +1,6 @@
 #include "BindTestControls.h"
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace bindtest {
 

@@ -3,8 +3,8 @@
 // fill link fills through its list editor.
 #pragma once
 
-#include "bind/BindEditors.h"
-#include "rtl/Observers.h"
+#include "platform/bind/BindEditors.h"
+#include "platform/rtl/Observers.h"
 
 namespace bindtest {
 

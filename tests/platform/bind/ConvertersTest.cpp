@@ -1,9 +1,9 @@
 // Value conversion from a bound source to the member that shows it, and back.
 #include <gtest/gtest.h>
 
-#include "bind/BindConverters.h"
-#include "rtl/SysUtils.h"
-#include "rtl/Variants.h"
+#include "platform/bind/BindConverters.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 
 using namespace fmx;
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "BindTestControls.h"
-#include "bind/BindLinks.h"
-#include "bind/BindObjectScope.h"
-#include "bind/BindUnit.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
+#include "platform/bind/BindLinks.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/bind/BindUnit.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
 
 using namespace fmx;
 using namespace bindtest;

@@ -1,6 +1,6 @@
 #include "LinkBackends.h"
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace bindtest {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "BindTestControls.h"
-#include "bind/BindDBScope.h"
-#include "bind/BindObjectScope.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/data/MemDataSet.h"
 
 namespace bindtest {
 

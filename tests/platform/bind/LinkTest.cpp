@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LinkBackends.h"
-#include "bind/BindLinks.h"
+#include "platform/bind/BindLinks.h"
 
 using namespace fmx;
 using namespace bindtest;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BindTestControls.h"
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 using namespace fmx;
 using namespace bindtest;

@@ -1,8 +1,8 @@
 // A blob field assigned to an object that loads itself from a stream (a bitmap) hands over its
 // bytes; anything else cannot take a field.
 #include "DataFixture.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Streams.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Streams.h"
 
 using namespace datatest;
 

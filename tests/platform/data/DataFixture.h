@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/DB.h"
-#include "data/MemDataSet.h"
-#include "rtl/SysUtils.h"
+#include "platform/data/DB.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 

@@ -1,9 +1,9 @@
 // Parameters, the data set families reached by property name, and data sets read from a form
 // file.
 #include "DataFixture.h"
-#include "data/DBClasses.h"
-#include "rtl/Filer.h"
-#include "rtl/StringList.h"
+#include "platform/data/DBClasses.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/StringList.h"
 
 using namespace datatest;
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "DataFixture.h"
-#include "data/FDDataSet.h"
+#include "platform/data/FDDataSet.h"
 
 using namespace datatest;
 

@@ -1,7 +1,7 @@
 // Fields: conversions of each type, texts with display formats and text events, range and
 // conversion errors, persistent fields made in code, calculated and lookup fields.
 #include "DataFixture.h"
-#include "rtl/Streams.h"
+#include "platform/rtl/Streams.h"
 
 using namespace datatest;
 

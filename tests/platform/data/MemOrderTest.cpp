@@ -4,9 +4,9 @@
 #include <random>
 
 #include "DataFixture.h"
-#include "data/DbInternal.h"
-#include "data/RecordSequence.h"
-#include "data/RecordStore.h"
+#include "platform/data/DbInternal.h"
+#include "platform/data/RecordSequence.h"
+#include "platform/data/RecordStore.h"
 
 using namespace datatest;
 

@@ -2,9 +2,9 @@
 // the scoped restore, and name lookup and free notification at the owner's scale.
 #include <gtest/gtest.h>
 
-#include "rtl/ComponentRef.h"
-#include "rtl/Guards.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/Guards.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 

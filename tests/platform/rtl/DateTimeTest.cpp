@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RtlTestSupport.h"
-#include "rtl/DateUtils.h"
-#include "rtl/Math.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Math.h"
 
 using namespace fmx;
 using rtltest::U8;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "rtl/ClassReg.h"
+#include "platform/rtl/ClassReg.h"
 
 namespace formfile {
 

@@ -3,7 +3,7 @@
 // reference and an event.
 #pragma once
 
-#include "rtl/Filer.h"
+#include "platform/rtl/Filer.h"
 
 namespace formfile {
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "FormFileClasses.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 using namespace formfile;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "FormFileClasses.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 using namespace formfile;

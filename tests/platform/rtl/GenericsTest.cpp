@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
-#include "rtl/Generics.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/Generics.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
 

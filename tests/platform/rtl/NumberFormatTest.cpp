@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "RtlTestSupport.h"
-#include "rtl/Math.h"
+#include "platform/rtl/Math.h"
 
 using namespace fmx;
 using rtltest::U8;

@@ -2,8 +2,8 @@
 // by name, and properties by name.
 #include <gtest/gtest.h>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Variants.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Variants.h"
 
 using namespace fmx;
 

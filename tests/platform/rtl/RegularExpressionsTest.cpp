@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RtlTestSupport.h"
-#include "rtl/RegularExpressions.h"
+#include "platform/rtl/RegularExpressions.h"
 
 using namespace fmx;
 using rtltest::U8;

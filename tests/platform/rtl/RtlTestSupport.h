@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "rtl/Clock.h"
-#include "rtl/IOUtils.h"
-#include "rtl/SysUtils.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/IOUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace rtltest {
 

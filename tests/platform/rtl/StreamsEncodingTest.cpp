@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "RtlTestSupport.h"
-#include "rtl/Streams.h"
+#include "platform/rtl/Streams.h"
 
 using namespace fmx;
 using rtltest::U8;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RtlTestSupport.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/StringList.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/StringList.h"
 
 using namespace fmx;
 using rtltest::U8;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RtlTestSupport.h"
-#include "rtl/StrUtils.h"
+#include "platform/rtl/StrUtils.h"
 
 using namespace fmx;
 using rtltest::U8;

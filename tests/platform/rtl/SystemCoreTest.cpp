@@ -2,8 +2,8 @@
 // texts, and sets over enumerations.
 #include <gtest/gtest.h>
 
-#include "rtl/SysUtils.h"
-#include "rtl/Units.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Units.h"
 
 using namespace fmx;
 

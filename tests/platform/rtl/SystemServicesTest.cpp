@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "RtlTestSupport.h"
-#include "rtl/OSVersion.h"
-#include "rtl/StringList.h"
+#include "platform/rtl/OSVersion.h"
+#include "platform/rtl/StringList.h"
 
 using namespace fmx;
 using rtltest::U8;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RtlTestSupport.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Variants.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Variants.h"
 
 using namespace fmx;
 

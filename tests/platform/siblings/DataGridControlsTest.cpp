@@ -2,11 +2,11 @@
 // settings and what each part copies into its control, the grid switch's bound value, the column
 // collections of older form files, and the column selection form.
 #include "DataGridTest.h"
-#include "rtl/Filer.h"
-#include "siblings/qvDataGridControls.h"
-#include "siblings/qvDataGridHelper.h"
-#include "siblings/qvGridColumnItem.h"
-#include "siblings/qvGridSelectColumns.h"
+#include "platform/rtl/Filer.h"
+#include "platform/siblings/qvDataGridControls.h"
+#include "platform/siblings/qvDataGridHelper.h"
+#include "platform/siblings/qvGridColumnItem.h"
+#include "platform/siblings/qvGridSelectColumns.h"
 
 using namespace fmx;
 using namespace qv;

@@ -1,11 +1,11 @@
 // Initializes the UI framework and the foundation units once for the sibling tests.
 #include <gtest/gtest.h>
 
-#include "bind/BindUnit.h"
-#include "data/MemDataSet.h"
+#include "platform/bind/BindUnit.h"
+#include "platform/data/MemDataSet.h"
 #include "foundation/qvCommon.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/UIUnits.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/UIUnits.h"
 
 namespace {
 class TSiblingsEnvironment : public ::testing::Environment {

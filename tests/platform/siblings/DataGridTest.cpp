@@ -3,9 +3,9 @@
 // vertical bar, the row walk, painting of the current cell, and columns in form files.
 #include "DataGridTest.h"
 #include "foundation/qvCommon.h"
-#include "rtl/Filer.h"
-#include "siblings/qvDataGrid.h"
-#include "ui/Graphics.h"
+#include "platform/rtl/Filer.h"
+#include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Graphics.h"
 
 using namespace fmx;
 using namespace qv;
@@ -381,7 +381,7 @@ TEST_F(DataGridAdapter, ShowsAndMovesThroughTheItems) {
 
 }  // namespace
 
-#include "siblings/qvEdit.h"
+#include "platform/siblings/qvEdit.h"
 
 namespace {
 

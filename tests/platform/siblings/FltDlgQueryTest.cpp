@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "FltDlgFixture.h"
-#include "data/FDDataSet.h"
+#include "platform/data/FDDataSet.h"
 
 namespace fltdlgtest {
 

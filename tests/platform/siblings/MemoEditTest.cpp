@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "qvEditTestUtil.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/Variants.h"
-#include "siblings/qvMemo.h"
-#include "ui/Styles.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Variants.h"
+#include "platform/siblings/qvMemo.h"
+#include "platform/ui/Styles.h"
 
 using namespace fmx;
 using namespace qv;

@@ -1,7 +1,7 @@
 // The combo edit base and the plain combo edit: asking for the drop-down by keys and taps, the
 // two styles, the list picker on the items, stepping through the items, and Assign.
 #include "qvEditTestUtil.h"
-#include "ui/Platform.h"
+#include "platform/ui/Platform.h"
 
 using namespace fmx;
 using namespace qv;

@@ -2,10 +2,10 @@
 // keys in a grid cell, the hosting data grid, the style overrides, style data by path, the
 // button containers, text set by a program or as typed, the binding value and form files.
 #include "qvEditTestUtil.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/Variants.h"
-#include "ui/Objects.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Variants.h"
+#include "platform/ui/Objects.h"
 
 using namespace fmx;
 using namespace qv;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/qvCommon.h"
-#include "siblings/qvComboEdit.h"
-#include "ui/UIUnits.h"
+#include "platform/siblings/qvComboEdit.h"
+#include "platform/ui/UIUnits.h"
 
 namespace {
 class TEditEnvironment : public ::testing::Environment {

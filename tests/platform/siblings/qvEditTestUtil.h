@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/ui/CtlTestUtil.h"
-#include "rtl/Observers.h"
-#include "siblings/qvComboEdit.h"
-#include "siblings/qvEdit.h"
+#include "platform/rtl/Observers.h"
+#include "platform/siblings/qvComboEdit.h"
+#include "platform/siblings/qvEdit.h"
 
 namespace edittest {
 

@@ -2,7 +2,7 @@
 // cutting at a separator, case-blind equality and the upper-cased first character.
 #include <gtest/gtest.h>
 
-#include "siblings/qvStr.h"
+#include "platform/siblings/qvStr.h"
 
 using namespace fmx;
 using namespace qv;

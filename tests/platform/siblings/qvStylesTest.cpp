@@ -2,9 +2,9 @@
 // inside a style object, and nil for what is not there.
 #include <gtest/gtest.h>
 
-#include "siblings/qvStyles.h"
-#include "ui/Forms.h"
-#include "ui/Styles.h"
+#include "platform/siblings/qvStyles.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Styles.h"
 
 using namespace fmx;
 using namespace qv;

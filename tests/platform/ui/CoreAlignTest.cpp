@@ -1,7 +1,7 @@
 // The alignment pass: forms read from form files lay out their nested aligned controls, every
 // alignment with margins and padding, side order, anchors, Scale, and when realignment runs.
 #include "CoreTestUtil.h"
-#include "ui/Layouts.h"
+#include "platform/ui/Layouts.h"
 
 using namespace fmx;
 using namespace coretest;

@@ -1,9 +1,9 @@
 // Clone: a copy of a control tree with the same classes, published properties and children,
 // owned by the new owner; unstored internal children are left to the copy's own constructor.
 #include "CoreTestUtil.h"
-#include "rtl/ClassReg.h"
-#include "ui/Layouts.h"
-#include "ui/Objects.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/Objects.h"
 
 using namespace fmx;
 using namespace coretest;

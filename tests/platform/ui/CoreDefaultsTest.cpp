@@ -3,12 +3,12 @@
 // way through a form file or a Clone.
 #include <gtest/gtest.h>
 
-#include "rtl/ClassReg.h"
-#include "rtl/Props.h"
-#include "ui/Memo.h"
-#include "ui/Objects.h"
-#include "ui/StdCtrls.h"
-#include "ui/UIUnits.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Props.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UIUnits.h"
 
 using namespace fmx;
 

@@ -2,11 +2,11 @@
 // closing, the modal seam, the screen's forms, and the scene (scale, invalidation recorder,
 // scrolling state, painting into a bitmap).
 #include "CoreTestUtil.h"
-#include "ui/Dialogs.h"
-#include "ui/Effects.h"
-#include "ui/Layouts.h"
-#include "ui/Objects.h"
-#include "rtl/ClassReg.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Effects.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/Objects.h"
+#include "platform/rtl/ClassReg.h"
 
 using namespace fmx;
 using namespace coretest;

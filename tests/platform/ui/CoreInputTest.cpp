@@ -2,9 +2,9 @@
 // Tab follows the tab order with exit before enter, keys go form, focused control, dialog keys,
 // the wheel and gestures climb the parents until handled.
 #include "CoreTestUtil.h"
-#include "rtl/ClassReg.h"
-#include "ui/Layouts.h"
-#include "ui/Objects.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/Objects.h"
 
 using namespace fmx;
 using namespace coretest;

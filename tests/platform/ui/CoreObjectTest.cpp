@@ -2,11 +2,11 @@
 // and owner, style resources by name, coordinates; every core class registered with its
 // class-name chain.
 #include "CoreTestUtil.h"
-#include "rtl/ClassReg.h"
-#include "ui/Layouts.h"
-#include "ui/Objects.h"
-#include "ui/Styles.h"
-#include "ui/TextLayout.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/TextLayout.h"
 
 using namespace fmx;
 using namespace coretest;

@@ -2,10 +2,10 @@
 // tolerates a missing part, frees and re-applies its style when the style changes, looks styles
 // up in the form's style book before the active style, and starts the style's triggers.
 #include "CoreTestUtil.h"
-#include "rtl/ClassReg.h"
-#include "ui/Layouts.h"
-#include "ui/Objects.h"
-#include "ui/Styles.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/Styles.h"
 
 using namespace fmx;
 using namespace coretest;

@@ -2,7 +2,7 @@
 // form files, the screen and the application, the style manager).
 #include <gtest/gtest.h>
 
-#include "ui/UIUnits.h"
+#include "platform/ui/UIUnits.h"
 
 namespace {
 class TUIEnvironment : public ::testing::Environment {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "rtl/Filer.h"
-#include "ui/Forms.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Forms.h"
 
 namespace coretest {
 

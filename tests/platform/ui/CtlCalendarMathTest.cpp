@@ -1,7 +1,7 @@
 // Calendar date arithmetic: day numbers, month grids and ISO week numbers.
 #include <gtest/gtest.h>
 
-#include "ui/CalendarMath.h"
+#include "platform/ui/CalendarMath.h"
 
 using namespace fmx;
 using namespace fmx::CalendarMath;

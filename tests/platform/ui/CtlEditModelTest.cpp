@@ -2,7 +2,7 @@
 // sequences in a small notation ("ab<S-Left><Back>").
 #include <gtest/gtest.h>
 
-#include "ui/EditModel.h"
+#include "platform/ui/EditModel.h"
 
 using namespace fmx;
 using namespace fmx::EditKeys;

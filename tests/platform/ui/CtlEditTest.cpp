@@ -1,8 +1,8 @@
 // The edit control: keys through the form, change events, positions from the mouse, buttons,
 // the binding observers it reports to, and what it paints.
 #include "CtlTestUtil.h"
-#include "rtl/Observers.h"
-#include "ui/Edit.h"
+#include "platform/rtl/Observers.h"
+#include "platform/ui/Edit.h"
 
 using namespace fmx;
 using namespace ctltest;

@@ -1,12 +1,12 @@
 // The scroll box, the list box and the calendar: content under a viewport with bars, items and
 // their selection, days and their picking.
 #include "CtlTestUtil.h"
-#include "rtl/DateUtils.h"
-#include "ui/Calendar.h"
-#include "ui/CalendarMath.h"
-#include "ui/Edit.h"
-#include "ui/ListBox.h"
-#include "ui/ScrollBox.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/ui/Calendar.h"
+#include "platform/ui/CalendarMath.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ScrollBox.h"
 
 using namespace fmx;
 using namespace ctltest;

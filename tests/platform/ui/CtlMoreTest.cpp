@@ -3,15 +3,15 @@
 #include <filesystem>
 
 #include "CtlTestUtil.h"
-#include "rtl/ClassReg.h"
-#include "rtl/Filer.h"
-#include "rtl/Streams.h"
-#include "ui/Layouts.h"
-#include "ui/ExtCtrls.h"
-#include "ui/Header.h"
-#include "ui/Memo.h"
-#include "ui/Menus.h"
-#include "ui/ObjectsExtra.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Header.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/ObjectsExtra.h"
 
 using namespace fmx;
 using namespace ctltest;

@@ -1,8 +1,8 @@
 // The popup: placement next to its target, opening in a form of its own and coming back to its
 // parent when closed, keys, the modal way.
 #include "CtlTestUtil.h"
-#include "ui/Popup.h"
-#include "ui/StdCtrls.h"
+#include "platform/ui/Popup.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace ctltest;

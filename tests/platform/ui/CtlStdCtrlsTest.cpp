@@ -1,11 +1,11 @@
 // The standard controls: scroll bar range and change events, track and thumb, check box and
 // switch toggling (with an action), buttons, label auto-size, painting of the default look.
 #include "CtlTestUtil.h"
-#include "rtl/Props.h"
-#include "ui/ActnList.h"
-#include "ui/Ani.h"
-#include "ui/Objects.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/Props.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Objects.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace ctltest;

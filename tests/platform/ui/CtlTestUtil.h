@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestUtil.h"
-#include "rtl/Clock.h"
-#include "ui/Graphics.h"
-#include "ui/Scheduler.h"
-#include "ui/Styles.h"
-#include "ui/TextLayout.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Scheduler.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/TextLayout.h"
 
 namespace ctltest {
 

@@ -2,11 +2,11 @@
 // scroll box and a label's size survive reading, writing and reading again; a value a property
 // cannot hold is refused on reading with its line named.
 #include "CtlTestUtil.h"
-#include "rtl/Filer.h"
-#include "ui/Layouts.h"
-#include "ui/ListBox.h"
-#include "ui/ScrollBox.h"
-#include "ui/StdCtrls.h"
+#include "platform/rtl/Filer.h"
+#include "platform/ui/Layouts.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace fmx;
 using namespace ctltest;

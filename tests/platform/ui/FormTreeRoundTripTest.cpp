@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "CtlTestUtil.h"
-#include "rtl/Filer.h"
-#include "rtl/Props.h"
-#include "rtl/StringList.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Props.h"
+#include "platform/rtl/StringList.h"
 
 using namespace fmx;
 using namespace ctltest;

@@ -8,10 +8,10 @@
 #include <functional>
 #include <filesystem>
 
-#include "rtl/Filer.h"
-#include "rtl/Streams.h"
-#include "ui/Graphics.h"
-#include "ui/TextLayout.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/TextLayout.h"
 
 using namespace fmx;
 

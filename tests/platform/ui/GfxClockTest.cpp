@@ -2,11 +2,11 @@
 // animations ease their property and stop where they are told, the one-call helpers clean up.
 #include <gtest/gtest.h>
 
-#include "rtl/ClassReg.h"
-#include "ui/Ani.h"
-#include "ui/Graphics.h"
-#include "ui/StdCtrls.h"
-#include "ui/Timers.h"
+#include "platform/rtl/ClassReg.h"
+#include "platform/ui/Ani.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timers.h"
 
 using namespace fmx;
 

@@ -2,8 +2,8 @@
 // room an effect needs, and a control painted through its first enabled effect.
 #include <gtest/gtest.h>
 
-#include "ui/Effects.h"
-#include "ui/Objects.h"
+#include "platform/ui/Effects.h"
+#include "platform/ui/Objects.h"
 
 using namespace fmx;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "CoreTestUtil.h"
-#include "ui/Graphics.h"
-#include "ui/TextLayout.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/TextLayout.h"
 
 using namespace fmx;
 

@@ -3,7 +3,7 @@
 // for the physics.
 #include <gtest/gtest.h>
 
-#include "ui/InertialMovement.h"
+#include "platform/ui/InertialMovement.h"
 
 using namespace fmx;
 

@@ -2,9 +2,9 @@
 // put back, message dialogs answered and recorded, and the picker service.
 #include <gtest/gtest.h>
 
-#include "ui/Dialogs.h"
-#include "ui/Pickers.h"
-#include "ui/Platform.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Pickers.h"
+#include "platform/ui/Platform.h"
 
 using namespace fmx;
 

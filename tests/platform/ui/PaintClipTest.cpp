@@ -1,7 +1,7 @@
 // Painting leaves out children wholly outside the clip and still paints any child that reaches
 // into it (through its own bounds or a child of its own that sticks out).
 #include "CtlTestUtil.h"
-#include "ui/Layouts.h"
+#include "platform/ui/Layouts.h"
 
 using namespace fmx;
 using namespace ctltest;
