@@ -22,7 +22,6 @@ namespace {
 // A concrete grid that paints nothing and publishes the moves.
 class TBenchGrid : public qv::TqvCustomBaseGrid {
   QV_CLASS(TBenchGrid, qv::TqvCustomBaseGrid)
-  using TqvCustomBaseGrid::TqvCustomBaseGrid;
   using TqvCustomBaseGrid::FixedRows;
   using TqvCustomBaseGrid::LeftCol;
   using TqvCustomBaseGrid::ModifyScrollBar;
@@ -30,6 +29,7 @@ class TBenchGrid : public qv::TqvCustomBaseGrid {
   using TqvCustomBaseGrid::SetRowCount;
   using TqvCustomBaseGrid::SetRowHeights;
   using TqvCustomBaseGrid::TopRow;
+  using TqvCustomBaseGrid::TqvCustomBaseGrid;
 
  protected:
   void PaintToCanvas(TCanvas*, int32_t) override {}

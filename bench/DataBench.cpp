@@ -350,8 +350,13 @@ void BM_Bytes_SQLite(benchmark::State& St) {
   St.counters["bytes_per_record"] = static_cast<double>(Bytes) / static_cast<double>(St.range(0));
 }
 
-#define QV_PAIR(Name, Iter)                                                                              \
-  BENCHMARK(BM_##Name##_MemDataSet)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(Iter)->Unit(benchmark::kMicrosecond); \
+#define QV_PAIR(Name, Iter)            \
+  BENCHMARK(BM_##Name##_MemDataSet)    \
+      ->Arg(10000)                     \
+      ->Arg(100000)                    \
+      ->Arg(1000000)                   \
+      ->Iterations(Iter)               \
+      ->Unit(benchmark::kMicrosecond); \
   BENCHMARK(BM_##Name##_SQLite)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(Iter)->Unit(benchmark::kMicrosecond);
 
 QV_PAIR(Delete, 2000)

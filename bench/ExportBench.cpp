@@ -35,16 +35,26 @@ const char* const Cols[] = {"ID", "Code", "Name", "City", "Qty", "Stock", "Price
 // The value of column C in row R (from 1), the same for the grid and for SQLite.
 std::string Value(int R, int C) {
   switch (C) {
-    case 0: return std::to_string(R);
-    case 1: return "C" + std::to_string(R * 7 % 100003);
-    case 2: return "Name " + std::to_string(R);
-    case 3: return R % 5 == 0 ? "Paris, TX" : "Lyon";
-    case 4: return std::to_string(R % 1000);
-    case 5: return std::to_string((R * 13) % 977);
-    case 6: return std::to_string(R % 500) + ".25";
-    case 7: return std::to_string(1950 + R % 70);
-    case 8: return R % 11 == 0 ? "say \"hi\"" : "plain";
-    default: return R % 2 ? "yes" : "no";
+    case 0:
+      return std::to_string(R);
+    case 1:
+      return "C" + std::to_string(R * 7 % 100003);
+    case 2:
+      return "Name " + std::to_string(R);
+    case 3:
+      return R % 5 == 0 ? "Paris, TX" : "Lyon";
+    case 4:
+      return std::to_string(R % 1000);
+    case 5:
+      return std::to_string((R * 13) % 977);
+    case 6:
+      return std::to_string(R % 500) + ".25";
+    case 7:
+      return std::to_string(1950 + R % 70);
+    case 8:
+      return R % 11 == 0 ? "say \"hi\"" : "plain";
+    default:
+      return R % 2 ? "yes" : "no";
   }
 }
 bool IsInt(int C) { return C == 0 || C == 4 || C == 5 || C == 7; }
@@ -154,12 +164,9 @@ struct TGridFixture {
       for (int C = 0; C < 10; ++C) {
         const std::string V = Value(R, C);
         TField* F = Data->Fields()->Fields(C);
-        if (IsInt(C))
-          F->SetValue(Variant(std::stoi(V)));
-        else if (C == 6)
-          F->SetValue(Variant(std::stod(V)));
-        else
-          F->SetValue(Variant(Utf8ToString(V)));
+        if (IsInt(C)) F->SetValue(Variant(std::stoi(V)));
+        else if (C == 6) F->SetValue(Variant(std::stod(V)));
+        else F->SetValue(Variant(Utf8ToString(V)));
       }
       Data->Post();
     }
@@ -215,8 +222,8 @@ void BM_Export(benchmark::State& State, TqvGridExportType Type, bool Fixed) {
     benchmark::DoNotOptimize(M.Size());
   }
   State.counters["rows/s"] = benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["time/row"] =
-      benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  State.counters["time/row"] = benchmark::Counter(
+      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Export_Csv(benchmark::State& S) { BM_Export(S, TqvGridExportType::qvgetTxt, false); }
@@ -231,8 +238,8 @@ void BM_Sqlite3Shell_Csv(benchmark::State& State) {
   const std::string Cmd = SqliteCsv(SqliteDb(N), "/dev/null");
   for (auto _ : State) benchmark::DoNotOptimize(std::system(Cmd.c_str()));
   State.counters["rows/s"] = benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["time/row"] =
-      benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  State.counters["time/row"] = benchmark::Counter(
+      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The sizes of the growth series: 10^4 and 10^5, and 10^6 with --large.
@@ -275,10 +282,8 @@ int main(int argc, char** argv) {
   bool Large = false;
   int Kept = 1;
   for (int I = 1; I < argc; ++I) {
-    if (std::string(argv[I]) == "--large")
-      Large = true;
-    else
-      argv[Kept++] = argv[I];
+    if (std::string(argv[I]) == "--large") Large = true;
+    else argv[Kept++] = argv[I];
   }
   argc = Kept;
   benchmark::Initialize(&argc, argv);
@@ -290,7 +295,8 @@ int main(int argc, char** argv) {
   TRatioReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nExport time / sqlite3 shell .mode csv time, same table:\n");
-  for (const char* Mine : {"BM_Export_Csv", "BM_Export_FixedWidth", "BM_Export_Html", "BM_Export_Sylk", "BM_Export_Xml"})
+  for (const char* Mine :
+       {"BM_Export_Csv", "BM_Export_FixedWidth", "BM_Export_Html", "BM_Export_Sylk", "BM_Export_Xml"})
     for (int Size : {10000, 100000, 1000000}) {
       const std::string A = std::string(Mine) + "/" + std::to_string(Size);
       const std::string B = "BM_Sqlite3Shell_Csv/" + std::to_string(Size);
@@ -305,7 +311,8 @@ int main(int argc, char** argv) {
     for (int Size : {100000, 1000000}) {
       const std::string A = std::string(Name) + "/" + std::to_string(Size);
       if (Reporter.Times.count(A))
-        std::printf("  %-22s %8d rows %8.2f\n", Name, Size, (Reporter.Times[A] / Size) / (Reporter.Times[Base] / 10000));
+        std::printf("  %-22s %8d rows %8.2f\n", Name, Size,
+                    (Reporter.Times[A] / Size) / (Reporter.Times[Base] / 10000));
     }
   }
   benchmark::Shutdown();

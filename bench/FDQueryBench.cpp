@@ -32,13 +32,16 @@ std::map<int64_t, std::string> Files;
 std::string FileFor(int64_t N) {
   auto It = Files.find(N);
   if (It != Files.end()) return It->second;
-  std::string Path = (std::filesystem::temp_directory_path() / ("qv_fdbench_" + std::to_string(getpid()) + "_" +
-                                                                 std::to_string(N) + ".db")).string();
+  std::string Path = (std::filesystem::temp_directory_path() /
+                      ("qv_fdbench_" + std::to_string(getpid()) + "_" + std::to_string(N) + ".db"))
+                         .string();
   std::filesystem::remove(Path);
   sqlite3* Db = nullptr;
   sqlite3_open(Path.c_str(), &Db);
-  sqlite3_exec(Db, "PRAGMA journal_mode=WAL; CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, balance REAL);"
-               "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_exec(Db,
+               "PRAGMA journal_mode=WAL; CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, balance REAL);"
+               "BEGIN",
+               nullptr, nullptr, nullptr);
   sqlite3_stmt* Ins = nullptr;
   sqlite3_prepare_v2(Db, "INSERT INTO customers VALUES (?, ?, ?)", -1, &Ins, nullptr);
   for (int64_t I = 1; I <= N; ++I) {
@@ -88,7 +91,8 @@ void BM_OpenFirstPage_Query(benchmark::State& St) {
   for (auto _ : St) {
     Q->Open();
     Sum = 0;
-    for (int I = 0; I < 50 && !Q->Eof(); ++I, Q->Next()) Sum += static_cast<double>(Q->Fields()->Fields(0)->AsLargeInt());
+    for (int I = 0; I < 50 && !Q->Eof(); ++I, Q->Next())
+      Sum += static_cast<double>(Q->Fields()->Fields(0)->AsLargeInt());
     Q->Close();
   }
   Agree(St, "open", Sum);
@@ -252,8 +256,13 @@ void BM_EditPost_CAPI(benchmark::State& St) {
   sqlite3_close(Db);
 }
 
-#define QV_PAIR(Name, Iter)                                                                                    \
-  BENCHMARK(BM_##Name##_Query)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(Iter)->Unit(benchmark::kMicrosecond); \
+#define QV_PAIR(Name, Iter)            \
+  BENCHMARK(BM_##Name##_Query)         \
+      ->Arg(10000)                     \
+      ->Arg(100000)                    \
+      ->Arg(1000000)                   \
+      ->Iterations(Iter)               \
+      ->Unit(benchmark::kMicrosecond); \
   BENCHMARK(BM_##Name##_CAPI)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(Iter)->Unit(benchmark::kMicrosecond);
 
 QV_PAIR(OpenFirstPage, 200)

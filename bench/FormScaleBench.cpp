@@ -29,8 +29,10 @@ std::string FormText(int N) {
     ++Made;
     for (int I = 0; I < 20 && Made + 1 < N; ++I, Made += 2) {
       std::string Id = std::to_string(Group) + "_" + std::to_string(I);
-      T += "    object P" + Id + ": TPanel\n      Align = Top\n      Size.Height = 20.0\n      PopupMenu = Menu\n"
-           "      object L" + Id + ": TLabel\n        Text = 'Label " + Id + "'\n      end\n    end\n";
+      T += "    object P" + Id +
+           ": TPanel\n      Align = Top\n      Size.Height = 20.0\n      PopupMenu = Menu\n"
+           "      object L" +
+           Id + ": TLabel\n        Text = 'Label " + Id + "'\n      end\n    end\n";
     }
     T += "  end\n";
     ++Group;

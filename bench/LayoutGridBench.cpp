@@ -39,8 +39,8 @@ double ThreadMicros() {
 // The grid, counting the cells it draws.
 class TBenchGrid : public qv::TqvLayoutGrid {
  public:
-  using TqvLayoutGrid::TqvLayoutGrid;
   using TqvLayoutGrid::TopRecNo;
+  using TqvLayoutGrid::TqvLayoutGrid;
   int64_t Draws = 0;
   void DrawPanel(TCanvas* Canvas, int32_t PanelIndex, qv::TqvLayoutGridDrawOptions DrawOptions) override {
     ++Draws;

@@ -46,8 +46,7 @@ class TRowDelegate : public QStyledItemDelegate {
     const QRect R = Option.rect;
     P->fillRect(R.adjusted(21, 0, 0, -1), QColor(0xF4, 0xF4, 0xF4));
     P->setPen(Qt::black);
-    P->drawText(QRect(R.left() + 31, R.top() + 10, 150, 26), Qt::AlignLeft | Qt::AlignVCenter,
-                Index.data().toString());
+    P->drawText(QRect(R.left() + 31, R.top() + 10, 150, 26), Qt::AlignLeft | Qt::AlignVCenter, Index.data().toString());
   }
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(Width, RowHeight); }
 };

@@ -203,7 +203,8 @@ void BM_RecreatePass(benchmark::State& State) {
   for (auto _ : State) Scene.Panel->RecreateControls();
   const double Ours = (CpuMicros() - Start) / static_cast<double>(State.iterations());
   std::unique_ptr<TQtForm> Last;
-  const double Theirs = MicrosPer(static_cast<int>(State.iterations()), [&](int) { Last = std::make_unique<TQtForm>(N); });
+  const double Theirs =
+      MicrosPer(static_cast<int>(State.iterations()), [&](int) { Last = std::make_unique<TQtForm>(N); });
   Compare(State, Scene, *Last, N);
   State.counters["panel us/pass"] = Ours;
   State.counters["qt us/build"] = Theirs;

@@ -125,21 +125,22 @@ void TqvGridDataObject::SetData(const TValue& Value) {
 }
 
 // --- unit ------------------------------------------------------------------------------------------
-QV_UNIT(Unit_qvBindEditors,
-        {&Unit_qvCheckbox, &Unit_qvDateTimePicker, &Unit_qvLookupComboEdit, &Unit_qvSearchBox, &Unit_qvDataGrid,
-         &Unit_qvEdit, &Unit_qvComboEdit},
-        [] {
-          GEditors = Create<TDictionary<TObject*, TObject*>>();
-          RegisterBindEditorFactory({TqvBindDataGridEditorFactory::StaticClass()});
-          for (const auto& Row : qvObservableMemberRows())
-            RegisterObservableMember(Row.Classes, Row.MemberName, qvBindFramework);
-        },
-        [] {
-          FreeAndNil(GEditors);
-          // Every registered class, the grid switch included: a member left behind would outlive
-          // the unit and answer for the class after a shutdown.
-          for (const auto& Row : qvObservableMemberRows()) UnregisterObservableMember(Row.Classes);
-          UnregisterBindEditorFactory({TqvBindDataGridEditorFactory::StaticClass()});
-        })
+QV_UNIT(
+    Unit_qvBindEditors,
+    {&Unit_qvCheckbox, &Unit_qvDateTimePicker, &Unit_qvLookupComboEdit, &Unit_qvSearchBox, &Unit_qvDataGrid,
+     &Unit_qvEdit, &Unit_qvComboEdit},
+    [] {
+      GEditors = Create<TDictionary<TObject*, TObject*>>();
+      RegisterBindEditorFactory({TqvBindDataGridEditorFactory::StaticClass()});
+      for (const auto& Row : qvObservableMemberRows())
+        RegisterObservableMember(Row.Classes, Row.MemberName, qvBindFramework);
+    },
+    [] {
+      FreeAndNil(GEditors);
+      // Every registered class, the grid switch included: a member left behind would outlive
+      // the unit and answer for the class after a shutdown.
+      for (const auto& Row : qvObservableMemberRows()) UnregisterObservableMember(Row.Classes);
+      UnregisterBindEditorFactory({TqvBindDataGridEditorFactory::StaticClass()});
+    })
 
 }  // namespace qv

@@ -238,7 +238,8 @@ void TqvBaseCheckbox::Paint() {
   const TRectF B{1, (Height() - Box) / 2, 1 + Box, (Height() + Box) / 2};
   DefaultLook::FillRoundRect(C, B, 2, FIsPressed ? DefaultLook::FacePressed : DefaultLook::Window, O);
   DefaultLook::FrameRoundRect(C, B, 2, IsFocused() ? DefaultLook::Accent : DefaultLook::Border, O);
-  if (FIsChecked) DefaultLook::FillRoundRect(C, {B.Left + 4, B.Top + 4, B.Right - 4, B.Bottom - 4}, 1, DefaultLook::Accent, O);
+  if (FIsChecked)
+    DefaultLook::FillRoundRect(C, {B.Left + 4, B.Top + 4, B.Right - 4, B.Bottom - 4}, 1, DefaultLook::Accent, O);
   TRectF T = LocalRect();
   T.Left = B.Right + 4;
   DefaultLook::DrawText(C, T, Text(), ResultingTextSettings(), O, AbsoluteEnabled() ? 0 : DefaultLook::Disabled);
@@ -301,7 +302,11 @@ void TqvSwitch::ApplyStyle() {
   if (ParentGrid()) qvCheckbox::FitStyleToCell(this);
 }
 
-QV_UNIT(Unit_qvCheckbox, {&Unit_UI}, [] { RegisterClasses({TqvCheckbox::StaticClass(), TqvSwitch::StaticClass()}); },
-        nullptr)
+QV_UNIT(
+    Unit_qvCheckbox, {&Unit_UI},
+    [] {
+      RegisterClasses({TqvCheckbox::StaticClass(), TqvSwitch::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace qv

@@ -313,13 +313,16 @@ void TqvCalendarEdit::ShowCaret(bool Visible) { Caret()->SetVisible(Visible); }
 
 // --- the unit -------------------------------------------------------------------------------------
 
-QV_UNIT(Unit_qvDateTimePicker, {&Unit_qvComboEdit, &Unit_qvManager}, [] {
-  RegisterClasses({TqvCalendarEdit::StaticClass(), TqvCalendar::StaticClass()});
-  // A locale whose short date format ends with a comma renders dates with a dangling comma.
-  if (!FormatSettings.ShortDateFormat.empty() && FormatSettings.ShortDateFormat.back() == u',') {
-    gTemps = FormatSettings.ShortDateFormat;
-    FormatSettings.ShortDateFormat = strStripTrailing(gTemps, u',');
-  }
-}, [] { gTemps.clear(); })
+QV_UNIT(
+    Unit_qvDateTimePicker, {&Unit_qvComboEdit, &Unit_qvManager},
+    [] {
+      RegisterClasses({TqvCalendarEdit::StaticClass(), TqvCalendar::StaticClass()});
+      // A locale whose short date format ends with a comma renders dates with a dangling comma.
+      if (!FormatSettings.ShortDateFormat.empty() && FormatSettings.ShortDateFormat.back() == u',') {
+        gTemps = FormatSettings.ShortDateFormat;
+        FormatSettings.ShortDateFormat = strStripTrailing(gTemps, u',');
+      }
+    },
+    [] { gTemps.clear(); })
 
 }  // namespace qv

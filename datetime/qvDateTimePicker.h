@@ -46,8 +46,14 @@ using TqvDTOptions = fmx::TSet<TqvDTOption>;
 
 // Declared for the pack's other units; nothing here uses them.
 enum class TqvMonthOption : uint8_t {
-  mdoDayState, mdoWeekNumbers, mdoNoToday, mdoNoTodayCircle, mdoMultiSelect, mdoNoTrailingDates,
-  mdoShortDaysOfWeek, mdoNoSelChangeOnNav
+  mdoDayState,
+  mdoWeekNumbers,
+  mdoNoToday,
+  mdoNoTodayCircle,
+  mdoMultiSelect,
+  mdoNoTrailingDates,
+  mdoShortDaysOfWeek,
+  mdoNoSelChangeOnNav
 };
 QV_ENUM(TqvMonthOption, u"mdoDayState", u"mdoWeekNumbers", u"mdoNoToday", u"mdoNoTodayCircle", u"mdoMultiSelect",
         u"mdoNoTrailingDates", u"mdoShortDaysOfWeek", u"mdoNoSelChangeOnNav")
@@ -55,7 +61,13 @@ using TqvMonthOptions = fmx::TSet<TqvMonthOption>;
 enum class TqvDTCalAlignment : uint8_t { qvdtaLeft, qvdtaRight, qvdtaCenter };
 QV_ENUM(TqvDTCalAlignment, u"qvdtaLeft", u"qvdtaRight", u"qvdtaCenter")
 enum class TqvCalDayOfWeek : uint8_t {
-  qvdowMonday, qvdowTuesday, qvdowWednesday, qvdowThursday, qvdowFriday, qvdowSaturday, qvdowSunday,
+  qvdowMonday,
+  qvdowTuesday,
+  qvdowWednesday,
+  qvdowThursday,
+  qvdowFriday,
+  qvdowSaturday,
+  qvdowSunday,
   qvdowLocaleDefault
 };
 QV_ENUM(TqvCalDayOfWeek, u"qvdowMonday", u"qvdowTuesday", u"qvdowWednesday", u"qvdowThursday", u"qvdowFriday",

@@ -107,8 +107,7 @@ void TqvCalendarEdit::DoPopupOpen(TObject* Sender) {
     if (TCustomForm* F = Popup->PopupForm()) F->SetFocused(Cal);
     if (auto* Days = dynamic_cast<TListBox*>(Cal->FindStyleResource(u"days"))) {
       FCalendarDays = Days;
-      for (int I = 0; I < Days->Count(); ++I)
-        Days->ListItems(I)->OnClick = [this](TObject* S) { CalendarDayClick(S); };
+      for (int I = 0; I < Days->Count(); ++I) Days->ListItems(I)->OnClick = [this](TObject* S) { CalendarDayClick(S); };
       if (TCustomForm* F = Popup->PopupForm())
         F->OnKeyDown = [this](TObject* S, Word& K, Char& C, TShiftState Sh) { PopupFormKeyDown(S, K, C, Sh); };
       SetFocus();
@@ -149,8 +148,7 @@ TqvGridKeyAction TqvCalendarEdit::EvaluateKeyInGrid(Word Key, Char& KeyChar, TSh
     return V;
   }
   const int Len = static_cast<int>(Text().size());
-  const bool Refused =
-      Shift.Contains(ssCtrl) || (Model()->SelLo() == 0 && Model()->SelHi() == Len) || !IsFocused();
+  const bool Refused = Shift.Contains(ssCtrl) || (Model()->SelLo() == 0 && Model()->SelHi() == Len) || !IsFocused();
   switch (Key) {
     case vkDown:
       if (Alt) return TqvGridKeyAction::gkaKeepkey;

@@ -25,8 +25,8 @@ bool IsValidChar(Word K) {
   return K == vkBack || K == vkSpace || K == vkDelete || K == vkRight || (K >= 0x30 && K <= 0x6F) || K > 0x91;
 }
 bool IsDigitToken(const String& T) {
-  static const char16_t* const Tokens[] = {u"dd", u"d", u"mm", u"m", u"hh", u"h", u"nn", u"n",
-                                           u"ss", u"s", u"yy", u"yyyy"};
+  static const char16_t* const Tokens[] = {u"dd", u"d", u"mm", u"m", u"hh", u"h",
+                                           u"nn", u"n", u"ss", u"s", u"yy", u"yyyy"};
   for (const char16_t* X : Tokens)
     if (T == X) return true;
   return false;
@@ -100,8 +100,12 @@ void TqvCalendarEdit::InDigitEditUpdateRecord() {
       int V = getcurmillenium() * 100;
       bool Change = true;
       switch (Typed) {
-        case 1: V = Get4DigitFrom2DigitYear(D1, Month, Day, GetEffectiveEpoch()); break;
-        case 2: V = Get4DigitFrom2DigitYear(D1 * 10 + D2, Month, Day, GetEffectiveEpoch()); break;
+        case 1:
+          V = Get4DigitFrom2DigitYear(D1, Month, Day, GetEffectiveEpoch());
+          break;
+        case 2:
+          V = Get4DigitFrom2DigitYear(D1 * 10 + D2, Month, Day, GetEffectiveEpoch());
+          break;
         case 3:
           V = D1 * 100 + D2 * 10 + D3;
           Change = V != 0;
@@ -188,8 +192,8 @@ void TqvCalendarEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   if (!FDroppedDown) {
     // 10. The first key on an empty edit fills in a start value.
     if (IsValidChar(Key) && !Alt) {
-      const bool Empty = FDateTime == 0 || (!isTimeOnlyField() && Days(FDateTime) == 0) ||
-                         (isTimeOnlyField() && Frac(FDateTime) == 0);
+      const bool Empty =
+          FDateTime == 0 || (!isTimeOnlyField() && Days(FDateTime) == 0) || (isTimeOnlyField() && Frac(FDateTime) == 0);
       if (Text().empty() && Empty) {
         if (!EditAllowed()) {
           Key = 0;
@@ -390,12 +394,17 @@ void TqvCalendarEdit::DeleteKey(TKeyState& S) {
 
 bool TqvCalendarEdit::SingleDigitOnly(TKeyState& S, int V) {
   switch (S.Letter) {
-    case u'D': return V > 3;
-    case u'M': return V > 1;
-    case u'H': return isAMPM(GetFormatStr()) ? V > 1 : V > 2;
+    case u'D':
+      return V > 3;
+    case u'M':
+      return V > 1;
+    case u'H':
+      return isAMPM(GetFormatStr()) ? V > 1 : V > 2;
     case u'N':
-    case u'S': return V > 5;
-    default: return false;
+    case u'S':
+      return V > 5;
+    default:
+      return false;
   }
 }
 
@@ -458,13 +467,26 @@ int TqvCalendarEdit::GetNewDateTimeValue(TKeyState& S, int D) {
   const String Digit(1, static_cast<Char>(u'0' + D));
   auto SetPart = [&](int V) {
     switch (S.Letter) {
-      case u'D': S.Day = static_cast<Word>(V); break;
-      case u'M': S.Month = static_cast<Word>(V); break;
-      case u'Y': S.Year = static_cast<Word>(V); break;
-      case u'H': S.Hour = static_cast<Word>(GetNewHour(S.Hour, V)); break;
-      case u'N': S.Minute = static_cast<Word>(V); break;
-      case u'S': S.Second = static_cast<Word>(V); break;
-      default: break;
+      case u'D':
+        S.Day = static_cast<Word>(V);
+        break;
+      case u'M':
+        S.Month = static_cast<Word>(V);
+        break;
+      case u'Y':
+        S.Year = static_cast<Word>(V);
+        break;
+      case u'H':
+        S.Hour = static_cast<Word>(GetNewHour(S.Hour, V));
+        break;
+      case u'N':
+        S.Minute = static_cast<Word>(V);
+        break;
+      case u'S':
+        S.Second = static_cast<Word>(V);
+        break;
+      default:
+        break;
     }
   };
   const int Typed = SelStart() - S.SectionStart;
@@ -547,13 +569,26 @@ void TqvCalendarEdit::DigitKey(TKeyState& S) {
   }
   if (!S.Token.empty()) {
     switch (S.Letter) {
-      case u'D': S.Day = static_cast<Word>(R); break;
-      case u'M': S.Month = static_cast<Word>(R); break;
-      case u'Y': S.Year = static_cast<Word>(R); break;
-      case u'H': S.Hour = static_cast<Word>(GetNewHour(S.Hour, R)); break;
-      case u'N': S.Minute = static_cast<Word>(R); break;
-      case u'S': S.Second = static_cast<Word>(R); break;
-      default: break;
+      case u'D':
+        S.Day = static_cast<Word>(R);
+        break;
+      case u'M':
+        S.Month = static_cast<Word>(R);
+        break;
+      case u'Y':
+        S.Year = static_cast<Word>(R);
+        break;
+      case u'H':
+        S.Hour = static_cast<Word>(GetNewHour(S.Hour, R));
+        break;
+      case u'N':
+        S.Minute = static_cast<Word>(R);
+        break;
+      case u'S':
+        S.Second = static_cast<Word>(R);
+        break;
+      default:
+        break;
     }
   }
   if (FOptions.Contains(qvDTOAutoAdvance) && !FInDigitEdit && FPos != GetMaxVisibleToken()) {

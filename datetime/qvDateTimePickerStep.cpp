@@ -59,7 +59,8 @@ void TqvCalendarEdit::GetFirstLastDayOfWeek(int& First, int& Last) {
   const TCalDayOfWeek F = FCalendarOptions->GetFirstDayOfWeek();
   if (F == TCalDayOfWeek::dowLocaleDefault) {
     String S = u"6";
-    if (auto Locale = TPlatformServices::Current().GetService<IFMXLocaleService>()) S = Locale->GetLocaleFirstDayOfWeek();
+    if (auto Locale = TPlatformServices::Current().GetService<IFMXLocaleService>())
+      S = Locale->GetLocaleFirstDayOfWeek();
     // '0' Monday .. '6' Sunday; anything else means Sunday.
     const Char C = S.empty() ? u'6' : S[0];
     First = C >= u'0' && C <= u'6' ? C - 0x2E : 1;
@@ -83,7 +84,9 @@ void TqvCalendarEdit::DecodeState(TKeyState& S) {
   DecodeDate(S.ValidMax, S.MaxYear, S.MaxMonth, S.MaxDay);
   DecodeDate(S.ValidMin, S.MinYear, S.MinMonth, S.MinDay);
   GetDatetimeToken(FDateTime, FPos, S.SectionStart, S.SectionLen, S.Token);
-  S.Letter = S.Token.empty() ? Char(0) : static_cast<Char>(S.Token[0] >= u'a' && S.Token[0] <= u'z' ? S.Token[0] - 32 : S.Token[0]);
+  S.Letter = S.Token.empty()
+                 ? Char(0)
+                 : static_cast<Char>(S.Token[0] >= u'a' && S.Token[0] <= u'z' ? S.Token[0] - 32 : S.Token[0]);
 }
 
 namespace {
@@ -228,8 +231,8 @@ void TqvCalendarEdit::SectionLimit(TKeyState& S, bool Highest) {
         }
         SetParts(R, S.Year, S.Month, S.Day);
       } else if (Highest) {
-        S.Day = S.Year == S.MaxYear && S.Month == S.MaxMonth ? S.MaxDay
-                                                             : static_cast<Word>(DaysThisMonth(S.Month, S.Year));
+        S.Day =
+            S.Year == S.MaxYear && S.Month == S.MaxMonth ? S.MaxDay : static_cast<Word>(DaysThisMonth(S.Month, S.Year));
       } else {
         S.Day = S.Year == S.MinYear && S.Month == S.MinMonth ? S.MinDay : 1;
       }
@@ -245,11 +248,11 @@ void TqvCalendarEdit::SectionLimit(TKeyState& S, bool Highest) {
       break;
     case u'Y':
       if (Highest) {
-        S.Year = static_cast<Word>(
-            S.MaxYear - (S.Month > S.MaxMonth || (S.Month == S.MaxMonth && S.Day > S.MaxDay) ? 1 : 0));
+        S.Year = static_cast<Word>(S.MaxYear -
+                                   (S.Month > S.MaxMonth || (S.Month == S.MaxMonth && S.Day > S.MaxDay) ? 1 : 0));
       } else {
-        S.Year = static_cast<Word>(
-            S.MinYear + (S.Month < S.MinMonth || (S.Month == S.MinMonth && S.Day < S.MinDay) ? 1 : 0));
+        S.Year = static_cast<Word>(S.MinYear +
+                                   (S.Month < S.MinMonth || (S.Month == S.MinMonth && S.Day < S.MinDay) ? 1 : 0));
       }
       break;
     case u'H':

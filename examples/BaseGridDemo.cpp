@@ -18,11 +18,11 @@ namespace {
 
 class TCoordGrid : public qv::TqvCustomBaseGrid {
   QV_CLASS(TCoordGrid, qv::TqvCustomBaseGrid)
-  using TqvCustomBaseGrid::TqvCustomBaseGrid;
+  using TqvCustomBaseGrid::Selection;
   using TqvCustomBaseGrid::SetColCount;
   using TqvCustomBaseGrid::SetOptions;
   using TqvCustomBaseGrid::SetRowCount;
-  using TqvCustomBaseGrid::Selection;
+  using TqvCustomBaseGrid::TqvCustomBaseGrid;
 
   // Texts committed by the in-place editor, by cell.
   std::map<std::pair<int32_t, int32_t>, String> Texts;
@@ -54,8 +54,9 @@ class TCoordGrid : public qv::TqvCustomBaseGrid {
   void DrawCell(int32_t ACol, int32_t ARow, const TRectF& ARect, qv::TGridDrawState AState, TCanvas* Canvas) override {
     bool Fixed = AState.Contains(qv::TGridDrawStateItem::gdFixed);
     Canvas->Fill()->SetKind(TBrushKind::Solid);
-    Canvas->Fill()->SetColor(Fixed ? 0xFFDDE3EA : AState.Contains(qv::TGridDrawStateItem::gdSelected) ? 0xFFC6DDF7
-                                                                                                   : TAlphaColors::White);
+    Canvas->Fill()->SetColor(Fixed                                                 ? 0xFFDDE3EA
+                             : AState.Contains(qv::TGridDrawStateItem::gdSelected) ? 0xFFC6DDF7
+                                                                                   : TAlphaColors::White);
     Canvas->FillRect(ARect, 1);
     TStrokeBrush Line(TBrushKind::Solid, 0xFFB8C2CC);
     float LX = ARect.Right + 0.5f, LY = ARect.Bottom + 0.5f;

@@ -116,8 +116,7 @@ bool RenderCheckboxDemo(const std::filesystem::path& OutDir) {
   std::filesystem::path Out = OutDir / "checkbox.png";
   Picture.SaveToFile(S(Out.string()));
   bool Ok = Paid->IsChecked() && !Unpaid->IsChecked() && ReadOnly->IsChecked() && Tapped->IsChecked() &&
-            Shipped->GetBindValue() == Variant(u"Y") &&
-            InCell->IsChecked() && InCell->ParentGrid() == Grid;
+            Shipped->GetBindValue() == Variant(u"Y") && InCell->IsChecked() && InCell->ParentGrid() == Grid;
   std::cout << "rendered the check boxes and switches -> " << Out.string() << "\n";
   Form->Free();
   return Ok;

@@ -28,9 +28,9 @@ bool RenderDataGridDemo(const std::filesystem::path& OutDir) {
   Data->FieldDefs()->Add(u"Price", ftFloat);
   Data->FieldDefs()->Add(u"InStock", ftBoolean);
   Data->CreateDataSet();
-  const char16_t* Names[] = {u"Apples",  u"Bread",  u"Cheese", u"Dates",  u"Eggs",    u"Flour",
-                             u"Grapes",  u"Honey",  u"Ice tea", u"Jam",   u"Kiwis",   u"Lemons",
-                             u"Mangoes", u"Nutmeg", u"Olives", u"Pepper", u"Quinces", u"Rice"};
+  const char16_t* Names[] = {u"Apples",  u"Bread",  u"Cheese",  u"Dates",  u"Eggs",    u"Flour",
+                             u"Grapes",  u"Honey",  u"Ice tea", u"Jam",    u"Kiwis",   u"Lemons",
+                             u"Mangoes", u"Nutmeg", u"Olives",  u"Pepper", u"Quinces", u"Rice"};
   int Id = 1;
   for (const char16_t* N : Names) {
     Data->AppendRecord({Variant(Id), Variant(String(N)), Variant(0.75 * Id + 0.5), Variant(Id % 3 != 0)});

@@ -22,13 +22,14 @@ namespace {
 // Creates the customers table with 1,000 rows unless the file holds it already.
 void EnsureCustomers(TFDConnection* Conn) {
   if (Conn->ExecSQLScalar(u"SELECT count(*) FROM sqlite_master WHERE name = 'Customers'").AsInteger() > 0) return;
-  static const char16_t* First[] = {u"Anna", u"Bjorn", u"Carla", u"David", u"Eva", u"Frode", u"Greta", u"Hugo",
-                                    u"Ingrid", u"Jonas", u"Kari", u"Lars", u"Mona", u"Nils", u"Olga", u"Per"};
-  static const char16_t* Last[] = {u"Berg", u"Dahl", u"Eide", u"Foss", u"Haug", u"Lie", u"Moen", u"Nilsen",
-                                   u"Roed", u"Strand", u"Vik", u"Aas", u"Bakke", u"Holm", u"Lund", u"Sand"};
+  static const char16_t* First[] = {u"Anna",   u"Bjorn", u"Carla", u"David", u"Eva",  u"Frode", u"Greta", u"Hugo",
+                                    u"Ingrid", u"Jonas", u"Kari",  u"Lars",  u"Mona", u"Nils",  u"Olga",  u"Per"};
+  static const char16_t* Last[] = {u"Berg", u"Dahl",   u"Eide", u"Foss", u"Haug",  u"Lie",  u"Moen", u"Nilsen",
+                                   u"Roed", u"Strand", u"Vik",  u"Aas",  u"Bakke", u"Holm", u"Lund", u"Sand"};
   static const char16_t* Cities[] = {u"Oslo", u"Bergen", u"Trondheim", u"Stavanger", u"Tromso", u"Bodo", u"Molde"};
-  Conn->ExecSQL(u"CREATE TABLE Customers (ID INTEGER PRIMARY KEY, Name VARCHAR(40) NOT NULL, City VARCHAR(30), "
-                u"Balance REAL, Since DATE)");
+  Conn->ExecSQL(
+      u"CREATE TABLE Customers (ID INTEGER PRIMARY KEY, Name VARCHAR(40) NOT NULL, City VARCHAR(30), "
+      u"Balance REAL, Since DATE)");
   Conn->StartTransaction();
   for (int I = 1; I <= 1000; ++I) {
     String Name = String(First[(I * 7) % 16]) + u" " + Last[(I * 11) % 16];
@@ -75,7 +76,8 @@ bool RenderDatabaseDemo(const std::filesystem::path& OutDir) {
 
   auto* Query = Create<TFDQuery>(Form);
   Query->SetConnection(Conn);
-  Query->SQL()->SetText(u"SELECT ID, Name, City, Balance, Since FROM Customers WHERE Balance >= :MinBalance ORDER BY ID");
+  Query->SQL()->SetText(
+      u"SELECT ID, Name, City, Balance, Since FROM Customers WHERE Balance >= :MinBalance ORDER BY ID");
   Query->ParamByName(u"MinBalance")->SetAsFloat(0);
   Query->Open();
   auto* Source = Create<TBindSourceDB>(Form);

@@ -74,7 +74,8 @@ bool RenderDateTimeDemo(const std::filesystem::path& OutDir) {
 bool RenderDateTimeCalendarDemo(const std::filesystem::path& OutDir) {
   InitializeUnit(qv::Unit_qvDateTimePicker());
   TPlatformServicesScope Services;
-  TPlatformServices::Current().SetPlatformService(IFMXPickerService::IID, IPtr<IInterface>(Create<TPopupPickerService>()));
+  TPlatformServices::Current().SetPlatformService(IFMXPickerService::IID,
+                                                  IPtr<IInterface>(Create<TPopupPickerService>()));
   auto* Form = Create<TForm>(nullptr);
   Form->SetBounds(0, 0, 320, 280);
   AddCaption(Form, 16, u"Due date");
@@ -94,7 +95,8 @@ bool RenderDateTimeCalendarDemo(const std::filesystem::path& OutDir) {
     PF->PaintTo(&Calendar);
     const float X = static_cast<float>(PF->Left() - Form->Left()), Y = static_cast<float>(PF->Top() - Form->Top());
     if (Picture.Canvas()->BeginScene()) {
-      Picture.Canvas()->DrawBitmap(&Calendar, {0, 0, static_cast<float>(Calendar.Width()), static_cast<float>(Calendar.Height())},
+      Picture.Canvas()->DrawBitmap(&Calendar,
+                                   {0, 0, static_cast<float>(Calendar.Width()), static_cast<float>(Calendar.Height())},
                                    {X, Y, X + Calendar.Width(), Y + Calendar.Height()}, 1);
       Picture.Canvas()->EndScene();
     }

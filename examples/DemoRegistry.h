@@ -26,5 +26,4 @@ struct TSceneRegistration {
 #define QV_DEMO_CONCAT2(a, b) a##b
 #define QV_DEMO_CONCAT(a, b) QV_DEMO_CONCAT2(a, b)
 // QV_DEMO_SCENE("name", Function): renders the scene "name" through Function(OutDir).
-#define QV_DEMO_SCENE(Name, Func) \
-  static ::demo::TSceneRegistration QV_DEMO_CONCAT(QvDemoScene_, __LINE__)(Name, Func)
+#define QV_DEMO_SCENE(Name, Func) static ::demo::TSceneRegistration QV_DEMO_CONCAT(QvDemoScene_, __LINE__)(Name, Func)

@@ -29,8 +29,8 @@ bool RenderExportDemo(const std::filesystem::path& OutDir) {
   Data->FieldDefs()->Add(u"Added", ftDate);
   Data->FieldDefs()->Add(u"InStock", ftBoolean);
   Data->CreateDataSet();
-  const char16_t* Names[] = {u"Apples", u"Bread \"sourdough\"", u"Cheese; aged", u"Dates, dried", u"Eggs & ham",
-                             u"Flour <fine>", u"Grapes", u"Honey"};
+  const char16_t* Names[] = {u"Apples",     u"Bread \"sourdough\"", u"Cheese; aged", u"Dates, dried",
+                             u"Eggs & ham", u"Flour <fine>",        u"Grapes",       u"Honey"};
   int Id = 1;
   for (const char16_t* N : Names) {
     Data->AppendRecord({Variant(Id), Variant(String(N)), Variant(0.75 * Id + 0.5),

@@ -27,8 +27,8 @@ using namespace fmx;
 namespace {
 
 const char* const Fruits[] = {"Apple", "Apricot", "Banana", "Blueberry", "Cherry", "Coconut", "Date",
-                              "Fig", "Grape", "Guava", "Kiwi", "Lemon", "Lime", "Mango",
-                              "Melon", "Orange", "Papaya", "Peach", "Pear", "Plum"};
+                              "Fig",   "Grape",   "Guava",  "Kiwi",      "Lemon",  "Lime",    "Mango",
+                              "Melon", "Orange",  "Papaya", "Peach",     "Pear",   "Plum"};
 
 TText* AddText(TFmxObject* Parent, const String& Text, float Size, TAlphaColor Color) {
   auto* T = Create<TText>(Parent);

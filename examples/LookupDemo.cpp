@@ -40,9 +40,9 @@ bool RenderLookupDemo(const std::filesystem::path& OutDir) {
   Cities->FieldDefs()->Add(u"ID", ftInteger);
   Cities->FieldDefs()->Add(u"Population", ftInteger);
   Cities->CreateDataSet();
-  const std::pair<const char16_t*, int> Rows[] = {{u"Cardiff", 362000}, {u"Aberdeen", 198000}, {u"Bristol", 472000},
-                                                  {u"Aberystwyth", 19000}, {u"Dundee", 148000}, {u"Bath", 94000},
-                                                  {u"Brighton", 277000}, {u"Belfast", 345000}};
+  const std::pair<const char16_t*, int> Rows[] = {{u"Cardiff", 362000},    {u"Aberdeen", 198000}, {u"Bristol", 472000},
+                                                  {u"Aberystwyth", 19000}, {u"Dundee", 148000},   {u"Bath", 94000},
+                                                  {u"Brighton", 277000},   {u"Belfast", 345000}};
   int Id = 1;
   for (auto& [Name, Pop] : Rows) Cities->AppendRecord({Variant(String(Name)), Variant(Id++), Variant(Pop)});
   Cities->First();

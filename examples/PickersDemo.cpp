@@ -64,9 +64,8 @@ bool RenderPickersDemo(const std::filesystem::path& OutDir) {
   DateEdit->SetParent(Form);
   DateEdit->SetBounds(280, 78, 200, 30);
 
-  const char* Colours[] = {"Amber", "Azure",  "Beige",   "Black", "Blue",   "Bronze", "Brown",
-                           "Coral", "Cream",  "Crimson", "Cyan",  "Gold",   "Green",  "Grey",
-                           "Indigo", "Ivory", "Jade",    "Khaki", "Lemon",  "Lilac"};
+  const char* Colours[] = {"Amber", "Azure", "Beige", "Black", "Blue",   "Bronze", "Brown", "Coral", "Cream", "Crimson",
+                           "Cyan",  "Gold",  "Green", "Grey",  "Indigo", "Ivory",  "Jade",  "Khaki", "Lemon", "Lilac"};
   auto* Values = Create<TStringList>();
   for (const char* C : Colours) Values->Add(S(C));
   auto* List = Service->CreateListPicker();

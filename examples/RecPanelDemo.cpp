@@ -46,9 +46,7 @@ void InitUnits() {
   InitializeUnit(qv::Unit_qvBindEditors());  // the editors' bound members
 }
 
-TText* Caption(TForm* Form, const String& Text) {
-  return demo::AddCaption(Form, Text, 40, 15);
-}
+TText* Caption(TForm* Form, const String& Text) { return demo::AddCaption(Form, Text, 40, 15); }
 
 bool Paint(TForm* Form, const std::filesystem::path& Out) {
   TBitmap Picture;

@@ -74,8 +74,7 @@ bool RenderScrollBoxDemo(const std::filesystem::path& OutDir) {
   Form->PaintTo(&Picture);
   std::filesystem::path Out = OutDir / "scrollbox.png";
   Picture.SaveToFile(S(Out.string()));
-  std::cout << "rendered the scroll box -> " << Out.string() << " (scrolled to " << Box->VScrollBarValue()
-            << ")\n";
+  std::cout << "rendered the scroll box -> " << Out.string() << " (scrolled to " << Box->VScrollBarValue() << ")\n";
   bool Scrolled = Box->VScrollBarValue() > 0;
   Form->Free();
   return Scrolled;

@@ -52,9 +52,9 @@ TScene BuildScene(const String& Title) {
   S.Data->FieldDefs()->Add(u"Price", ftFloat);
   S.Data->CreateDataSet();
   const std::pair<const char16_t*, const char16_t*> Rows[] = {
-      {u"Apples", u"Norway"},    {u"Bananas", u"Ecuador"},  {u"Cherries", u"Turkey"},  {u"Dates", u"Iran"},
-      {u"Figs", u"Greece"},      {u"Grapes", u"Italy"},     {u"Kiwis", u"New Zealand"}, {u"Lemons", u"Spain"},
-      {u"Mangoes", u"India"},    {u"Maple syrup", u"Canada"}, {u"Oranges", u"Morocco"}, {u"Pears", u"Belgium"},
+      {u"Apples", u"Norway"},    {u"Bananas", u"Ecuador"},     {u"Cherries", u"Turkey"},   {u"Dates", u"Iran"},
+      {u"Figs", u"Greece"},      {u"Grapes", u"Italy"},        {u"Kiwis", u"New Zealand"}, {u"Lemons", u"Spain"},
+      {u"Mangoes", u"India"},    {u"Maple syrup", u"Canada"},  {u"Oranges", u"Morocco"},   {u"Pears", u"Belgium"},
       {u"Quinces", u"Portugal"}, {u"Salt & pepper", u"France"}};
   int Id = 1;
   for (const auto& [Name, Origin] : Rows) {

@@ -17,7 +17,6 @@
 using namespace fmx;
 namespace fs = std::filesystem;
 
-
 namespace {
 
 String ReadText(const fs::path& File) {

@@ -129,10 +129,8 @@ void TqvExportOptions::ExportToStream(TStream* fs) {
   auto* Grid = dynamic_cast<TqvDataGrid*>(Owner);
   if (!Grid || !Grid->DataLink()->Active()) return;
   const String Out = Collect(Grid);
-  if (FOptions.Contains(TqvExportSaveOption::Clipboard))
-    ClipboardSetText(Out);
-  else if (fs)
-    WriteOut(Out, fs);
+  if (FOptions.Contains(TqvExportSaveOption::Clipboard)) ClipboardSetText(Out);
+  else if (fs) WriteOut(Out, fs);
 }
 
 String TqvExportOptions::ExportToString() {
@@ -187,18 +185,34 @@ void TqvExportOptions::Run(TqvDataGrid* Grid, String& Out) {
   const bool Sylk = FExportType == TqvGridExportType::qvgetSYLK;
   if (R.Has(TqvExportSaveOption::ShowHeader) || FExportType != TqvGridExportType::qvgetTxt) {
     switch (FExportType) {
-      case TqvGridExportType::qvgetTxt: Out += WriteTextHeader(R); break;
-      case TqvGridExportType::qvgetHTML: Out += WriteHTMLHeader(R); break;
-      case TqvGridExportType::qvgetSYLK: Out += WriteSYLKHeader(R); break;
-      case TqvGridExportType::qvgetXML: Out += WriteXMLHeader(R); break;
+      case TqvGridExportType::qvgetTxt:
+        Out += WriteTextHeader(R);
+        break;
+      case TqvGridExportType::qvgetHTML:
+        Out += WriteHTMLHeader(R);
+        break;
+      case TqvGridExportType::qvgetSYLK:
+        Out += WriteSYLKHeader(R);
+        break;
+      case TqvGridExportType::qvgetXML:
+        Out += WriteXMLHeader(R);
+        break;
     }
   }
   auto WriteRow = [&] {
     switch (FExportType) {
-      case TqvGridExportType::qvgetTxt: Out += WriteTextDataRow(R); break;
-      case TqvGridExportType::qvgetHTML: Out += WriteHTMLDataRow(R); break;
-      case TqvGridExportType::qvgetSYLK: Out += WriteSYLKDataRow(R); break;
-      case TqvGridExportType::qvgetXML: Out += WriteXMLDataRow(R); break;
+      case TqvGridExportType::qvgetTxt:
+        Out += WriteTextDataRow(R);
+        break;
+      case TqvGridExportType::qvgetHTML:
+        Out += WriteHTMLDataRow(R);
+        break;
+      case TqvGridExportType::qvgetSYLK:
+        Out += WriteSYLKDataRow(R);
+        break;
+      case TqvGridExportType::qvgetXML:
+        Out += WriteXMLDataRow(R);
+        break;
     }
   };
   if (!R.Has(TqvExportSaveOption::SaveSelectedOnly)) {
@@ -219,9 +233,14 @@ void TqvExportOptions::Run(TqvDataGrid* Grid, String& Out) {
     if (List->GetCount() == 0 && FExportType == TqvGridExportType::qvgetHTML) Out += WriteHTMLNoRecords(R);
   }
   switch (FExportType) {
-    case TqvGridExportType::qvgetHTML: Out += HTMLFooter(); break;
-    case TqvGridExportType::qvgetXML: Out += XMLFooter(); break;
-    default: break;
+    case TqvGridExportType::qvgetHTML:
+      Out += HTMLFooter();
+      break;
+    case TqvGridExportType::qvgetXML:
+      Out += XMLFooter();
+      break;
+    default:
+      break;
   }
   if (Sylk) Out = FinishSYLK(R, Out);
   if (FExportType == TqvGridExportType::qvgetHTML && FEncoding == TqvGridExportEnocodingType::qvetASCII)
@@ -242,12 +261,24 @@ void TqvExportOptions::WriteOut(const String& Out, TStream* fs) const {
   } else {
     TEncoding* E = TEncoding::Unicode();
     switch (FEncoding) {
-      case TqvGridExportEnocodingType::qvetDefault: E = TEncoding::Default(); break;
-      case TqvGridExportEnocodingType::qvetASCII: E = TEncoding::ASCII(); break;
-      case TqvGridExportEnocodingType::qvetBigEndianUnicode: E = TEncoding::BigEndianUnicode(); break;
-      case TqvGridExportEnocodingType::qvetUTF7: E = TEncoding::UTF7(); break;
-      case TqvGridExportEnocodingType::qvetUTF8: E = TEncoding::UTF8(); break;
-      case TqvGridExportEnocodingType::qvetUnicode: E = TEncoding::Unicode(); break;
+      case TqvGridExportEnocodingType::qvetDefault:
+        E = TEncoding::Default();
+        break;
+      case TqvGridExportEnocodingType::qvetASCII:
+        E = TEncoding::ASCII();
+        break;
+      case TqvGridExportEnocodingType::qvetBigEndianUnicode:
+        E = TEncoding::BigEndianUnicode();
+        break;
+      case TqvGridExportEnocodingType::qvetUTF7:
+        E = TEncoding::UTF7();
+        break;
+      case TqvGridExportEnocodingType::qvetUTF8:
+        E = TEncoding::UTF8();
+        break;
+      case TqvGridExportEnocodingType::qvetUnicode:
+        E = TEncoding::Unicode();
+        break;
     }
     const TBytes Preamble = E->GetPreamble();
     if (!Preamble.empty()) fs->WriteBuffer(Preamble.data(), static_cast<int64_t>(Preamble.size()));

@@ -25,18 +25,35 @@ enum class TqvGridExportType : uint8_t { qvgetTxt, qvgetHTML, qvgetSYLK, qvgetXM
 QV_ENUM(TqvGridExportType, u"qvgetTxt", u"qvgetHTML", u"qvgetSYLK", u"qvgetXML")
 
 enum class TqvGridExportEnocodingType : uint8_t {
-  qvetDefault, qvetASCII, qvetBigEndianUnicode, qvetUTF7, qvetUTF8, qvetUnicode
+  qvetDefault,
+  qvetASCII,
+  qvetBigEndianUnicode,
+  qvetUTF7,
+  qvetUTF8,
+  qvetUnicode
 };
-QV_ENUM(TqvGridExportEnocodingType, u"qvetDefault", u"qvetASCII", u"qvetBigEndianUnicode", u"qvetUTF7",
-        u"qvetUTF8", u"qvetUnicode")
+QV_ENUM(TqvGridExportEnocodingType, u"qvetDefault", u"qvetASCII", u"qvetBigEndianUnicode", u"qvetUTF7", u"qvetUTF8",
+        u"qvetUnicode")
 
 enum class TqvExportSaveOption : uint8_t {
-  ShowHeader, UseColumnColors, DynamicColors, ShowTitle, DblQuoteFields, SaveSelectedOnly, AddControls,
-  BestColFit, ShowRecordNo, EmbedURL, ShowAlternating, TransparentGrid, Clipboard, IncludeMemos
+  ShowHeader,
+  UseColumnColors,
+  DynamicColors,
+  ShowTitle,
+  DblQuoteFields,
+  SaveSelectedOnly,
+  AddControls,
+  BestColFit,
+  ShowRecordNo,
+  EmbedURL,
+  ShowAlternating,
+  TransparentGrid,
+  Clipboard,
+  IncludeMemos
 };
-QV_ENUM(TqvExportSaveOption, u"ShowHeader", u"UseColumnColors", u"DynamicColors", u"ShowTitle",
-        u"DblQuoteFields", u"SaveSelectedOnly", u"AddControls", u"BestColFit", u"ShowRecordNo", u"EmbedURL",
-        u"ShowAlternating", u"TransparentGrid", u"Clipboard", u"IncludeMemos")
+QV_ENUM(TqvExportSaveOption, u"ShowHeader", u"UseColumnColors", u"DynamicColors", u"ShowTitle", u"DblQuoteFields",
+        u"SaveSelectedOnly", u"AddControls", u"BestColFit", u"ShowRecordNo", u"EmbedURL", u"ShowAlternating",
+        u"TransparentGrid", u"Clipboard", u"IncludeMemos")
 using TqvExportSaveOptions = fmx::TSet<TqvExportSaveOption, 16>;
 
 // Data-cell overrides: the style overrides plus the colour of every second row.
@@ -96,13 +113,17 @@ class TqvExportOptions : public TPersistent {
   TqvExportColorsAndFonts* ColorsAndFonts() const { return FColorsAndFonts; }
   void SetColorsAndFonts(TqvExportColorsAndFonts* Value) { FColorsAndFonts->Assign(Value); }
   String GetDelimiter() const { return FDelimiter; }
-  void SetDelimiter(const String& Value) { if (Value != FDelimiter) FDelimiter = Value; }
+  void SetDelimiter(const String& Value) {
+    if (Value != FDelimiter) FDelimiter = Value;
+  }
   bool IsDelimiterStored() const { return FDelimiter != u","; }
   TqvGridExportType ExportType() const { return FExportType; }
   void SetExportType(TqvGridExportType Value) { FExportType = Value; }
   // The stored name; without one (and at run time) the program's name with ".txt".
   String GetFileName() const;
-  void SetFileName(const String& Value) { if (Value != FFileName) FFileName = Value; }
+  void SetFileName(const String& Value) {
+    if (Value != FFileName) FFileName = Value;
+  }
   bool IsFileNameStored() const { return !FFileName.empty(); }
   int32_t HTMLBorderWidth() const { return FHTMLBorderWidth; }
   void SetHTMLBorderWidth(int32_t Value) { FHTMLBorderWidth = Value; }

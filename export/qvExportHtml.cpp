@@ -52,11 +52,20 @@ String HtmlEscape(const String& S) {
   R.reserve(S.size() + 16);
   for (Char C : S) {
     switch (C) {
-      case u'&': R += u"&amp;"; break;
-      case u'<': R += u"&lt;"; break;
-      case u'>': R += u"&gt;"; break;
-      case u'"': R += u"&quot;"; break;
-      default: R += C;
+      case u'&':
+        R += u"&amp;";
+        break;
+      case u'<':
+        R += u"&lt;";
+        break;
+      case u'>':
+        R += u"&gt;";
+        break;
+      case u'"':
+        R += u"&quot;";
+        break;
+      default:
+        R += C;
     }
   }
   return R;
@@ -77,18 +86,24 @@ String SetBkGrndColor(TAlphaColor C) { return u"BGCOLOR=#" + ColorToHexString(C)
 
 String getalignstr(TTextAlign A) {
   switch (A) {
-    case TTextAlign::Center: return u"center";
-    case TTextAlign::Leading: return u"left";
-    case TTextAlign::Trailing: return u"right";
+    case TTextAlign::Center:
+      return u"center";
+    case TTextAlign::Leading:
+      return u"left";
+    case TTextAlign::Trailing:
+      return u"right";
   }
   return String();
 }
 
 String getalignstr(TAlignment A) {
   switch (A) {
-    case TAlignment::taLeftJustify: return u"left";
-    case TAlignment::taRightJustify: return u"right";
-    case TAlignment::taCenter: return u"center";
+    case TAlignment::taLeftJustify:
+      return u"left";
+    case TAlignment::taRightJustify:
+      return u"right";
+    case TAlignment::taCenter:
+      return u"center";
   }
   return String();
 }
@@ -103,11 +118,13 @@ String SetFormatStyle(const String& S, TFontStyles Style) {
 }
 
 String SetFontstr(const String& Family, float Size, TAlphaColor Color) {
-  return u"STYLE=\"font-family: " + HtmlEscape(Family) + u";font-size: " + IntStr(std::lround(Size)) +
-         u"pt;color:#" + ColorToHexString(Color) + u";\"";
+  return u"STYLE=\"font-family: " + HtmlEscape(Family) + u";font-size: " + IntStr(std::lround(Size)) + u"pt;color:#" +
+         ColorToHexString(Color) + u";\"";
 }
 
-String SwapHTMLSymbols(const String& S) { return strReplaceStrWithStr(strReplaceStrWithStr(S, u"<", u"&lt;"), u">", u"&gt;"); }
+String SwapHTMLSymbols(const String& S) {
+  return strReplaceStrWithStr(strReplaceStrWithStr(S, u"<", u"&lt;"), u">", u"&gt;");
+}
 
 String WriteHTMLHeader(TExportRun& R) {
   TqvExportOptions* O = R.Opt;
@@ -117,7 +134,8 @@ String WriteHTMLHeader(TExportRun& R) {
   const TAlphaColor TitleFontColor = Or(CF->Title()->FontColor(), DefFontColor);
   const TAlphaColor DataBack = Or(CF->Data()->BackColor(), DefDataBack);
   String S = u"<HTML>\r\n<HEAD>\r\n<TITLE>" + HtmlEscape(O->GetFileName()) + u"</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
-  S += u"<TABLE ALIGN=Center BORDER=\"" + IntStr(O->HTMLBorderWidth()) + u"\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"LTR\"";
+  S += u"<TABLE ALIGN=Center BORDER=\"" + IntStr(O->HTMLBorderWidth()) +
+       u"\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"LTR\"";
   S += R.Has(TqvExportSaveOption::TransparentGrid) ? String(u">") : u" " + SetBkGrndColor(DataBack) + u">";
   S += u"\r\n<THEAD>\r\n";
   const TFont* TF = G->GetEffectiveTitleFont();
@@ -163,8 +181,9 @@ String WriteHTMLDataRow(TExportRun& R) {
   const TFont* TF = G->GetEffectiveTitleFont();
   String S = u"<TR VALIGN=\"TOP\" " + SetFontstr(DF->Family(), DF->Size(), DataFontColor) + u">\r\n";
   if (R.Has(TqvExportSaveOption::ShowRecordNo))
-    S += u"<TD WIDTH=\"0*\" NOWRAP ALIGN=\"right\" scope=\"row\" " + SetFontstr(TF->Family(), TF->Size(), TitleFontColor) +
-         u" " + SetBkGrndColor(TitleBack) + u">" + IntStr(R.RowNo) + u"</TD>\r\n";
+    S += u"<TD WIDTH=\"0*\" NOWRAP ALIGN=\"right\" scope=\"row\" " +
+         SetFontstr(TF->Family(), TF->Size(), TitleFontColor) + u" " + SetBkGrndColor(TitleBack) + u">" +
+         IntStr(R.RowNo) + u"</TD>\r\n";
   double Factor = 1.0;
   if (O->OutputWidthinTwips() > 0 && R.WidthSum > 0) {
     int32_t Ppi = qvGetDevicePixelsPerInch(qvGetParentForm(G));
@@ -210,10 +229,8 @@ String WriteHTMLDataRow(TExportRun& R) {
     S += u" " + SetFontstr(F.Family, F.Size, F.Color) + u" " + SetBkGrndColor(Back);
     if (!R.Has(TqvExportSaveOption::BestColFit))
       S += u" WIDTH=\"" + IntStr(static_cast<int64_t>(C->Width() * Factor)) + u"\" SCOPE=\"row\">";
-    else if (C->IsMemo())
-      S += u" WIDTH=\"" + IntStr(C->Width()) + u"\" SCOPE=\"row\">";
-    else
-      S += u" WIDTH=\"0*\" SCOPE=\"row\">";
+    else if (C->IsMemo()) S += u" WIDTH=\"" + IntStr(C->Width()) + u"\" SCOPE=\"row\">";
+    else S += u" WIDTH=\"0*\" SCOPE=\"row\">";
     S += SetFormatStyle(Value, DF->Style()) + u"</TD>\r\n";
   }
   return S + u"</TR>\r\n";
@@ -221,8 +238,8 @@ String WriteHTMLDataRow(TExportRun& R) {
 
 String WriteHTMLNoRecords(TExportRun& R) {
   const TAlphaColor TitleBack = Or(R.Opt->ColorsAndFonts()->Title()->BackColor(), DefTitleBack);
-  return u"<TR " + SetBkGrndColor(TitleBack) + u"><TH colspan=" +
-         IntStr(R.Grid->FieldCount() + R.Opt->XRecNoOffset()) + u" scope=colgroup>No Records Selected</TH></TR>\r\n";
+  return u"<TR " + SetBkGrndColor(TitleBack) + u"><TH colspan=" + IntStr(R.Grid->FieldCount() + R.Opt->XRecNoOffset()) +
+         u" scope=colgroup>No Records Selected</TH></TR>\r\n";
 }
 
 String HTMLAsciiOnly(const String& S) {

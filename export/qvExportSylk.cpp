@@ -17,28 +17,39 @@ String Picture(TqvGridColumn* C) {
   TField* F = C->GetField();
   switch (F ? F->DataType() : ftUnknown) {
     case ftDateTime:
-    case ftTimeStamp: return u"m/d/yyyy\\ h:mm\\ AM/PM";
-    case ftTime: return u"h:mm\\ AM/PM";
-    case ftCurrency: return u"\"$\"#,##0.00_);;[Red]\\(\"$\"#,##0.00\\)";
-    case ftDate: return u"m/d/yyyy";
-    default: return u"General";
+    case ftTimeStamp:
+      return u"m/d/yyyy\\ h:mm\\ AM/PM";
+    case ftTime:
+      return u"h:mm\\ AM/PM";
+    case ftCurrency:
+      return u"\"$\"#,##0.00_);;[Red]\\(\"$\"#,##0.00\\)";
+    case ftDate:
+      return u"m/d/yyyy";
+    default:
+      return u"General";
   }
 }
 
 String Align(TTextAlign A) {
   switch (A) {
-    case TTextAlign::Center: return u"C";
-    case TTextAlign::Leading: return u"L";
-    case TTextAlign::Trailing: return u"R";
+    case TTextAlign::Center:
+      return u"C";
+    case TTextAlign::Leading:
+      return u"L";
+    case TTextAlign::Trailing:
+      return u"R";
   }
   return String();
 }
 
 String Align(TAlignment A) {
   switch (A) {
-    case TAlignment::taLeftJustify: return Align(TTextAlign::Leading);
-    case TAlignment::taRightJustify: return Align(TTextAlign::Trailing);
-    case TAlignment::taCenter: return Align(TTextAlign::Center);
+    case TAlignment::taLeftJustify:
+      return Align(TTextAlign::Leading);
+    case TAlignment::taRightJustify:
+      return Align(TTextAlign::Trailing);
+    case TAlignment::taCenter:
+      return Align(TTextAlign::Center);
   }
   return String();
 }
@@ -148,14 +159,16 @@ String WriteSYLKDataRow(TExportRun& R) {
   const String Y = IntStr(RowY(R));
   String S;
   if (R.Has(TqvExportSaveOption::ShowRecordNo)) {
-    S += SameFont(G->GetEffectiveTitleFont(), G->DataFont()) ? String(u"F;SLRTBM0;FG0L;Y") : String(u"F;SLRTBM1;FG0L;Y");
+    S +=
+        SameFont(G->GetEffectiveTitleFont(), G->DataFont()) ? String(u"F;SLRTBM0;FG0L;Y") : String(u"F;SLRTBM1;FG0L;Y");
     S += Y + u";X1\r\nC;K" + IntStr(R.RowNo) + u"\r\n";
   }
   for (std::size_t I = 0; I < R.Cols.size(); ++I) {
     TqvGridColumn* C = R.Cols[I];
     const TValue Raw = C->GetFieldValue(false);
     const int32_t N = CellFont(R, C, G->DataFont(), R.Opt->ColorsAndFonts()->Data());
-    const String Tail = u";SLTRBM" + IntStr(N) + u";FG0" + Align(C->Alignment()) + u";Y" + Y + u";X" + IntStr(ColX(R, I)) + u"\r\n";
+    const String Tail =
+        u";SLTRBM" + IntStr(N) + u";FG0" + Align(C->Alignment()) + u";Y" + Y + u";X" + IntStr(ColX(R, I)) + u"\r\n";
     // Time columns carry their picture too, so that they do not show as a fraction of a day.
     S += (C->IsNumeric() || C->IsDate() || C->IsTime()) ? u"F;P" + R.FormatList[I] + Tail : u"F" + Tail;
     String V;
@@ -165,15 +178,13 @@ String WriteSYLKDataRow(TExportRun& R) {
       V = R.Opt->AddQuotes(Raw.AsBoolean() ? String(u"TRUE") : String(u"FALSE"));
     } else if (C->IsInteger()) {
       const TClass Ctl = C->EffectiveControl(true);
-      if (C->ControlType() == gdctCombo || (Ctl && Ctl->InheritsFrom(String(u"TqvComboEdit"))))
-        V = Raw.ToString();
+      if (C->ControlType() == gdctCombo || (Ctl && Ctl->InheritsFrom(String(u"TqvComboEdit")))) V = Raw.ToString();
       else if (Ctl && Ctl->InheritsFrom(String(u"TqvCheckbox")))
         V = R.Has(TqvExportSaveOption::AddControls)
                 ? SylkText(Raw.AsInt64() == 1 ? C->ControlAttributes()->Checkbox()->ValueChecked()
                                               : C->ControlAttributes()->Checkbox()->ValueUnchecked())
                 : IntStr(Raw.AsInt64());
-      else
-        V = IntStr(Raw.AsInt64());
+      else V = IntStr(Raw.AsInt64());
     } else if (C->IsNumeric()) {
       V = DotDecimal(FloatToStr(Raw.AsExtended()));
     } else if (C->IsTime()) {

@@ -35,10 +35,8 @@ String Line(TExportRun& R, bool Header) {
   const bool Fixed = Delim.empty();
   String L;
   if (R.Has(TqvExportSaveOption::ShowRecordNo)) {
-    if (!Fixed)
-      L = O->AddQuotes(Header ? String(u"#") : IntStr(R.RowNo)) + Delim;
-    else
-      L = Pad(Header ? String(u"#") : O->AddQuotes(IntStr(R.RowNo)), 8, false) + u" ";
+    if (!Fixed) L = O->AddQuotes(Header ? String(u"#") : IntStr(R.RowNo)) + Delim;
+    else L = Pad(Header ? String(u"#") : O->AddQuotes(IntStr(R.RowNo)), 8, false) + u" ";
   }
   for (std::size_t I = 0; I < R.Cols.size(); ++I) {
     TqvGridColumn* C = R.Cols[I];

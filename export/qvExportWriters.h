@@ -14,12 +14,12 @@ namespace qv::qvExportWriters {
 struct TExportRun {
   TqvExportOptions* Opt = nullptr;
   TqvDataGrid* Grid = nullptr;
-  std::vector<TqvGridColumn*> Cols;   // the exported columns, in grid column order
-  std::vector<String> FormatList;     // SYLK: the picture number of exported column i
-  int32_t RecCount = 0;               // the grid's record count before the header
-  int32_t WidthSum = 0;               // sum of Width + 5 over the exported columns
-  int32_t RowNo = 0;                  // the row being written, from 1
-  std::vector<String> FontList;       // SYLK: the font records, numbered by position
+  std::vector<TqvGridColumn*> Cols;  // the exported columns, in grid column order
+  std::vector<String> FormatList;    // SYLK: the picture number of exported column i
+  int32_t RecCount = 0;              // the grid's record count before the header
+  int32_t WidthSum = 0;              // sum of Width + 5 over the exported columns
+  int32_t RowNo = 0;                 // the row being written, from 1
+  std::vector<String> FontList;      // SYLK: the font records, numbered by position
 
   bool Has(TqvExportSaveOption O) const { return Opt->Options().Contains(O); }
 };

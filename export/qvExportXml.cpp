@@ -32,21 +32,34 @@ String XmlEscape(const String& S, bool AsciiOnly) {
       continue;
     }
     switch (C) {
-      case u'&': R += u"&amp;"; continue;
-      case u'<': R += u"&lt;"; continue;
-      case u'>': R += u"&gt;"; continue;
-      case u'"': R += u"&quot;"; continue;
-      case u'\r': R += u"&#13;"; continue;
-      case u'\n': R += u"&#10;"; continue;
-      case u'\t': R += C; continue;
-      default: break;
+      case u'&':
+        R += u"&amp;";
+        continue;
+      case u'<':
+        R += u"&lt;";
+        continue;
+      case u'>':
+        R += u"&gt;";
+        continue;
+      case u'"':
+        R += u"&quot;";
+        continue;
+      case u'\r':
+        R += u"&#13;";
+        continue;
+      case u'\n':
+        R += u"&#10;";
+        continue;
+      case u'\t':
+        R += C;
+        continue;
+      default:
+        break;
     }
     // Not allowed in XML 1.0: other controls, lone surrogates, U+FFFE and U+FFFF.
     if (C < 0x20 || (C >= 0xD800 && C <= 0xDFFF) || C == 0xFFFE || C == 0xFFFF) continue;
-    if (AsciiOnly && C > 0x7F)
-      R += u"&#" + IntStr(C) + u";";
-    else
-      R += C;
+    if (AsciiOnly && C > 0x7F) R += u"&#" + IntStr(C) + u";";
+    else R += C;
   }
   return R;
 }
@@ -55,11 +68,15 @@ bool AsciiOnly(const TExportRun& R) { return R.Opt->Encoding() == TqvGridExportE
 
 String EncodingName(TqvGridExportEnocodingType E) {
   switch (E) {
-    case TqvGridExportEnocodingType::qvetASCII: return u"US-ASCII";
+    case TqvGridExportEnocodingType::qvetASCII:
+      return u"US-ASCII";
     case TqvGridExportEnocodingType::qvetBigEndianUnicode:
-    case TqvGridExportEnocodingType::qvetUnicode: return u"UTF-16";
-    case TqvGridExportEnocodingType::qvetUTF7: return u"UTF-7";
-    default: return u"UTF-8";
+    case TqvGridExportEnocodingType::qvetUnicode:
+      return u"UTF-16";
+    case TqvGridExportEnocodingType::qvetUTF7:
+      return u"UTF-7";
+    default:
+      return u"UTF-8";
   }
 }
 
@@ -100,11 +117,16 @@ String WriteXMLHeader(TExportRun& R) {
        u" xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
        u" xmlns:html=\"http://www.w3.org/TR/REC-html40\">\r\n"
        u" <Styles>\r\n";
-  S += String(u"  <Style ss:ID=\"sDefault\" ss:Name=\"Normal\">\r\n   <Alignment ss:Vertical=\"Bottom\"/>\r\n") + CommonBlock;
-  S += String(u"  <Style ss:ID=\"sDefaultCenter\" ss:Name=\"NormalCenter\">\r\n"
-              u"   <Alignment ss:Horizontal=\"Center\" ss:Vertical=\"Bottom\"/>\r\n") + CommonBlock;
-  S += String(u"  <Style ss:ID=\"sDefaultRight\" ss:Name=\"NormalRight\">\r\n"
-              u"   <Alignment ss:Horizontal=\"Right\" ss:Vertical=\"Bottom\"/>\r\n") + CommonBlock;
+  S += String(u"  <Style ss:ID=\"sDefault\" ss:Name=\"Normal\">\r\n   <Alignment ss:Vertical=\"Bottom\"/>\r\n") +
+       CommonBlock;
+  S += String(
+           u"  <Style ss:ID=\"sDefaultCenter\" ss:Name=\"NormalCenter\">\r\n"
+           u"   <Alignment ss:Horizontal=\"Center\" ss:Vertical=\"Bottom\"/>\r\n") +
+       CommonBlock;
+  S += String(
+           u"  <Style ss:ID=\"sDefaultRight\" ss:Name=\"NormalRight\">\r\n"
+           u"   <Alignment ss:Horizontal=\"Right\" ss:Vertical=\"Bottom\"/>\r\n") +
+       CommonBlock;
   const String Left = u"      <Alignment ss:Horizontal=\"Left\" ss:Vertical=\"Bottom\"/>\r\n";
   const String Right = u"      <Alignment ss:Horizontal=\"Right\" ss:Vertical=\"Bottom\"/>\r\n";
   auto Style = [&](const char16_t* Id, const String& Align, const char16_t* Format) {
@@ -119,14 +141,17 @@ String WriteXMLHeader(TExportRun& R) {
   S += u"  <Table ss:ExpandedColumnCount=\"" + IntStr(static_cast<int64_t>(R.Cols.size())) +
        u"\" ss:ExpandedRowCount=\"" + IntStr(static_cast<int64_t>(R.RecCount) + 2) + u"\" x:FullColumns=\"1\"\r\n";
   S += u"   x:FullRows=\"1\" ss:DefaultColumnWidth=\"42\">\r\n";
-  for (TqvGridColumn* C : R.Cols) S += u"   <Column ss:AutoFitWidth=\"0\" ss:Width=\"" + IntStr(C->Width()) + u"\"/>\r\n";
+  for (TqvGridColumn* C : R.Cols)
+    S += u"   <Column ss:AutoFitWidth=\"0\" ss:Width=\"" + IntStr(C->Width()) + u"\"/>\r\n";
   S += u"   <Row ss:AutoFitHeight=\"0\">\r\n";
   const TTextAlign TA = R.Grid->GetTitleAlign();
-  const String TitleStyle = TA == TTextAlign::Center ? u"sDefaultCenter" : TA == TTextAlign::Trailing ? u"sDefaultRight" : u"sDefault";
+  const String TitleStyle = TA == TTextAlign::Center     ? u"sDefaultCenter"
+                            : TA == TTextAlign::Trailing ? u"sDefaultRight"
+                                                         : u"sDefault";
   for (TqvGridColumn* C : R.Cols) {
     if (R.Has(TqvExportSaveOption::DynamicColors)) R.Grid->PerformCustomDrawForCell(C, -1, nullptr);
-    S += u"    <Cell ss:StyleID=\"" + TitleStyle + u"\"><Data ss:Type=\"String\">" + XmlEscape(C->FieldName(), AsciiOnly(R)) +
-         u"</Data></Cell>\r\n";
+    S += u"    <Cell ss:StyleID=\"" + TitleStyle + u"\"><Data ss:Type=\"String\">" +
+         XmlEscape(C->FieldName(), AsciiOnly(R)) + u"</Data></Cell>\r\n";
   }
   return S + u"   </Row>\r\n";
 }
@@ -149,11 +174,10 @@ String WriteXMLDataRow(TExportRun& R) {
       Style = u"sDefault";
     }
     R.Grid->DoExportFormat(R.Grid, C, Value);
-    if (Value.empty())
-      S += u"   <Cell ss:StyleID=\"" + Style + u"\"/>\r\n";
+    if (Value.empty()) S += u"   <Cell ss:StyleID=\"" + Style + u"\"/>\r\n";
     else
-      S += u"   <Cell ss:StyleID=\"" + Style + u"\"><Data ss:Type=" + DataType(C) + u">" + XmlEscape(Value, AsciiOnly(R)) +
-           u"</Data></Cell>\r\n";
+      S += u"   <Cell ss:StyleID=\"" + Style + u"\"><Data ss:Type=" + DataType(C) + u">" +
+           XmlEscape(Value, AsciiOnly(R)) + u"</Data></Cell>\r\n";
   }
   return S + u"   </Row>\r\n";
 }

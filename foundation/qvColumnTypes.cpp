@@ -111,9 +111,7 @@ void TqvColumnItem::SetAlignment(TAlignment Value) {
   Changed(false);
 }
 
-TAlphaColor TqvColumnItem::GetColor() const {
-  return FAssignedValues.Contains(cvColor) ? FColor : DefaultColor();
-}
+TAlphaColor TqvColumnItem::GetColor() const { return FAssignedValues.Contains(cvColor) ? FColor : DefaultColor(); }
 
 void TqvColumnItem::SetColor(TAlphaColor Value) {
   if (FAssignedValues.Contains(cvColor) && Value == FColor) return;
@@ -137,9 +135,7 @@ bool TqvColumnItem::DefaultReadOnly() const {
   return F ? F->ReadOnly() : false;
 }
 
-bool TqvColumnItem::GetReadOnly() const {
-  return FAssignedValues.Contains(cvReadOnly) ? FReadonly : DefaultReadOnly();
-}
+bool TqvColumnItem::GetReadOnly() const { return FAssignedValues.Contains(cvReadOnly) ? FReadonly : DefaultReadOnly(); }
 
 void TqvColumnItem::SetReadOnly(bool Value) {
   if (FAssignedValues.Contains(cvReadOnly) && Value == FReadonly) return;
@@ -188,10 +184,8 @@ void TqvColumnItem::SetCustomControl(TStyledControl* Value) {
   FCustomControl = Value;
   if (Value) Value->FreeNotification(this);
   FreeCloneCustomControl();
-  if (Value)
-    FControlType = gdctCustomControl;
-  else if (FControlType == gdctCustomControl)
-    FControlType = gdctAsDefault;
+  if (Value) FControlType = gdctCustomControl;
+  else if (FControlType == gdctCustomControl) FControlType = gdctAsDefault;
   if (TFmxObject* Grid = GetDataGrid())
     if (auto* C = dynamic_cast<TControl*>(Grid)) C->Repaint();
 }
@@ -213,7 +207,9 @@ void TqvColumnItem::SetRegexMask(TqvRegexMask* Value) { FRegexMask->Assign(Value
 void TqvColumnItem::SetqvPicture(TqvPicture* Value) { FqvPicture->Assign(Value); }
 
 // --- abstract hooks ---------------------------------------------------------------------------------
-bool TqvColumnItem::UseAdapter(TBaseObjectBindSource*& Adapter) const { throw EAbstractError(SysConst::SAbstractError); }
+bool TqvColumnItem::UseAdapter(TBaseObjectBindSource*& Adapter) const {
+  throw EAbstractError(SysConst::SAbstractError);
+}
 TField* TqvColumnItem::GetField() const { throw EAbstractError(SysConst::SAbstractError); }
 void TqvColumnItem::SetIndex(int32_t Value) { throw EAbstractError(SysConst::SAbstractError); }
 int32_t TqvColumnItem::GetIndex() const { throw EAbstractError(SysConst::SAbstractError); }
@@ -222,9 +218,12 @@ TPersistent* TqvColumnItem::GetControlAttributes() const { throw EAbstractError(
 // --- derived answers --------------------------------------------------------------------------------
 TTextAlign TqvColumnItem::GetTextAlign() const {
   switch (GetAlignment()) {
-    case TAlignment::taRightJustify: return TTextAlign::Trailing;
-    case TAlignment::taCenter: return TTextAlign::Center;
-    default: return TTextAlign::Leading;
+    case TAlignment::taRightJustify:
+      return TTextAlign::Trailing;
+    case TAlignment::taCenter:
+      return TTextAlign::Center;
+    default:
+      return TTextAlign::Leading;
   }
 }
 
@@ -293,8 +292,10 @@ bool TqvColumnItem::IsNumeric() const {
       case TScopeMemberType::mtFloat:
       case TScopeMemberType::mtBCD:
       case TScopeMemberType::mtUInteger:
-      case TScopeMemberType::mtCurrency: return true;
-      default: return false;
+      case TScopeMemberType::mtCurrency:
+        return true;
+      default:
+        return false;
     }
   }
   return dynamic_cast<TNumericField*>(GetField()) != nullptr;
@@ -357,10 +358,8 @@ bool TqvColumnItem::ExecuteSelectLookupColumnsDialog(int32_t curFieldIndex, bool
     TqvSelectColumnsTreeNode* Node = Form->Node(I);
     if (!Node->IsChecked() || Node->Excluded()) continue;
     TqvGridCollectionItem* Column;
-    if (!HasReference)
-      Column = Columns->AddColumn();
-    else
-      Column = Columns->InsertColumn(insertBefore ? curFieldIndex : curFieldIndex + 1);
+    if (!HasReference) Column = Columns->AddColumn();
+    else Column = Columns->InsertColumn(insertBefore ? curFieldIndex : curFieldIndex + 1);
     Column->SetFieldName(Node->FieldName());
     if (TField* F = DataSet ? DataSet->FindField(Node->FieldName()) : nullptr) {
       Column->SetTitle(F->DisplayLabel());

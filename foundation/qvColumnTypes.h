@@ -29,8 +29,17 @@ class TqvColumnItem : public TComponent {
   // cvWidth, cvAlignment and cvReadOnly are used here; the rest are for descendants' titles and
   // input-method settings.
   enum class TColumnValue : uint8_t {
-    cvColor, cvWidth, getcvFont, cvAlignment, cvReadOnly, cvTitleColor, cvTitleCaption, cvTitleAlignment,
-    cvTitleFont, cvImeMode, cvImeName
+    cvColor,
+    cvWidth,
+    getcvFont,
+    cvAlignment,
+    cvReadOnly,
+    cvTitleColor,
+    cvTitleCaption,
+    cvTitleAlignment,
+    cvTitleFont,
+    cvImeMode,
+    cvImeName
   };
   using TColumnValues = TSet<TColumnValue, 16>;
   static constexpr auto cvColor = TColumnValue::cvColor;

@@ -28,13 +28,9 @@ TqvWaitTimer::TqvWaitTimer() : TTimer(nullptr) {
   OnTimer = [this](TObject* Sender) { DoSyncTimer(Sender); };
 }
 
-void TqvWaitTimer::SetAniIndicator(TAniIndicator* Value) {
-  FAniIndicator = Value;
-}
+void TqvWaitTimer::SetAniIndicator(TAniIndicator* Value) { FAniIndicator = Value; }
 
-void TqvWaitTimer::SetControl(TStyledControl* Value) {
-  FControl = Value;
-}
+void TqvWaitTimer::SetControl(TStyledControl* Value) { FControl = Value; }
 
 void TqvWaitTimer::DoSyncTimer(TObject* Sender) {
   if (FAniIndicator) FAniIndicator->Repaint();

@@ -27,8 +27,8 @@ class TTextSettings;
 namespace qv {
 
 using fmx::TClass;
-using fmx::TCustomForm;
 using fmx::TCursor;
+using fmx::TCustomForm;
 using fmx::TTimer;
 
 // The unit: its finalization frees the shared wait timer (so it ends before the framework's
@@ -280,8 +280,7 @@ bool qvDataSetActiveIndexDef(fmx::TDataSet* DataSet, fmx::TIndexDef*& IndexDef);
 bool qvDataSetIsCaseSensitiveIndex(fmx::TDataSet* DataSet);
 // The index that serves a sort by Fields: exact field list first, then a prefix ending at ";";
 // ascending or descending as asked, case-insensitive when asked. Nil when none.
-fmx::TIndexDef* qvGetIndexForFields(fmx::TDataSet* DataSet, const String& Fields, bool CaseInsensitive,
-                                    bool Ascending);
+fmx::TIndexDef* qvGetIndexForFields(fmx::TDataSet* DataSet, const String& Fields, bool CaseInsensitive, bool Ascending);
 // Sets "IndexName"; when the data set took it, refreshes the layout grids showing it.
 void qvSetIndexName(fmx::TDataSet* DataSet, const String& Value);
 // Sets "IndexFieldNames" (names with blanks bracketed for ADO data sets); True when set.

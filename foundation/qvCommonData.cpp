@@ -146,7 +146,9 @@ bool qvSetDatabaseCursorType(TObject* DataSet, int32_t Value) {
   return SetOrdPropByName(DataSet, u"CursorLocation", Value);
 }
 
-bool qvSetDatabaseMaxRecords(TObject* DataSet, int32_t Value) { return SetOrdPropByName(DataSet, u"MaxRecords", Value); }
+bool qvSetDatabaseMaxRecords(TObject* DataSet, int32_t Value) {
+  return SetOrdPropByName(DataSet, u"MaxRecords", Value);
+}
 
 TParams* qvGetParamsProp(TObject* DataSet) { return dynamic_cast<TParams*>(GetObjectPropByName(DataSet, u"Params")); }
 
@@ -223,7 +225,8 @@ bool SyncLookupTable(TDataSet* DataSet, TDataSet* LookupTable, TStrings* KeyFiel
   return LookupTable->Locate(LookupKeys, Key, {});
 }
 
-TField* qvDataSet_GetFilterLookupField(TDataSet* DataSet, TField* Field, const TqvFilterFieldMethod& FilterFieldMethod) {
+TField* qvDataSet_GetFilterLookupField(TDataSet* DataSet, TField* Field,
+                                       const TqvFilterFieldMethod& FilterFieldMethod) {
   if (!Field || Field->Calculated() || !Field->LookupDataSet()) return nullptr;
   TStringList* Keys = Create<TStringList>();
   try {

@@ -82,12 +82,18 @@ TValueCheck CheckOf(TFieldType FieldType) {
 
 bool qvIsValidValue(TFieldType FieldType, const String& Text) {
   switch (CheckOf(FieldType)) {
-    case TValueCheck::Int: return qvStrToInt(Text);
-    case TValueCheck::Float: return qvStrToFloat(Text);
-    case TValueCheck::Date: return qvStrToDate(Text);
-    case TValueCheck::Time: return qvStrToTime(Text);
-    case TValueCheck::DateTime: return qvStrToDateTime(Text) || qvStrToDate(Text);
-    case TValueCheck::None: break;
+    case TValueCheck::Int:
+      return qvStrToInt(Text);
+    case TValueCheck::Float:
+      return qvStrToFloat(Text);
+    case TValueCheck::Date:
+      return qvStrToDate(Text);
+    case TValueCheck::Time:
+      return qvStrToTime(Text);
+    case TValueCheck::DateTime:
+      return qvStrToDateTime(Text) || qvStrToDate(Text);
+    case TValueCheck::None:
+      break;
   }
   return true;
 }
@@ -152,6 +158,8 @@ String qvGetStrProp(TObject* Component, const String& PropName) {
   }
 }
 
-bool qvPropExists(const TObject* Component, const String& PropName) { return PublishedProp(Component, PropName) != nullptr; }
+bool qvPropExists(const TObject* Component, const String& PropName) {
+  return PublishedProp(Component, PropName) != nullptr;
+}
 
 }  // namespace qv

@@ -13,6 +13,7 @@ bool TqvCustomDialog::Execute() { throw EAbstractError(SysConst::SAbstractError)
 
 TDataSet* TqvCustomDialog::GetPrimaryDataSet() { throw EAbstractError(SysConst::SAbstractError); }
 
-QV_UNIT(Unit_qvDialog, {&Unit_FmxTypes}, [] { RegisterClass(TqvCustomDialog::StaticClass()); }, nullptr)
+QV_UNIT(
+    Unit_qvDialog, {&Unit_FmxTypes}, [] { RegisterClass(TqvCustomDialog::StaticClass()); }, nullptr)
 
 }  // namespace qv

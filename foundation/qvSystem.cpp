@@ -120,10 +120,14 @@ bool ScanChar(const String& S, int& Pos, Char Ch) {
 TqvDateOrder qvGetDateOrder(const String& DateFormat) {
   for (Char C : DateFormat) {
     switch ((C & 0xFF) & ~0x20) {
-      case u'D': return doDMY;
-      case u'M': return doMDY;
-      case u'Y': return doYMD;
-      default: break;
+      case u'D':
+        return doDMY;
+      case u'M':
+        return doMDY;
+      case u'Y':
+        return doYMD;
+      default:
+        break;
     }
   }
   return doMDY;
@@ -148,9 +152,21 @@ bool ScanDateEpoch(const String& S, int& Pos, TDateTime& Date, int32_t Epoch) {
   } else {
     if (!ScanNumber(S, Pos, N3)) return false;
     switch (Order) {
-      case doMDY: Month = N1; Day = N2; Year = N3; break;
-      case doDMY: Day = N1; Month = N2; Year = N3; break;
-      default: Year = N1; Month = N2; Day = N3; break;
+      case doMDY:
+        Month = N1;
+        Day = N2;
+        Year = N3;
+        break;
+      case doDMY:
+        Day = N1;
+        Month = N2;
+        Year = N3;
+        break;
+      default:
+        Year = N1;
+        Month = N2;
+        Day = N3;
+        break;
     }
     if (Year < 100) {
       Year += (static_cast<int64_t>(Epoch) / 100) * 100;
@@ -170,10 +186,8 @@ bool ScanTime(const String& S, int& Pos, TDateTime& Time) {
   if (!ScanNumber(S, Pos, Hour) || !ScanChar(S, Pos, Sep) || !ScanNumber(S, Pos, Min)) return false;
   if (ScanChar(S, Pos, Sep) && !ScanNumber(S, Pos, Sec)) return false;
   int Base = -1;
-  if (ScanString(S, Pos, qvTimeAMString()) || ScanString(S, Pos, u"AM"))
-    Base = 0;
-  else if (ScanString(S, Pos, qvTimePMString()) || ScanString(S, Pos, u"PM"))
-    Base = 12;
+  if (ScanString(S, Pos, qvTimeAMString()) || ScanString(S, Pos, u"AM")) Base = 0;
+  else if (ScanString(S, Pos, qvTimePMString()) || ScanString(S, Pos, u"PM")) Base = 12;
   if (Base >= 0) {
     if (Hour < 1 || Hour > 12) return false;
     if (Hour == 12) Hour = 0;
@@ -337,8 +351,8 @@ TqvDateTimeSelection qvGetDateTimeCursorPosition(int32_t CursorPosition, const S
   if (TimeOnly) return TimeWalk(CursorPosition, Text, P);
   TDateTime D = 0;
   if (ScanDate(Text, P, D)) {
-    const bool BlankBeforeCaret =
-        CursorPosition >= 1 && CursorPosition <= Length(Text) && Text[static_cast<std::size_t>(CursorPosition - 1)] == u' ';
+    const bool BlankBeforeCaret = CursorPosition >= 1 && CursorPosition <= Length(Text) &&
+                                  Text[static_cast<std::size_t>(CursorPosition - 1)] == u' ';
     if (P <= CursorPosition || (P == CursorPosition + 1 && BlankBeforeCaret)) return TimeWalk(CursorPosition, Text, P);
   }
 
@@ -352,10 +366,14 @@ TqvDateTimeSelection qvGetDateTimeCursorPosition(int32_t CursorPosition, const S
   }
   const TqvDateOrder Order = qvGetDateOrder(qvShortDateFormat());
   switch (Count) {
-    case 0: return Order == doMDY ? qvdsMonth : (Order == doDMY ? qvdsDay : qvdsYear);
-    case 1: return Order == doMDY ? qvdsDay : qvdsMonth;
-    case 2: return Order == doYMD ? qvdsDay : qvdsYear;
-    default: return qvdsDay;
+    case 0:
+      return Order == doMDY ? qvdsMonth : (Order == doDMY ? qvdsDay : qvdsYear);
+    case 1:
+      return Order == doMDY ? qvdsDay : qvdsMonth;
+    case 2:
+      return Order == doYMD ? qvdsDay : qvdsYear;
+    default:
+      return qvdsDay;
   }
 }
 

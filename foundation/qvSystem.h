@@ -97,7 +97,7 @@ bool qvScanDate(const String& S, TDateTime& Date);                      // trail
 bool qvScanDateEpoch(const String& S, TDateTime& Date, int32_t Epoch);  // trailing text allowed
 bool qvStrToDate(const String& S);
 bool qvStrToTime(const String& S);
-bool qvStrToDateTime(const String& S);  // a date, then a time
+bool qvStrToDateTime(const String& S);      // a date, then a time
 TDateTime qvStrToDateVal(const String& S);  // trailing text allowed
 TDateTime qvStrToTimeVal(const String& S);
 TDateTime qvStrToDateTimeVal(const String& S);

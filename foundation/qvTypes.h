@@ -57,8 +57,15 @@ inline constexpr auto qvgwStripQuotes = TqvGetWordOption::qvgwStripQuotes;
 inline constexpr auto qvgwSpacesInWords = TqvGetWordOption::qvgwSpacesInWords;
 
 enum class TqvWriteTextOption : uint8_t {
-  wtoAmpersandToUnderline, wtoEllipsis, wtoWordWrap, wtoMergeCanvas, wtoTransparent, wtoCenterVert, wtoIsTitle,
-  wtoDisableThemes, wtoDisabledText
+  wtoAmpersandToUnderline,
+  wtoEllipsis,
+  wtoWordWrap,
+  wtoMergeCanvas,
+  wtoTransparent,
+  wtoCenterVert,
+  wtoIsTitle,
+  wtoDisableThemes,
+  wtoDisabledText
 };
 QV_ENUM(TqvWriteTextOption, u"wtoAmpersandToUnderline", u"wtoEllipsis", u"wtoWordWrap", u"wtoMergeCanvas",
         u"wtoTransparent", u"wtoCenterVert", u"wtoIsTitle", u"wtoDisableThemes", u"wtoDisabledText")
@@ -102,7 +109,12 @@ inline constexpr auto ofoCancelOnEscape = TqvOnFilterOption::ofoCancelOnEscape;
 // its own namespace (qv::qvManager); write both qualified.
 namespace qvTypes {
 enum class TqvValidationFeedback : uint8_t {
-  qvvfNone, qvvfColors, qvvfColorsAsYouType, qvvfEffects, qvvfEffectsAsYouType, qvvfColorsAndEffects,
+  qvvfNone,
+  qvvfColors,
+  qvvfColorsAsYouType,
+  qvvfEffects,
+  qvvfEffectsAsYouType,
+  qvvfColorsAndEffects,
   qvvfColorsAndEffectsAsYouType
 };
 QV_ENUM(TqvValidationFeedback, u"qvvfNone", u"qvvfColors", u"qvvfColorsAsYouType", u"qvvfEffects",
@@ -117,8 +129,16 @@ inline constexpr auto qvvfColorsAndEffectsAsYouType = TqvValidationFeedback::qvv
 }  // namespace qvTypes
 
 enum class TqvDisplayControlType : uint8_t {
-  gdctAsDefault, gdctButton, gdctCheckbox, gdctCombo, gdctDateTime, gdctImage, gdctLookupCombo, gdctMemo,
-  gdctSwitch, gdctCustomControl
+  gdctAsDefault,
+  gdctButton,
+  gdctCheckbox,
+  gdctCombo,
+  gdctDateTime,
+  gdctImage,
+  gdctLookupCombo,
+  gdctMemo,
+  gdctSwitch,
+  gdctCustomControl
 };
 QV_ENUM(TqvDisplayControlType, u"gdctAsDefault", u"gdctButton", u"gdctCheckbox", u"gdctCombo", u"gdctDateTime",
         u"gdctImage", u"gdctLookupCombo", u"gdctMemo", u"gdctSwitch", u"gdctCustomControl")
@@ -172,16 +192,18 @@ class EqvValidationException : public fmx::Exception {
  public:
   EqvValidationException(bool APromptCancelChanges, const String& Msg, TStyledControl* AControl,
                          fmx::TExceptionEvent AOrig)
-      : fmx::Exception(Msg), PromptCancelChanges(APromptCancelChanges), control(AControl),
+      : fmx::Exception(Msg),
+        PromptCancelChanges(APromptCancelChanges),
+        control(AControl),
         origHandle(std::move(AOrig)) {}
   const char* ClassName() const override { return "EqvValidationException"; }
   bool InheritsFrom(const char* N) const override {
     return std::string_view(N) == "EqvValidationException" || fmx::Exception::InheritsFrom(N);
   }
 
-  bool PromptCancelChanges;       // whether the handler offers to cancel the changes
-  bool CancelAndExit = false;     // left for the raiser or the handler
-  TStyledControl* control;        // the control whose value failed (not owned)
+  bool PromptCancelChanges;         // whether the handler offers to cancel the changes
+  bool CancelAndExit = false;       // left for the raiser or the handler
+  TStyledControl* control;          // the control whose value failed (not owned)
   fmx::TExceptionEvent origHandle;  // the application's handler before the raiser's, to put back
 };
 

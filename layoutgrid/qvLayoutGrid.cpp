@@ -48,12 +48,13 @@ QV_REGISTER_CLASS(TqvLayoutGrid, [](auto& C) {
   C.Public(u"TopRowPixelOffset", &G::TopRowPixelOffset, &G::SetTopRowPixelOffset);
 })
 
-QV_UNIT(Unit_qvLayoutGrid, {&Unit_UI, &Unit_qvManager, &Unit_qvMemo},
-        [] {
-          RegisterClasses({TqvLayoutPanel::StaticClass(), TqvLayoutGrid::StaticClass()});
-          RegisterLayoutGridResource();
-        },
-        nullptr)
+QV_UNIT(
+    Unit_qvLayoutGrid, {&Unit_UI, &Unit_qvManager, &Unit_qvMemo},
+    [] {
+      RegisterClasses({TqvLayoutPanel::StaticClass(), TqvLayoutGrid::StaticClass()});
+      RegisterLayoutGridResource();
+    },
+    nullptr)
 
 void Register() {}
 

@@ -74,8 +74,7 @@ enum class TqvLayoutGridOption : uint8_t {
 };
 QV_ENUM(TqvLayoutGridOption, u"cgoIndicator", u"cgoRowSelect", u"cgoConfirmDelete", u"cgoAllowDelete",
         u"cgoCancelOnExit", u"cgoTabExitsOnLastCol", u"cgoAlternatingRow", u"cgoAllowControlClickWhenChangeRows",
-        u"cgoCloneEffectsFromControl", u"cgoTransparentEditorsForInactiveCell",
-        u"cgoTransparentEditorsForActiveCell")
+        u"cgoCloneEffectsFromControl", u"cgoTransparentEditorsForInactiveCell", u"cgoTransparentEditorsForActiveCell")
 // Stored as a 16-bit mask: bit n is option n.
 using TqvLayoutGridOptions = fmx::TSet<TqvLayoutGridOption, 16>;
 inline constexpr auto cgoIndicator = TqvLayoutGridOption::cgoIndicator;
@@ -136,8 +135,24 @@ enum class TqvTransparencyTypeForControls : uint8_t {
 QV_ENUM(TqvTransparencyTypeForControls, u"ttcAlwaysTransparent", u"ttcWhenNonActive", u"ttcWhenNonActivePanel",
         u"ttcNever", u"ttcIgnore")
 enum class TqvLayoutGridKey : uint8_t {
-  gkNull, gkEditMode, gkPriorTab, gkNextTab, gkLeft, gkRight, gkUp, gkDown, gkScrollUp,
-  gkScrollDown, gkPageUp, gkPageDown, gkHome, gkEnd, gkInsert, gkAppend, gkDelete, gkCancel
+  gkNull,
+  gkEditMode,
+  gkPriorTab,
+  gkNextTab,
+  gkLeft,
+  gkRight,
+  gkUp,
+  gkDown,
+  gkScrollUp,
+  gkScrollDown,
+  gkPageUp,
+  gkPageDown,
+  gkHome,
+  gkEnd,
+  gkInsert,
+  gkAppend,
+  gkDelete,
+  gkCancel
 };
 QV_ENUM(TqvLayoutGridKey, u"gkNull", u"gkEditMode", u"gkPriorTab", u"gkNextTab", u"gkLeft", u"gkRight", u"gkUp",
         u"gkDown", u"gkScrollUp", u"gkScrollDown", u"gkPageUp", u"gkPageDown", u"gkHome", u"gkEnd", u"gkInsert",

@@ -143,7 +143,8 @@ void TqvLayoutGrid::CloneSourceFreed(TComponent* Source) {
   if (Orphans.empty()) return;
   for (TFmxObject* K : Orphans) {
     FCloneControls->Remove(K);
-    if (CustomDrawAttributes && CustomDrawAttributes->CloneClontrol() == K) CustomDrawAttributes->SetCloneClontrol(nullptr);
+    if (CustomDrawAttributes && CustomDrawAttributes->CloneClontrol() == K)
+      CustomDrawAttributes->SetCloneClontrol(nullptr);
     if (!IsDestroying()) K->Free();  // else the grid frees what it owns itself
   }
   if (CustomDrawAttributes && CustomDrawAttributes->Control() == Source) CustomDrawAttributes->SetControl(nullptr);

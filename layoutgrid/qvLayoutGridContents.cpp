@@ -26,7 +26,8 @@ namespace {
 class TCellOverrides {
  public:
   TCellOverrides(TFmxObject* K, const TqvCustomDrawControlAttributes* A) : FText(K) {
-    if (FText.Own && (!A->FontStyle().Empty() || A->FontColor() != 0 || A->FontSize() != 0 || !A->FontFamily().empty())) {
+    if (FText.Own &&
+        (!A->FontStyle().Empty() || A->FontColor() != 0 || A->FontSize() != 0 || !A->FontFamily().empty())) {
       FSaved = Create<TTextSettings>();
       FSaved->Assign(FText.Own);
       FSavedStyled = FText.Styled();
@@ -77,7 +78,6 @@ class TCellOverrides {
 
 }  // namespace
 
-
 void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGridDrawOptions DrawOptions) {
   const bool Smooth = PaintsIntoRowBitmaps();
   int32_t ACol = 0, ARow = 0;
@@ -111,8 +111,9 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     // Place: where the source sits inside the live panel, moved into this cell.
     TRectF CR = S->BoundsRect();
     CR.Right = static_cast<float>(qvMin(static_cast<double>(CR.Right), ClientWidth() - 1.0));
-    TPointF P = S->ParentControl() ? FPanel->AbsoluteToLocal(S->ParentControl()->LocalToAbsolute(S->Position()->Point()))
-                                   : S->Position()->Point();
+    TPointF P = S->ParentControl()
+                    ? FPanel->AbsoluteToLocal(S->ParentControl()->LocalToAbsolute(S->Position()->Point()))
+                    : S->Position()->Point();
     CR = TRectF(P.X, P.Y, P.X + CR.Width(), P.Y + CR.Height());
     if (Canvas == this->Canvas()) CR.Offset(Offset);
     CR.Offset(R.Left, R.Top);

@@ -131,9 +131,7 @@ TRectF TqvLayoutGrid::GetControlContentBounds(TStyledControl* Control) {
     Content = dynamic_cast<TControl*>(Control->FindStyleResource(u"content"));
   }
   TBounds* M = Content ? Content->Margins() : nullptr;
-  auto Side = [&](float (TBounds::*Get)() const) {
-    return (M ? (M->*Get)() : 0) + (P ? (P->*Get)() : 0);
-  };
+  auto Side = [&](float (TBounds::*Get)() const) { return (M ? (M->*Get)() : 0) + (P ? (P->*Get)() : 0); };
   return TRectF(S * Side(&TBounds::Left), S * Side(&TBounds::Top), Control->Width() - S * Side(&TBounds::Right),
                 Control->Height() - S * Side(&TBounds::Bottom));
 }

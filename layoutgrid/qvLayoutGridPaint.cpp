@@ -32,7 +32,8 @@ void TqvLayoutGrid::DoContentPaint(TObject* Sender, TCanvas* Canvas, const TRect
         TqvPaintBitmap* PB = FPaintRowBitmaps[i];
         if (!PB->bitmap || !PB->dirty) continue;
         ClearPaintRowBitmap(PB->bitmap);
-        const bool ActiveOnly = GetRowCount() == 0 || (i - TopRecNo == fRelativeActiveRow && !FReadOnly && !ScrollingActive);
+        const bool ActiveOnly =
+            GetRowCount() == 0 || (i - TopRecNo == fRelativeActiveRow && !FReadOnly && !ScrollingActive);
         DrawPanel(PB->bitmap->Canvas(), i,
                   ActiveOnly ? TqvLayoutGridDrawOptions{cgdoPaintLines}
                              : TqvLayoutGridDrawOptions{cgdoPaintControls, cgdoPaintLines});
@@ -215,7 +216,9 @@ void TqvLayoutGrid::DrawPanelLines(TCanvas* Canvas, int32_t PanelIndex, const TR
     Colored.SetColor(FLineAttributes->LineColor());
     LineBrush = &Colored;
   }
-  auto Fill = [&](const TRectF& L) { Canvas->FillRect(L, 0, 0, AllCorners, FLineAttributes->LineOpacity(), LineBrush); };
+  auto Fill = [&](const TRectF& L) {
+    Canvas->FillRect(L, 0, 0, AllCorners, FLineAttributes->LineOpacity(), LineBrush);
+  };
   if (Bottom) {
     TRectF L;
     L.Left = R.Left - 1;

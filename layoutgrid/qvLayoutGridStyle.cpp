@@ -63,7 +63,8 @@ void TqvLayoutGrid::ApplyStyle() {
     FHeader = H;
     H->SetVisible(false);
   }
-  if (auto* B = dynamic_cast<TBrushObject*>(FindStyleResource(u"AlternatingRowBackground"))) FOddFill->Assign(B->Brush());
+  if (auto* B = dynamic_cast<TBrushObject*>(FindStyleResource(u"AlternatingRowBackground")))
+    FOddFill->Assign(B->Brush());
   if (auto* B = dynamic_cast<TBrushObject*>(FindStyleResource(u"LineFill"))) FLineFill->Assign(B->Brush());
   TFmxObject* Back = FindStyleResource(u"background");
   if (auto* Sub = dynamic_cast<TSubImage*>(Back)) {

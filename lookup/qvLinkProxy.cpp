@@ -88,6 +88,7 @@ IPtr<IEditFormatLink> TqvEditLinkProxy::GetFormatLink() {
 namespace {
 int GProxyUnitCount = 0;
 }
-QV_UNIT(Unit_qvLinkProxy, {}, [] { ++GProxyUnitCount; }, [] { --GProxyUnitCount; })
+QV_UNIT(
+    Unit_qvLinkProxy, {}, [] { ++GProxyUnitCount; }, [] { --GProxyUnitCount; })
 
 }  // namespace qv

@@ -254,7 +254,8 @@ void TqvLookupComboEdit::PrepareLookup() {
   FOrigText = Text();
   FOrigLookupValue = FLookupValue;
   if (!FListBox) return;
-  if (FSortByDisplay && !FirstFieldName().empty()) FListBox->Sort(FirstFieldName(), true);  // ascending: the display order
+  if (FSortByDisplay && !FirstFieldName().empty())
+    FListBox->Sort(FirstFieldName(), true);  // ascending: the display order
   if (!FListBox->IsSequencable()) FListBox->MoveToLastRow();
   UpdateLookupSourcePosition();
 }
@@ -272,8 +273,12 @@ void TqvLookupComboEdit::UpdateLookupSourcePosition() {
 }
 
 // --- unit ----------------------------------------------------------------------------------------------------
-QV_UNIT(Unit_qvLookupComboEdit, {&Unit_qvComboEdit, &Unit_qvDataGrid, &Unit_qvLookupDialog, &Unit_qvLinkProxy, &Unit_qvManager}, [] {
-  RegisterClasses({TqvLookupComboEdit::StaticClass(), TqvLookupComboListBox::StaticClass()});
-}, [] {})
+QV_UNIT(
+    Unit_qvLookupComboEdit,
+    {&Unit_qvComboEdit, &Unit_qvDataGrid, &Unit_qvLookupDialog, &Unit_qvLinkProxy, &Unit_qvManager},
+    [] {
+      RegisterClasses({TqvLookupComboEdit::StaticClass(), TqvLookupComboListBox::StaticClass()});
+    },
+    [] {})
 
 }  // namespace qv

@@ -214,8 +214,7 @@ void TqvLookupComboEdit::DropDown() {
     try {
       if (FLookupOptions->ShowWaitDialog())
         TqvManager::OpenForm([this](TObject* S) { OpenLookupForm(S); }, nullptr, this, true, 25);
-      else
-        OpenLookupForm(this);
+      else OpenLookupForm(this);
     } catch (...) {
       // A dialog that failed to open leaves no drop-down behind.
       FDroppedDown = false;
@@ -253,7 +252,8 @@ void TqvLookupComboEdit::DropDown() {
   const float Limit = FDropDownWidth != 0 ? static_cast<float>(FDropDownWidth) : 500.0f;
   float VW = 0;
   if (TScrollBar* VB = FListBox->GetVScrollBar()) VW = VB->Width();
-  W += static_cast<float>(qvMin(static_cast<double>(FListBox->ColumnsExtent() + VW + 4.0f), static_cast<double>(Limit)));
+  W +=
+      static_cast<float>(qvMin(static_cast<double>(FListBox->ColumnsExtent() + VW + 4.0f), static_cast<double>(Limit)));
   FPopup->SetWidth(W);
   UpdateGridHeight(H, M, FDropDownCount);
   FListBox->UpdateRowCount();

@@ -50,7 +50,8 @@ void TqvLookupComboEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
     Start = std::clamp(Start, 0, static_cast<int32_t>(T.size()));
     Len = std::clamp(Len, 0, static_cast<int32_t>(T.size()) - Start);
     if (Ch == 8) return Len == 0 || T.empty() ? T : T.substr(0, Start) + T.substr(Start + Len);
-    if (Key == vkDelete && SelStart() == 0 && SelStart() + SelLength() == static_cast<int32_t>(T.size())) return String();
+    if (Key == vkDelete && SelStart() == 0 && SelStart() + SelLength() == static_cast<int32_t>(T.size()))
+      return String();
     const String After = T.substr(static_cast<size_t>(Start + Len), 32767);
     return T.substr(0, Start) + (Ch == 0 ? String() : String(1, Ch)) + After;
   };
@@ -207,9 +208,7 @@ TqvGridKeyAction TqvLookupComboEdit::EvaluateKeyInGrid(Word Key, Char& KeyChar, 
   return R;
 }
 
-bool TqvLookupComboEdit::GetInputSupport() {
-  return !qvIsMobile() && (Style() != qvcbsDropDownList || FShowMatchText);
-}
+bool TqvLookupComboEdit::GetInputSupport() { return !qvIsMobile() && (Style() != qvcbsDropDownList || FShowMatchText); }
 
 void TqvLookupComboEdit::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
   TqvComboEditBase::MouseWheel(Shift, WheelDelta, Handled);

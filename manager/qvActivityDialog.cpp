@@ -215,18 +215,19 @@ void TqvActivityDialog::SetOnHide(const TNotifyEvent& Value) {
 }
 
 // --- unit --------------------------------------------------------------------------------------
-QV_UNIT(Unit_qvActivityDialog, {&Unit_Android},
-        [] {
-          RegisterClass(TqvActivityDialog::StaticClass());
-          RegisterService();
-        },
-        [] {
-          if (GRegisteredService) {
-            TPlatformServices& Services = TPlatformServices::Current();
-            if (Services.GetPlatformService(IqvActivityDialogService::IID) == GRegisteredService)
-              Services.RemovePlatformService(IqvActivityDialogService::IID);
-            GRegisteredService = nullptr;
-          }
-        })
+QV_UNIT(
+    Unit_qvActivityDialog, {&Unit_Android},
+    [] {
+      RegisterClass(TqvActivityDialog::StaticClass());
+      RegisterService();
+    },
+    [] {
+      if (GRegisteredService) {
+        TPlatformServices& Services = TPlatformServices::Current();
+        if (Services.GetPlatformService(IqvActivityDialogService::IID) == GRegisteredService)
+          Services.RemovePlatformService(IqvActivityDialogService::IID);
+        GRegisteredService = nullptr;
+      }
+    })
 
 }  // namespace qv

@@ -29,9 +29,8 @@ TOwned<TFreeWatcher> GGridWatcher;
 
 void DropFromGridRegistry(TComponent* AComponent) {
   if (!GGridDataSets) return;
-  std::erase_if(*GGridDataSets, [AComponent](const auto& Entry) {
-    return Entry.first == AComponent || Entry.second == AComponent;
-  });
+  std::erase_if(*GGridDataSets,
+                [AComponent](const auto& Entry) { return Entry.first == AComponent || Entry.second == AComponent; });
 }
 }  // namespace
 
@@ -42,8 +41,7 @@ QV_REGISTER_CLASS(TqvManager, [](auto& C) {
   C.Prop(u"Connected", &TqvManager::Connected, &TqvManager::SetConnected);
   C.Prop(u"ValidationFeedback", &TqvManager::ValidationFeedback, nullptr);
   C.Prop(u"OnValidationUpdateDisplay", &TqvManager::OnValidationUpdateDisplay);
-  C.Prop(u"WaitDialogMessage", &TqvManager::GetWaitDialogMessage, &TqvManager::SetWaitDialogMessage)
-      .Default(u"");
+  C.Prop(u"WaitDialogMessage", &TqvManager::GetWaitDialogMessage, &TqvManager::SetWaitDialogMessage).Default(u"");
   C.Public(u"OnValidationError", &TqvManager::OnValidationError);
 })
 
@@ -217,22 +215,23 @@ TqvManager* qvManager::qvManager() {
 
 void InitMainIntl() { qvGlobalManager = Create<TqvManager>(Application); }
 
-QV_UNIT(Unit_qvManager, {&Unit_Forms, &Unit_qvActivityDialog},
-        [] {
-          RegisterClass(TqvManager::StaticClass());
-          GActiveManagers.Create();
-          GGridDataSets.Create();
-          GGridWatcher.Create()->OnFreed = DropFromGridRegistry;
-          qvSetRefreshGridsHook(&TqvManager::RefreshGridsForDataSet);
-          InitMainIntl();
-        },
-        [] {
-          GActiveManagers.Reset();
-          GGridDataSets.Reset();
-          GGridWatcher.Reset();
-          qvSetRefreshGridsHook(nullptr);
-          qvGlobalManager = nullptr;  // the application object frees it
-          TqvPlatformServices::Finalize();
-        })
+QV_UNIT(
+    Unit_qvManager, {&Unit_Forms, &Unit_qvActivityDialog},
+    [] {
+      RegisterClass(TqvManager::StaticClass());
+      GActiveManagers.Create();
+      GGridDataSets.Create();
+      GGridWatcher.Create()->OnFreed = DropFromGridRegistry;
+      qvSetRefreshGridsHook(&TqvManager::RefreshGridsForDataSet);
+      InitMainIntl();
+    },
+    [] {
+      GActiveManagers.Reset();
+      GGridDataSets.Reset();
+      GGridWatcher.Reset();
+      qvSetRefreshGridsHook(nullptr);
+      qvGlobalManager = nullptr;  // the application object frees it
+      TqvPlatformServices::Finalize();
+    })
 
 }  // namespace qv

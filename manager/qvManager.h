@@ -104,9 +104,9 @@ class TqvValidationFeedback : public TPersistent {
 
 // The captions and hints of the filter dialog (read by the filter dialog). A fresh object holds
 // empty texts; the manager fills in the English ones.
-#define QV_INTL_TEXT(Name)                                   \
- public:                                                     \
-  const String& Name() const { return F##Name; }             \
+#define QV_INTL_TEXT(Name)                       \
+ public:                                         \
+  const String& Name() const { return F##Name; } \
   void Set##Name(const String& Value) { F##Name = Value; }
 
 class TqvFilterDialogIntl : public TPersistent {
@@ -166,20 +166,19 @@ class TqvFilterDialogIntl : public TPersistent {
  private:
   String FUserMessageNoCriteria, FBtnViewSummary, FBtnViewSummaryHint, FViewSummaryNotText, FBtnNewSearch,
       FBtnNewSearchHint, FFieldOrderLabel, FFieldOrderHint, FAlphabeticLabel, FLogicalLabel, FAllFieldsLabel,
-      FSearchedFieldsLabel, FStartingRangeLabel, FEndingRangeLabel, FStartingRangeHint, FEndingRangeHint,
-      FBtnClearMin, FBtnClearMax, FBtnClearFilterValue, FBtnClearMinHint, FBtnClearMaxHint,
-      FBtnClearFilterValueHint, FByValueLabel, FByRangeLabel, FFieldValueLabel, FFieldValueHint, FSearchTypeLabel,
-      FSearchTypeHint, FMatchExactLabel, FMatchStartLabel, FMatchAnyLabel, FCaseSensitiveLabel,
-      FCaseSensitiveHint, FNonMatchingLabel, FNonMatchingHint, FSummaryFieldLabel, FSummarySearchLabel,
-      FSummaryValueLabel, FSummaryCaption, FFieldsLabel, FValueRangeTabHint, FAllSearchedTabHint;
+      FSearchedFieldsLabel, FStartingRangeLabel, FEndingRangeLabel, FStartingRangeHint, FEndingRangeHint, FBtnClearMin,
+      FBtnClearMax, FBtnClearFilterValue, FBtnClearMinHint, FBtnClearMaxHint, FBtnClearFilterValueHint, FByValueLabel,
+      FByRangeLabel, FFieldValueLabel, FFieldValueHint, FSearchTypeLabel, FSearchTypeHint, FMatchExactLabel,
+      FMatchStartLabel, FMatchAnyLabel, FCaseSensitiveLabel, FCaseSensitiveHint, FNonMatchingLabel, FNonMatchingHint,
+      FSummaryFieldLabel, FSummarySearchLabel, FSummaryValueLabel, FSummaryCaption, FFieldsLabel, FValueRangeTabHint,
+      FAllSearchedTabHint;
 };
 
 #undef QV_INTL_TEXT
 
 // ---------------------------------------------------------------------------------------------
 // Events of the manager.
-using TqvValidationError =
-    std::function<void(TObject* Sender, TComponent* LinkField, String& Msg, bool& DoDefault)>;
+using TqvValidationError = std::function<void(TObject* Sender, TComponent* LinkField, String& Msg, bool& DoDefault)>;
 using TqvValidationUpdateDisplay =
     std::function<void(TObject* Sender, TComponent* LinkControlToField, bool Valid, TStyledControl* Control,
                        const String& Msg, const String& FieldName)>;

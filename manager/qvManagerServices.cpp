@@ -57,7 +57,7 @@ void TqvPlatformServices::ShowWaitDialog(const String& WaitMessage) { Initialize
 void TqvPlatformServices::InitializeActivityDialog(bool AutoHide, const String& WaitMessage) {
   DropActivityDialog();
   ActivityDialog = Create<TqvActivityDialog>(nullptr);
-  String Text = !WaitMessage.empty() ? WaitMessage
+  String Text = !WaitMessage.empty()                ? WaitMessage
                 : !DefaultWaitDialogMessage.empty() ? DefaultWaitDialogMessage
                                                     : String(LoadingText);
   ActivityDialog->SetMessage(Text);

@@ -40,8 +40,7 @@ void TqvCustomPicker::SetParent(TControl* Value) {
 }
 
 // --- TqvCustomListPicker -----------------------------------------------------------------------
-TqvCustomListPicker::TqvCustomListPicker(TqvPickerFactoryService* APickerService)
-    : TqvCustomPicker(APickerService) {
+TqvCustomListPicker::TqvCustomListPicker(TqvPickerFactoryService* APickerService) : TqvCustomPicker(APickerService) {
   FValues.Create<TStringList>();
 }
 
@@ -76,6 +75,7 @@ void TqvPickerFactoryService::DoPickerRemoving(TqvCustomPicker* APicker) {
 }
 
 // --- unit --------------------------------------------------------------------------------------
-QV_UNIT(Unit_qvPickers, {&Unit_UI, &Unit_qvPickersDefault}, [] { RegisterPickersService(); }, nullptr)
+QV_UNIT(
+    Unit_qvPickers, {&Unit_UI, &Unit_qvPickersDefault}, [] { RegisterPickersService(); }, nullptr)
 
 }  // namespace qv

@@ -102,8 +102,7 @@ TModalResult TqvPopupDateTimePicker::Popup(bool AShowModal) {
 }
 
 // --- TqvPopupListPicker ------------------------------------------------------------------------
-TqvPopupListPicker::TqvPopupListPicker(TComponent* AOwner)
-    : TqvPopupPicker(AOwner), FListBox(Create<TListBox>(this)) {
+TqvPopupListPicker::TqvPopupListPicker(TComponent* AOwner) : TqvPopupPicker(AOwner), FListBox(Create<TListBox>(this)) {
   FDropDownCount = 8;
   FListBox->SetParent(this);
   FListBox->SetStored(false);
@@ -209,13 +208,22 @@ void TqvPopupListPicker::DialogKey(Word& Key, TShiftState Shift) {
   TqvPopupPicker::DialogKey(Key, Shift);
   const int32_t Count = FListBox->Count(), Index = FListBox->ItemIndex();
   switch (Key) {
-    case vkEnd: SetItemIndex(Count - 1); break;
-    case vkHome: SetItemIndex(0); break;
+    case vkEnd:
+      SetItemIndex(Count - 1);
+      break;
+    case vkHome:
+      SetItemIndex(0);
+      break;
     case vkLeft:
-    case vkUp: SetItemIndex(std::max(0, Index - 1)); break;
+    case vkUp:
+      SetItemIndex(std::max(0, Index - 1));
+      break;
     case vkRight:
-    case vkDown: SetItemIndex(std::min(Count - 1, Index + 1)); break;
-    default: break;
+    case vkDown:
+      SetItemIndex(std::min(Count - 1, Index + 1));
+      break;
+    default:
+      break;
   }
 }
 
@@ -263,8 +271,7 @@ void TqvDefaultDateTimePicker::Hide() { FPopupDateTimePicker->ClosePicker(); }
 bool TqvDefaultDateTimePicker::IsShown() { return FPopupDateTimePicker->IsOpen(); }
 
 // --- TDefaultListPicker ------------------------------------------------------------------------
-TDefaultListPicker::TDefaultListPicker(TqvPickerFactoryService* APickerService)
-    : TqvCustomListPicker(APickerService) {
+TDefaultListPicker::TDefaultListPicker(TqvPickerFactoryService* APickerService) : TqvCustomListPicker(APickerService) {
   FPopupListPicker.Create(nullptr);
 }
 

@@ -9,8 +9,7 @@ using namespace fmx;
 
 QV_REGISTER_CLASS_NOPROPS(TqvComboPopup)
 
-TqvComboPopup::TqvComboPopup(TComponent* AOwner)
-    : TPopup(AOwner), combo(dynamic_cast<TFmxObject*>(AOwner)) {}
+TqvComboPopup::TqvComboPopup(TComponent* AOwner) : TPopup(AOwner), combo(dynamic_cast<TFmxObject*>(AOwner)) {}
 
 TCustomPopupForm* TqvComboPopup::CreatePopupForm() {
   TCustomPopupForm* Form = TPopup::CreatePopupForm();
@@ -41,8 +40,7 @@ void TqvComboPopup::DoClosePopup() {
 
 void TqvComboPopup::IsDialogKey(Word, Char KeyChar, TShiftState Shift, bool& IsDialog) {
   IsDialog = true;
-  if (KeyChar > 31 && !Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssCommand))
-    IsDialog = false;
+  if (KeyChar > 31 && !Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssCommand)) IsDialog = false;
 }
 
 void TqvComboPopup::PopupKeyDown(TObject*, Word& Key, Char& KeyChar, TShiftState Shift) {

@@ -283,7 +283,11 @@ QV_REGISTER_CLASS(TqvRecordViewPanel, [](auto& C) {
   C.Prop(u"OnAfterCreateControl", &TqvRecordViewPanel::OnAfterCreateControl);
 })
 
-QV_UNIT(Unit_qvRecPanel, {&Unit_UI}, [] { RegisterClasses({TqvRecordViewItem::StaticClass(), TqvRecordViewPanel::StaticClass()}); },
-        nullptr)
+QV_UNIT(
+    Unit_qvRecPanel, {&Unit_UI},
+    [] {
+      RegisterClasses({TqvRecordViewItem::StaticClass(), TqvRecordViewPanel::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace qv

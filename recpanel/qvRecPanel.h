@@ -194,8 +194,14 @@ enum class TqvRecordViewPanelOrientation : uint8_t { Vertical, Horizontal };
 QV_ENUM(TqvRecordViewPanelOrientation, u"Vertical", u"Horizontal")
 
 enum class TqvRecordViewPanelOption : uint8_t {
-  rvopHideReadOnly, rvopHideCalculated, rvopUseCustomControls, rvopShortenEditBox, rvopConsistentEditWidth,
-  rvopMaximizeMemoWidth, rvopUseDateTimePicker, rvopLabelsBeneathControl
+  rvopHideReadOnly,
+  rvopHideCalculated,
+  rvopUseCustomControls,
+  rvopShortenEditBox,
+  rvopConsistentEditWidth,
+  rvopMaximizeMemoWidth,
+  rvopUseDateTimePicker,
+  rvopLabelsBeneathControl
 };
 QV_ENUM(TqvRecordViewPanelOption, u"rvopHideReadOnly", u"rvopHideCalculated", u"rvopUseCustomControls",
         u"rvopShortenEditBox", u"rvopConsistentEditWidth", u"rvopMaximizeMemoWidth", u"rvopUseDateTimePicker",
@@ -378,7 +384,8 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   bool HorizontalEditControl(TPass& P, TqvRecordViewItem* Item, TStyledControl* Editor, fmx::TLabel* L);
   void ForgetLink(TFmxObject* Editor);
   // Runs an event dispatch; an exception is kept for the end of the pass instead of stopping it.
-  template <class F> void Guarded(TPass& P, F&& Fn);
+  template <class F>
+  void Guarded(TPass& P, F&& Fn);
   bool IsRefused(const TqvRecordViewItem* Item) const { return FRefused.count(Item) > 0; }
   TStyledControl* ShownEditor(TqvRecordViewItem* Item);
   void AddChildrenToList(TFmxObject* Parent, std::vector<TFmxObject*>& List);

@@ -24,23 +24,57 @@ TStyledControl* TqvRecordViewItem::EffectiveControl(bool CopySettings) {
   TPersistent* Part = nullptr;
   TqvGridControlAttributes* A = FControlAttributes;
   switch (ControlType()) {
-    case gdctButton: C = P->CreateDefaultButton(); Part = A->Button(); break;
-    case gdctCheckbox: C = P->CreateDefaultCheckbox(); Part = A->Checkbox(); break;
-    case gdctCombo: C = P->CreateDefaultComboEdit(); Part = A->Combo(); break;
-    case gdctDateTime: C = P->CreateDefaultCalendarEdit(); Part = A->DateTime(); break;
-    case gdctImage:
-      if (IsBitmap()) { C = P->CreateDefaultImageEdit(); Part = A->Image(); }
+    case gdctButton:
+      C = P->CreateDefaultButton();
+      Part = A->Button();
       break;
-    case gdctLookupCombo: C = P->CreateDefaultLookupComboEdit(); Part = A->LookupCombo(); break;
-    case gdctMemo: C = P->CreateDefaultMemoEdit(); Part = A->Memo(); break;
-    case gdctSwitch: C = P->CreateDefaultSwitch(); Part = A->Checkbox(); break;
+    case gdctCheckbox:
+      C = P->CreateDefaultCheckbox();
+      Part = A->Checkbox();
+      break;
+    case gdctCombo:
+      C = P->CreateDefaultComboEdit();
+      Part = A->Combo();
+      break;
+    case gdctDateTime:
+      C = P->CreateDefaultCalendarEdit();
+      Part = A->DateTime();
+      break;
+    case gdctImage:
+      if (IsBitmap()) {
+        C = P->CreateDefaultImageEdit();
+        Part = A->Image();
+      }
+      break;
+    case gdctLookupCombo:
+      C = P->CreateDefaultLookupComboEdit();
+      Part = A->LookupCombo();
+      break;
+    case gdctMemo:
+      C = P->CreateDefaultMemoEdit();
+      Part = A->Memo();
+      break;
+    case gdctSwitch:
+      C = P->CreateDefaultSwitch();
+      Part = A->Checkbox();
+      break;
     default:
-      if (IsDate()) { C = P->CreateDefaultCalendarEdit(); Part = A->DateTime(); }
-      else if (IsMemo() && WordWrap()) { C = P->CreateDefaultMemoEdit(); Part = A->Memo(); }
-      else if (IsBitmap()) { C = P->CreateDefaultImageEdit(); Part = A->Image(); }
-      else if (IsBoolean()) { C = P->CreateDefaultCheckbox(); Part = A->Checkbox(); }
-      else if (A->Combo()->PickList()->Count() > 0) { C = P->CreateDefaultComboEdit(); Part = A->Combo(); }
-      else {
+      if (IsDate()) {
+        C = P->CreateDefaultCalendarEdit();
+        Part = A->DateTime();
+      } else if (IsMemo() && WordWrap()) {
+        C = P->CreateDefaultMemoEdit();
+        Part = A->Memo();
+      } else if (IsBitmap()) {
+        C = P->CreateDefaultImageEdit();
+        Part = A->Image();
+      } else if (IsBoolean()) {
+        C = P->CreateDefaultCheckbox();
+        Part = A->Checkbox();
+      } else if (A->Combo()->PickList()->Count() > 0) {
+        C = P->CreateDefaultComboEdit();
+        Part = A->Combo();
+      } else {
         C = P->CreateDefaultEditControl(P);
         if (C) P->UpdateEditFont(C);
       }

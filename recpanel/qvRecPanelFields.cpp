@@ -123,8 +123,8 @@ void TqvRecordViewPanel::GetChildren(const TGetChildProc& Proc, TComponent* Root
 
 void TqvRecordViewPanel::DefineProperties(TFiler* Filer) {
   TScrollBox::DefineProperties(Filer);
-  Filer->DefineProperty(u"StreamColumns", [this](TReader* R) { ReadColumns(R); },
-                        [this](TWriter* W) { WriteColumns(W); }, false);
+  Filer->DefineProperty(
+      u"StreamColumns", [this](TReader* R) { ReadColumns(R); }, [this](TWriter* W) { WriteColumns(W); }, false);
 }
 
 void TqvRecordViewPanel::ReadColumns(TReader* Reader) {

@@ -11,8 +11,7 @@ namespace qv {
 using namespace fmx;
 
 // --- settings ----------------------------------------------------------------------------------
-TqvEditSpacing::TqvEditSpacing()
-    : FHorizontalView(new TqvHorzEditSpacing()), FVerticalView(new TqvVertEditSpacing()) {}
+TqvEditSpacing::TqvEditSpacing() : FHorizontalView(new TqvHorzEditSpacing()), FVerticalView(new TqvVertEditSpacing()) {}
 
 TqvEditSpacing::~TqvEditSpacing() {
   delete FHorizontalView;
@@ -204,13 +203,16 @@ TqvRecordViewItem* TqvRecordViewItems::InternalAdd() {
 
 // --- class information -------------------------------------------------------------------------
 QV_REGISTER_CLASS(TqvHorzEditSpacing, [](auto& C) {
-  C.Prop(u"BetweenEditsInRow", &TqvHorzEditSpacing::BetweenEditsInRow, &TqvHorzEditSpacing::SetBetweenEditsInRow).Default(5);
-  C.Prop(u"BetweenLabelEdit", &TqvHorzEditSpacing::BetweenLabelEdit, &TqvHorzEditSpacing::SetBetweenLabelEdit).Default(1);
+  C.Prop(u"BetweenEditsInRow", &TqvHorzEditSpacing::BetweenEditsInRow, &TqvHorzEditSpacing::SetBetweenEditsInRow)
+      .Default(5);
+  C.Prop(u"BetweenLabelEdit", &TqvHorzEditSpacing::BetweenLabelEdit, &TqvHorzEditSpacing::SetBetweenLabelEdit)
+      .Default(1);
   C.Prop(u"BetweenRow", &TqvHorzEditSpacing::BetweenRow, &TqvHorzEditSpacing::SetBetweenRow).Default(2);
   C.Prop(u"LabelIndent", &TqvHorzEditSpacing::LabelIndent, &TqvHorzEditSpacing::SetLabelIndent).Default(1);
 })
 QV_REGISTER_CLASS(TqvVertEditSpacing, [](auto& C) {
-  C.Prop(u"BetweenLabelEdit", &TqvVertEditSpacing::BetweenLabelEdit, &TqvVertEditSpacing::SetBetweenLabelEdit).Default(5);
+  C.Prop(u"BetweenLabelEdit", &TqvVertEditSpacing::BetweenLabelEdit, &TqvVertEditSpacing::SetBetweenLabelEdit)
+      .Default(5);
   C.Prop(u"BetweenRow", &TqvVertEditSpacing::BetweenRow, &TqvVertEditSpacing::SetBetweenRow).Default(2);
 })
 QV_REGISTER_CLASS(TqvEditSpacing, [](auto& C) {
@@ -229,7 +231,8 @@ QV_REGISTER_CLASS(TqvOverrideRecPanelStyleSettings, [](auto& C) {
 })
 QV_REGISTER_CLASS(TqvRecordViewItem, [](auto& C) {
   C.Prop(u"ControlAttributes", &TqvRecordViewItem::ControlAttributes, &TqvRecordViewItem::SetControlAttributes);
-  C.Prop(u"ItemType", &TqvRecordViewItem::ItemType, &TqvRecordViewItem::SetItemType).Default(TqvRecordViewItemType::Bound);
+  C.Prop(u"ItemType", &TqvRecordViewItem::ItemType, &TqvRecordViewItem::SetItemType)
+      .Default(TqvRecordViewItemType::Bound);
 })
 QV_REGISTER_CLASS_NOPROPS(TqvRecordViewItems)
 QV_REGISTER_CLASS_NOPROPS(TqvRecControlPosition)

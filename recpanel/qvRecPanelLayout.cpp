@@ -265,8 +265,7 @@ void TqvRecordViewPanel::DisplayVertical(bool Recreate, TPass& P) {
     VerticalEditControl(P, Item, Editor, L);
   }
 
-  const float ContentHeight =
-      P.RowTop + FEditMargin->BottomOffset() - FEditSpacing->VerticalView()->BetweenRow();
+  const float ContentHeight = P.RowTop + FEditMargin->BottomOffset() - FEditSpacing->VerticalView()->BetweenRow();
   NarrowForScrollBar(P, ContentHeight, Height());
   FinishPass(P);
 }

@@ -204,7 +204,9 @@ void TqvCustomBaseGrid::SetRow(int32_t Value) {
 
 void TqvCustomBaseGrid::Invalidate() { Repaint(); }
 
-void TqvCustomBaseGrid::InvalidateCell(int32_t ACol, int32_t ARow, bool) { InvalidateGridRect({ACol, ARow, ACol, ARow}); }
+void TqvCustomBaseGrid::InvalidateCell(int32_t ACol, int32_t ARow, bool) {
+  InvalidateGridRect({ACol, ARow, ACol, ARow});
+}
 
 void TqvCustomBaseGrid::InvalidateRow(int32_t ARow) {
   if (!HandleAllocated()) return;

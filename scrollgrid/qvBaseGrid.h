@@ -47,16 +47,16 @@ using TGetExtentsFunc = std::function<float(int32_t Index)>;
 
 // The layout of one axis on screen (columns: Horz, rows: Vert).
 struct TGridAxisDrawInfo {
-  float EffectiveLineWidth = 0;    // one grid line on this axis (0 without its line options)
-  float FixedBoundary = 0;         // end of the fixed cells
-  float GridBoundary = 0;          // end of the last cell drawn, at most GridExtent
-  float GridExtent = 0;            // the space available
-  int32_t LastFullVisibleCell = 0; // last scrollable cell wholly shown (FirstGridCell when none)
-  float FullVisBoundary = 0;       // end of LastFullVisibleCell
-  int32_t FixedCellCount = 0;      // FixedCols or FixedRows
-  int32_t FirstGridCell = 0;       // LeftCol or TopRow
-  int32_t GridCellCount = 0;       // ColCount or RowCount
-  TGetExtentsFunc GetExtent;       // GetColWidths or GetRowHeights
+  float EffectiveLineWidth = 0;     // one grid line on this axis (0 without its line options)
+  float FixedBoundary = 0;          // end of the fixed cells
+  float GridBoundary = 0;           // end of the last cell drawn, at most GridExtent
+  float GridExtent = 0;             // the space available
+  int32_t LastFullVisibleCell = 0;  // last scrollable cell wholly shown (FirstGridCell when none)
+  float FullVisBoundary = 0;        // end of LastFullVisibleCell
+  int32_t FixedCellCount = 0;       // FixedCols or FixedRows
+  int32_t FirstGridCell = 0;        // LeftCol or TopRow
+  int32_t GridCellCount = 0;        // ColCount or RowCount
+  TGetExtentsFunc GetExtent;        // GetColWidths or GetRowHeights
 };
 
 struct TGridDrawInfo {
@@ -70,17 +70,40 @@ QV_ENUM(TGridState, u"gsNormal", u"gsSelecting", u"gsRowSizing", u"gsColSizing",
 using TGridMovement = TGridState;
 
 enum class TGridOption {
-  goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
-  goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
-  goAlwaysShowEditor, goThumbTracking, goFixedColClick, goFixedRowClick, goFixedHotTrack
+  goFixedVertLine,
+  goFixedHorzLine,
+  goVertLine,
+  goHorzLine,
+  goRangeSelect,
+  goDrawFocusSelected,
+  goRowSizing,
+  goColSizing,
+  goRowMoving,
+  goColMoving,
+  goEditing,
+  goTabs,
+  goRowSelect,
+  goAlwaysShowEditor,
+  goThumbTracking,
+  goFixedColClick,
+  goFixedRowClick,
+  goFixedHotTrack
 };
 QV_ENUM(TGridOption, u"goFixedVertLine", u"goFixedHorzLine", u"goVertLine", u"goHorzLine", u"goRangeSelect",
-        u"goDrawFocusSelected", u"goRowSizing", u"goColSizing", u"goRowMoving", u"goColMoving", u"goEditing",
-        u"goTabs", u"goRowSelect", u"goAlwaysShowEditor", u"goThumbTracking", u"goFixedColClick",
-        u"goFixedRowClick", u"goFixedHotTrack")
+        u"goDrawFocusSelected", u"goRowSizing", u"goColSizing", u"goRowMoving", u"goColMoving", u"goEditing", u"goTabs",
+        u"goRowSelect", u"goAlwaysShowEditor", u"goThumbTracking", u"goFixedColClick", u"goFixedRowClick",
+        u"goFixedHotTrack")
 using TGridOptions = fmx::TSet<TGridOption, 32>;
 
-enum class TGridDrawStateItem { gdSelected, gdFocused, gdFixed, gdRowSelected, gdHotTrack, gdPressed, gdDraggingColumn };
+enum class TGridDrawStateItem {
+  gdSelected,
+  gdFocused,
+  gdFixed,
+  gdRowSelected,
+  gdHotTrack,
+  gdPressed,
+  gdDraggingColumn
+};
 QV_ENUM(TGridDrawStateItem, u"gdSelected", u"gdFocused", u"gdFixed", u"gdRowSelected", u"gdHotTrack", u"gdPressed",
         u"gdDraggingColumn")
 using TGridDrawState = fmx::TSet<TGridDrawStateItem, 8>;

@@ -94,7 +94,9 @@ void TInplaceEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
     case vkUp:
     case vkDown:
     case vkPrior:
-    case vkNext: SendToParent(); break;
+    case vkNext:
+      SendToParent();
+      break;
     case vkTab:
       if (!Shift.Contains(ssAlt)) SendToParent();
       break;
@@ -138,7 +140,8 @@ void TInplaceEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
         return;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 
   if (C0 > 31 && !FGrid->CanEditAcceptKey(KeyChar)) {

@@ -88,7 +88,9 @@ int32_t CoordOnAxis(const TGridAxisDrawInfo& Axis, float N) {
 }
 
 // Edges included.
-bool Covers(const TRectF& R, const TPointF& P) { return P.X >= R.Left && P.X <= R.Right && P.Y >= R.Top && P.Y <= R.Bottom; }
+bool Covers(const TRectF& R, const TPointF& P) {
+  return P.X >= R.Left && P.X <= R.Right && P.Y >= R.Top && P.Y <= R.Bottom;
+}
 
 }  // namespace
 

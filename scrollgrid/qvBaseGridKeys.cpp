@@ -87,8 +87,12 @@ void TqvCustomBaseGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
 
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
-      case vkUp: --NewTopLeft.Y; break;
-      case vkDown: ++NewTopLeft.Y; break;
+      case vkUp:
+        --NewTopLeft.Y;
+        break;
+      case vkDown:
+        ++NewTopLeft.Y;
+        break;
       case vkLeft:
         if (!RowSelect) {
           NewCurrent.X -= PageWidth;
@@ -101,16 +105,30 @@ void TqvCustomBaseGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
           NewTopLeft.X += PageWidth;
         }
         break;
-      case vkPrior: NewCurrent.Y = TopRow(); break;
-      case vkNext: NewCurrent.Y = DrawInfo.Vert.LastFullVisibleCell; break;
-      case vkHome: NewCurrent = {FFixedCols, FFixedRows}; break;
-      case vkEnd: NewCurrent = {FColCount - 1, FRowCount - 1}; break;
-      default: Handled = false; break;
+      case vkPrior:
+        NewCurrent.Y = TopRow();
+        break;
+      case vkNext:
+        NewCurrent.Y = DrawInfo.Vert.LastFullVisibleCell;
+        break;
+      case vkHome:
+        NewCurrent = {FFixedCols, FFixedRows};
+        break;
+      case vkEnd:
+        NewCurrent = {FColCount - 1, FRowCount - 1};
+        break;
+      default:
+        Handled = false;
+        break;
     }
   } else {
     switch (Key) {
-      case vkUp: --NewCurrent.Y; break;
-      case vkDown: ++NewCurrent.Y; break;
+      case vkUp:
+        --NewCurrent.Y;
+        break;
+      case vkDown:
+        ++NewCurrent.Y;
+        break;
       case vkLeft:
         if (RowSelect) --NewCurrent.Y;
         else --NewCurrent.X;
@@ -161,8 +179,12 @@ void TqvCustomBaseGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
           Handled = false;
         }
         break;
-      case vkF2: SetEditorMode(true); break;
-      default: Handled = false; break;
+      case vkF2:
+        SetEditorMode(true);
+        break;
+      default:
+        Handled = false;
+        break;
     }
   }
 

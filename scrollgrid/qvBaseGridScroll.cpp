@@ -97,17 +97,32 @@ void TqvCustomBaseGrid::PixelScroll(int32_t ScrollCode, uint32_t Pos, const TGri
   int32_t ColWidth = RoundToInt(GetColWidths(DrawInfo.Horz.FirstGridCell));
   int32_t GridSpace = RoundToInt(ClientWidth() - DrawInfo.Horz.FixedBoundary);
   switch (ScrollCode) {
-    case 0: Offset -= RoundToInt(DigitWidth()); break;
-    case 1: Offset += RoundToInt(DigitWidth()); break;
-    case 2: Offset -= GridSpace; break;
-    case 3: Offset += GridSpace; break;
-    case 4: Offset = static_cast<int32_t>(Pos); break;
+    case 0:
+      Offset -= RoundToInt(DigitWidth());
+      break;
+    case 1:
+      Offset += RoundToInt(DigitWidth());
+      break;
+    case 2:
+      Offset -= GridSpace;
+      break;
+    case 3:
+      Offset += GridSpace;
+      break;
+    case 4:
+      Offset = static_cast<int32_t>(Pos);
+      break;
     case 5:
       if (FBaseOptions.Contains(TGridOption::goThumbTracking)) Offset = static_cast<int32_t>(Pos);
       break;
-    case 6: Offset = ColWidth - GridSpace; break;  // in pixel mode 6 goes to the far end
-    case 7: Offset = 0; break;
-    default: break;
+    case 6:
+      Offset = ColWidth - GridSpace;
+      break;  // in pixel mode 6 goes to the far end
+    case 7:
+      Offset = 0;
+      break;
+    default:
+      break;
   }
   // A column narrower than the space has nothing to scroll: the offset stays 0, never negative.
   int32_t MaxOffset = std::max(0, ColWidth - GridSpace);
@@ -137,21 +152,28 @@ void TqvCustomBaseGrid::ModifyScrollBar(int32_t ScrollBar, int32_t ScrollCode, u
   int32_t First = Horizontal ? FTopLeft.X : FTopLeft.Y;
   auto Calc = [&](int32_t V) -> int32_t {
     switch (ScrollCode) {
-      case 0: return V - 1;
-      case 1: return V + 1;
+      case 0:
+        return V - 1;
+      case 1:
+        return V + 1;
       case 2: {
         TGridCoord Back = CalcMaxTopLeft(FTopLeft, DrawInfo);
         return V - std::max(1, First - (Horizontal ? Back.X : Back.Y));
       }
-      case 3: return V + std::max(1, Axis.LastFullVisibleCell - First);
+      case 3:
+        return V + std::max(1, Axis.LastFullVisibleCell - First);
       case 5:
         if (!FBaseOptions.Contains(TGridOption::goThumbTracking)) return V;
         [[fallthrough]];
       case 4:
-        return Min + RoundToInt(LongMulDiv(static_cast<float>(Pos), static_cast<float>(Max - Min), EffectiveHScrollRange()));
-      case 6: return Min;
-      case 7: return Max;
-      default: return V;
+        return Min +
+               RoundToInt(LongMulDiv(static_cast<float>(Pos), static_cast<float>(Max - Min), EffectiveHScrollRange()));
+      case 6:
+        return Min;
+      case 7:
+        return Max;
+      default:
+        return V;
     }
   };
   int32_t& V = Horizontal ? New.X : New.Y;

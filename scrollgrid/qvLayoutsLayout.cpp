@@ -37,8 +37,10 @@ bool SpansWidth(const TControl* C) {
     case TAlignLayout::Top:
     case TAlignLayout::Bottom:
     case TAlignLayout::MostTop:
-    case TAlignLayout::MostBottom: return true;
-    default: return C->Anchors().Contains(akRight);
+    case TAlignLayout::MostBottom:
+      return true;
+    default:
+      return C->Anchors().Contains(akRight);
   }
 }
 
@@ -47,8 +49,10 @@ bool SpansHeight(const TControl* C) {
     case TAlignLayout::Left:
     case TAlignLayout::Right:
     case TAlignLayout::MostLeft:
-    case TAlignLayout::MostRight: return true;
-    default: return C->Anchors().Contains(akBottom);
+    case TAlignLayout::MostRight:
+      return true;
+    default:
+      return C->Anchors().Contains(akBottom);
   }
 }
 

@@ -224,7 +224,7 @@ bool TqvScrollBox::TrackedWheel(int WheelDelta, double Notches) {
   // A spring-back under way: a notch further out starts it over, to follow the step still
   // running, and is left unhandled; a notch back ends it at once and steps from there.
   const std::pair<TFloatAnimation*, bool> Springs[] = {{FVScrollTrackMinAni, WheelDelta > 0},
-                                                        {FVScrollTrackMaxAni, WheelDelta < 0}};
+                                                       {FVScrollTrackMaxAni, WheelDelta < 0}};
   for (auto [M, FurtherOut] : Springs) {
     if (!IsRunning(M)) continue;
     if (!FurtherOut) {

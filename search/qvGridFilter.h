@@ -16,7 +16,7 @@ class TqvFormGridFilterTypes : public fmx::TComponent {
   void BeforeDestruction() override;
 
   fmx::TStyledControl* Grid = nullptr;  // the grid the filter belongs to (kept for the caller)
-  fmx::TComponent* Column = nullptr;     // the column item (a TqvColumnItem) whose field is filtered
+  fmx::TComponent* Column = nullptr;    // the column item (a TqvColumnItem) whose field is filtered
   fmx::TComponent* FilterDialog = nullptr;
 
   // The column's field name; empty without a column item.

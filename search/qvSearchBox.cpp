@@ -19,8 +19,7 @@ QV_REGISTER_CLASS(TqvSearchBox, [](auto& C) {
   C.Prop(u"FilterPropertyOptions", &TqvSearchBox::FilterPropertyOptions, &TqvSearchBox::SetFilterPropertyOptions);
   C.Prop(u"ShowMatchText", &TqvSearchBox::ShowMatchText, &TqvSearchBox::SetShowMatchText).Default(true);
   C.Prop(u"SearchDelay", &TqvSearchBox::SearchDelay, &TqvSearchBox::SetSearchDelay).Default(0);
-  C.Prop(u"CaseSensitivity", &TqvSearchBox::CaseSensitivity, &TqvSearchBox::SetCaseSensitivity)
-      .Default(qvcsAutoDetect);
+  C.Prop(u"CaseSensitivity", &TqvSearchBox::CaseSensitivity, &TqvSearchBox::SetCaseSensitivity).Default(qvcsAutoDetect);
   // The fields travel as "StreamColumns"; the list itself is not written.
   C.Prop(u"Fields", &TqvSearchBox::Fields, nullptr).Stored(false);
   C.Prop(u"DataSource", &TqvSearchBox::GetDataSource, &TqvSearchBox::SetDataSource);
@@ -352,9 +351,12 @@ int GSearchBoxUnitInits = 0;
 
 int qvSearchBoxUnitInitCount() { return GSearchBoxUnitInits; }
 
-QV_UNIT(Unit_qvSearchBox, {&Unit_qvEdit, &Unit_qvCommon}, [] {
-  ++GSearchBoxUnitInits;
-  RegisterClasses({TqvSearchBox::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_qvSearchBox, {&Unit_qvEdit, &Unit_qvCommon},
+    [] {
+      ++GSearchBoxUnitInits;
+      RegisterClasses({TqvSearchBox::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace qv

@@ -17,7 +17,11 @@
 namespace qv {
 
 enum class TqvSearchMethod : uint8_t {
-  sstUseFilterProp, sstUseFilterCode, sstUseLocate, sstTryRemoteFilter, sstByQueryModify
+  sstUseFilterProp,
+  sstUseFilterCode,
+  sstUseLocate,
+  sstTryRemoteFilter,
+  sstByQueryModify
 };
 QV_ENUM(TqvSearchMethod, u"sstUseFilterProp", u"sstUseFilterCode", u"sstUseLocate", u"sstTryRemoteFilter",
         u"sstByQueryModify")

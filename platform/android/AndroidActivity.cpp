@@ -119,9 +119,7 @@ TDevice& Device() {
   return *D;
 }
 
-String DefaultRoot() {
-  return TPath::GetTempPath() + u"qv-android-" + IntToString(static_cast<int64_t>(::getpid()));
-}
+String DefaultRoot() { return TPath::GetTempPath() + u"qv-android-" + IntToString(static_cast<int64_t>(::getpid())); }
 }  // namespace
 
 IPtr<JActivity> TAndroidHelper::Activity() {

@@ -25,8 +25,9 @@ TInstances& ProgressDialogs() {
 // --- JDialog -----------------------------------------------------------------------------------
 JDialog::JDialog(const IPtr<JActivity>& AContext, int32_t ATheme) : FTheme(ATheme) {
   if (!TAndroidUIThread::Current().IsCurrentThread())
-    throw EJNIException(u"java.lang.RuntimeException: Can't create handler inside thread that has not called "
-                        u"Looper.prepare()");
+    throw EJNIException(
+        u"java.lang.RuntimeException: Can't create handler inside thread that has not called "
+        u"Looper.prepare()");
   if (!AContext) throw EJNIException(u"java.lang.NullPointerException: context");
 }
 

@@ -50,7 +50,9 @@ std::vector<String> JIntent::getStringArrayExtra(const String& Name) const {
   return E ? E->Texts : std::vector<String>();
 }
 
-bool JIntent::hasStringArrayExtra(const String& Name) const { return Find(Name, TExtra::TKind::StringArray) != nullptr; }
+bool JIntent::hasStringArrayExtra(const String& Name) const {
+  return Find(Name, TExtra::TKind::StringArray) != nullptr;
+}
 
 IPtr<JParcelable> JIntent::getParcelableExtra(const String& Name) const {
   const TExtra* E = Find(Name, TExtra::TKind::Parcelable);

@@ -135,7 +135,9 @@ bool TBaseLinkingBindSource::IsValidMemberChar(const String& AMemberName, Char A
       return Digit || AKey == u'+' || AKey == u'-';
     case TScopeMemberType::mtUInteger:
       return Digit || AKey == u'+';
-    case TScopeMemberType::mtFloat: case TScopeMemberType::mtCurrency: case TScopeMemberType::mtBCD:
+    case TScopeMemberType::mtFloat:
+    case TScopeMemberType::mtCurrency:
+    case TScopeMemberType::mtBCD:
       return Digit || AKey == u'+' || AKey == u'-' || AKey == u'e' || AKey == u'E' ||
              AKey == FormatSettings.DecimalSeparator;
     default:

@@ -32,10 +32,15 @@ bool IsBoolean(PTypeInfo I) { return I == BooleanTypeInfo(); }
 String TextOf(const TValue& V) {
   if (V.IsEmpty()) return String();
   switch (V.Kind()) {
-    case TTypeKind::tkVariant: return VarToStr(V.AsVariant());
-    case TTypeKind::tkClass: case TTypeKind::tkInterface: case TTypeKind::tkMethod: case TTypeKind::tkRecord:
+    case TTypeKind::tkVariant:
+      return VarToStr(V.AsVariant());
+    case TTypeKind::tkClass:
+    case TTypeKind::tkInterface:
+    case TTypeKind::tkMethod:
+    case TTypeKind::tkRecord:
       CannotConvert(V, StringTypeInfo());
-    default: return V.ToString();
+    default:
+      return V.ToString();
   }
 }
 
@@ -112,14 +117,24 @@ Variant ToVariant(const TValue& V) {
 
 TValue EmptyOf(PTypeInfo Target) {
   switch (Target->Kind) {
-    case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString: case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkWString:
       return TValue(String());
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64: case TTypeKind::tkEnumeration:
-    case TTypeKind::tkChar: case TTypeKind::tkWChar: case TTypeKind::tkSet:
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+    case TTypeKind::tkEnumeration:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+    case TTypeKind::tkSet:
       return TValue::FromOrdinal(Target, 0);
-    case TTypeKind::tkFloat: return TValue::FromFloat(Target, 0);
-    case TTypeKind::tkVariant: return TValue::FromVariant(Null());
-    default: return TValue();
+    case TTypeKind::tkFloat:
+      return TValue::FromFloat(Target, 0);
+    case TTypeKind::tkVariant:
+      return TValue::FromVariant(Null());
+    default:
+      return TValue();
   }
 }
 
@@ -137,10 +152,16 @@ std::vector<TRegisteredConverter>& Converters() {
 TScopeMemberType ScopeMemberTypeOf(PTypeInfo Info) {
   if (!Info) return TScopeMemberType::mtUnknown;
   switch (Info->Kind) {
-    case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString: case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkWString:
       return TScopeMemberType::mtText;
-    case TTypeKind::tkChar: case TTypeKind::tkWChar: return TScopeMemberType::mtChar;
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+      return TScopeMemberType::mtChar;
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
       return (Info->OrdType == TOrdType::otUByte || Info->OrdType == TOrdType::otUWord ||
               Info->OrdType == TOrdType::otULong || Info->OrdType == TOrdType::otUQWord)
                  ? TScopeMemberType::mtUInteger
@@ -150,25 +171,41 @@ TScopeMemberType ScopeMemberTypeOf(PTypeInfo Info) {
     case TTypeKind::tkFloat:
       if (Info == DateTimeInfo()) return TScopeMemberType::mtDateTime;
       return Info->FloatType == TFloatType::ftCurr ? TScopeMemberType::mtCurrency : TScopeMemberType::mtFloat;
-    case TTypeKind::tkVariant: return TScopeMemberType::mtVariant;
-    case TTypeKind::tkClass: return TScopeMemberType::mtObject;
-    default: return TScopeMemberType::mtUnknown;
+    case TTypeKind::tkVariant:
+      return TScopeMemberType::mtVariant;
+    case TTypeKind::tkClass:
+      return TScopeMemberType::mtObject;
+    default:
+      return TScopeMemberType::mtUnknown;
   }
 }
 
 PTypeInfo ScopeMemberTypeInfo(TScopeMemberType MemberType) {
   switch (MemberType) {
-    case TScopeMemberType::mtText: case TScopeMemberType::mtMemo: return StringTypeInfo();
-    case TScopeMemberType::mtChar: return CharTypeInfo();
-    case TScopeMemberType::mtInteger: return TypeInfo<int32_t>();
-    case TScopeMemberType::mtUInteger: return TypeInfo<uint32_t>();
-    case TScopeMemberType::mtFloat: case TScopeMemberType::mtBCD: return TypeInfo<double>();
-    case TScopeMemberType::mtCurrency: return TypeInfo<Currency>();
-    case TScopeMemberType::mtBoolean: return BooleanTypeInfo();
-    case TScopeMemberType::mtDateTime: case TScopeMemberType::mtDate: case TScopeMemberType::mtTime:
+    case TScopeMemberType::mtText:
+    case TScopeMemberType::mtMemo:
+      return StringTypeInfo();
+    case TScopeMemberType::mtChar:
+      return CharTypeInfo();
+    case TScopeMemberType::mtInteger:
+      return TypeInfo<int32_t>();
+    case TScopeMemberType::mtUInteger:
+      return TypeInfo<uint32_t>();
+    case TScopeMemberType::mtFloat:
+    case TScopeMemberType::mtBCD:
+      return TypeInfo<double>();
+    case TScopeMemberType::mtCurrency:
+      return TypeInfo<Currency>();
+    case TScopeMemberType::mtBoolean:
+      return BooleanTypeInfo();
+    case TScopeMemberType::mtDateTime:
+    case TScopeMemberType::mtDate:
+    case TScopeMemberType::mtTime:
       return DateTimeInfo();
-    case TScopeMemberType::mtObject: return ClassTypeInfo(TObject::StaticClass());
-    default: return VariantTypeInfo();
+    case TScopeMemberType::mtObject:
+      return ClassTypeInfo(TObject::StaticClass());
+    default:
+      return VariantTypeInfo();
   }
 }
 
@@ -181,14 +218,19 @@ TValue ConvertBindValue(const TValue& Value, PTypeInfo Target) {
   }
   if (Value.IsEmpty() && Target->Kind != TTypeKind::tkVariant) return EmptyOf(Target);
   switch (Target->Kind) {
-    case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString: case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkWString:
       return TValue(TextOf(Value));
-    case TTypeKind::tkWChar: case TTypeKind::tkChar: {
+    case TTypeKind::tkWChar:
+    case TTypeKind::tkChar: {
       if (IsChar(Value.Kind())) return TValue::FromOrdinal(Target, Value.AsOrdinal());
       String S = TextOf(Value);
       return TValue::FromOrdinal(Target, S.empty() ? 0 : S[0]);
     }
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64:
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
       return TValue::FromOrdinal(Target, ToInt64(Value));
     case TTypeKind::tkFloat:
       return TValue::FromFloat(Target, ToDouble(Value));

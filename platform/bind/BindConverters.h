@@ -10,12 +10,27 @@ namespace fmx {
 
 // The kind of value a scope member holds.
 enum class TScopeMemberType {
-  mtUnknown, mtText, mtInteger, mtFloat, mtBitmap, mtMemo, mtBoolean, mtBCD, mtUInteger,
-  mtDateTime, mtCurrency, mtObject, mtVariant, mtDate, mtTime, mtChar, mtTValue
+  mtUnknown,
+  mtText,
+  mtInteger,
+  mtFloat,
+  mtBitmap,
+  mtMemo,
+  mtBoolean,
+  mtBCD,
+  mtUInteger,
+  mtDateTime,
+  mtCurrency,
+  mtObject,
+  mtVariant,
+  mtDate,
+  mtTime,
+  mtChar,
+  mtTValue
 };
-QV_ENUM(TScopeMemberType, u"mtUnknown", u"mtText", u"mtInteger", u"mtFloat", u"mtBitmap", u"mtMemo",
-        u"mtBoolean", u"mtBCD", u"mtUInteger", u"mtDateTime", u"mtCurrency", u"mtObject", u"mtVariant",
-        u"mtDate", u"mtTime", u"mtChar", u"mtTValue")
+QV_ENUM(TScopeMemberType, u"mtUnknown", u"mtText", u"mtInteger", u"mtFloat", u"mtBitmap", u"mtMemo", u"mtBoolean",
+        u"mtBCD", u"mtUInteger", u"mtDateTime", u"mtCurrency", u"mtObject", u"mtVariant", u"mtDate", u"mtTime",
+        u"mtChar", u"mtTValue")
 
 // The member type of a value type (a property's type).
 TScopeMemberType ScopeMemberTypeOf(PTypeInfo Info);

@@ -44,39 +44,64 @@ class TBindSourceDBDataLink : public TDataLink {
 TScopeMemberType ScopeMemberTypeOfField(const TField* Field) {
   if (!Field) return TScopeMemberType::mtUnknown;
   switch (Field->DataType()) {
-    case ftString: case ftWideString: case ftFixedChar: case ftFixedWideChar: case ftGuid:
+    case ftString:
+    case ftWideString:
+    case ftFixedChar:
+    case ftFixedWideChar:
+    case ftGuid:
       return TScopeMemberType::mtText;
-    case ftSmallint: case ftInteger: case ftAutoInc: case ftLargeint: case ftShortint:
+    case ftSmallint:
+    case ftInteger:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftShortint:
       return TScopeMemberType::mtInteger;
-    case ftWord: case ftByte: case ftLongWord: return TScopeMemberType::mtUInteger;
-    case ftBoolean: return TScopeMemberType::mtBoolean;
-    case ftFloat: case ftExtended: case ftSingle: {
+    case ftWord:
+    case ftByte:
+    case ftLongWord:
+      return TScopeMemberType::mtUInteger;
+    case ftBoolean:
+      return TScopeMemberType::mtBoolean;
+    case ftFloat:
+    case ftExtended:
+    case ftSingle: {
       auto* F = dynamic_cast<const TFloatField*>(Field);
       return F && F->Currency() ? TScopeMemberType::mtCurrency : TScopeMemberType::mtFloat;
     }
-    case ftCurrency: return TScopeMemberType::mtCurrency;
-    case ftBCD: case ftFMTBcd: return TScopeMemberType::mtBCD;
-    case ftDate: return TScopeMemberType::mtDate;
-    case ftTime: return TScopeMemberType::mtTime;
-    case ftDateTime: case ftTimeStamp: return TScopeMemberType::mtDateTime;
-    case ftMemo: case ftWideMemo: case ftFmtMemo: return TScopeMemberType::mtMemo;
-    case ftGraphic: return TScopeMemberType::mtBitmap;
+    case ftCurrency:
+      return TScopeMemberType::mtCurrency;
+    case ftBCD:
+    case ftFMTBcd:
+      return TScopeMemberType::mtBCD;
+    case ftDate:
+      return TScopeMemberType::mtDate;
+    case ftTime:
+      return TScopeMemberType::mtTime;
+    case ftDateTime:
+    case ftTimeStamp:
+      return TScopeMemberType::mtDateTime;
+    case ftMemo:
+    case ftWideMemo:
+    case ftFmtMemo:
+      return TScopeMemberType::mtMemo;
+    case ftGraphic:
+      return TScopeMemberType::mtBitmap;
     case ftBlob: {
       auto* B = dynamic_cast<const TBlobField*>(Field);
       if (B && B->BlobType() == ftMemo) return TScopeMemberType::mtMemo;
       return TScopeMemberType::mtBitmap;
     }
-    case ftVariant: return TScopeMemberType::mtVariant;
-    default: return TScopeMemberType::mtUnknown;
+    case ftVariant:
+      return TScopeMemberType::mtVariant;
+    default:
+      return TScopeMemberType::mtUnknown;
   }
 }
 
-QV_REGISTER_CLASS(TCustomBindSourceDB, [](auto& C) {
-  C.Public(u"DataSource", &TCustomBindSourceDB::DataSource, nullptr);
-})
-QV_REGISTER_CLASS(TBindSourceDB, [](auto& C) {
-  C.Prop(u"DataSet", &TBindSourceDB::DataSet, &TBindSourceDB::SetDataSet);
-})
+QV_REGISTER_CLASS(TCustomBindSourceDB,
+                  [](auto& C) { C.Public(u"DataSource", &TCustomBindSourceDB::DataSource, nullptr); })
+QV_REGISTER_CLASS(TBindSourceDB,
+                  [](auto& C) { C.Prop(u"DataSet", &TBindSourceDB::DataSet, &TBindSourceDB::SetDataSet); })
 
 TCustomBindSourceDB::TCustomBindSourceDB(TComponent* AOwner)
     : TBaseLinkingBindSource(AOwner), FDataSource(Create<TDataSource>(this)), FDataLink(nullptr) {
@@ -172,17 +197,28 @@ TValue TCustomBindSourceDB::GetMemberValue(const String& AMemberName) {
   if (!F) throw EBindCompError(FmtS(BindConst::sMemberNotFound, {AMemberName}));
   if (!HasCurrentRecord() || F->IsNull()) return TValue();
   switch (ScopeMemberTypeOfField(F)) {
-    case TScopeMemberType::mtText: case TScopeMemberType::mtMemo: return TValue(F->AsString());
-    case TScopeMemberType::mtInteger: case TScopeMemberType::mtUInteger:
+    case TScopeMemberType::mtText:
+    case TScopeMemberType::mtMemo:
+      return TValue(F->AsString());
+    case TScopeMemberType::mtInteger:
+    case TScopeMemberType::mtUInteger:
       return F->DataType() == ftLargeint || F->DataType() == ftLongWord ? TValue(F->AsLargeInt())
-                                                                          : TValue(F->AsInteger());
-    case TScopeMemberType::mtBoolean: return TValue(F->AsBoolean());
-    case TScopeMemberType::mtFloat: case TScopeMemberType::mtBCD: return TValue(F->AsFloat());
-    case TScopeMemberType::mtCurrency: return TValue::From<Currency>(F->AsCurrency());
-    case TScopeMemberType::mtDate: case TScopeMemberType::mtTime: case TScopeMemberType::mtDateTime:
+                                                                        : TValue(F->AsInteger());
+    case TScopeMemberType::mtBoolean:
+      return TValue(F->AsBoolean());
+    case TScopeMemberType::mtFloat:
+    case TScopeMemberType::mtBCD:
+      return TValue(F->AsFloat());
+    case TScopeMemberType::mtCurrency:
+      return TValue::From<Currency>(F->AsCurrency());
+    case TScopeMemberType::mtDate:
+    case TScopeMemberType::mtTime:
+    case TScopeMemberType::mtDateTime:
       return TValue::FromDateTime(F->AsDateTime());
-    case TScopeMemberType::mtBitmap: return TValue(static_cast<TObject*>(F));
-    default: return TValue(F->AsVariant());
+    case TScopeMemberType::mtBitmap:
+      return TValue(static_cast<TObject*>(F));
+    default:
+      return TValue(F->AsVariant());
   }
 }
 
@@ -202,7 +238,10 @@ void TCustomBindSourceDB::SetMemberValue(const String& AMemberName, const TValue
     return;
   }
   switch (Value.Kind()) {
-    case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString: case TTypeKind::tkWString: {
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkWString: {
       String S = Value.AsString();
       bool Textual = ScopeMemberTypeOfField(F) == TScopeMemberType::mtText ||
                      ScopeMemberTypeOfField(F) == TScopeMemberType::mtMemo;
@@ -210,8 +249,14 @@ void TCustomBindSourceDB::SetMemberValue(const String& AMemberName, const TValue
       else F->SetText(S);
       return;
     }
-    case TTypeKind::tkWChar: case TTypeKind::tkChar: F->SetText(Value.AsString()); return;
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64: F->SetAsLargeInt(Value.AsInt64()); return;
+    case TTypeKind::tkWChar:
+    case TTypeKind::tkChar:
+      F->SetText(Value.AsString());
+      return;
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+      F->SetAsLargeInt(Value.AsInt64());
+      return;
     case TTypeKind::tkFloat:
       if (Value.IsDateTime()) F->SetAsDateTime(Value.AsExtended());
       else F->SetAsFloat(Value.AsExtended());
@@ -282,7 +327,8 @@ class TSnapshotEnumerator : public TInterfacedObject, public virtual IScopeRecor
 
  private:
   const TRow& Row() const {
-    if (FIndex < 0 || FIndex >= static_cast<int>(Rows.size())) throw EListError(FmtS(SysConst::SListIndexError, {IntToStr(FIndex)}));
+    if (FIndex < 0 || FIndex >= static_cast<int>(Rows.size()))
+      throw EListError(FmtS(SysConst::SListIndexError, {IntToStr(FIndex)}));
     return Rows[static_cast<std::size_t>(FIndex)];
   }
   std::size_t Col(const String& Name) const {

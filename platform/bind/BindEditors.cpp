@@ -20,9 +20,8 @@ struct TMemberEntry {
 // Registered members by class name. The platform's own controls are known from the start.
 std::vector<TMemberEntry>& Members() {
   static std::vector<TMemberEntry> L = {
-      {u"TCustomEdit", u"Text", u"FMX"},   {u"TCustomMemo", u"Text", u"FMX"},
-      {u"TMemo", u"Text", u"FMX"},         {u"TCheckBox", u"IsChecked", u"FMX"},
-      {u"TSwitch", u"IsChecked", u"FMX"},  {u"TCalendar", u"Date", u"FMX"},
+      {u"TCustomEdit", u"Text", u"FMX"},    {u"TCustomMemo", u"Text", u"FMX"},  {u"TMemo", u"Text", u"FMX"},
+      {u"TCheckBox", u"IsChecked", u"FMX"}, {u"TSwitch", u"IsChecked", u"FMX"}, {u"TCalendar", u"Date", u"FMX"},
   };
   return L;
 }
@@ -49,7 +48,8 @@ void RegisterObservableMember(const std::vector<TClass>& Classes, const String& 
     if (C) RegisterObservableMemberName(C->Name, MemberName, Framework);
 }
 
-void RegisterObservableMember(std::initializer_list<TClass> Classes, const String& MemberName, const String& Framework) {
+void RegisterObservableMember(std::initializer_list<TClass> Classes, const String& MemberName,
+                              const String& Framework) {
   RegisterObservableMember(std::vector<TClass>(Classes), MemberName, Framework);
 }
 

@@ -11,9 +11,9 @@ namespace fmx {
 
 // --- observable members ----------------------------------------------------------------------------
 struct TObservableMember {
-  String ClassName;   // the class it was registered for
-  String MemberName;  // "Text", "IsChecked", "BindValue", ...
-  String Framework;   // "FMX"
+  String ClassName;                // the class it was registered for
+  String MemberName;               // "Text", "IsChecked", "BindValue", ...
+  String Framework;                // "FMX"
   PTypeInfo MemberType = nullptr;  // the member's type in the class asked about; null when it has none
 };
 

@@ -82,8 +82,8 @@ class TBindEditFormatLink : public TInterfacedObject, public virtual IEditFormat
 };
 
 bool IsTextType(PTypeInfo T) {
-  return T && (T->Kind == TTypeKind::tkUString || T->Kind == TTypeKind::tkString ||
-               T->Kind == TTypeKind::tkLString || T->Kind == TTypeKind::tkWString);
+  return T && (T->Kind == TTypeKind::tkUString || T->Kind == TTypeKind::tkString || T->Kind == TTypeKind::tkLString ||
+               T->Kind == TTypeKind::tkWString);
 }
 
 // Counts a nesting level for the life of a scope.
@@ -119,8 +119,9 @@ void TBindLinkEngine::Activate(const TBindLinkConfig& Config) {
   if (!FConfig.ListEditor) {
     const TPropInfo* P = GetPropInfo(Target, Config.TargetMember);
     if (!P || !P->IsWritable())
-      throw EBindCompError(FmtS(BindConst::sPropertyNotFound,
-                                {Config.TargetMember, Target->GetName().empty() ? Target->ClassName() : Target->GetName()}));
+      throw EBindCompError(
+          FmtS(BindConst::sPropertyNotFound,
+               {Config.TargetMember, Target->GetName().empty() ? Target->ClassName() : Target->GetName()}));
     FTargetType = P->PropType;
   } else {
     FTargetType = nullptr;
@@ -164,7 +165,8 @@ void TBindLinkEngine::Deactivate() {
     IPtr<TBindLinkObserver> Obs = FObserver;
     FObserver = nullptr;
     Obs->SetActive(false);
-    FConfig.Target->Observers()->RemoveObserver(FObserverID, IPtr<IInterface>(static_cast<IEditLinkObserver*>(Obs.Get())));
+    FConfig.Target->Observers()->RemoveObserver(FObserverID,
+                                                IPtr<IInterface>(static_cast<IEditLinkObserver*>(Obs.Get())));
     Obs->Detach();
   }
   FObserverID = 0;
@@ -184,12 +186,14 @@ void TBindLinkEngine::PushToTarget() {
   bool Has = HasRecord();
   if (FConfig.ListEditor) {
     if (!Has) FConfig.ListEditor->SetItemIndex(-1);
-    else if (FConfig.ListByValue) FConfig.ListEditor->SetSelectedValue(FConfig.Source->GetMemberValue(FConfig.SourceMember));
+    else if (FConfig.ListByValue)
+      FConfig.ListEditor->SetSelectedValue(FConfig.Source->GetMemberValue(FConfig.SourceMember));
     else FConfig.ListEditor->SetSelectedText(FConfig.Source->GetMemberText(FConfig.SourceMember, FConfig.Display));
     return;
   }
   TValue V;
-  if (IsTextType(FTargetType)) V = TValue(Has ? FConfig.Source->GetMemberText(FConfig.SourceMember, FConfig.Display) : String());
+  if (IsTextType(FTargetType))
+    V = TValue(Has ? FConfig.Source->GetMemberText(FConfig.SourceMember, FConfig.Display) : String());
   else V = ConvertBindValue(Has ? FConfig.Source->GetMemberValue(FConfig.SourceMember) : TValue(), FTargetType);
   if (FObserver) FObserver->BeginUpdate();
   try {
@@ -206,8 +210,7 @@ void TBindLinkEngine::PullFromTarget() {
   TValue V;
   if (FConfig.ListEditor)
     V = FConfig.ListByValue ? FConfig.ListEditor->GetSelectedValue() : TValue(FConfig.ListEditor->GetSelectedText());
-  else
-    V = GetPropValue(FConfig.Target, FConfig.TargetMember);
+  else V = GetPropValue(FConfig.Target, FConfig.TargetMember);
   TLevel L(FWriting);
   FConfig.Source->SetMemberValue(FConfig.SourceMember, V);
   FModified = false;

@@ -61,7 +61,9 @@ void TLinkControlDelegate::DoActivate() {
 
 void TLinkControlDelegate::DoDeactivate() { FEngine->Deactivate(); }
 
-String TLinkControlDelegate::GetControlMember() const { return GetActive() ? FEngine->Config().TargetMember : String(); }
+String TLinkControlDelegate::GetControlMember() const {
+  return GetActive() ? FEngine->Config().TargetMember : String();
+}
 
 IPtr<IObserver> TLinkControlDelegate::GetObserver() const { return FEngine->Observer(); }
 
@@ -69,16 +71,12 @@ bool TLinkControlDelegate::IsModified() const { return FEngine->IsModified(); }
 
 void TLinkControlDelegate::SetControlComponent(TComponent* Value) {
   if (Value == FControl) return;
-  Reconfigure([&] {
-    FControl = Value;
-  });
+  Reconfigure([&] { FControl = Value; });
 }
 
 void TLinkControlDelegate::SetDataSource(TBaseLinkingBindSource* Value) {
   if (Value == FDataSource) return;
-  Reconfigure([&] {
-    FDataSource = Value;
-  });
+  Reconfigure([&] { FDataSource = Value; });
 }
 
 void TLinkControlDelegate::SetFieldName(const String& Value) {
@@ -167,9 +165,7 @@ TLinkFillControlToFieldDelegate::~TLinkFillControlToFieldDelegate() = default;
 
 void TLinkFillControlToFieldDelegate::SetFillDataSource(TBaseLinkingBindSource* Value) {
   if (Value == FFillDataSource) return;
-  Reconfigure([&] {
-    FFillDataSource = Value;
-  });
+  Reconfigure([&] { FFillDataSource = Value; });
 }
 
 void TLinkFillControlToFieldDelegate::SetFillDisplayFieldName(const String& Value) {

@@ -50,7 +50,10 @@ void TListBindSourceAdapter::CreateFields() {
   if (!FItemClass) return;
   for (const TPropInfo* P : FItemClass->AllProps()) {
     switch (P->Kind()) {
-      case TTypeKind::tkMethod: case TTypeKind::tkRecord: case TTypeKind::tkUnknown: case TTypeKind::tkSet:
+      case TTypeKind::tkMethod:
+      case TTypeKind::tkRecord:
+      case TTypeKind::tkUnknown:
+      case TTypeKind::tkSet:
       case TTypeKind::tkInterface:
         continue;  // not a value a link shows
       default:
@@ -130,24 +133,38 @@ void TCustomDataGeneratorAdapter::Regenerate() {
 namespace {
 PTypeInfo GeneratorTypeInfo(TGeneratorFieldType T) {
   switch (T) {
-    case TGeneratorFieldType::ftInteger: return TypeInfo<int32_t>();
-    case TGeneratorFieldType::ftUInteger: return TypeInfo<uint32_t>();
-    case TGeneratorFieldType::ftSingle: return TypeInfo<float>();
-    case TGeneratorFieldType::ftBoolean: return TypeInfo<bool>();
-    case TGeneratorFieldType::ftCurrency: return TypeInfo<Currency>();
-    case TGeneratorFieldType::ftChar: return TypeInfo<char16_t>();
-    case TGeneratorFieldType::ftTime: case TGeneratorFieldType::ftDate: case TGeneratorFieldType::ftDateTime:
+    case TGeneratorFieldType::ftInteger:
+      return TypeInfo<int32_t>();
+    case TGeneratorFieldType::ftUInteger:
+      return TypeInfo<uint32_t>();
+    case TGeneratorFieldType::ftSingle:
+      return TypeInfo<float>();
+    case TGeneratorFieldType::ftBoolean:
+      return TypeInfo<bool>();
+    case TGeneratorFieldType::ftCurrency:
+      return TypeInfo<Currency>();
+    case TGeneratorFieldType::ftChar:
+      return TypeInfo<char16_t>();
+    case TGeneratorFieldType::ftTime:
+    case TGeneratorFieldType::ftDate:
+    case TGeneratorFieldType::ftDateTime:
       return TValue::FromDateTime(0).TypeInfo();
-    default: return StringTypeInfo();
+    default:
+      return StringTypeInfo();
   }
 }
 TScopeMemberType GeneratorMemberType(TGeneratorFieldType T) {
   switch (T) {
-    case TGeneratorFieldType::ftBitmap: return TScopeMemberType::mtBitmap;
-    case TGeneratorFieldType::ftTStrings: return TScopeMemberType::mtMemo;
-    case TGeneratorFieldType::ftTime: return TScopeMemberType::mtTime;
-    case TGeneratorFieldType::ftDate: return TScopeMemberType::mtDate;
-    default: return ScopeMemberTypeOf(GeneratorTypeInfo(T));
+    case TGeneratorFieldType::ftBitmap:
+      return TScopeMemberType::mtBitmap;
+    case TGeneratorFieldType::ftTStrings:
+      return TScopeMemberType::mtMemo;
+    case TGeneratorFieldType::ftTime:
+      return TScopeMemberType::mtTime;
+    case TGeneratorFieldType::ftDate:
+      return TScopeMemberType::mtDate;
+    default:
+      return ScopeMemberTypeOf(GeneratorTypeInfo(T));
   }
 }
 }  // namespace
@@ -164,17 +181,28 @@ void TCustomDataGeneratorAdapter::CreateFields() {
 TValue TCustomDataGeneratorAdapter::DefaultValue(const TGeneratorFieldDef* Def, int Record) const {
   int N = Record + 1;
   switch (Def->FieldType) {
-    case TGeneratorFieldType::ftString: return TValue(Def->Name + IntToStr(N));
-    case TGeneratorFieldType::ftInteger: return TValue(N);
-    case TGeneratorFieldType::ftUInteger: return TValue(static_cast<uint32_t>(N));
-    case TGeneratorFieldType::ftSingle: return TValue(static_cast<float>(N) * 1.5f);
-    case TGeneratorFieldType::ftBoolean: return TValue(N % 2 == 1);
-    case TGeneratorFieldType::ftCurrency: return TValue::From<Currency>(Currency::FromDouble(N * 10.25));
-    case TGeneratorFieldType::ftChar: return TValue::From<char16_t>(static_cast<char16_t>(u'A' + Record % 26));
-    case TGeneratorFieldType::ftDate: return TValue::FromDateTime(45292.0 + Record);  // from 1 Jan 2024
-    case TGeneratorFieldType::ftTime: return TValue::FromDateTime((Record % 96) / 96.0);  // quarter hours
-    case TGeneratorFieldType::ftDateTime: return TValue::FromDateTime(45292.0 + Record + (Record % 24) / 24.0);
-    default: return TValue();
+    case TGeneratorFieldType::ftString:
+      return TValue(Def->Name + IntToStr(N));
+    case TGeneratorFieldType::ftInteger:
+      return TValue(N);
+    case TGeneratorFieldType::ftUInteger:
+      return TValue(static_cast<uint32_t>(N));
+    case TGeneratorFieldType::ftSingle:
+      return TValue(static_cast<float>(N) * 1.5f);
+    case TGeneratorFieldType::ftBoolean:
+      return TValue(N % 2 == 1);
+    case TGeneratorFieldType::ftCurrency:
+      return TValue::From<Currency>(Currency::FromDouble(N * 10.25));
+    case TGeneratorFieldType::ftChar:
+      return TValue::From<char16_t>(static_cast<char16_t>(u'A' + Record % 26));
+    case TGeneratorFieldType::ftDate:
+      return TValue::FromDateTime(45292.0 + Record);  // from 1 Jan 2024
+    case TGeneratorFieldType::ftTime:
+      return TValue::FromDateTime((Record % 96) / 96.0);  // quarter hours
+    case TGeneratorFieldType::ftDateTime:
+      return TValue::FromDateTime(45292.0 + Record + (Record % 24) / 24.0);
+    default:
+      return TValue();
   }
 }
 

@@ -60,13 +60,9 @@ void TBindNavigatorController::Unsubscribe() {
   FActiveToken = FEditingToken = FDataToken = FScrollToken = 0;
 }
 
-IScopeNavigator* TBindNavigatorController::Navigator() const {
-  return dynamic_cast<IScopeNavigator*>(FDataSource);
-}
+IScopeNavigator* TBindNavigatorController::Navigator() const { return dynamic_cast<IScopeNavigator*>(FDataSource); }
 
-IScopeEditor* TBindNavigatorController::Editor() const {
-  return dynamic_cast<IScopeEditor*>(FDataSource);
-}
+IScopeEditor* TBindNavigatorController::Editor() const { return dynamic_cast<IScopeEditor*>(FDataSource); }
 
 bool TBindNavigatorController::Active() const { return FDataSource && FDataSource->GetActive(); }
 bool TBindNavigatorController::Editing() const { return FDataSource && FDataSource->GetEditing(); }

@@ -117,9 +117,8 @@ class TBindSourceAdapter : public TComponent {
   void AddClient(TBindScopeClient* C) { FClients.Add(C); }
   void RemoveClient(TBindScopeClient* C) { FClients.Remove(C); }
 
-  TAdapterNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeScroll, AfterScroll,
-      BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeInsert,
-      AfterInsert, BeforeDelete, AfterDelete;
+  TAdapterNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeScroll, AfterScroll, BeforeEdit, AfterEdit,
+      BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeInsert, AfterInsert, BeforeDelete, AfterDelete;
 
  protected:
   // The store, from descendants.
@@ -233,8 +232,18 @@ void TListBindSourceAdapter::SetList(std::vector<T*>* AList, bool AOwnsObjects) 
 
 // --- generated data -----------------------------------------------------------------------------------
 enum class TGeneratorFieldType {
-  ftString, ftInteger, ftUInteger, ftSingle, ftBoolean, ftBitmap, ftTime, ftDate, ftDateTime,
-  ftTStrings, ftCurrency, ftChar
+  ftString,
+  ftInteger,
+  ftUInteger,
+  ftSingle,
+  ftBoolean,
+  ftBitmap,
+  ftTime,
+  ftDate,
+  ftDateTime,
+  ftTStrings,
+  ftCurrency,
+  ftChar
 };
 QV_ENUM(TGeneratorFieldType, u"ftString", u"ftInteger", u"ftUInteger", u"ftSingle", u"ftBoolean", u"ftBitmap",
         u"ftTime", u"ftDate", u"ftDateTime", u"ftTStrings", u"ftCurrency", u"ftChar")

@@ -6,8 +6,7 @@
 namespace fmx {
 
 QV_REGISTER_CLASS(TBaseObjectBindSource, [](auto& C) {
-  C.Prop(u"AutoActivate", &TBaseObjectBindSource::AutoActivate, &TBaseObjectBindSource::SetAutoActivate)
-      .Default(true);
+  C.Prop(u"AutoActivate", &TBaseObjectBindSource::AutoActivate, &TBaseObjectBindSource::SetAutoActivate).Default(true);
   C.Public(u"Active", &TBaseObjectBindSource::Active, &TBaseObjectBindSource::SetActive);
   C.Public(u"ItemIndex", &TBaseObjectBindSource::ItemIndex, &TBaseObjectBindSource::SetItemIndex);
 })

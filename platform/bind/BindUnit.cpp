@@ -8,17 +8,20 @@ namespace fmx {
 
 namespace {
 std::vector<TClass> BindClasses() {
-  return {TBindingsList::StaticClass(),        TLinkControlToField::StaticClass(),
+  return {TBindingsList::StaticClass(),           TLinkControlToField::StaticClass(),
           TLinkFillControlToField::StaticClass(), TLinkPropertyToField::StaticClass(),
-          TBindSourceDB::StaticClass(),        TAdapterBindSource::StaticClass(),
-          TPrototypeBindSource::StaticClass(), TListBindSourceAdapter::StaticClass()};
+          TBindSourceDB::StaticClass(),           TAdapterBindSource::StaticClass(),
+          TPrototypeBindSource::StaticClass(),    TListBindSourceAdapter::StaticClass()};
 }
 }  // namespace
 
-QV_UNIT(Unit_Bind, {}, [] {
-  for (TClass C : BindClasses()) RegisterClass(C);
-}, [] {
-  for (TClass C : BindClasses()) UnRegisterClass(C);
-})
+QV_UNIT(
+    Unit_Bind, {},
+    [] {
+      for (TClass C : BindClasses()) RegisterClass(C);
+    },
+    [] {
+      for (TClass C : BindClasses()) UnRegisterClass(C);
+    })
 
 }  // namespace fmx

@@ -20,7 +20,8 @@ QV_REGISTER_CLASS(TADOConnection, [](auto& C) { C.Prop(u"ConnectionString", &TAD
 QV_REGISTER_CLASS(TCustomADODataSet, [](auto& C) {
   C.Prop(u"Connection", &TCustomADODataSet::Connection, &TCustomADODataSet::SetConnection);
   C.Prop(u"ConnectionString", &TCustomADODataSet::ConnectionString, &TCustomADODataSet::SetConnectionString);
-  C.Prop(u"CursorLocation", &TCustomADODataSet::CursorLocation, &TCustomADODataSet::SetCursorLocation).Default(clUseClient);
+  C.Prop(u"CursorLocation", &TCustomADODataSet::CursorLocation, &TCustomADODataSet::SetCursorLocation)
+      .Default(clUseClient);
   C.Prop(u"MaxRecords", &TCustomADODataSet::MaxRecords, &TCustomADODataSet::SetMaxRecords).Default(0);
 })
 QV_REGISTER_CLASS(TADOTable, [](auto& C) { C.Prop(u"TableName", &TADOTable::TableName); })
@@ -82,18 +83,18 @@ TQuery::~TQuery() {
 }
 
 void RegisterDataClasses() {
-  RegisterClasses({TStringField::StaticClass(), TWideStringField::StaticClass(), TGuidField::StaticClass(),
-                   TIntegerField::StaticClass(), TSmallintField::StaticClass(), TWordField::StaticClass(),
-                   TAutoIncField::StaticClass(), TLargeintField::StaticClass(), TFloatField::StaticClass(),
-                   TCurrencyField::StaticClass(), TBCDField::StaticClass(), TBooleanField::StaticClass(),
-                   TDateTimeField::StaticClass(), TDateField::StaticClass(), TTimeField::StaticClass(),
-                   TBlobField::StaticClass(), TMemoField::StaticClass(), TWideMemoField::StaticClass(),
-                   TGraphicField::StaticClass(), TDataSource::StaticClass(), TMemDataSet::StaticClass(),
-                   TSQLConnection::StaticClass(), TSQLDataSet::StaticClass(), TSimpleDataSet::StaticClass(),
-                   TADOConnection::StaticClass(), TADOTable::StaticClass(), TADODataSet::StaticClass(),
-                   TFDConnection::StaticClass(), TFDMemTable::StaticClass(), TFDQuery::StaticClass(), TFDTable::StaticClass(),
-                   TTable::StaticClass(), TQuery::StaticClass(), TFieldDef::StaticClass(),
-                   TIndexDef::StaticClass(), TParam::StaticClass()});
+  RegisterClasses({TStringField::StaticClass(),   TWideStringField::StaticClass(), TGuidField::StaticClass(),
+                   TIntegerField::StaticClass(),  TSmallintField::StaticClass(),   TWordField::StaticClass(),
+                   TAutoIncField::StaticClass(),  TLargeintField::StaticClass(),   TFloatField::StaticClass(),
+                   TCurrencyField::StaticClass(), TBCDField::StaticClass(),        TBooleanField::StaticClass(),
+                   TDateTimeField::StaticClass(), TDateField::StaticClass(),       TTimeField::StaticClass(),
+                   TBlobField::StaticClass(),     TMemoField::StaticClass(),       TWideMemoField::StaticClass(),
+                   TGraphicField::StaticClass(),  TDataSource::StaticClass(),      TMemDataSet::StaticClass(),
+                   TSQLConnection::StaticClass(), TSQLDataSet::StaticClass(),      TSimpleDataSet::StaticClass(),
+                   TADOConnection::StaticClass(), TADOTable::StaticClass(),        TADODataSet::StaticClass(),
+                   TFDConnection::StaticClass(),  TFDMemTable::StaticClass(),      TFDQuery::StaticClass(),
+                   TFDTable::StaticClass(),       TTable::StaticClass(),           TQuery::StaticClass(),
+                   TFieldDef::StaticClass(),      TIndexDef::StaticClass(),        TParam::StaticClass()});
 }
 
 }  // namespace fmx

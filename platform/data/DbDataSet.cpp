@@ -341,7 +341,8 @@ void TDataSet::CalculateFields(TRecordBuffer& Buf) const {
 
 void TDataSet::SetFieldValue(TField* Field, TDataValue Value) {
   if (FState == dsCalcFields) {
-    if (Field->FFieldKind == fkData || Field->FCalcIndex < 0 || !FCalcBuffer) DatabaseError(DBConsts::SNotEditing, this);
+    if (Field->FFieldKind == fkData || Field->FCalcIndex < 0 || !FCalcBuffer)
+      DatabaseError(DBConsts::SNotEditing, this);
     FCalcBuffer->Calc[static_cast<std::size_t>(Field->FCalcIndex)] = std::move(Value);
     return;
   }
@@ -350,7 +351,8 @@ void TDataSet::SetFieldValue(TField* Field, TDataValue Value) {
     SetLookupFieldValue(Field, dbi::ToVariant(Value, Field->DataType()));
     return;
   }
-  if (Field->FFieldKind != fkData || Field->ReadOnly()) DatabaseErrorFmt(DBConsts::SFieldReadOnly, {Field->DisplayName()}, this);
+  if (Field->FFieldKind != fkData || Field->ReadOnly())
+    DatabaseErrorFmt(DBConsts::SFieldReadOnly, {Field->DisplayName()}, this);
   TRecordBuffer* B = CurrentBufferForWrite();
   if (!B || B->Edit.empty() || Field->FFieldNo <= 0) DatabaseError(DBConsts::SNotEditing, this);
   if (Field->OnValidate) {

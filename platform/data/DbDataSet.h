@@ -123,7 +123,7 @@ class TDataSet : public TComponent {
 
   // The record window.
   int BufferCount() const { return FBufferCount; }
-  int ActiveRecord() const { return FActiveRecord; }      // the active slot
+  int ActiveRecord() const { return FActiveRecord; }  // the active slot
   int BufferedRecordCount() const { return static_cast<int>(FBuffers.size()); }
   void UpdateBufferCount();
   void CheckActive() const;
@@ -149,15 +149,15 @@ class TDataSet : public TComponent {
 
  protected:
   // --- what a descendant supplies -------------------------------------------------------------
-  virtual void InternalOpen() = 0;   // makes the storage ready; fields exist (CreateFields)
+  virtual void InternalOpen() = 0;  // makes the storage ready; fields exist (CreateFields)
   virtual void InternalClose() = 0;
   virtual void InternalInitFieldDefs() {}
-  virtual int InternalViewCount() const = 0;               // visible records
+  virtual int InternalViewCount() const = 0;  // visible records
   // The visible records up to Limit: min(InternalViewCount(), Limit). A data set that reads its
   // records in pages answers without reading past Limit.
   virtual int InternalViewCountUpTo(int Limit) const { return std::min(InternalViewCount(), Limit); }
-  virtual TRecId InternalViewRecord(int Pos) const = 0;     // the record at a 0-based position
-  virtual int InternalViewPos(TRecId Id) const = 0;         // -1 when the record is not visible
+  virtual TRecId InternalViewRecord(int Pos) const = 0;                          // the record at a 0-based position
+  virtual int InternalViewPos(TRecId Id) const = 0;                              // -1 when the record is not visible
   virtual const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const = 0;  // 1-based
   // Stores a new or changed record; Buf.Edit holds the data field values. Answers its identity.
   virtual TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) = 0;
@@ -170,8 +170,8 @@ class TDataSet : public TComponent {
   virtual void DoOnNewRecordDefaults() {}
 
   // --- helpers for descendants -----------------------------------------------------------------
-  void CreateFields();         // from FieldDefs, owned by the data set
-  void DestroyFields();        // frees the fields the data set created
+  void CreateFields();   // from FieldDefs, owned by the data set
+  void DestroyFields();  // frees the fields the data set created
   void BindFields(bool Binding);
   void InitFieldDefsFromFields();
   void CheckCanModify() const;

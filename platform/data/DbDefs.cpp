@@ -35,7 +35,8 @@ TField* TFieldDef::CreateField(TComponent* Owner, TDataSet* DataSet) const {
     int FieldSize = Size;
     if (FieldSize == 0 && (DataType == ftString || DataType == ftWideString || DataType == ftFixedChar)) FieldSize = 20;
     if (DataType == ftGuid) FieldSize = 38;
-    F->InitField(DataType, dbi::IsStringType(DataType) || dbi::IsBlobType(DataType) ? FieldSize : F->Size(), F->Alignment());
+    F->InitField(DataType, dbi::IsStringType(DataType) || dbi::IsBlobType(DataType) ? FieldSize : F->Size(),
+                 F->Alignment());
     F->SetFieldName(Name);
     F->SetRequired(Required);
     if (DataType == ftAutoInc) F->SetRequired(false);
@@ -182,17 +183,34 @@ QV_REGISTER_CLASS_NOPROPS(TParams)
 namespace {
 TFieldType TypeOfVariant(const Variant& V) {
   switch (V.VarType()) {
-    case varSmallint: case varShortInt: case varByte: return ftSmallint;
-    case varInteger: return ftInteger;
-    case varWord: return ftWord;
-    case varLongWord: return ftLongWord;
-    case varInt64: case varUInt64: return ftLargeint;
-    case varSingle: case varDouble: return ftFloat;
-    case varCurrency: return ftCurrency;
-    case varDate: return ftDateTime;
-    case varBoolean: return ftBoolean;
-    case varUString: case varString: case varOleStr: return ftWideString;
-    default: return ftUnknown;
+    case varSmallint:
+    case varShortInt:
+    case varByte:
+      return ftSmallint;
+    case varInteger:
+      return ftInteger;
+    case varWord:
+      return ftWord;
+    case varLongWord:
+      return ftLongWord;
+    case varInt64:
+    case varUInt64:
+      return ftLargeint;
+    case varSingle:
+    case varDouble:
+      return ftFloat;
+    case varCurrency:
+      return ftCurrency;
+    case varDate:
+      return ftDateTime;
+    case varBoolean:
+      return ftBoolean;
+    case varUString:
+    case varString:
+    case varOleStr:
+      return ftWideString;
+    default:
+      return ftUnknown;
   }
 }
 }  // namespace

@@ -67,7 +67,7 @@ class TIndexDefs : public TOwnedCollection {
   TIndexDef* operator[](int Index) const { return Items(Index); }
   int IndexOf(const String& Name) const;
   TIndexDef* FindIndexDef(const String& Name) const;  // null when none
-  TIndexDef* Find(const String& Name) const;           // raises "Index '%s' not found"
+  TIndexDef* Find(const String& Name) const;          // raises "Index '%s' not found"
   // The first index whose fields begin with Fields (";" list); null when none.
   TIndexDef* GetIndexForFields(const String& Fields, bool CaseInsensitive) const;
   // Brings the definitions up to date with the data set.
@@ -123,7 +123,7 @@ class TParams : public TCollection {
   TParam* AddParameter() { return static_cast<TParam*>(TCollection::Add()); }
   TParam* CreateParam(TFieldType DataType, const String& Name, TParamType ParamType);
   TParam* FindParam(const String& Name) const;
-  TParam* ParamByName(const String& Name) const;  // raises "Parameter '%s' not found"
+  TParam* ParamByName(const String& Name) const;   // raises "Parameter '%s' not found"
   Variant ParamValues(const String& Names) const;  // ";" list: a variant array
   void SetParamValues(const String& Names, const Variant& Values);
 

@@ -75,7 +75,8 @@ void TDataSet::EndInsertAppend() {
 }
 
 void TDataSet::CheckActiveSlot() const {
-  if (FActiveRecord < 0 || FActiveRecord >= static_cast<int>(FBuffers.size())) DatabaseError(DBConsts::SRecordNotFound, this);
+  if (FActiveRecord < 0 || FActiveRecord >= static_cast<int>(FBuffers.size()))
+    DatabaseError(DBConsts::SRecordNotFound, this);
 }
 
 void TDataSet::Insert() {

@@ -36,10 +36,12 @@ QV_REGISTER_CLASS(TField, [](auto& C) {
     auto* F = static_cast<TField*>(O);
     return F->Alignment() != (Is<TNumericField>(F) ? taRightJustify : taLeftJustify);
   });
-  C.Prop(u"DisplayLabel", &TField::DisplayLabel, &TField::SetDisplayLabel)
-      .StoredWhen([](TObject* O) { return static_cast<TField*>(O)->DisplayLabel() != static_cast<TField*>(O)->FieldName(); });
-  C.Prop(u"DisplayWidth", &TField::DisplayWidth, &TField::SetDisplayWidth)
-      .StoredWhen([](TObject* O) { return static_cast<TField*>(O)->FDisplayWidth > 0; });
+  C.Prop(u"DisplayLabel", &TField::DisplayLabel, &TField::SetDisplayLabel).StoredWhen([](TObject* O) {
+    return static_cast<TField*>(O)->DisplayLabel() != static_cast<TField*>(O)->FieldName();
+  });
+  C.Prop(u"DisplayWidth", &TField::DisplayWidth, &TField::SetDisplayWidth).StoredWhen([](TObject* O) {
+    return static_cast<TField*>(O)->FDisplayWidth > 0;
+  });
   C.Prop(u"EditMask", &TField::EditMask, &TField::SetEditMask);
   C.Prop(u"FieldKind", &TField::FieldKind, &TField::SetFieldKind).Default(fkData);
   C.Prop(u"FieldName", &TField::FieldName, &TField::SetFieldName);

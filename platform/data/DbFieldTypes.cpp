@@ -135,23 +135,37 @@ TLargeintField::TLargeintField(TComponent* AOwner) : TNumericField(AOwner) { Set
 
 int64_t TIntegerField::MinValue() const {
   switch (DataType()) {
-    case ftSmallint: return INT16_MIN;
-    case ftWord: case ftByte: case ftLongWord: return 0;
-    case ftShortint: return INT8_MIN;
-    case ftLargeint: return INT64_MIN;
-    default: return INT32_MIN;
+    case ftSmallint:
+      return INT16_MIN;
+    case ftWord:
+    case ftByte:
+    case ftLongWord:
+      return 0;
+    case ftShortint:
+      return INT8_MIN;
+    case ftLargeint:
+      return INT64_MIN;
+    default:
+      return INT32_MIN;
   }
 }
 
 int64_t TIntegerField::MaxValue() const {
   switch (DataType()) {
-    case ftSmallint: return INT16_MAX;
-    case ftWord: return UINT16_MAX;
-    case ftShortint: return INT8_MAX;
-    case ftByte: return UINT8_MAX;
-    case ftLongWord: return UINT32_MAX;
-    case ftLargeint: return INT64_MAX;
-    default: return INT32_MAX;
+    case ftSmallint:
+      return INT16_MAX;
+    case ftWord:
+      return UINT16_MAX;
+    case ftShortint:
+      return INT8_MAX;
+    case ftByte:
+      return UINT8_MAX;
+    case ftLongWord:
+      return UINT32_MAX;
+    case ftLargeint:
+      return INT64_MAX;
+    default:
+      return INT32_MAX;
   }
 }
 
@@ -188,7 +202,8 @@ int64_t TIntegerField::GetAsLargeInt() const {
 
 void TIntegerField::SetAsLargeInt(int64_t V) {
   if (V < MinValue() || V > MaxValue())
-    DatabaseErrorFmt(DBConsts::SFieldRangeError, {IntToStr(V), DisplayName(), IntToStr(MinValue()), IntToStr(MaxValue())});
+    DatabaseErrorFmt(DBConsts::SFieldRangeError,
+                     {IntToStr(V), DisplayName(), IntToStr(MinValue()), IntToStr(MaxValue())});
   SetRawValue(V);
 }
 
@@ -230,7 +245,8 @@ void TLargeintField::SetAsString(const String& V) {
 int32_t TLargeintField::GetAsInteger() const {
   int64_t V = GetAsLargeInt();
   if (V < INT32_MIN || V > INT32_MAX)
-    DatabaseErrorFmt(DBConsts::SFieldRangeError, {IntToStr(V), DisplayName(), IntToStr(INT32_MIN), IntToStr(INT32_MAX)});
+    DatabaseErrorFmt(DBConsts::SFieldRangeError,
+                     {IntToStr(V), DisplayName(), IntToStr(INT32_MIN), IntToStr(INT32_MAX)});
   return static_cast<int32_t>(V);
 }
 
@@ -481,7 +497,9 @@ void TDateTimeField::SetAsString(const String& V) {
     return;
   }
   double D;
-  bool Ok = DataType() == ftDate ? TryStrToDate(V, D) : DataType() == ftTime ? TryStrToTime(V, D) : TryStrToDateTime(V, D);
+  bool Ok = DataType() == ftDate   ? TryStrToDate(V, D)
+            : DataType() == ftTime ? TryStrToTime(V, D)
+                                   : TryStrToDateTime(V, D);
   if (!Ok) InvalidValue(DBConsts::SInvalidDateTime, V);
   SetAsDateTime(D);
 }
@@ -610,26 +628,62 @@ void TBlobField::GetText(String& Text, bool DisplayText) const {
 // --- field classes by type ---------------------------------------------------------------------
 TClass DefaultFieldClass(TFieldType DataType) {
   switch (DataType) {
-    case ftString: case ftFixedChar: return TStringField::StaticClass();
-    case ftWideString: case ftFixedWideChar: return TWideStringField::StaticClass();
-    case ftGuid: return TGuidField::StaticClass();
-    case ftSmallint: case ftShortint: case ftByte: return TSmallintField::StaticClass();
-    case ftInteger: case ftLongWord: return TIntegerField::StaticClass();
-    case ftWord: return TWordField::StaticClass();
-    case ftAutoInc: return TAutoIncField::StaticClass();
-    case ftLargeint: return TLargeintField::StaticClass();
-    case ftBoolean: return TBooleanField::StaticClass();
-    case ftFloat: case ftSingle: case ftExtended: return TFloatField::StaticClass();
-    case ftCurrency: return TCurrencyField::StaticClass();
-    case ftBCD: case ftFMTBcd: return TBCDField::StaticClass();
-    case ftDate: return TDateField::StaticClass();
-    case ftTime: return TTimeField::StaticClass();
-    case ftDateTime: case ftTimeStamp: case ftOraTimeStamp: return TDateTimeField::StaticClass();
-    case ftBlob: case ftBytes: case ftVarBytes: case ftTypedBinary: case ftOraBlob: return TBlobField::StaticClass();
-    case ftMemo: case ftFmtMemo: case ftOraClob: return TMemoField::StaticClass();
-    case ftWideMemo: return TWideMemoField::StaticClass();
-    case ftGraphic: return TGraphicField::StaticClass();
-    default: return nullptr;
+    case ftString:
+    case ftFixedChar:
+      return TStringField::StaticClass();
+    case ftWideString:
+    case ftFixedWideChar:
+      return TWideStringField::StaticClass();
+    case ftGuid:
+      return TGuidField::StaticClass();
+    case ftSmallint:
+    case ftShortint:
+    case ftByte:
+      return TSmallintField::StaticClass();
+    case ftInteger:
+    case ftLongWord:
+      return TIntegerField::StaticClass();
+    case ftWord:
+      return TWordField::StaticClass();
+    case ftAutoInc:
+      return TAutoIncField::StaticClass();
+    case ftLargeint:
+      return TLargeintField::StaticClass();
+    case ftBoolean:
+      return TBooleanField::StaticClass();
+    case ftFloat:
+    case ftSingle:
+    case ftExtended:
+      return TFloatField::StaticClass();
+    case ftCurrency:
+      return TCurrencyField::StaticClass();
+    case ftBCD:
+    case ftFMTBcd:
+      return TBCDField::StaticClass();
+    case ftDate:
+      return TDateField::StaticClass();
+    case ftTime:
+      return TTimeField::StaticClass();
+    case ftDateTime:
+    case ftTimeStamp:
+    case ftOraTimeStamp:
+      return TDateTimeField::StaticClass();
+    case ftBlob:
+    case ftBytes:
+    case ftVarBytes:
+    case ftTypedBinary:
+    case ftOraBlob:
+      return TBlobField::StaticClass();
+    case ftMemo:
+    case ftFmtMemo:
+    case ftOraClob:
+      return TMemoField::StaticClass();
+    case ftWideMemo:
+      return TWideMemoField::StaticClass();
+    case ftGraphic:
+      return TGraphicField::StaticClass();
+    default:
+      return nullptr;
   }
 }
 

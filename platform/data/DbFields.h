@@ -24,7 +24,7 @@ class TField : public TComponent {
   bool Lookup() const { return FFieldKind == fkLookup; }
   void SetLookup(bool Value);
   int FieldNo() const { return FFieldNo; }  // 1-based column of a data field, 0 otherwise
-  int Index() const;                         // position in the data set's fields
+  int Index() const;                        // position in the data set's fields
   void SetIndex(int Value);
 
   String DisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }

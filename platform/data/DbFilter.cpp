@@ -62,7 +62,8 @@ class TLexer {
       FPos = E + 1;
       return T;
     }
-    if ((C >= u'0' && C <= u'9') || (C == u'.' && FPos + 1 < FS.size() && FS[FPos + 1] >= u'0' && FS[FPos + 1] <= u'9')) {
+    if ((C >= u'0' && C <= u'9') ||
+        (C == u'.' && FPos + 1 < FS.size() && FS[FPos + 1] >= u'0' && FS[FPos + 1] <= u'9')) {
       std::size_t B = FPos;
       while (FPos < FS.size() && ((FS[FPos] >= u'0' && FS[FPos] <= u'9') || FS[FPos] == u'.')) ++FPos;
       if (FPos < FS.size() && (FS[FPos] == u'e' || FS[FPos] == u'E')) {
@@ -89,10 +90,23 @@ class TLexer {
     }
     ++FPos;
     switch (C) {
-      case u'(': T.Kind = TTok::LParen; T.Text = u"("; return T;
-      case u')': T.Kind = TTok::RParen; T.Text = u")"; return T;
-      case u',': T.Kind = TTok::Comma; T.Text = u","; return T;
-      case u'=': case u'+': case u'-': case u'*': case u'/':
+      case u'(':
+        T.Kind = TTok::LParen;
+        T.Text = u"(";
+        return T;
+      case u')':
+        T.Kind = TTok::RParen;
+        T.Text = u")";
+        return T;
+      case u',':
+        T.Kind = TTok::Comma;
+        T.Text = u",";
+        return T;
+      case u'=':
+      case u'+':
+      case u'-':
+      case u'*':
+      case u'/':
         T.Kind = TTok::Op;
         T.Text = String(1, C);
         return T;
@@ -123,9 +137,9 @@ struct TFilterNode {
   enum TKind { Const, FieldRef, Not, And, Or, Compare, IsNull, Like, In, Arith, Func } Kind = Const;
   TDataValue Value;  // constants
   TField* Field = nullptr;
-  String Op;         // comparison, arithmetic or function name; the escape character of LIKE
+  String Op;  // comparison, arithmetic or function name; the escape character of LIKE
   bool Negate = false;
-  int Depth = 1;     // levels of the tree below and including this node
+  int Depth = 1;  // levels of the tree below and including this node
   std::vector<std::unique_ptr<TFilterNode>> Args;
 };
 
@@ -313,8 +327,7 @@ class TFilterExpr {
       case TTok::Num:
         if (FTok.Num == std::trunc(FTok.Num) && std::fabs(FTok.Num) < 9e15 && FTok.Text.find(u'.') == String::npos)
           N->Value = static_cast<int64_t>(FTok.Num);
-        else
-          N->Value = FTok.Num;
+        else N->Value = FTok.Num;
         Advance();
         return N;
       case TTok::LParen: {
@@ -394,16 +407,21 @@ class TFilterExpr {
 
   TDataValue Eval(const TFilterNode& N) {
     switch (N.Kind) {
-      case TFilterNode::Const: return N.Value;
-      case TFilterNode::FieldRef: return N.Field->RawValue();
+      case TFilterNode::Const:
+        return N.Value;
+      case TFilterNode::FieldRef:
+        return N.Field->RawValue();
       case TFilterNode::Not: {
         TDataValue V = Eval(*N.Args[0]);
         if (IsNullValue(V)) return TDataValue();
         return !Truth(V);
       }
-      case TFilterNode::And: return Truth(Eval(*N.Args[0])) && Truth(Eval(*N.Args[1]));
-      case TFilterNode::Or: return Truth(Eval(*N.Args[0])) || Truth(Eval(*N.Args[1]));
-      case TFilterNode::IsNull: return IsNullValue(Eval(*N.Args[0])) != N.Negate;
+      case TFilterNode::And:
+        return Truth(Eval(*N.Args[0])) && Truth(Eval(*N.Args[1]));
+      case TFilterNode::Or:
+        return Truth(Eval(*N.Args[0])) || Truth(Eval(*N.Args[1]));
+      case TFilterNode::IsNull:
+        return IsNullValue(Eval(*N.Args[0])) != N.Negate;
       case TFilterNode::Compare: {
         TDataValue A = Coerce(Eval(*N.Args[0]), *N.Args[1]);
         TDataValue B = Coerce(Eval(*N.Args[1]), *N.Args[0]);
@@ -455,9 +473,9 @@ class TFilterExpr {
         if (!Number(A, X) || !Number(B, Y)) DatabaseError(DBConsts::SExprTypeMis);
         if (A.index() == 2 && B.index() == 2 && N.Op != u"/") {
           int64_t P = std::get<int64_t>(A), Q = std::get<int64_t>(B), R = 0;
-          bool Overflow = N.Op == u"+" ? __builtin_add_overflow(P, Q, &R)
-                        : N.Op == u"-" ? __builtin_sub_overflow(P, Q, &R)
-                                       : __builtin_mul_overflow(P, Q, &R);
+          bool Overflow = N.Op == u"+"   ? __builtin_add_overflow(P, Q, &R)
+                          : N.Op == u"-" ? __builtin_sub_overflow(P, Q, &R)
+                                         : __builtin_mul_overflow(P, Q, &R);
           if (Overflow) DatabaseError(DBConsts::SExprOverflow);
           return R;
         }
@@ -481,10 +499,16 @@ class TFilterExpr {
 
   static bool Number(const TDataValue& V, double& D) {
     switch (V.index()) {
-      case 2: D = static_cast<double>(std::get<int64_t>(V)); return true;
-      case 3: D = std::get<double>(V); return true;
-      case 4: return TryStrToFloat(std::get<String>(V), D);
-      default: return false;
+      case 2:
+        D = static_cast<double>(std::get<int64_t>(V));
+        return true;
+      case 3:
+        D = std::get<double>(V);
+        return true;
+      case 4:
+        return TryStrToFloat(std::get<String>(V), D);
+      default:
+        return false;
     }
   }
 

@@ -68,7 +68,7 @@ class TDataLink : public TPersistent {
   void SetActiveRecord(int Value);
   int BufferCount() const { return FBufferCount; }
   void SetBufferCount(int Value);
-  int RecordCount() const;       // records in this link's window
+  int RecordCount() const;                          // records in this link's window
   int FirstRecord() const { return FFirstRecord; }  // this window's first slot in the data set's
   bool VisualControl() const { return FVisualControl; }
   void SetVisualControl(bool Value) { FVisualControl = Value; }
@@ -149,6 +149,5 @@ class TFieldDataLink : public TDataLink {
 
 // Splits a ";" list of names, trimming blanks and dropping empty names.
 std::vector<String> SplitFieldNames(const String& Names);
-
 
 }  // namespace fmx

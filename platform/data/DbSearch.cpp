@@ -38,7 +38,8 @@ TDataValue dbi::KeyForField(TField* F, const Variant& Key) {
   if (dbi::IsIntegerType(T)) {
     if (Key.IsString()) {
       int64_t I;
-      if (!TryStrToInt64(Key.AsString(), I)) throw EConvertError(FmtS(DBConsts::SInvalidIntegerValue, {Key.AsString()}));
+      if (!TryStrToInt64(Key.AsString(), I))
+        throw EConvertError(FmtS(DBConsts::SInvalidIntegerValue, {Key.AsString()}));
       return I;
     }
     return Key.AsInt64();

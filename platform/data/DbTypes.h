@@ -71,108 +71,176 @@ inline constexpr const char16_t* SExprEscape = u"ESCAPE needs a single character
 // ---------------------------------------------------------------------------------------------
 // Enumerations of the data layer.
 enum class TFieldType {
-  ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
-  ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
-  ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString,
-  ftLargeint, ftADT, ftArray, ftReference, ftDataSet, ftOraBlob, ftOraClob, ftVariant,
-  ftInterface, ftIDispatch, ftGuid, ftTimeStamp, ftFMTBcd, ftFixedWideChar, ftWideMemo,
-  ftOraTimeStamp, ftOraInterval, ftLongWord, ftShortint, ftByte, ftExtended, ftConnection,
-  ftParams, ftStream, ftTimeStampOffset, ftObject, ftSingle
+  ftUnknown,
+  ftString,
+  ftSmallint,
+  ftInteger,
+  ftWord,
+  ftBoolean,
+  ftFloat,
+  ftCurrency,
+  ftBCD,
+  ftDate,
+  ftTime,
+  ftDateTime,
+  ftBytes,
+  ftVarBytes,
+  ftAutoInc,
+  ftBlob,
+  ftMemo,
+  ftGraphic,
+  ftFmtMemo,
+  ftParadoxOle,
+  ftDBaseOle,
+  ftTypedBinary,
+  ftCursor,
+  ftFixedChar,
+  ftWideString,
+  ftLargeint,
+  ftADT,
+  ftArray,
+  ftReference,
+  ftDataSet,
+  ftOraBlob,
+  ftOraClob,
+  ftVariant,
+  ftInterface,
+  ftIDispatch,
+  ftGuid,
+  ftTimeStamp,
+  ftFMTBcd,
+  ftFixedWideChar,
+  ftWideMemo,
+  ftOraTimeStamp,
+  ftOraInterval,
+  ftLongWord,
+  ftShortint,
+  ftByte,
+  ftExtended,
+  ftConnection,
+  ftParams,
+  ftStream,
+  ftTimeStampOffset,
+  ftObject,
+  ftSingle
 };
-QV_ENUM(TFieldType, u"ftUnknown", u"ftString", u"ftSmallint", u"ftInteger", u"ftWord",
-        u"ftBoolean", u"ftFloat", u"ftCurrency", u"ftBCD", u"ftDate", u"ftTime", u"ftDateTime",
-        u"ftBytes", u"ftVarBytes", u"ftAutoInc", u"ftBlob", u"ftMemo", u"ftGraphic", u"ftFmtMemo",
-        u"ftParadoxOle", u"ftDBaseOle", u"ftTypedBinary", u"ftCursor", u"ftFixedChar",
-        u"ftWideString", u"ftLargeint", u"ftADT", u"ftArray", u"ftReference", u"ftDataSet",
-        u"ftOraBlob", u"ftOraClob", u"ftVariant", u"ftInterface", u"ftIDispatch", u"ftGuid",
-        u"ftTimeStamp", u"ftFMTBcd", u"ftFixedWideChar", u"ftWideMemo", u"ftOraTimeStamp",
-        u"ftOraInterval", u"ftLongWord", u"ftShortint", u"ftByte", u"ftExtended", u"ftConnection",
-        u"ftParams", u"ftStream", u"ftTimeStampOffset", u"ftObject", u"ftSingle")
+QV_ENUM(TFieldType, u"ftUnknown", u"ftString", u"ftSmallint", u"ftInteger", u"ftWord", u"ftBoolean", u"ftFloat",
+        u"ftCurrency", u"ftBCD", u"ftDate", u"ftTime", u"ftDateTime", u"ftBytes", u"ftVarBytes", u"ftAutoInc",
+        u"ftBlob", u"ftMemo", u"ftGraphic", u"ftFmtMemo", u"ftParadoxOle", u"ftDBaseOle", u"ftTypedBinary", u"ftCursor",
+        u"ftFixedChar", u"ftWideString", u"ftLargeint", u"ftADT", u"ftArray", u"ftReference", u"ftDataSet",
+        u"ftOraBlob", u"ftOraClob", u"ftVariant", u"ftInterface", u"ftIDispatch", u"ftGuid", u"ftTimeStamp",
+        u"ftFMTBcd", u"ftFixedWideChar", u"ftWideMemo", u"ftOraTimeStamp", u"ftOraInterval", u"ftLongWord",
+        u"ftShortint", u"ftByte", u"ftExtended", u"ftConnection", u"ftParams", u"ftStream", u"ftTimeStampOffset",
+        u"ftObject", u"ftSingle")
 using TBlobType = TFieldType;
 
 inline constexpr auto ftUnknown = TFieldType::ftUnknown, ftString = TFieldType::ftString,
-    ftSmallint = TFieldType::ftSmallint, ftInteger = TFieldType::ftInteger, ftWord = TFieldType::ftWord,
-    ftBoolean = TFieldType::ftBoolean, ftFloat = TFieldType::ftFloat, ftCurrency = TFieldType::ftCurrency,
-    ftBCD = TFieldType::ftBCD, ftDate = TFieldType::ftDate, ftTime = TFieldType::ftTime,
-    ftDateTime = TFieldType::ftDateTime, ftBytes = TFieldType::ftBytes, ftVarBytes = TFieldType::ftVarBytes,
-    ftAutoInc = TFieldType::ftAutoInc, ftBlob = TFieldType::ftBlob, ftMemo = TFieldType::ftMemo,
-    ftGraphic = TFieldType::ftGraphic, ftFmtMemo = TFieldType::ftFmtMemo,
-    ftParadoxOle = TFieldType::ftParadoxOle, ftDBaseOle = TFieldType::ftDBaseOle,
-    ftTypedBinary = TFieldType::ftTypedBinary, ftCursor = TFieldType::ftCursor,
-    ftFixedChar = TFieldType::ftFixedChar, ftWideString = TFieldType::ftWideString,
-    ftLargeint = TFieldType::ftLargeint, ftADT = TFieldType::ftADT, ftArray = TFieldType::ftArray,
-    ftReference = TFieldType::ftReference, ftDataSet = TFieldType::ftDataSet,
-    ftOraBlob = TFieldType::ftOraBlob, ftOraClob = TFieldType::ftOraClob, ftVariant = TFieldType::ftVariant,
-    ftInterface = TFieldType::ftInterface, ftIDispatch = TFieldType::ftIDispatch, ftGuid = TFieldType::ftGuid,
-    ftTimeStamp = TFieldType::ftTimeStamp, ftFMTBcd = TFieldType::ftFMTBcd,
-    ftFixedWideChar = TFieldType::ftFixedWideChar, ftWideMemo = TFieldType::ftWideMemo,
-    ftOraTimeStamp = TFieldType::ftOraTimeStamp, ftOraInterval = TFieldType::ftOraInterval,
-    ftLongWord = TFieldType::ftLongWord, ftShortint = TFieldType::ftShortint, ftByte = TFieldType::ftByte,
-    ftExtended = TFieldType::ftExtended, ftConnection = TFieldType::ftConnection,
-    ftParams = TFieldType::ftParams, ftStream = TFieldType::ftStream,
-    ftTimeStampOffset = TFieldType::ftTimeStampOffset, ftObject = TFieldType::ftObject,
-    ftSingle = TFieldType::ftSingle;
+                      ftSmallint = TFieldType::ftSmallint, ftInteger = TFieldType::ftInteger,
+                      ftWord = TFieldType::ftWord, ftBoolean = TFieldType::ftBoolean, ftFloat = TFieldType::ftFloat,
+                      ftCurrency = TFieldType::ftCurrency, ftBCD = TFieldType::ftBCD, ftDate = TFieldType::ftDate,
+                      ftTime = TFieldType::ftTime, ftDateTime = TFieldType::ftDateTime, ftBytes = TFieldType::ftBytes,
+                      ftVarBytes = TFieldType::ftVarBytes, ftAutoInc = TFieldType::ftAutoInc,
+                      ftBlob = TFieldType::ftBlob, ftMemo = TFieldType::ftMemo, ftGraphic = TFieldType::ftGraphic,
+                      ftFmtMemo = TFieldType::ftFmtMemo, ftParadoxOle = TFieldType::ftParadoxOle,
+                      ftDBaseOle = TFieldType::ftDBaseOle, ftTypedBinary = TFieldType::ftTypedBinary,
+                      ftCursor = TFieldType::ftCursor, ftFixedChar = TFieldType::ftFixedChar,
+                      ftWideString = TFieldType::ftWideString, ftLargeint = TFieldType::ftLargeint,
+                      ftADT = TFieldType::ftADT, ftArray = TFieldType::ftArray, ftReference = TFieldType::ftReference,
+                      ftDataSet = TFieldType::ftDataSet, ftOraBlob = TFieldType::ftOraBlob,
+                      ftOraClob = TFieldType::ftOraClob, ftVariant = TFieldType::ftVariant,
+                      ftInterface = TFieldType::ftInterface, ftIDispatch = TFieldType::ftIDispatch,
+                      ftGuid = TFieldType::ftGuid, ftTimeStamp = TFieldType::ftTimeStamp,
+                      ftFMTBcd = TFieldType::ftFMTBcd, ftFixedWideChar = TFieldType::ftFixedWideChar,
+                      ftWideMemo = TFieldType::ftWideMemo, ftOraTimeStamp = TFieldType::ftOraTimeStamp,
+                      ftOraInterval = TFieldType::ftOraInterval, ftLongWord = TFieldType::ftLongWord,
+                      ftShortint = TFieldType::ftShortint, ftByte = TFieldType::ftByte,
+                      ftExtended = TFieldType::ftExtended, ftConnection = TFieldType::ftConnection,
+                      ftParams = TFieldType::ftParams, ftStream = TFieldType::ftStream,
+                      ftTimeStampOffset = TFieldType::ftTimeStampOffset, ftObject = TFieldType::ftObject,
+                      ftSingle = TFieldType::ftSingle;
 
 enum class TDataSetState {
-  dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter, dsNewValue,
-  dsOldValue, dsCurValue, dsBlockRead, dsInternalCalc, dsOpening
+  dsInactive,
+  dsBrowse,
+  dsEdit,
+  dsInsert,
+  dsSetKey,
+  dsCalcFields,
+  dsFilter,
+  dsNewValue,
+  dsOldValue,
+  dsCurValue,
+  dsBlockRead,
+  dsInternalCalc,
+  dsOpening
 };
-QV_ENUM(TDataSetState, u"dsInactive", u"dsBrowse", u"dsEdit", u"dsInsert", u"dsSetKey",
-        u"dsCalcFields", u"dsFilter", u"dsNewValue", u"dsOldValue", u"dsCurValue", u"dsBlockRead",
-        u"dsInternalCalc", u"dsOpening")
+QV_ENUM(TDataSetState, u"dsInactive", u"dsBrowse", u"dsEdit", u"dsInsert", u"dsSetKey", u"dsCalcFields", u"dsFilter",
+        u"dsNewValue", u"dsOldValue", u"dsCurValue", u"dsBlockRead", u"dsInternalCalc", u"dsOpening")
 inline constexpr auto dsInactive = TDataSetState::dsInactive, dsBrowse = TDataSetState::dsBrowse,
-    dsEdit = TDataSetState::dsEdit, dsInsert = TDataSetState::dsInsert, dsSetKey = TDataSetState::dsSetKey,
-    dsCalcFields = TDataSetState::dsCalcFields, dsFilter = TDataSetState::dsFilter,
-    dsNewValue = TDataSetState::dsNewValue, dsOldValue = TDataSetState::dsOldValue,
-    dsCurValue = TDataSetState::dsCurValue, dsBlockRead = TDataSetState::dsBlockRead,
-    dsInternalCalc = TDataSetState::dsInternalCalc, dsOpening = TDataSetState::dsOpening;
+                      dsEdit = TDataSetState::dsEdit, dsInsert = TDataSetState::dsInsert,
+                      dsSetKey = TDataSetState::dsSetKey, dsCalcFields = TDataSetState::dsCalcFields,
+                      dsFilter = TDataSetState::dsFilter, dsNewValue = TDataSetState::dsNewValue,
+                      dsOldValue = TDataSetState::dsOldValue, dsCurValue = TDataSetState::dsCurValue,
+                      dsBlockRead = TDataSetState::dsBlockRead, dsInternalCalc = TDataSetState::dsInternalCalc,
+                      dsOpening = TDataSetState::dsOpening;
 inline bool IsEditMode(TDataSetState S) { return S == dsEdit || S == dsInsert || S == dsSetKey; }
 
 enum class TDataEvent {
-  deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange,
-  deUpdateRecord, deUpdateState, deCheckBrowseMode, dePropertyChange, deFieldListChange,
-  deFocusControl, deParentScroll, deConnectChange, deReconcileError, deDisabledStateChange
+  deFieldChange,
+  deRecordChange,
+  deDataSetChange,
+  deDataSetScroll,
+  deLayoutChange,
+  deUpdateRecord,
+  deUpdateState,
+  deCheckBrowseMode,
+  dePropertyChange,
+  deFieldListChange,
+  deFocusControl,
+  deParentScroll,
+  deConnectChange,
+  deReconcileError,
+  deDisabledStateChange
 };
 inline constexpr auto deFieldChange = TDataEvent::deFieldChange, deRecordChange = TDataEvent::deRecordChange,
-    deDataSetChange = TDataEvent::deDataSetChange, deDataSetScroll = TDataEvent::deDataSetScroll,
-    deLayoutChange = TDataEvent::deLayoutChange, deUpdateRecord = TDataEvent::deUpdateRecord,
-    deUpdateState = TDataEvent::deUpdateState, deCheckBrowseMode = TDataEvent::deCheckBrowseMode,
-    dePropertyChange = TDataEvent::dePropertyChange, deFieldListChange = TDataEvent::deFieldListChange,
-    deFocusControl = TDataEvent::deFocusControl, deParentScroll = TDataEvent::deParentScroll,
-    deConnectChange = TDataEvent::deConnectChange, deReconcileError = TDataEvent::deReconcileError,
-    deDisabledStateChange = TDataEvent::deDisabledStateChange;
+                      deDataSetChange = TDataEvent::deDataSetChange, deDataSetScroll = TDataEvent::deDataSetScroll,
+                      deLayoutChange = TDataEvent::deLayoutChange, deUpdateRecord = TDataEvent::deUpdateRecord,
+                      deUpdateState = TDataEvent::deUpdateState, deCheckBrowseMode = TDataEvent::deCheckBrowseMode,
+                      dePropertyChange = TDataEvent::dePropertyChange,
+                      deFieldListChange = TDataEvent::deFieldListChange, deFocusControl = TDataEvent::deFocusControl,
+                      deParentScroll = TDataEvent::deParentScroll, deConnectChange = TDataEvent::deConnectChange,
+                      deReconcileError = TDataEvent::deReconcileError,
+                      deDisabledStateChange = TDataEvent::deDisabledStateChange;
 
 enum class TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 QV_ENUM(TFieldKind, u"fkData", u"fkCalculated", u"fkLookup", u"fkInternalCalc", u"fkAggregate")
 inline constexpr auto fkData = TFieldKind::fkData, fkCalculated = TFieldKind::fkCalculated,
-    fkLookup = TFieldKind::fkLookup, fkInternalCalc = TFieldKind::fkInternalCalc,
-    fkAggregate = TFieldKind::fkAggregate;
+                      fkLookup = TFieldKind::fkLookup, fkInternalCalc = TFieldKind::fkInternalCalc,
+                      fkAggregate = TFieldKind::fkAggregate;
 
 enum class TLocateOption { loCaseInsensitive, loPartialKey };
 QV_ENUM(TLocateOption, u"loCaseInsensitive", u"loPartialKey")
 using TLocateOptions = TSet<TLocateOption, 8>;
-inline constexpr auto loCaseInsensitive = TLocateOption::loCaseInsensitive,
-    loPartialKey = TLocateOption::loPartialKey;
+inline constexpr auto loCaseInsensitive = TLocateOption::loCaseInsensitive, loPartialKey = TLocateOption::loPartialKey;
 
 enum class TFilterOption { foCaseInsensitive, foNoPartialCompare };
 QV_ENUM(TFilterOption, u"foCaseInsensitive", u"foNoPartialCompare")
 using TFilterOptions = TSet<TFilterOption, 8>;
 inline constexpr auto foCaseInsensitive = TFilterOption::foCaseInsensitive,
-    foNoPartialCompare = TFilterOption::foNoPartialCompare;
+                      foNoPartialCompare = TFilterOption::foNoPartialCompare;
 
 enum class TIndexOption { ixPrimary, ixUnique, ixDescending, ixCaseInsensitive, ixExpression, ixNonMaintained };
-QV_ENUM(TIndexOption, u"ixPrimary", u"ixUnique", u"ixDescending", u"ixCaseInsensitive",
-        u"ixExpression", u"ixNonMaintained")
+QV_ENUM(TIndexOption, u"ixPrimary", u"ixUnique", u"ixDescending", u"ixCaseInsensitive", u"ixExpression",
+        u"ixNonMaintained")
 using TIndexOptions = TSet<TIndexOption, 8>;
 inline constexpr auto ixPrimary = TIndexOption::ixPrimary, ixUnique = TIndexOption::ixUnique,
-    ixDescending = TIndexOption::ixDescending, ixCaseInsensitive = TIndexOption::ixCaseInsensitive,
-    ixExpression = TIndexOption::ixExpression, ixNonMaintained = TIndexOption::ixNonMaintained;
+                      ixDescending = TIndexOption::ixDescending, ixCaseInsensitive = TIndexOption::ixCaseInsensitive,
+                      ixExpression = TIndexOption::ixExpression, ixNonMaintained = TIndexOption::ixNonMaintained;
 
 enum class TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
 QV_ENUM(TParamType, u"ptUnknown", u"ptInput", u"ptOutput", u"ptInputOutput", u"ptResult")
-inline constexpr auto ptUnknown = TParamType::ptUnknown, ptInput = TParamType::ptInput,
-    ptOutput = TParamType::ptOutput, ptInputOutput = TParamType::ptInputOutput,
-    ptResult = TParamType::ptResult;
+inline constexpr auto ptUnknown = TParamType::ptUnknown, ptInput = TParamType::ptInput, ptOutput = TParamType::ptOutput,
+                      ptInputOutput = TParamType::ptInputOutput, ptResult = TParamType::ptResult;
 
 enum class TBookmarkFlag { bfCurrent, bfBOF, bfEOF, bfInserted };
 
@@ -194,7 +262,7 @@ struct TRecordBuffer {
   std::vector<TDataValue> Calc;  // values of the calculated and lookup fields
   bool CalcValid = false;
   TBookmarkFlag Flag = TBookmarkFlag::bfCurrent;
-  TRecId InsertBefore = -1;      // new record: the record it was inserted before (-1: appended)
+  TRecId InsertBefore = -1;  // new record: the record it was inserted before (-1: appended)
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -205,6 +273,5 @@ using TFieldNotifyEvent = std::function<void(TField* Sender)>;
 using TFieldGetTextEvent = std::function<void(TField* Sender, String& Text, bool DisplayText)>;
 using TFieldSetTextEvent = std::function<void(TField* Sender, const String& Text)>;
 using TDataChangeEvent = std::function<void(TObject* Sender, TField* Field)>;
-
 
 }  // namespace fmx

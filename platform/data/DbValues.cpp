@@ -44,10 +44,17 @@ bool StartsWithText(const String& S, const String& Prefix, bool CaseInsensitive)
 namespace {
 bool AsNumber(const TDataValue& V, double& D) {
   switch (V.index()) {
-    case 1: D = std::get<bool>(V) ? 1 : 0; return true;
-    case 2: D = static_cast<double>(std::get<int64_t>(V)); return true;
-    case 3: D = std::get<double>(V); return true;
-    default: return false;
+    case 1:
+      D = std::get<bool>(V) ? 1 : 0;
+      return true;
+    case 2:
+      D = static_cast<double>(std::get<int64_t>(V));
+      return true;
+    case 3:
+      D = std::get<double>(V);
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace
@@ -96,8 +103,8 @@ bool IsStringType(TFieldType T) {
   return T == ftString || T == ftWideString || T == ftFixedChar || T == ftFixedWideChar || T == ftGuid;
 }
 bool IsIntegerType(TFieldType T) {
-  return T == ftSmallint || T == ftInteger || T == ftWord || T == ftAutoInc || T == ftLargeint ||
-         T == ftLongWord || T == ftShortint || T == ftByte;
+  return T == ftSmallint || T == ftInteger || T == ftWord || T == ftAutoInc || T == ftLargeint || T == ftLongWord ||
+         T == ftShortint || T == ftByte;
 }
 bool IsFloatType(TFieldType T) {
   return T == ftFloat || T == ftCurrency || T == ftBCD || T == ftFMTBcd || T == ftSingle || T == ftExtended;
@@ -106,16 +113,18 @@ bool IsDateTimeType(TFieldType T) {
   return T == ftDate || T == ftTime || T == ftDateTime || T == ftTimeStamp || T == ftOraTimeStamp;
 }
 bool IsBlobType(TFieldType T) {
-  return T == ftBlob || T == ftMemo || T == ftGraphic || T == ftFmtMemo || T == ftWideMemo ||
-         T == ftBytes || T == ftVarBytes || T == ftTypedBinary || T == ftOraBlob || T == ftOraClob ||
-         T == ftParadoxOle || T == ftDBaseOle;
+  return T == ftBlob || T == ftMemo || T == ftGraphic || T == ftFmtMemo || T == ftWideMemo || T == ftBytes ||
+         T == ftVarBytes || T == ftTypedBinary || T == ftOraBlob || T == ftOraClob || T == ftParadoxOle ||
+         T == ftDBaseOle;
 }
 bool IsTextBlobType(TFieldType T) { return T == ftMemo || T == ftFmtMemo || T == ftWideMemo || T == ftOraClob; }
 
 Variant ToVariant(const TDataValue& V, TFieldType DataType) {
   switch (V.index()) {
-    case 0: return Null();
-    case 1: return Variant(std::get<bool>(V));
+    case 0:
+      return Null();
+    case 1:
+      return Variant(std::get<bool>(V));
     case 2: {
       int64_t I = std::get<int64_t>(V);
       if (DataType == ftLargeint || DataType == ftLongWord || I < INT32_MIN || I > INT32_MAX) return Variant(I);
@@ -127,8 +136,10 @@ Variant ToVariant(const TDataValue& V, TFieldType DataType) {
       if (DataType == ftCurrency || DataType == ftBCD || DataType == ftFMTBcd) return Variant(Currency::FromDouble(D));
       return Variant(D);
     }
-    case 4: return Variant(std::get<String>(V));
-    default: return Variant(BytesToText(std::get<TBytes>(V)));
+    case 4:
+      return Variant(std::get<String>(V));
+    default:
+      return Variant(BytesToText(std::get<TBytes>(V)));
   }
 }
 
@@ -138,9 +149,12 @@ String DateTimeText(TDateTime V) { return DateTimeToStr(V); }
 
 String ValueToText(const TDataValue& V, TFieldType DataType) {
   switch (V.index()) {
-    case 0: return String();
-    case 1: return std::get<bool>(V) ? u"True" : u"False";
-    case 2: return IntToStr(std::get<int64_t>(V));
+    case 0:
+      return String();
+    case 1:
+      return std::get<bool>(V) ? u"True" : u"False";
+    case 2:
+      return IntToStr(std::get<int64_t>(V));
     case 3: {
       double D = std::get<double>(V);
       if (DataType == ftDate) return DateText(D);
@@ -148,8 +162,10 @@ String ValueToText(const TDataValue& V, TFieldType DataType) {
       if (IsDateTimeType(DataType)) return DateTimeText(D);
       return FloatToStr(D);
     }
-    case 4: return std::get<String>(V);
-    default: return BytesToText(std::get<TBytes>(V));
+    case 4:
+      return std::get<String>(V);
+    default:
+      return BytesToText(std::get<TBytes>(V));
   }
 }
 

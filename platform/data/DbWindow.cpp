@@ -109,11 +109,13 @@ int TDataSet::CurrentViewPos() const {
   }
   // The current record is gone from the view: the next record still shown, else the prior.
   for (int I = A + 1; I < static_cast<int>(FBuffers.size()); ++I) {
-    int P = FBuffers[static_cast<std::size_t>(I)].Id >= 0 ? InternalViewPos(FBuffers[static_cast<std::size_t>(I)].Id) : -1;
+    int P =
+        FBuffers[static_cast<std::size_t>(I)].Id >= 0 ? InternalViewPos(FBuffers[static_cast<std::size_t>(I)].Id) : -1;
     if (P >= 0) return P;
   }
   for (int I = A - 1; I >= 0; --I) {
-    int P = FBuffers[static_cast<std::size_t>(I)].Id >= 0 ? InternalViewPos(FBuffers[static_cast<std::size_t>(I)].Id) : -1;
+    int P =
+        FBuffers[static_cast<std::size_t>(I)].Id >= 0 ? InternalViewPos(FBuffers[static_cast<std::size_t>(I)].Id) : -1;
     if (P >= 0) return P + 1 < InternalViewCountUpTo(P + 2) ? P + 1 : P;
   }
   return InternalViewCountUpTo(1) > 0 ? 0 : -1;

@@ -118,10 +118,18 @@ void TFDStatement::Bind(int Index, const TDataValue& V) {
   if (!FStmt) return;
   int Rc = SQLITE_OK;
   switch (V.index()) {
-    case 0: Rc = sqlite3_bind_null(FStmt, Index); break;
-    case 1: Rc = sqlite3_bind_int64(FStmt, Index, std::get<bool>(V) ? 1 : 0); break;
-    case 2: Rc = sqlite3_bind_int64(FStmt, Index, std::get<int64_t>(V)); break;
-    case 3: Rc = sqlite3_bind_double(FStmt, Index, std::get<double>(V)); break;
+    case 0:
+      Rc = sqlite3_bind_null(FStmt, Index);
+      break;
+    case 1:
+      Rc = sqlite3_bind_int64(FStmt, Index, std::get<bool>(V) ? 1 : 0);
+      break;
+    case 2:
+      Rc = sqlite3_bind_int64(FStmt, Index, std::get<int64_t>(V));
+      break;
+    case 3:
+      Rc = sqlite3_bind_double(FStmt, Index, std::get<double>(V));
+      break;
     case 4: {
       const String& S = std::get<String>(V);
       Rc = sqlite3_bind_text16(FStmt, Index, S.data(), static_cast<int>(S.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
@@ -151,7 +159,8 @@ void TFDStatement::BindParams(const TParams* Params) {
   for (int I = 1; I <= N; ++I) {
     const char* Name = sqlite3_bind_parameter_name(FStmt, I);
     TParam* P = nullptr;
-    if (Name && Params && (Name[0] == ':' || Name[0] == '@' || Name[0] == '$')) P = Params->FindParam(Utf8ToString(Name + 1));
+    if (Name && Params && (Name[0] == ':' || Name[0] == '@' || Name[0] == '$'))
+      P = Params->FindParam(Utf8ToString(Name + 1));
     else if (!Name && Params && I <= Params->Count()) P = Params->Items(I - 1);
     if (!P) {
       if (Name) DatabaseErrorFmt(DBConsts::SParameterNotFound, {Utf8ToString(Name + 1)});
@@ -160,7 +169,8 @@ void TFDStatement::BindParams(const TParams* Params) {
     }
     Variant V = P->Value();
     TFieldType T = P->DataType();
-    if (!V.IsNull() && !V.IsEmpty() && dbi::IsDateTimeType(T)) Bind(I, TDataValue(DateTimeToSQLText(V.AsDateTime(), T)));
+    if (!V.IsNull() && !V.IsEmpty() && dbi::IsDateTimeType(T))
+      Bind(I, TDataValue(DateTimeToSQLText(V.AsDateTime(), T)));
     else Bind(I, V);
   }
 }
@@ -239,13 +249,16 @@ TDataValue TFDStatement::Column(int Index, TFieldType T) const {
   if (dbi::IsFloatType(T)) return sqlite3_column_double(FStmt, Index);
   // A column of no declared type keeps the value's own kind.
   switch (Kind) {
-    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(FStmt, Index));
-    case SQLITE_FLOAT: return sqlite3_column_double(FStmt, Index);
+    case SQLITE_INTEGER:
+      return static_cast<int64_t>(sqlite3_column_int64(FStmt, Index));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(FStmt, Index);
     case SQLITE_BLOB: {
       const auto* P = static_cast<const uint8_t*>(sqlite3_column_blob(FStmt, Index));
       return TBytes(P, P + sqlite3_column_bytes(FStmt, Index));
     }
-    default: return FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Index)));
+    default:
+      return FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Index)));
   }
 }
 

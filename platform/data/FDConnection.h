@@ -25,7 +25,7 @@ class EFDDBEngineException : public EDatabaseError {
   bool InheritsFrom(const char* N) const override {
     return std::string_view(N) == "EFDDBEngineException" || EDatabaseError::InheritsFrom(N);
   }
-  int ErrorCode() const { return FErrorCode; }         // SQLite's primary result code
+  int ErrorCode() const { return FErrorCode; }        // SQLite's primary result code
   const String& Context() const { return FContext; }  // the statement, or the database file
 
  private:

@@ -98,7 +98,8 @@ TFieldType TypeOfDeclared(const String& Declared, int& Size) {
   std::size_t Paren = T.find(u'(');
   if (Paren != String::npos) {
     int64_t N = 0;
-    if (TryStrToInt64(Trim(T.substr(Paren + 1, T.find_first_of(u",)", Paren) - Paren - 1)), N)) Size = static_cast<int>(N);
+    if (TryStrToInt64(Trim(T.substr(Paren + 1, T.find_first_of(u",)", Paren) - Paren - 1)), N))
+      Size = static_cast<int>(N);
     T = Trim(T.substr(0, Paren));
   }
   auto Has = [&](const char16_t* W) { return T.find(W) != String::npos; };
@@ -117,10 +118,14 @@ TFieldType TypeOfDeclared(const String& Declared, int& Size) {
 
 TFieldType TypeOfValue(int Kind) {
   switch (Kind) {
-    case SQLITE_INTEGER: return ftLargeint;
-    case SQLITE_FLOAT: return ftFloat;
-    case SQLITE_BLOB: return ftBlob;
-    default: return ftWideString;
+    case SQLITE_INTEGER:
+      return ftLargeint;
+    case SQLITE_FLOAT:
+      return ftFloat;
+    case SQLITE_BLOB:
+      return ftBlob;
+    default:
+      return ftWideString;
   }
 }
 
@@ -371,8 +376,7 @@ String TFDRdbmsDataSet::WhereAll(int First) const {
     if (dbi::IsDateTimeType(C.DataType))
       And(u"((" + Col + u" IS NULL AND " + P + u" IS NULL) OR abs(julianday(" + Col + u") - julianday(" + P +
           u")) < 0.00000001)");
-    else
-      And(Col + u" IS " + P);
+    else And(Col + u" IS " + P);
   }
   return W;
 }
@@ -386,8 +390,7 @@ int TFDRdbmsDataSet::BindWhereAll(TFDStatement& St, int First, TRecId Id) const 
     const TDataValue& V = InternalGetValue(Id, static_cast<int>(I) + 1);
     if (dbi::IsDateTimeType(C.DataType) && V.index() == 3)
       St.Bind(N++, TDataValue(DateTimeToSQLText(std::get<double>(V), C.DataType)));
-    else
-      St.Bind(N++, V);
+    else St.Bind(N++, V);
   }
   return N;
 }
@@ -547,7 +550,8 @@ void TFDTable::SetTableName(const String& Value) {
 }
 
 String TFDTable::CommandText() const {
-  return FSelectsRowId ? u"SELECT rowid, * FROM " + QuoteSQLName(FTableName) : u"SELECT * FROM " + QuoteSQLName(FTableName);
+  return FSelectsRowId ? u"SELECT rowid, * FROM " + QuoteSQLName(FTableName)
+                       : u"SELECT * FROM " + QuoteSQLName(FTableName);
 }
 
 void TFDTable::InternalInitFieldDefs() {
@@ -555,7 +559,8 @@ void TFDTable::InternalInitFieldDefs() {
   CheckConnection();
   auto Info = Connection()->Prepare(u"SELECT count(*), sum(pk > 0) FROM pragma_table_info(?1)");
   Info->Bind(1, TDataValue(FTableName));
-  FSelectsRowId = Info->Step() && sqlite3_column_int64(Info->Handle(), 0) > 0 && sqlite3_column_int64(Info->Handle(), 1) == 0;
+  FSelectsRowId =
+      Info->Step() && sqlite3_column_int64(Info->Handle(), 0) > 0 && sqlite3_column_int64(Info->Handle(), 1) == 0;
   TFDRdbmsDataSet::InternalInitFieldDefs();
 }
 

@@ -104,11 +104,11 @@ class TFDRdbmsDataSet : public TFDDataSet {
 
  private:
   struct TColumn {
-    String Name;          // the field's name
-    String Origin;        // the table column it reads; empty for an expression
+    String Name;    // the field's name
+    String Origin;  // the table column it reads; empty for an expression
     String Table;
     TFieldType DataType = ftUnknown;
-    bool Key = false;     // part of the key that finds a row
+    bool Key = false;  // part of the key that finds a row
     bool Updatable = false;
   };
   void Execute();  // prepares the statement and binds the parameters

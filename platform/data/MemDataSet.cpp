@@ -31,7 +31,8 @@ class TMasterLink : public TDataLink {
     if (Field && Field->FieldKind() != fkData) return;
     if (Field) {
       bool Linked = false;
-      for (const String& N : SplitFieldNames(FDetail->FMasterFields)) Linked = Linked || SameText(N, Field->FieldName());
+      for (const String& N : SplitFieldNames(FDetail->FMasterFields))
+        Linked = Linked || SameText(N, Field->FieldName());
       if (!Linked) return;
     }
     FDetail->MasterChanged();
@@ -87,8 +88,9 @@ std::vector<std::pair<std::size_t, TDataValue>> TMemDataSet::MasterValues() cons
     String DetailName = I < DetailNames.size() ? DetailNames[I] : MasterNames[I];
     std::size_t Colon = DetailName.rfind(u':');
     if (Colon != String::npos) DetailName = DetailName.substr(0, Colon);
-    DetailName.erase(std::remove_if(DetailName.begin(), DetailName.end(), [](Char C) { return C == u'[' || C == u']'; }),
-                     DetailName.end());
+    DetailName.erase(
+        std::remove_if(DetailName.begin(), DetailName.end(), [](Char C) { return C == u'[' || C == u']'; }),
+        DetailName.end());
     int Col = FieldDefs()->IndexOf(DetailName);
     if (Col < 0) DatabaseErrorFmt(DBConsts::SFieldNotFound, {DetailName}, this);
     R.emplace_back(static_cast<std::size_t>(Col), M->FieldByName(MasterNames[I])->RawValue());
@@ -188,7 +190,8 @@ int TMemDataSet::InternalViewPos(TRecId Id) const {
 
 const TDataValue& TMemDataSet::InternalGetValue(TRecId Id, int FieldNo) const {
   static const TDataValue NullValue;
-  if (Id < 0 || Id >= RecordLimit() || FieldNo < 1 || FieldNo > static_cast<int>(FStore.ColumnCount())) return NullValue;
+  if (Id < 0 || Id >= RecordLimit() || FieldNo < 1 || FieldNo > static_cast<int>(FStore.ColumnCount()))
+    return NullValue;
   std::size_t Col = static_cast<std::size_t>(FieldNo - 1);
   TDataValue& Slot = FReadSlots[Col * ReadSlots + (FReadNext[Col]++ % ReadSlots)];
   FStore.Get(Id, Col, Slot);
@@ -386,7 +389,8 @@ void TMemDataSet::RebuildView() {
 }
 
 // --- indexes -----------------------------------------------------------------------------------
-std::vector<TMemDataSet::TIndexKey> TMemDataSet::ResolveIndex(const String& IndexName, const String& IndexFieldNames) const {
+std::vector<TMemDataSet::TIndexKey> TMemDataSet::ResolveIndex(const String& IndexName,
+                                                              const String& IndexFieldNames) const {
   std::vector<TIndexKey> Keys;
   auto ColumnOf = [this](String Name) {
     Name.erase(std::remove_if(Name.begin(), Name.end(), [](Char C) { return C == u'[' || C == u']'; }), Name.end());
@@ -459,9 +463,11 @@ namespace fmx {
 int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
   // A binary search needs keys that are the order's leading fields, compared as the order
   // compares them: no partial keys, and texts ignoring case exactly when the order does.
-  if (FIndexKeys.empty() || Options.Contains(loPartialKey)) return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+  if (FIndexKeys.empty() || Options.Contains(loPartialKey))
+    return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
   std::vector<TField*> Fields = GetFieldList(KeyFields);
-  if (Fields.empty() || Fields.size() > FIndexKeys.size()) return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+  if (Fields.empty() || Fields.size() > FIndexKeys.size())
+    return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
   const bool CaseIns = Options.Contains(loCaseInsensitive);
   std::vector<TDataValue> Keys(Fields.size());
   std::vector<bool> Text(Fields.size());

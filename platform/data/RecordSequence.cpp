@@ -286,7 +286,8 @@ void TRecordSequence::AscGrow(TId Id) {
   while (FGroupTree.size() - 1 < Groups) {
     std::size_t I = FGroupTree.size();
     if (I + 1 > FGroupTree.capacity()) FGroupTree.reserve(FGroupTree.capacity() + FGroupTree.capacity() / 8 + 16);
-    FGroupTree.push_back(AscBefore(static_cast<uint32_t>(I - 1)) - AscBefore(static_cast<uint32_t>(I - (I & (~I + 1)))));
+    FGroupTree.push_back(AscBefore(static_cast<uint32_t>(I - 1)) -
+                         AscBefore(static_cast<uint32_t>(I - (I & (~I + 1)))));
   }
 }
 
@@ -317,7 +318,8 @@ void TRecordSequence::ToBlocks() {
 }
 
 std::size_t TRecordSequence::MemoryBytes() const {
-  std::size_t N = FBits.capacity() * sizeof(uint64_t) + FGroupTree.capacity() * sizeof(int) + FBlockOf.capacity() * sizeof(uint32_t) + FOrder.capacity() * 8 + FTree.capacity() * sizeof(int);
+  std::size_t N = FBits.capacity() * sizeof(uint64_t) + FGroupTree.capacity() * sizeof(int) +
+                  FBlockOf.capacity() * sizeof(uint32_t) + FOrder.capacity() * 8 + FTree.capacity() * sizeof(int);
   for (const auto& B : FBlocks) N += B.capacity() * sizeof(TId) + sizeof(B);
   return N;
 }

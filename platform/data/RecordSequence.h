@@ -63,7 +63,8 @@ class TRecordSequence {
   void ForEach(F&& Fn) const {
     if (FAscending) {
       for (std::size_t W = 0; W < FBits.size(); ++W)
-        for (uint64_t B = FBits[W]; B; B &= B - 1) Fn(static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B))));
+        for (uint64_t B = FBits[W]; B; B &= B - 1)
+          Fn(static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B))));
       return;
     }
     for (uint32_t H : FOrder)
@@ -101,15 +102,15 @@ class TRecordSequence {
   // Ascending mode.
   void ToBlocks();  // leaves ascending mode
   void AssignBlocks(const std::vector<TId>& Ids);
-  void AscGrow(TId Id);  // room for identities up to Id
+  void AscGrow(TId Id);       // room for identities up to Id
   int AscRank(TId Id) const;  // identities present below Id
   void AscAdd(uint32_t Group, int Delta);
   int AscBefore(uint32_t Group) const;  // identities present in the groups before Group
   bool FAscending = true;
-  TId FEnd = 0;                  // one past the largest identity the bits can hold
-  TId FTop = 0;                  // one past the largest identity ever held since the last Clear
-  std::vector<uint64_t> FBits;   // presence, 64 identities a word
-  std::vector<int> FGroupTree;   // Fenwick tree of the counts per group of 8 words
+  TId FEnd = 0;                 // one past the largest identity the bits can hold
+  TId FTop = 0;                 // one past the largest identity ever held since the last Clear
+  std::vector<uint64_t> FBits;  // presence, 64 identities a word
+  std::vector<int> FGroupTree;  // Fenwick tree of the counts per group of 8 words
 };
 
 }  // namespace fmx

@@ -106,9 +106,12 @@ void TRecordStore::SetOffset(TRecId Id, uint64_t Off) {
 const uint8_t* TRecordStore::Skip(const uint8_t* P, TKind K) {
   switch (K) {
     case TKind::Int:
-    case TKind::Any: return SkipVarint(P);
-    case TKind::Float: return *P ? P + 9 : P + 1;
-    case TKind::Bool: return P + 1;
+    case TKind::Any:
+      return SkipVarint(P);
+    case TKind::Float:
+      return *P ? P + 9 : P + 1;
+    case TKind::Bool:
+      return P + 1;
     case TKind::Text: {
       if (*P == 0) return P + 1;
       U128 H;
@@ -170,7 +173,9 @@ void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
       continue;
     }
     switch (FKinds[C]) {
-      case TKind::Int: PutVarint(FScratch, IntCode(std::get<int64_t>(*V))); break;
+      case TKind::Int:
+        PutVarint(FScratch, IntCode(std::get<int64_t>(*V)));
+        break;
       case TKind::Float: {
         double D = std::get<double>(*V);
         uint8_t B[8];
@@ -179,7 +184,9 @@ void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
         FScratch.insert(FScratch.end(), B, B + 8);
         break;
       }
-      case TKind::Bool: FScratch.push_back(std::get<bool>(*V) ? 2 : 1); break;
+      case TKind::Bool:
+        FScratch.push_back(std::get<bool>(*V) ? 2 : 1);
+        break;
       case TKind::Text: {
         const String& T = std::get<String>(*V);
         bool Wide = false;
@@ -198,7 +205,9 @@ void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
         }
         break;
       }
-      case TKind::Any: PutVarint(FScratch, static_cast<U128>(SideSlot(*V)) + 1); break;
+      case TKind::Any:
+        PutVarint(FScratch, static_cast<U128>(SideSlot(*V)) + 1);
+        break;
     }
   }
 }
@@ -315,8 +324,12 @@ void TRecordStore::Get(TRecId Id, std::size_t Col, TDataValue& Out) const {
       Out = IntOfCode(H);
       return;
     }
-    case TKind::Float: Out = ReadDouble(P + 1); return;
-    case TKind::Bool: Out = *P == 2; return;
+    case TKind::Float:
+      Out = ReadDouble(P + 1);
+      return;
+    case TKind::Bool:
+      Out = *P == 2;
+      return;
     case TKind::Text: {
       TText T;
       TextAt(P, T);
@@ -400,8 +413,10 @@ int TRecordStore::Compare(TRecId A, TRecId B, std::size_t Col, bool CaseInsensit
       GetVarint(Q, Y);
       return Order(IntOfCode(X), IntOfCode(Y));
     }
-    case TKind::Float: return Order(ReadDouble(P + 1), ReadDouble(Q + 1));
-    case TKind::Bool: return Order(*P, *Q);
+    case TKind::Float:
+      return Order(ReadDouble(P + 1), ReadDouble(Q + 1));
+    case TKind::Bool:
+      return Order(*P, *Q);
     case TKind::Text: {
       TText X, Y;
       TextAt(P, X);

@@ -119,11 +119,11 @@ class TRecordStore {
   const uint8_t* RecordOf(TRecId Id) const { return FArena.data() + OffsetOf(Id); }
   const uint8_t* ValueOf(TRecId Id, std::size_t Col) const;  // the start of the column's value
   static const uint8_t* Skip(const uint8_t* P, TKind K);
-  bool TextAt(const uint8_t* P, TText& T) const;  // false for null
+  bool TextAt(const uint8_t* P, TText& T) const;       // false for null
   void Encode(const std::vector<TDataValue>& Values);  // into FScratch
   void CheckKinds(const std::vector<TDataValue>& Values);
-  void Place(TRecId Id);  // stores the run in FScratch as the record's
-  void DropSide(TRecId Id);                                 // frees the record's side values
+  void Place(TRecId Id);        // stores the run in FScratch as the record's
+  void DropSide(TRecId Id);     // frees the record's side values
   void ToAny(std::size_t Col);  // a value of another kind arrived: the column keeps side values
   void Compact();
   uint32_t SideSlot(TDataValue V);

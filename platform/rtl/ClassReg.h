@@ -196,11 +196,11 @@ TClass EnsureClassInfo(std::atomic<TClassInfo*>& Slot, std::atomic<bool>& Filled
   return Info;
 }
 
-#define QV_REGISTER_CLASS(T, ...)                                                          \
-  ::fmx::TClass T::StaticClass() {                                                         \
-    static std::atomic<::fmx::TClassInfo*> Slot{nullptr};                                  \
-    static std::atomic<bool> Filled{false};                                                \
-    return ::fmx::EnsureClassInfo<T>(Slot, Filled, u"" #T, __VA_ARGS__);                   \
+#define QV_REGISTER_CLASS(T, ...)                                        \
+  ::fmx::TClass T::StaticClass() {                                       \
+    static std::atomic<::fmx::TClassInfo*> Slot{nullptr};                \
+    static std::atomic<bool> Filled{false};                              \
+    return ::fmx::EnsureClassInfo<T>(Slot, Filled, u"" #T, __VA_ARGS__); \
   }
 
 // A class without properties of its own.

@@ -134,7 +134,8 @@ void TComponent::IndexName(TComponent* AComponent, const String& OldName) {
     auto It = FNameIndex.find(NameKey(OldName));
     if (It != FNameIndex.end() && It->second == AComponent) FNameIndex.erase(It);
   }
-  if (!AComponent->FName.empty() && AComponent->FOwner == this) FNameIndex.emplace(NameKey(AComponent->FName), AComponent);
+  if (!AComponent->FName.empty() && AComponent->FOwner == this)
+    FNameIndex.emplace(NameKey(AComponent->FName), AComponent);
 }
 
 void TComponent::ValidateContainer(TComponent* AComponent) { AComponent->ValidateInsert(this); }
@@ -501,7 +502,8 @@ void TCollectionItem::SetIndex(int Value) {
   int Cur = Index();
   if (Cur < 0 || Cur == Value || !FCollection) return;
   auto& L = FCollection->FItems;
-  if (Value < 0 || Value >= static_cast<int>(L.size())) throw EListError(FmtS(SysConst::SListIndexError, {IntToStr(Value)}));
+  if (Value < 0 || Value >= static_cast<int>(L.size()))
+    throw EListError(FmtS(SysConst::SListIndexError, {IntToStr(Value)}));
   L.erase(L.begin() + Cur);
   L.insert(L.begin() + Value, this);
   Changed(true);

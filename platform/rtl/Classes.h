@@ -20,8 +20,17 @@ class TComponentRefBase;
 enum class TOperation { opInsert, opRemove };
 
 enum class TComponentStateItem {
-  csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,
-  csFreeNotification, csInline, csDesignInstance
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance
 };
 using TComponentState = TSet<TComponentStateItem, 16>;
 enum class TComponentStyleItem { csInheritable, csCheckPropAvail, csSubComponent, csTransient };

@@ -35,7 +35,8 @@ double RealNow() {
     const unsigned Doe = Yoe * 365 + Yoe / 4 - Yoe / 100 + Doy;
     return Era * 146097 + static_cast<int>(Doe) - 719468;  // days since 1970-01-01
   };
-  int Since1970 = Days(Local.tm_year + 1900, static_cast<unsigned>(Local.tm_mon + 1), static_cast<unsigned>(Local.tm_mday));
+  int Since1970 =
+      Days(Local.tm_year + 1900, static_cast<unsigned>(Local.tm_mon + 1), static_cast<unsigned>(Local.tm_mday));
   double Date = Since1970 + 25569.0;
   double Time = (Local.tm_hour * 3600.0 + Local.tm_min * 60.0 + Local.tm_sec + Ms / 1000.0) / 86400.0;
   return Date + Time;

@@ -26,7 +26,9 @@ TDateTime FromLinear(int64_t MS) {
 }
 
 template <class T>
-int Cmp(T A, T B) { return A < B ? -1 : A > B ? 1 : 0; }
+int Cmp(T A, T B) {
+  return A < B ? -1 : A > B ? 1 : 0;
+}
 
 }  // namespace
 

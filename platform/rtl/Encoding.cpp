@@ -38,10 +38,10 @@ void ForEachCodePoint(const String& S, F Fn) {
 }
 
 // Bytes 0x80..0x9F of code page 1252; the five unassigned ones keep their own code points.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 const char* const Base64Chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -58,8 +58,19 @@ int Base64Value(uint8_t C) {
 bool Utf7Direct(char16_t C) {
   if ((C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || (C >= u'0' && C <= u'9')) return true;
   switch (C) {
-    case u'\'': case u'(': case u')': case u',': case u'-': case u'.': case u'/': case u':':
-    case u'?': case u' ': case u'\t': case u'\r': case u'\n':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'/':
+    case u':':
+    case u'?':
+    case u' ':
+    case u'\t':
+    case u'\r':
+    case u'\n':
       return true;
     default:
       return false;
@@ -78,7 +89,8 @@ TBytes TEncoding::GetBytes(const String& S) const {
 String TEncoding::GetString(const TBytes& Bytes) const { return Decode(Bytes.data(), Bytes.size()); }
 
 String TEncoding::GetString(const TBytes& Bytes, int ByteIndex, int ByteCount) const {
-  if (ByteIndex < 0 || ByteCount < 0 || static_cast<std::size_t>(ByteIndex) + static_cast<std::size_t>(ByteCount) > Bytes.size())
+  if (ByteIndex < 0 || ByteCount < 0 ||
+      static_cast<std::size_t>(ByteIndex) + static_cast<std::size_t>(ByteCount) > Bytes.size())
     throw EArgumentOutOfRangeException(SysConst::SArgumentOutOfRange);
   return Decode(Bytes.data() + ByteIndex, static_cast<std::size_t>(ByteCount));
 }
@@ -113,19 +125,25 @@ TEncoding* TEncoding::Default() {
 }
 
 bool TEncoding::IsStandardEncoding(const TEncoding* E) {
-  return E && (E == ASCII() || E == ANSI() || E == UTF7() || E == UTF8() || E == Unicode() ||
-               E == BigEndianUnicode() || E == Default());
+  return E && (E == ASCII() || E == ANSI() || E == UTF7() || E == UTF8() || E == Unicode() || E == BigEndianUnicode() ||
+               E == Default());
 }
 
 TEncoding* TEncoding::GetEncoding(int CodePage) {
   switch (CodePage) {
     case 20127:
-    case 1252: return Create<TSingleByteEncoding>(CodePage);
-    case 65000: return Create<TUTF7Encoding>();
-    case 65001: return Create<TUTF8Encoding>();
-    case 1200: return Create<TUnicodeEncoding>();
-    case 1201: return Create<TBigEndianUnicodeEncoding>();
-    default: throw EEncodingError(u"No mapping for the code page " + IntToStr(CodePage));
+    case 1252:
+      return Create<TSingleByteEncoding>(CodePage);
+    case 65000:
+      return Create<TUTF7Encoding>();
+    case 65001:
+      return Create<TUTF8Encoding>();
+    case 1200:
+      return Create<TUnicodeEncoding>();
+    case 1201:
+      return Create<TBigEndianUnicodeEncoding>();
+    default:
+      throw EEncodingError(u"No mapping for the code page " + IntToStr(CodePage));
   }
 }
 
@@ -262,7 +280,8 @@ String TBigEndianUnicodeEncoding::Decode(const uint8_t* B, std::size_t N) const 
 
 // ---------------------------------------------------------------------------------------------
 TSingleByteEncoding::TSingleByteEncoding(int ACodePage) : FCodePage(ACodePage) {
-  if (ACodePage != 20127 && ACodePage != 1252) throw EEncodingError(u"No mapping for the code page " + IntToStr(ACodePage));
+  if (ACodePage != 20127 && ACodePage != 1252)
+    throw EEncodingError(u"No mapping for the code page " + IntToStr(ACodePage));
 }
 
 String TSingleByteEncoding::EncodingName() const {

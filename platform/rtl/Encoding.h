@@ -15,7 +15,8 @@ class TEncoding : public TObject {
 
   TBytes GetBytes(const String& S) const;
   String GetString(const TBytes& Bytes) const;
-  String GetString(const TBytes& Bytes, int ByteIndex, int ByteCount) const;  // EArgumentOutOfRangeException for a bad range
+  String GetString(const TBytes& Bytes, int ByteIndex,
+                   int ByteCount) const;  // EArgumentOutOfRangeException for a bad range
   int GetByteCount(const String& S) const { return static_cast<int>(GetBytes(S).size()); }
   int GetCharCount(const TBytes& Bytes) const { return static_cast<int>(GetString(Bytes).size()); }
   virtual TBytes GetPreamble() const { return {}; }
@@ -24,8 +25,8 @@ class TEncoding : public TObject {
   virtual bool IsSingleByte() const { return false; }
 
   // The shared standard encodings.
-  static TEncoding* ASCII();             // 7 bits; other characters become "?"
-  static TEncoding* ANSI();              // Windows code page 1252
+  static TEncoding* ASCII();  // 7 bits; other characters become "?"
+  static TEncoding* ANSI();   // Windows code page 1252
   static TEncoding* UTF7();
   static TEncoding* UTF8();              // with its preamble EF BB BF
   static TEncoding* Unicode();           // UTF-16 little-endian, preamble FF FE

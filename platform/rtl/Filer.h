@@ -29,9 +29,28 @@ class TWriter;
 
 // The kind of the next value in a form file.
 enum class TValueType {
-  vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,
-  vaBinary, vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString,
-  vaInt64, vaUTF8String, vaDouble
+  vaNull,
+  vaList,
+  vaInt8,
+  vaInt16,
+  vaInt32,
+  vaExtended,
+  vaString,
+  vaIdent,
+  vaFalse,
+  vaTrue,
+  vaBinary,
+  vaSet,
+  vaLString,
+  vaNil,
+  vaCollection,
+  vaSingle,
+  vaCurrency,
+  vaDate,
+  vaWString,
+  vaInt64,
+  vaUTF8String,
+  vaDouble
 };
 
 using TReaderProc = std::function<void(TReader* Reader)>;
@@ -42,8 +61,10 @@ using TStreamProc = std::function<void(TStream* Stream)>;
 // Instance, as a TValue holding the property's std::function; an empty TValue when there is
 // none (the read then fails with "Method <name> not found"). Writing: the name of the handler
 // that Instance's event property Prop holds, or the empty string to leave the event out.
-using TFindMethodEvent = std::function<TValue(TReader* Reader, TObject* Instance, PPropInfo Prop, const String& MethodName)>;
-using TGetMethodNameEvent = std::function<String(TWriter* Writer, TObject* Instance, PPropInfo Prop, const TValue& Method)>;
+using TFindMethodEvent =
+    std::function<TValue(TReader* Reader, TObject* Instance, PPropInfo Prop, const String& MethodName)>;
+using TGetMethodNameEvent =
+    std::function<String(TWriter* Writer, TObject* Instance, PPropInfo Prop, const TValue& Method)>;
 // A component reference that the root does not own ("DataModule1.Source1"); null when unknown
 // (the reference is then left unset).
 using TFindComponentEvent = std::function<TComponent*(TReader* Reader, const String& Name)>;
@@ -256,8 +277,7 @@ struct TFormFileHooks {
 // (which the caller then owns).
 TComponent* ReadComponentFromText(const String& Text, TComponent* Root = nullptr, const TFormFileHooks& Hooks = {});
 TComponent* ReadComponentFromStream(TStream* Stream, TComponent* Root = nullptr, const TFormFileHooks& Hooks = {});
-TComponent* ReadComponentFromFile(const String& FileName, TComponent* Root = nullptr,
-                                  const TFormFileHooks& Hooks = {});
+TComponent* ReadComponentFromFile(const String& FileName, TComponent* Root = nullptr, const TFormFileHooks& Hooks = {});
 template <class T>
 T* ReadComponentFromTextAs(const String& Text, const TFormFileHooks& Hooks = {}) {
   TComponent* C = ReadComponentFromText(Text, nullptr, Hooks);

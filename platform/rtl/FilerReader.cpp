@@ -23,8 +23,12 @@ namespace {
 // input from exhausting the stack).
 constexpr int MaxNesting = 200;
 
-bool IsKeyword(const TFormToken& T, const char16_t* Word) { return T.Kind == TFormToken::tkIdent && SameText(T.Text, Word); }
-bool IsSymbol(const TFormToken& T, Char C) { return T.Kind == TFormToken::tkSymbol && T.Text.size() == 1 && T.Text[0] == C; }
+bool IsKeyword(const TFormToken& T, const char16_t* Word) {
+  return T.Kind == TFormToken::tkIdent && SameText(T.Text, Word);
+}
+bool IsSymbol(const TFormToken& T, Char C) {
+  return T.Kind == TFormToken::tkSymbol && T.Text.size() == 1 && T.Text[0] == C;
+}
 bool IsObjectKeyword(const TFormToken& T) {
   return IsKeyword(T, u"object") || IsKeyword(T, u"inherited") || IsKeyword(T, u"inline");
 }
@@ -34,7 +38,9 @@ bool IsObjectKeyword(const TFormToken& T) {
 // component leaves a null in its list, so positions in the lists stay put.
 class TReadTracker {
  public:
-  TReadTracker() { FWatcher.Create()->OnFreed = [this](TComponent* C) { Forget(C); }; }
+  TReadTracker() {
+    FWatcher.Create()->OnFreed = [this](TComponent* C) { Forget(C); };
+  }
   std::vector<TComponent*> Created;  // made by this read
   std::vector<TComponent*> Touched;  // read by this read, in reading order (the Loaded list)
 
@@ -79,14 +85,21 @@ std::vector<String> SplitPath(const String& Path) {
 
 bool OrdinalInRange(PTypeInfo T, int64_t V) {
   switch (T->OrdType) {
-    case TOrdType::otSByte: return V >= INT8_MIN && V <= INT8_MAX;
-    case TOrdType::otUByte: return V >= 0 && V <= UINT8_MAX;
-    case TOrdType::otSWord: return V >= INT16_MIN && V <= INT16_MAX;
-    case TOrdType::otUWord: return V >= 0 && V <= UINT16_MAX;
-    case TOrdType::otSLong: return V >= INT32_MIN && V <= INT32_MAX;
+    case TOrdType::otSByte:
+      return V >= INT8_MIN && V <= INT8_MAX;
+    case TOrdType::otUByte:
+      return V >= 0 && V <= UINT8_MAX;
+    case TOrdType::otSWord:
+      return V >= INT16_MIN && V <= INT16_MAX;
+    case TOrdType::otUWord:
+      return V >= 0 && V <= UINT16_MAX;
+    case TOrdType::otSLong:
+      return V >= INT32_MIN && V <= INT32_MAX;
     // Unsigned 32-bit values (colours) may also appear as their signed equivalent.
-    case TOrdType::otULong: return V >= INT32_MIN && V <= static_cast<int64_t>(UINT32_MAX);
-    default: return true;
+    case TOrdType::otULong:
+      return V >= INT32_MIN && V <= static_cast<int64_t>(UINT32_MAX);
+    default:
+      return true;
   }
 }
 
@@ -110,10 +123,10 @@ struct TReader::TImpl {
   int Depth = 0;
   String PropName;  // the defined property being looked for
   bool PropFound = false;
-  String Context;         // "Button1" or "Grid1.Columns[2]": names errors
-  String CollectionName;  // the property path of the collection about to be read
-  int ErrorLine = 0;      // the line of the token that a value error is about
-  bool Formatted = false; // the exception in flight already names its line
+  String Context;          // "Button1" or "Grid1.Columns[2]": names errors
+  String CollectionName;   // the property path of the collection about to be read
+  int ErrorLine = 0;       // the line of the token that a value error is about
+  bool Formatted = false;  // the exception in flight already names its line
 
   explicit TImpl(const String& Text) : Scanner(Text) {}
 };
@@ -196,7 +209,8 @@ void TReader::NeedSymbol(Char C) {
 TValueType TReader::NextValue() {
   const TToken& T = Peek();
   switch (T.Kind) {
-    case TFormToken::tkEOF: return TValueType::vaNull;
+    case TFormToken::tkEOF:
+      return TValueType::vaNull;
     case TFormToken::tkSymbol:
       if (IsSymbol(T, u'(')) return TValueType::vaList;
       if (IsSymbol(T, u'<')) return TValueType::vaCollection;
@@ -208,7 +222,8 @@ TValueType TReader::NextValue() {
       if (IsKeyword(T, u"nil")) return TValueType::vaNil;
       if (IsKeyword(T, u"Null") || IsKeyword(T, u"end")) return TValueType::vaNull;
       return TValueType::vaIdent;
-    case TFormToken::tkString: return TValueType::vaString;
+    case TFormToken::tkString:
+      return TValueType::vaString;
     case TFormToken::tkInteger:
       if (T.Int >= INT8_MIN && T.Int <= INT8_MAX) return TValueType::vaInt8;
       if (T.Int >= INT16_MIN && T.Int <= INT16_MAX) return TValueType::vaInt16;
@@ -216,12 +231,17 @@ TValueType TReader::NextValue() {
       return TValueType::vaInt64;
     case TFormToken::tkFloat:
       switch (T.Suffix) {
-        case u's': return TValueType::vaSingle;
-        case u'c': return TValueType::vaCurrency;
-        case u'd': return TValueType::vaDate;
-        default: return TValueType::vaExtended;
+        case u's':
+          return TValueType::vaSingle;
+        case u'c':
+          return TValueType::vaCurrency;
+        case u'd':
+          return TValueType::vaDate;
+        default:
+          return TValueType::vaExtended;
       }
-    case TFormToken::tkBinary: return TValueType::vaBinary;
+    case TFormToken::tkBinary:
+      return TValueType::vaBinary;
   }
   return TValueType::vaNull;
 }
@@ -240,8 +260,11 @@ void TReader::SkipValue() {
   TReaderDepth D(FImpl->Depth, [&] { ParserError(u"Values nested too deeply", Line()); });
   TToken T = Take();
   switch (T.Kind) {
-    case TFormToken::tkString: case TFormToken::tkInteger: case TFormToken::tkFloat:
-    case TFormToken::tkBinary: case TFormToken::tkIdent:
+    case TFormToken::tkString:
+    case TFormToken::tkInteger:
+    case TFormToken::tkFloat:
+    case TFormToken::tkBinary:
+    case TFormToken::tkIdent:
       if (T.Kind == TFormToken::tkIdent && IsKeyword(T, u"end")) break;
       return;
     case TFormToken::tkSymbol:
@@ -275,7 +298,8 @@ void TReader::SkipValue() {
         return;
       }
       break;
-    case TFormToken::tkEOF: break;
+    case TFormToken::tkEOF:
+      break;
   }
   ValueError(FImpl->ErrorLine, SysConst::SInvalidPropertyValue, T.Line);
 }
@@ -337,14 +361,16 @@ bool TReader::ReadBoolean() {
 
 String TReader::ReadIdent() {
   TToken T = Take();
-  if (T.Kind != TFormToken::tkIdent || IsKeyword(T, u"end")) ValueError(FImpl->ErrorLine, u"Identifier expected", T.Line);
+  if (T.Kind != TFormToken::tkIdent || IsKeyword(T, u"end"))
+    ValueError(FImpl->ErrorLine, u"Identifier expected", T.Line);
   return std::move(T.Text);
 }
 
 Variant TReader::ReadVariant() {
   TToken T = Take();
   switch (T.Kind) {
-    case TFormToken::tkString: return Variant(T.Str);
+    case TFormToken::tkString:
+      return Variant(T.Str);
     case TFormToken::tkInteger:
       if (T.Int >= INT32_MIN && T.Int <= INT32_MAX) return Variant(static_cast<int32_t>(T.Int));
       return Variant(T.Int);
@@ -358,7 +384,8 @@ Variant TReader::ReadVariant() {
       if (IsKeyword(T, u"Null")) return Variant::Null();
       if (IsKeyword(T, u"nil")) return Variant();
       break;
-    default: break;
+    default:
+      break;
   }
   ValueError(FImpl->ErrorLine, SysConst::SInvalidPropertyValue, T.Line);
 }
@@ -452,7 +479,8 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P, const String& Pa
   auto Invalid = [&]() { ValueError(FImpl->ErrorLine, SysConst::SInvalidPropertyValue, ValueLine); };
   TValue V;
   switch (P->Kind()) {
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64: {
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64: {
       if (T.Kind == TFormToken::tkIdent) {
         String Name = ReadIdent();
         bool Found = false;
@@ -476,7 +504,8 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P, const String& Pa
       }
       break;
     }
-    case TTypeKind::tkChar: case TTypeKind::tkWChar:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
       V = TValue::FromOrdinal(Type, ReadChar());
       break;
     case TTypeKind::tkEnumeration: {
@@ -508,8 +537,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P, const String& Pa
       V = TValue::FromOrdinal(Type, static_cast<int64_t>(Bits));
       break;
     }
-    case TTypeKind::tkFloat:
-    {
+    case TTypeKind::tkFloat: {
       if (T.Kind != TFormToken::tkFloat && T.Kind != TFormToken::tkInteger) Invalid();
       // A value the property cannot hold is refused here rather than turned into infinity
       // (which could not be written back).
@@ -519,7 +547,9 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P, const String& Pa
       V = TValue::FromFloat(Type, F);
       break;
     }
-    case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
     case TTypeKind::tkWString:
       if (T.Kind != TFormToken::tkString) Invalid();
       V = TValue(ReadString());
@@ -540,7 +570,8 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P, const String& Pa
       if (T.Kind != TFormToken::tkIdent) Invalid();
       String Name = ReadIdent();
       if (SameText(Name, u"nil")) break;
-      FImpl->Fixups.push_back({Instance, P, Name, FImpl->Context.empty() ? Path : FImpl->Context + u"." + Path, ValueLine});
+      FImpl->Fixups.push_back(
+          {Instance, P, Name, FImpl->Context.empty() ? Path : FImpl->Context + u"." + Path, ValueLine});
       return;
     }
     default:
@@ -681,7 +712,8 @@ TComponent* TReader::CreateComponent(const THeader& H, TComponent* AOwner) {
     FImpl->Formatted = true;
     throw EClassNotFound(FmtS(u"Class %s not found on line %d", {H.ClassName, IntToStr(H.Line)}));
   }
-  if (!C->InheritsFrom(TComponent::StaticClass())) LineError(FmtS(u"%s is not a component class", {H.ClassName}), H.Line);
+  if (!C->InheritsFrom(TComponent::StaticClass()))
+    LineError(FmtS(u"%s is not a component class", {H.ClassName}), H.Line);
   TObject* Obj = nullptr;
   try {
     Obj = C->NewInstance(AOwner);

@@ -178,21 +178,37 @@ void TWriter::WriteIdent(const String& Ident) {
 
 void TWriter::WriteVariant(const Variant& Value) {
   switch (Value.VarType()) {
-    case varEmpty: WriteIdent(u"nil"); return;
-    case varNull: WriteIdent(u"Null"); return;
-    case varBoolean: WriteBoolean(Value.AsBoolean()); return;
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64: case varUInt64:
+    case varEmpty:
+      WriteIdent(u"nil");
+      return;
+    case varNull:
+      WriteIdent(u"Null");
+      return;
+    case varBoolean:
+      WriteBoolean(Value.AsBoolean());
+      return;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
       WriteInteger(Value.AsInt64());
       return;
-    case varSingle: case varDouble:
+    case varSingle:
+    case varDouble:
       WriteFloat(Value.AsDouble());
       return;
-    case varCurrency: case varDate:  // the suffix keeps the type: "1.500000000000000000c"
+    case varCurrency:
+    case varDate:  // the suffix keeps the type: "1.500000000000000000c"
       WriteFloat(Value.AsDouble());
       FOut.push_back(Value.VarType() == varCurrency ? u'c' : u'd');
       return;
-    case varUString: case varString: case varOleStr:
+    case varUString:
+    case varString:
+    case varOleStr:
       WriteString(Value.AsString());
       return;
     default:
@@ -349,7 +365,8 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Anc
   }
   PTypeInfo Type = P->PropType;
   switch (Kind) {
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64: {
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64: {
       int64_t I = V.AsOrdinal();
       for (auto& [Name, Value] : Type->IntIdents)
         if (Value == I) {
@@ -360,7 +377,8 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Anc
       WriteInteger(I);
       break;
     }
-    case TTypeKind::tkChar: case TTypeKind::tkWChar:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
       WritePropName(P->Name);
       WriteString(String(1, static_cast<Char>(V.AsOrdinal())));
       break;
@@ -390,7 +408,9 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P, TPersistent* Anc
       FOut += Text;
       break;
     }
-    case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
     case TTypeKind::tkWString:
       WritePropName(P->Name);
       WriteString(V.AsString());

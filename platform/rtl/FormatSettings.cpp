@@ -17,14 +17,15 @@ namespace {
 
 const char16_t* const UsShortMonths[12] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                            u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
-const char16_t* const UsLongMonths[12] = {u"January", u"February", u"March",     u"April",
-                                          u"May",     u"June",     u"July",      u"August",
-                                          u"September", u"October", u"November", u"December"};
+const char16_t* const UsLongMonths[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
+                                          u"July",    u"August",   u"September", u"October", u"November", u"December"};
 const char16_t* const UsShortDays[7] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
-const char16_t* const UsLongDays[7] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday",
+const char16_t* const UsLongDays[7] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
                                        u"Thursday", u"Friday", u"Saturday"};
 
-String FromU(const UChar* S, int32_t N) { return String(reinterpret_cast<const char16_t*>(S), static_cast<std::size_t>(N)); }
+String FromU(const UChar* S, int32_t N) {
+  return String(reinterpret_cast<const char16_t*>(S), static_cast<std::size_t>(N));
+}
 
 struct TDateFormatCloser {
   void operator()(UDateFormat* F) const { udat_close(F); }
@@ -67,8 +68,7 @@ String TranslatePattern(const String& P) {
   String R;
   std::size_t I = 0;
   auto DropTrailingJoin = [&R] {
-    while (!R.empty() && (R.back() == u' ' || R.back() == u','))
-      R.pop_back();
+    while (!R.empty() && (R.back() == u' ' || R.back() == u',')) R.pop_back();
   };
   while (I < P.size()) {
     Char C = P[I];
@@ -177,10 +177,12 @@ void CurrencyLayout(const String& Pattern, TFormatSettings& FS) {
   bool Prefix = Sym < Num;
   bool Space = false;
   if (Prefix) {
-    for (std::size_t I = Sym + 1; I < Num; ++I) Space |= Pattern[I] == u' ' || Pattern[I] == 0xA0 || Pattern[I] == 0x202F;
+    for (std::size_t I = Sym + 1; I < Num; ++I)
+      Space |= Pattern[I] == u' ' || Pattern[I] == 0xA0 || Pattern[I] == 0x202F;
   } else {
     std::size_t End = Pattern.find_last_of(u"#0");
-    for (std::size_t I = End + 1; I < Sym; ++I) Space |= Pattern[I] == u' ' || Pattern[I] == 0xA0 || Pattern[I] == 0x202F;
+    for (std::size_t I = End + 1; I < Sym; ++I)
+      Space |= Pattern[I] == u' ' || Pattern[I] == 0xA0 || Pattern[I] == 0x202F;
   }
   FS.CurrencyFormat = static_cast<Byte>(Prefix ? (Space ? 2 : 0) : (Space ? 3 : 1));
   FS.NegCurrFormat = static_cast<Byte>(Prefix ? (Space ? 9 : 1) : (Space ? 8 : 5));

@@ -213,7 +213,9 @@ class TList : public TObject {
     FItems.swap(A);
   }
   // Binary search in a sorted list: true when found; Index is the item's or the insertion place.
-  bool BinarySearch(const T& Item, int& Index) const { return BinarySearch(Item, Index, FComparer ? FComparer : TComparer<T>::Default()); }
+  bool BinarySearch(const T& Item, int& Index) const {
+    return BinarySearch(Item, Index, FComparer ? FComparer : TComparer<T>::Default());
+  }
   bool BinarySearch(const T& Item, int& Index, const IPtr<IComparer<T>>& AComparer) const {
     int Lo = 0, Hi = Count() - 1;
     bool Found = false;
@@ -424,11 +426,13 @@ class TObjectDictionary : public TDictionary<K, V> {
  protected:
   void KeyNotify(const K& Key, TListNotification Action) override {
     if constexpr (std::is_pointer_v<K> && std::is_base_of_v<TObject, std::remove_pointer_t<K>>)
-      if (Action == TListNotification::cnRemoved && FOwnerships.Contains(TDictionaryOwnership::doOwnsKeys)) FreeObject(Key);
+      if (Action == TListNotification::cnRemoved && FOwnerships.Contains(TDictionaryOwnership::doOwnsKeys))
+        FreeObject(Key);
   }
   void ValueNotify(const V& Value, TListNotification Action) override {
     if constexpr (std::is_pointer_v<V> && std::is_base_of_v<TObject, std::remove_pointer_t<V>>)
-      if (Action == TListNotification::cnRemoved && FOwnerships.Contains(TDictionaryOwnership::doOwnsValues)) FreeObject(Value);
+      if (Action == TListNotification::cnRemoved && FOwnerships.Contains(TDictionaryOwnership::doOwnsValues))
+        FreeObject(Value);
   }
 
  private:

@@ -158,7 +158,8 @@ std::vector<String> TFile::ReadAllLines(const String& Path, TEncoding* Encoding)
 bool TDirectory::Exists(const String& Path) { return DirectoryExists(Path); }
 
 void TDirectory::CreateDirectory(const String& Path) {
-  if (!ForceDirectories(Path)) throw EInOutError(u"Cannot create directory \"" + Path + u"\". " + SysErrorMessage(errno));
+  if (!ForceDirectories(Path))
+    throw EInOutError(u"Cannot create directory \"" + Path + u"\". " + SysErrorMessage(errno));
 }
 
 void TDirectory::Delete(const String& Path, bool Recursive) {

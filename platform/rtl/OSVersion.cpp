@@ -42,12 +42,18 @@ TOSState& State() {
 
 const char16_t* PlatformName(TOSVersion::TPlatform P) {
   switch (P) {
-    case TOSVersion::TPlatform::pfWindows: return u"Windows";
-    case TOSVersion::TPlatform::pfMacOS: return u"macOS";
-    case TOSVersion::TPlatform::pfiOS: return u"iOS";
-    case TOSVersion::TPlatform::pfAndroid: return u"Android";
-    case TOSVersion::TPlatform::pfWinRT: return u"WinRT";
-    default: return u"Linux";
+    case TOSVersion::TPlatform::pfWindows:
+      return u"Windows";
+    case TOSVersion::TPlatform::pfMacOS:
+      return u"macOS";
+    case TOSVersion::TPlatform::pfiOS:
+      return u"iOS";
+    case TOSVersion::TPlatform::pfAndroid:
+      return u"Android";
+    case TOSVersion::TPlatform::pfWinRT:
+      return u"WinRT";
+    default:
+      return u"Linux";
   }
 }
 

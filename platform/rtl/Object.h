@@ -51,10 +51,10 @@ TClass FindClassInfo(const String& Name);
 
 // Declares the class information members of a class. Put it first in the class body; it leaves
 // the access public.
-#define QV_CLASS(T, Base)                                                        \
- public:                                                                         \
-  using inherited = Base;                                                        \
-  static ::fmx::TClass StaticClass();                                            \
+#define QV_CLASS(T, Base)             \
+ public:                              \
+  using inherited = Base;             \
+  static ::fmx::TClass StaticClass(); \
   ::fmx::TClass ClassType() const override { return T::StaticClass(); }
 
 class TObject {

@@ -15,14 +15,20 @@ bool TPropInfo::IsStored(TObject* Instance) const {
 bool TPropInfo::IsDefaultValue(TObject* Instance) const {
   TValue V = Getter(Instance);
   switch (Kind()) {
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64: case TTypeKind::tkEnumeration:
-    case TTypeKind::tkSet: case TTypeKind::tkChar: case TTypeKind::tkWChar:
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+    case TTypeKind::tkEnumeration:
+    case TTypeKind::tkSet:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
       return OrdDefault.has_value() && V.AsOrdinal() == *OrdDefault;
     case TTypeKind::tkFloat:
       if (FloatDefault) return V.AsExtended() == *FloatDefault;
       if (OrdDefault) return V.AsExtended() == static_cast<double>(*OrdDefault);
       return false;
-    case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
     case TTypeKind::tkWString:
       // strings are written unless empty (or equal to a declared default)
       return V.AsString() == StringDefault.value_or(String());
@@ -115,10 +121,12 @@ TValue ConvertToPropType(PPropInfo P, const TValue& V) {
       }
       break;
     case TTypeKind::tkSet:
-      if (V.Kind() == TTypeKind::tkUString) return TValue::FromOrdinal(T, static_cast<int64_t>(StringToSet(T, V.AsString())));
+      if (V.Kind() == TTypeKind::tkUString)
+        return TValue::FromOrdinal(T, static_cast<int64_t>(StringToSet(T, V.AsString())));
       if (V.IsOrdinal()) return TValue::FromOrdinal(T, V.AsOrdinal());
       break;
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64:
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
       if (V.Kind() == TTypeKind::tkUString) {
         for (auto& [Name, Val] : T->IntIdents)
           if (SameText(Name, V.AsString())) return TValue::FromOrdinal(T, Val);
@@ -135,7 +143,9 @@ TValue ConvertToPropType(PPropInfo P, const TValue& V) {
         return TValue::FromFloat(T, V.AsExtended());
       if (V.Kind() == TTypeKind::tkVariant) return TValue::FromFloat(T, V.AsVariant().AsDouble());
       break;
-    case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+    case TTypeKind::tkWString:
       if (V.Kind() == TTypeKind::tkVariant) return TValue(VarToStr(V.AsVariant()));
       if (V.Kind() == TTypeKind::tkWChar || V.Kind() == TTypeKind::tkChar) return TValue(V.AsString());
       break;

@@ -16,7 +16,7 @@ class TPropInfo {
   // Ordinal and float defaults; none means "nodefault" (always stored).
   std::optional<int64_t> OrdDefault;
   std::optional<double> FloatDefault;
-  std::optional<String> StringDefault;  // only used to omit empty strings? see IsDefaultValue
+  std::optional<String> StringDefault;     // only used to omit empty strings? see IsDefaultValue
   std::function<bool(TObject*)> StoredFn;  // null: stored
   bool StoredFlag = true;
   bool Published = true;

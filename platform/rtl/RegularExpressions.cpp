@@ -77,7 +77,8 @@ std::shared_ptr<const TMatchData> Exec(const std::shared_ptr<const TCompiled>& R
     R->OVector.assign(OV, OV + 2 * (Re->CaptureCount + 1));
   }
   pcre2_match_data_free(MD);
-  if (Rc < 0 && Rc != PCRE2_ERROR_NOMATCH) throw ERegularExpressionError(u"Error matching the regular expression: " + ErrorText(Rc));
+  if (Rc < 0 && Rc != PCRE2_ERROR_NOMATCH)
+    throw ERegularExpressionError(u"Error matching the regular expression: " + ErrorText(Rc));
   return R;
 }
 
@@ -91,7 +92,9 @@ TGroup GroupOf(const TMatchData& D, uint32_t I) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-int TGroupCollection::Count() const { return FData && FData->Success ? static_cast<int>(FData->Re->CaptureCount) + 1 : 0; }
+int TGroupCollection::Count() const {
+  return FData && FData->Success ? static_cast<int>(FData->Re->CaptureCount) + 1 : 0;
+}
 
 TGroup TGroupCollection::Item(int Index) const {
   if (Index < 0 || Index >= Count()) throw EArgumentOutOfRangeException(SysConst::SArgumentOutOfRange);

@@ -11,7 +11,14 @@ namespace fmx {
 QV_EXCEPTION_CLASS(ERegularExpressionError, Exception);
 
 enum class TRegExOption {
-  roNone, roIgnoreCase, roMultiLine, roExplicitCapture, roCompiled, roSingleLine, roIgnorePatternSpace, roNotEmpty
+  roNone,
+  roIgnoreCase,
+  roMultiLine,
+  roExplicitCapture,
+  roCompiled,
+  roSingleLine,
+  roIgnorePatternSpace,
+  roNotEmpty
 };
 using TRegExOptions = TSet<TRegExOption, 16>;
 inline constexpr auto roNone = TRegExOption::roNone;
@@ -50,8 +57,8 @@ class TGroupCollection {
   explicit TGroupCollection(std::shared_ptr<const RegExDetail::TMatchData> AData) : FData(std::move(AData)) {}
   // Group 0 is the whole match, then the capturing groups in order.
   int Count() const;
-  TGroup Item(int Index) const;             // EArgumentOutOfRangeException outside 0..Count-1
-  TGroup Item(const String& Name) const;    // ERegularExpressionError "Invalid group name ..."
+  TGroup Item(int Index) const;           // EArgumentOutOfRangeException outside 0..Count-1
+  TGroup Item(const String& Name) const;  // ERegularExpressionError "Invalid group name ..."
   TGroup operator[](int Index) const { return Item(Index); }
   TGroup operator[](const String& Name) const { return Item(Name); }
 
@@ -64,7 +71,7 @@ class TMatch {
   TMatch() = default;
   explicit TMatch(std::shared_ptr<const RegExDetail::TMatchData> AData) : FData(std::move(AData)) {}
   bool Success() const;
-  int Index() const;   // 1-based
+  int Index() const;  // 1-based
   int Length() const;
   String Value() const;
   TGroupCollection Groups() const { return TGroupCollection(FData); }

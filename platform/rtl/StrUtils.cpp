@@ -28,7 +28,9 @@ bool ContainsText(const String& Text, const String& SubText) {
   return AnsiUpperCase(Text).find(AnsiUpperCase(SubText)) != String::npos;
 }
 
-String LeftStr(const String& S, int Count) { return Count <= 0 ? String() : S.substr(0, static_cast<std::size_t>(Count)); }
+String LeftStr(const String& S, int Count) {
+  return Count <= 0 ? String() : S.substr(0, static_cast<std::size_t>(Count));
+}
 
 String RightStr(const String& S, int Count) {
   if (Count <= 0) return String();

@@ -70,9 +70,15 @@ int64_t TCustomMemoryStream::Read(void* Buffer, int64_t Count) {
 
 int64_t TCustomMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   switch (Origin) {
-    case soBeginning: FPosition = Offset; break;
-    case soCurrent: FPosition += Offset; break;
-    case soEnd: FPosition = Size() + Offset; break;
+    case soBeginning:
+      FPosition = Offset;
+      break;
+    case soCurrent:
+      FPosition += Offset;
+      break;
+    case soEnd:
+      FPosition = Size() + Offset;
+      break;
   }
   if (FPosition < 0) FPosition = 0;
   return FPosition;

@@ -67,7 +67,9 @@ void TStrings::AddStrings(const std::vector<String>& Strings) {
   for (const auto& S : Strings) Add(S);
 }
 
-int TStrings::AddPair(const String& Name, const String& Value) { return Add(Name + String(1, FNameValueSeparator) + Value); }
+int TStrings::AddPair(const String& Name, const String& Value) {
+  return Add(Name + String(1, FNameValueSeparator) + Value);
+}
 
 void TStrings::Exchange(int Index1, int Index2) {
   TUpdateGuard G(this);

@@ -137,9 +137,12 @@ int Collate(const String& A, const String& B, bool IgnoreCase) {
   UCollator* C = Collator(IgnoreCase);
   if (!C) return IgnoreCase ? CompareText(A, B) : CompareStr(A, B);
   switch (ucol_strcoll(C, U(A), static_cast<int32_t>(A.size()), U(B), static_cast<int32_t>(B.size()))) {
-    case UCOL_LESS: return -1;
-    case UCOL_GREATER: return 1;
-    default: return 0;
+    case UCOL_LESS:
+      return -1;
+    case UCOL_GREATER:
+      return 1;
+    default:
+      return 0;
   }
 }
 

@@ -65,8 +65,7 @@ enum class TReplaceFlag { rfReplaceAll, rfIgnoreCase };
 using TReplaceFlags = TSet<TReplaceFlag, 8>;
 inline constexpr auto rfReplaceAll = TReplaceFlag::rfReplaceAll;
 inline constexpr auto rfIgnoreCase = TReplaceFlag::rfIgnoreCase;
-String StringReplace(const String& S, const String& OldPattern, const String& NewPattern,
-                     TReplaceFlags Flags = {});
+String StringReplace(const String& S, const String& OldPattern, const String& NewPattern, TReplaceFlags Flags = {});
 
 String QuotedStr(const String& S);
 String AnsiQuotedStr(const String& S, Char Quote);

@@ -13,10 +13,14 @@ TDateOrder GetDateOrder(const String& DateFormat) {
   for (Char C : DateFormat) {
     switch (UpCase(C)) {
       case u'E':
-      case u'Y': return TDateOrder::doYMD;
-      case u'M': return TDateOrder::doMDY;
-      case u'D': return TDateOrder::doDMY;
-      default: break;
+      case u'Y':
+        return TDateOrder::doYMD;
+      case u'M':
+        return TDateOrder::doMDY;
+      case u'D':
+        return TDateOrder::doDMY;
+      default:
+        break;
     }
   }
   return TDateOrder::doMDY;
@@ -77,9 +81,24 @@ class TScanner {
       if (!Number(N3, L3)) return false;
       int YearLen;
       switch (Order) {
-        case TDateOrder::doMDY: Y = N3; YearLen = L3; M = N1; D = N2; break;
-        case TDateOrder::doDMY: Y = N3; YearLen = L3; M = N2; D = N1; break;
-        default: Y = N1; YearLen = L1; M = N2; D = N3; break;
+        case TDateOrder::doMDY:
+          Y = N3;
+          YearLen = L3;
+          M = N1;
+          D = N2;
+          break;
+        case TDateOrder::doDMY:
+          Y = N3;
+          YearLen = L3;
+          M = N2;
+          D = N1;
+          break;
+        default:
+          Y = N1;
+          YearLen = L1;
+          M = N2;
+          D = N3;
+          break;
       }
       if (YearLen <= 2) {
         const int Base = static_cast<int>(CurrentYear()) - FS.TwoDigitYearCenturyWindow;

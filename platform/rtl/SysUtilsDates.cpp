@@ -329,8 +329,7 @@ class TDateTimeFormatter {
       else if (Quoted) continue;
       else if (C == u'a' || C == u'A')
         return StartsNoCase(F, P, u"AM/PM") || StartsNoCase(F, P, u"A/P") || StartsNoCase(F, P, u"AMPM");
-      else if (C == u'h' || C == u'H')
-        return false;
+      else if (C == u'h' || C == u'H') return false;
     }
     return false;
   }
@@ -392,7 +391,9 @@ String FormatDateTime(const String& Format, TDateTime DateTime, const TFormatSet
   return R;
 }
 
-String FormatDateTime(const String& Format, TDateTime DateTime) { return FormatDateTime(Format, DateTime, FormatSettings); }
+String FormatDateTime(const String& Format, TDateTime DateTime) {
+  return FormatDateTime(Format, DateTime, FormatSettings);
+}
 
 String DateToStr(TDateTime Date, const TFormatSettings& FS) { return FormatDateTime(FS.ShortDateFormat, Date, FS); }
 String DateToStr(TDateTime Date) { return DateToStr(Date, FormatSettings); }

@@ -39,9 +39,13 @@ bool ForceDirectories(const String& Dir) {
   return CreateDir(D) || DirectoryExists(D);
 }
 
-String ExtractFileName(const String& FileName) { return FileName.substr(static_cast<std::size_t>(LastDelimiter(u"/", FileName))); }
+String ExtractFileName(const String& FileName) {
+  return FileName.substr(static_cast<std::size_t>(LastDelimiter(u"/", FileName)));
+}
 
-String ExtractFilePath(const String& FileName) { return FileName.substr(0, static_cast<std::size_t>(LastDelimiter(u"/", FileName))); }
+String ExtractFilePath(const String& FileName) {
+  return FileName.substr(0, static_cast<std::size_t>(LastDelimiter(u"/", FileName)));
+}
 
 String ExtractFileDir(const String& FileName) {
   int I = LastDelimiter(u"/", FileName);
@@ -51,7 +55,8 @@ String ExtractFileDir(const String& FileName) {
 
 String ExtractFileExt(const String& FileName) {
   int I = LastDelimiter(u"./", FileName);
-  if (I > 0 && FileName[static_cast<std::size_t>(I - 1)] == u'.') return FileName.substr(static_cast<std::size_t>(I - 1));
+  if (I > 0 && FileName[static_cast<std::size_t>(I - 1)] == u'.')
+    return FileName.substr(static_cast<std::size_t>(I - 1));
   return String();
 }
 

@@ -94,7 +94,8 @@ class TFormatter {
     Char T = UpCase(FFmt[I++]);
     String S = Convert(T, Prec);
     if (FOutSize + std::max<std::size_t>(S.size(), static_cast<std::size_t>(Width)) > MaxFormatResult)
-      throw EConvertError(FmtS(u"Format result longer than %d characters", {IntToStr(static_cast<int64_t>(MaxFormatResult))}));
+      throw EConvertError(
+          FmtS(u"Format result longer than %d characters", {IntToStr(static_cast<int64_t>(MaxFormatResult))}));
     if (Length(S) < Width) {
       String Pad(static_cast<std::size_t>(Width - Length(S)), u' ');
       S = Left ? S + Pad : Pad + S;
@@ -112,13 +113,15 @@ class TFormatter {
         String Digits;
         bool Negative = false;
         if (T == u'X') {
-          Digits = A.Kind() == TVarRec::vtInteger ? IntToHex(static_cast<int32_t>(A.AsInt()), 0) : IntToHex(A.AsInt(), 0);
+          Digits =
+              A.Kind() == TVarRec::vtInteger ? IntToHex(static_cast<int32_t>(A.AsInt()), 0) : IntToHex(A.AsInt(), 0);
         } else if (T == u'U') {
           Digits = A.Kind() == TVarRec::vtInteger ? UIntToStr(static_cast<uint32_t>(A.AsInt()))
                                                   : UIntToStr(static_cast<uint64_t>(A.AsInt()));
         } else {
           Negative = A.AsInt() < 0;
-          Digits = UIntToStr(Negative ? uint64_t(0) - static_cast<uint64_t>(A.AsInt()) : static_cast<uint64_t>(A.AsInt()));
+          Digits =
+              UIntToStr(Negative ? uint64_t(0) - static_cast<uint64_t>(A.AsInt()) : static_cast<uint64_t>(A.AsInt()));
         }
         if (Prec > Length(Digits)) Digits.insert(0, static_cast<std::size_t>(Prec - Length(Digits)), u'0');
         return Negative ? u"-" + Digits : Digits;
@@ -132,11 +135,16 @@ class TFormatter {
         if (!IsFloat(A)) Invalid();
         double V = A.AsFloat();
         switch (T) {
-          case u'E': return FloatToStrF(V, ffExponent, Prec < 0 ? 15 : Prec, 3, FFS);
-          case u'F': return FloatToStrF(V, ffFixed, 18, Prec < 0 ? 2 : Prec, FFS);
-          case u'G': return FloatToStrF(V, ffGeneral, Prec < 0 ? 15 : Prec, 0, FFS);
-          case u'N': return FloatToStrF(V, ffNumber, 18, Prec < 0 ? 2 : Prec, FFS);
-          default: return FloatToStrF(V, ffCurrency, 18, Prec < 0 ? FFS.CurrencyDecimals : Prec, FFS);
+          case u'E':
+            return FloatToStrF(V, ffExponent, Prec < 0 ? 15 : Prec, 3, FFS);
+          case u'F':
+            return FloatToStrF(V, ffFixed, 18, Prec < 0 ? 2 : Prec, FFS);
+          case u'G':
+            return FloatToStrF(V, ffGeneral, Prec < 0 ? 15 : Prec, 0, FFS);
+          case u'N':
+            return FloatToStrF(V, ffNumber, 18, Prec < 0 ? 2 : Prec, FFS);
+          default:
+            return FloatToStrF(V, ffCurrency, 18, Prec < 0 ? FFS.CurrencyDecimals : Prec, FFS);
         }
       }
       case u'S': {

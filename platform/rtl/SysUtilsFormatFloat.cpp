@@ -33,10 +33,10 @@ std::vector<String> SplitSections(const String& Format) {
 }
 
 struct TSection {
-  int IntPlaces = 0;      // digit placeholders before the decimal point
-  int MinInt = 0;         // integer digits always shown (from the first 0)
-  int MinDec = 0;         // decimals always shown (up to the last 0)
-  int MaxDec = 0;         // decimals shown at most (up to the last placeholder)
+  int IntPlaces = 0;  // digit placeholders before the decimal point
+  int MinInt = 0;     // integer digits always shown (from the first 0)
+  int MinDec = 0;     // decimals always shown (up to the last 0)
+  int MaxDec = 0;     // decimals shown at most (up to the last placeholder)
   bool Thousands = false;
   bool Scientific = false;
 };
@@ -133,8 +133,7 @@ String Render(const String& S, const TSection& A, const TPlaced& P, const TForma
   auto PutInt = [&](int K) {
     Out.push_back(P.Int[static_cast<std::size_t>(K)]);
     int FromRight = IntLen - 1 - K;
-    if (A.Thousands && FS.ThousandSeparator && FromRight > 0 && FromRight % 3 == 0)
-      Out.push_back(FS.ThousandSeparator);
+    if (A.Thousands && FS.ThousandSeparator && FromRight > 0 && FromRight % 3 == 0) Out.push_back(FS.ThousandSeparator);
   };
   for (std::size_t I = 0; I < S.size(); ++I) {
     Char C = S[I];

@@ -271,30 +271,50 @@ String CurrencyText(const String& Amount, bool Negative, const TFormatSettings& 
   const String& C = FS.CurrencyString;
   if (!Negative) {
     switch (FS.CurrencyFormat) {
-      case 1: return Amount + C;
-      case 2: return C + u" " + Amount;
-      case 3: return Amount + u" " + C;
-      default: return C + Amount;
+      case 1:
+        return Amount + C;
+      case 2:
+        return C + u" " + Amount;
+      case 3:
+        return Amount + u" " + C;
+      default:
+        return C + Amount;
     }
   }
   const String& A = Amount;
   switch (FS.NegCurrFormat) {
-    case 1: return u"-" + C + A;
-    case 2: return C + u"-" + A;
-    case 3: return C + A + u"-";
-    case 4: return u"(" + A + C + u")";
-    case 5: return u"-" + A + C;
-    case 6: return A + u"-" + C;
-    case 7: return A + C + u"-";
-    case 8: return u"-" + A + u" " + C;
-    case 9: return u"-" + C + u" " + A;
-    case 10: return A + u" " + C + u"-";
-    case 11: return C + u" " + A + u"-";
-    case 12: return C + u" -" + A;
-    case 13: return A + u"- " + C;
-    case 14: return u"(" + C + u" " + A + u")";
-    case 15: return u"(" + A + u" " + C + u")";
-    default: return u"(" + C + A + u")";
+    case 1:
+      return u"-" + C + A;
+    case 2:
+      return C + u"-" + A;
+    case 3:
+      return C + A + u"-";
+    case 4:
+      return u"(" + A + C + u")";
+    case 5:
+      return u"-" + A + C;
+    case 6:
+      return A + u"-" + C;
+    case 7:
+      return A + C + u"-";
+    case 8:
+      return u"-" + A + u" " + C;
+    case 9:
+      return u"-" + C + u" " + A;
+    case 10:
+      return A + u" " + C + u"-";
+    case 11:
+      return C + u" " + A + u"-";
+    case 12:
+      return C + u" -" + A;
+    case 13:
+      return A + u"- " + C;
+    case 14:
+      return u"(" + C + u" " + A + u")";
+    case 15:
+      return u"(" + A + u" " + C + u")";
+    default:
+      return u"(" + C + A + u")";
   }
 }
 

@@ -35,10 +35,19 @@ String Utf8ToString(std::string_view s) {
     }
     int Extra;
     uint32_t CP, Min;
-    if ((C & 0xE0) == 0xC0) { Extra = 1; CP = C & 0x1F; Min = 0x80; }
-    else if ((C & 0xF0) == 0xE0) { Extra = 2; CP = C & 0x0F; Min = 0x800; }
-    else if ((C & 0xF8) == 0xF0) { Extra = 3; CP = C & 0x07; Min = 0x10000; }
-    else {
+    if ((C & 0xE0) == 0xC0) {
+      Extra = 1;
+      CP = C & 0x1F;
+      Min = 0x80;
+    } else if ((C & 0xF0) == 0xE0) {
+      Extra = 2;
+      CP = C & 0x0F;
+      Min = 0x800;
+    } else if ((C & 0xF8) == 0xF0) {
+      Extra = 3;
+      CP = C & 0x07;
+      Min = 0x10000;
+    } else {
       Out.push_back(0xFFFD);
       ++I;
       continue;
@@ -102,7 +111,11 @@ String FmtS(const String& Fmt, std::initializer_list<String> Args) {
   for (std::size_t i = 0; i < Fmt.size(); ++i) {
     if (Fmt[i] == u'%' && i + 1 < Fmt.size()) {
       char16_t n = Fmt[i + 1];
-      if (n == u'%') { out.push_back(u'%'); ++i; continue; }
+      if (n == u'%') {
+        out.push_back(u'%');
+        ++i;
+        continue;
+      }
       if ((n == u's' || n == u'd') && it != Args.end()) {
         out += *it++;
         ++i;

@@ -139,16 +139,16 @@ class Exception : public std::exception {
 };
 
 // Declares an exception class with the platform's name and parent.
-#define QV_EXCEPTION_CLASS(Name, Parent)                                          \
-  class Name : public Parent {                                                    \
-    using QvExceptionBase = Parent;                                               \
-                                                                                  \
-   public:                                                                        \
-    using QvExceptionBase::QvExceptionBase;                                       \
-    const char* ClassName() const override { return #Name; }                      \
-    bool InheritsFrom(const char* N) const override {                             \
-      return std::string_view(N) == #Name || QvExceptionBase::InheritsFrom(N);    \
-    }                                                                             \
+#define QV_EXCEPTION_CLASS(Name, Parent)                                       \
+  class Name : public Parent {                                                 \
+    using QvExceptionBase = Parent;                                            \
+                                                                               \
+   public:                                                                     \
+    using QvExceptionBase::QvExceptionBase;                                    \
+    const char* ClassName() const override { return #Name; }                   \
+    bool InheritsFrom(const char* N) const override {                          \
+      return std::string_view(N) == #Name || QvExceptionBase::InheritsFrom(N); \
+    }                                                                          \
   }
 
 QV_EXCEPTION_CLASS(EConvertError, Exception);

@@ -53,7 +53,8 @@ PTypeInfo IntegerTypeInfo(TOrdType OT, const char16_t* Name) {
   std::lock_guard<std::mutex> G(InfoLock());
   auto It = Cache->find(OT);
   if (It != Cache->end()) return It->second;
-  TTypeInfo* I = NewInfo((OT == TOrdType::otSQWord || OT == TOrdType::otUQWord) ? TTypeKind::tkInt64 : TTypeKind::tkInteger, Name);
+  TTypeInfo* I =
+      NewInfo((OT == TOrdType::otSQWord || OT == TOrdType::otUQWord) ? TTypeKind::tkInt64 : TTypeKind::tkInteger, Name);
   I->OrdType = OT;
   (*Cache)[OT] = I;
   return I;
@@ -192,22 +193,39 @@ TValue TValue::FromInterface(const IPtr<IInterface>& V) {
 
 TValue TValue::FromVariant(const Variant& V) {
   switch (V.VarType()) {
-    case varEmpty: case varNull: {
+    case varEmpty:
+    case varNull: {
       TValue R;
       R.FType = VariantTypeInfo();
       R.FAny = V;
       return R;
     }
-    case varBoolean: return TValue(V.AsBoolean());
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varBoolean:
+      return TValue(V.AsBoolean());
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
       return TValue(V.AsInteger());
-    case varLongWord: case varInt64: case varUInt64: return TValue(V.AsInt64());
-    case varSingle: return TValue(static_cast<float>(V.AsDouble()));
-    case varDouble: return TValue(V.AsDouble());
-    case varCurrency: return FromFloat(fmx::TypeInfo<Currency>(), V.AsDouble());
-    case varDate: return FromDateTime(V.AsDouble());
-    case varUString: case varString: case varOleStr: return TValue(V.AsString());
-    case varUnknown: return FromInterface(V.AsInterface());
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
+      return TValue(V.AsInt64());
+    case varSingle:
+      return TValue(static_cast<float>(V.AsDouble()));
+    case varDouble:
+      return TValue(V.AsDouble());
+    case varCurrency:
+      return FromFloat(fmx::TypeInfo<Currency>(), V.AsDouble());
+    case varDate:
+      return FromDateTime(V.AsDouble());
+    case varUString:
+    case varString:
+    case varOleStr:
+      return TValue(V.AsString());
+    case varUnknown:
+      return FromInterface(V.AsInterface());
     default: {
       TValue R;
       R.FType = VariantTypeInfo();
@@ -231,8 +249,12 @@ bool TValue::IsEmpty() const {
 
 bool TValue::IsOrdinal() const {
   switch (Kind()) {
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64: case TTypeKind::tkEnumeration:
-    case TTypeKind::tkChar: case TTypeKind::tkWChar: case TTypeKind::tkSet:
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+    case TTypeKind::tkEnumeration:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+    case TTypeKind::tkSet:
       return true;
     default:
       return false;
@@ -243,13 +265,20 @@ bool TValue::IsDateTime() const { return FType == DateTimeTypeInfo(); }
 
 String TValue::AsString() const {
   switch (Kind()) {
-    case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
     case TTypeKind::tkWString:
       return FStr;
-    case TTypeKind::tkWChar: case TTypeKind::tkChar: return String(1, static_cast<char16_t>(FOrd));
-    case TTypeKind::tkUnknown: return String();
-    case TTypeKind::tkVariant: return VarToStr(AsVariant());
-    default: RaiseInvalidCastValue();
+    case TTypeKind::tkWChar:
+    case TTypeKind::tkChar:
+      return String(1, static_cast<char16_t>(FOrd));
+    case TTypeKind::tkUnknown:
+      return String();
+    case TTypeKind::tkVariant:
+      return VarToStr(AsVariant());
+    default:
+      RaiseInvalidCastValue();
   }
 }
 
@@ -260,9 +289,13 @@ int64_t TValue::AsOrdinal() const {
 
 int64_t TValue::AsInt64() const {
   switch (Kind()) {
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64: return FOrd;
-    case TTypeKind::tkVariant: return AsVariant().AsInt64();
-    default: RaiseInvalidCastValue();
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+      return FOrd;
+    case TTypeKind::tkVariant:
+      return AsVariant().AsInt64();
+    default:
+      RaiseInvalidCastValue();
   }
 }
 
@@ -273,10 +306,15 @@ int32_t TValue::AsInteger() const {
 
 double TValue::AsExtended() const {
   switch (Kind()) {
-    case TTypeKind::tkFloat: return FFloat;
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64: return static_cast<double>(FOrd);
-    case TTypeKind::tkVariant: return AsVariant().AsDouble();
-    default: RaiseInvalidCastValue();
+    case TTypeKind::tkFloat:
+      return FFloat;
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+      return static_cast<double>(FOrd);
+    case TTypeKind::tkVariant:
+      return AsVariant().AsDouble();
+    default:
+      RaiseInvalidCastValue();
   }
 }
 
@@ -306,7 +344,8 @@ void AssignVariant(Variant& Out, const TValue& V) { Out = V.AsVariant(); }
 
 Variant TValue::AsVariant() const {
   switch (Kind()) {
-    case TTypeKind::tkUnknown: return Variant();
+    case TTypeKind::tkUnknown:
+      return Variant();
     case TTypeKind::tkVariant: {
       const Variant* V = std::any_cast<Variant>(&FAny);
       return V ? *V : Variant();
@@ -314,36 +353,55 @@ Variant TValue::AsVariant() const {
     case TTypeKind::tkEnumeration:
       if (FType == BooleanTypeInfo()) return Variant(FOrd != 0);
       return Variant(static_cast<int32_t>(FOrd));
-    case TTypeKind::tkInteger: return Variant(static_cast<int32_t>(FOrd));
-    case TTypeKind::tkInt64: return Variant(FOrd);
+    case TTypeKind::tkInteger:
+      return Variant(static_cast<int32_t>(FOrd));
+    case TTypeKind::tkInt64:
+      return Variant(FOrd);
     case TTypeKind::tkFloat:
       if (IsDateTime()) return Variant::FromDateTime(FFloat);
       if (FType->FloatType == TFloatType::ftCurr) return Variant(Currency::FromDouble(FFloat));
       if (FType->FloatType == TFloatType::ftSingle) return Variant(static_cast<float>(FFloat));
       return Variant(FFloat);
-    case TTypeKind::tkUString: case TTypeKind::tkString: case TTypeKind::tkLString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
     case TTypeKind::tkWString:
       return Variant(FStr);
-    case TTypeKind::tkWChar: case TTypeKind::tkChar: return Variant(String(1, static_cast<char16_t>(FOrd)));
-    case TTypeKind::tkInterface: return Variant(FIntf);
-    default: RaiseInvalidCastValue();
+    case TTypeKind::tkWChar:
+    case TTypeKind::tkChar:
+      return Variant(String(1, static_cast<char16_t>(FOrd)));
+    case TTypeKind::tkInterface:
+      return Variant(FIntf);
+    default:
+      RaiseInvalidCastValue();
   }
 }
 
 String TValue::ToString() const {
   switch (Kind()) {
-    case TTypeKind::tkUnknown: return u"(empty)";
-    case TTypeKind::tkInteger: case TTypeKind::tkInt64: return IntToStr(FOrd);
-    case TTypeKind::tkEnumeration: return GetEnumName(FType, FOrd);
-    case TTypeKind::tkSet: return SetToString(FType, static_cast<uint64_t>(FOrd), true);
-    case TTypeKind::tkFloat: return IsDateTime() ? DateTimeToStr(FFloat) : FloatToStr(FFloat);
+    case TTypeKind::tkUnknown:
+      return u"(empty)";
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+      return IntToStr(FOrd);
+    case TTypeKind::tkEnumeration:
+      return GetEnumName(FType, FOrd);
+    case TTypeKind::tkSet:
+      return SetToString(FType, static_cast<uint64_t>(FOrd), true);
+    case TTypeKind::tkFloat:
+      return IsDateTime() ? DateTimeToStr(FFloat) : FloatToStr(FFloat);
     case TTypeKind::tkClass:
       return FObj ? u"(" + FObj->ClassName() + u" @ " + IntToStr(reinterpret_cast<intptr_t>(FObj)) + u")" : u"(empty)";
-    case TTypeKind::tkInterface: return FIntf ? u"(interface)" : u"(empty)";
-    case TTypeKind::tkVariant: return VarToStr(AsVariant());
-    case TTypeKind::tkMethod: return u"(method)";
-    case TTypeKind::tkRecord: return u"(" + FType->Name + u")";
-    default: return AsString();
+    case TTypeKind::tkInterface:
+      return FIntf ? u"(interface)" : u"(empty)";
+    case TTypeKind::tkVariant:
+      return VarToStr(AsVariant());
+    case TTypeKind::tkMethod:
+      return u"(method)";
+    case TTypeKind::tkRecord:
+      return u"(" + FType->Name + u")";
+    default:
+      return AsString();
   }
 }
 
@@ -356,13 +414,22 @@ bool TValue::operator==(const TValue& O) const {
     return false;
   }
   switch (Kind()) {
-    case TTypeKind::tkFloat: return FFloat == O.FFloat;
-    case TTypeKind::tkClass: return FObj == O.FObj;
-    case TTypeKind::tkInterface: return FIntf.Get() == O.FIntf.Get();
-    case TTypeKind::tkVariant: return AsVariant() == O.AsVariant();
-    case TTypeKind::tkUString: case TTypeKind::tkString: return FStr == O.FStr;
-    case TTypeKind::tkMethod: case TTypeKind::tkRecord: return false;
-    default: return FType == O.FType && FOrd == O.FOrd;
+    case TTypeKind::tkFloat:
+      return FFloat == O.FFloat;
+    case TTypeKind::tkClass:
+      return FObj == O.FObj;
+    case TTypeKind::tkInterface:
+      return FIntf.Get() == O.FIntf.Get();
+    case TTypeKind::tkVariant:
+      return AsVariant() == O.AsVariant();
+    case TTypeKind::tkUString:
+    case TTypeKind::tkString:
+      return FStr == O.FStr;
+    case TTypeKind::tkMethod:
+    case TTypeKind::tkRecord:
+      return false;
+    default:
+      return FType == O.FType && FOrd == O.FOrd;
   }
 }
 

@@ -11,9 +11,28 @@
 namespace fmx {
 
 enum class TTypeKind {
-  tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-  tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray,
-  tkUString, tkClassRef, tkPointer, tkProcedure
+  tkUnknown,
+  tkInteger,
+  tkChar,
+  tkEnumeration,
+  tkFloat,
+  tkString,
+  tkSet,
+  tkClass,
+  tkMethod,
+  tkWChar,
+  tkLString,
+  tkWString,
+  tkVariant,
+  tkArray,
+  tkRecord,
+  tkInterface,
+  tkInt64,
+  tkDynArray,
+  tkUString,
+  tkClassRef,
+  tkPointer,
+  tkProcedure
 };
 enum class TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 enum class TOrdType { otSByte, otUByte, otSWord, otUWord, otSLong, otULong, otSQWord, otUQWord };
@@ -46,10 +65,10 @@ PTypeInfo MakeEnumTypeInfo(const String& Name, std::initializer_list<const char1
 
 // Declares the type information of an enumeration, with its identifiers in order. Use at
 // namespace scope, in the namespace of the enumeration.
-#define QV_ENUM(E, ...)                                                                   \
-  inline ::fmx::PTypeInfo QvEnumTypeInfo(E*) {                                            \
-    static const ::fmx::PTypeInfo Info = ::fmx::MakeEnumTypeInfo(u"" #E, {__VA_ARGS__});  \
-    return Info;                                                                          \
+#define QV_ENUM(E, ...)                                                                  \
+  inline ::fmx::PTypeInfo QvEnumTypeInfo(E*) {                                           \
+    static const ::fmx::PTypeInfo Info = ::fmx::MakeEnumTypeInfo(u"" #E, {__VA_ARGS__}); \
+    return Info;                                                                         \
   }
 
 template <class T>
@@ -105,10 +124,8 @@ PTypeInfo TypeInfo() {
   else if constexpr (std::is_same_v<U, String>) return StringTypeInfo();
   else if constexpr (std::is_same_v<U, Variant>) return VariantTypeInfo();
   else if constexpr (std::is_enum_v<U>) return QvEnumTypeInfo(static_cast<U*>(nullptr));
-  else if constexpr (TIsSet<U>::value)
-    return SetTypeInfo(TypeInfo<typename TIsSet<U>::Elem>());
-  else if constexpr (std::is_pointer_v<U> &&
-                     std::is_base_of_v<TObject, std::remove_cv_t<std::remove_pointer_t<U>>>)
+  else if constexpr (TIsSet<U>::value) return SetTypeInfo(TypeInfo<typename TIsSet<U>::Elem>());
+  else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<TObject, std::remove_cv_t<std::remove_pointer_t<U>>>)
     return ClassTypeInfo(std::remove_cv_t<std::remove_pointer_t<U>>::StaticClass());
   else if constexpr (TIsIPtr<U>::value) return InterfaceTypeInfo();
   else if constexpr (TIsFunction<U>::value) {
@@ -250,19 +267,35 @@ bool TValue::TryAsType(T& Out) const {
     } else if constexpr (TIsSet<U>::value) {
       if (Kind() != TTypeKind::tkSet) return false;
       Out = U::FromBits(static_cast<uint64_t>(FOrd));
-    } else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<TObject, std::remove_cv_t<std::remove_pointer_t<U>>>) {
-      if (IsEmpty()) { Out = nullptr; return true; }
+    } else if constexpr (std::is_pointer_v<U> &&
+                         std::is_base_of_v<TObject, std::remove_cv_t<std::remove_pointer_t<U>>>) {
+      if (IsEmpty()) {
+        Out = nullptr;
+        return true;
+      }
       if (Kind() != TTypeKind::tkClass) return false;
-      if (!FObj) { Out = nullptr; return true; }
+      if (!FObj) {
+        Out = nullptr;
+        return true;
+      }
       auto* P = dynamic_cast<U>(FObj);
       if (!P) return false;
       Out = P;
     } else if constexpr (TIsIPtr<U>::value) {
       using I = typename TIsIPtr<U>::Intf;
-      if (IsEmpty()) { Out = nullptr; return true; }
+      if (IsEmpty()) {
+        Out = nullptr;
+        return true;
+      }
       IInterface* Raw = FIntf.Get();
       if (!Raw && Kind() == TTypeKind::tkClass && FObj) Raw = dynamic_cast<IInterface*>(FObj);
-      if (!Raw) { if (Kind() == TTypeKind::tkInterface || Kind() == TTypeKind::tkClass) { Out = nullptr; return true; } return false; }
+      if (!Raw) {
+        if (Kind() == TTypeKind::tkInterface || Kind() == TTypeKind::tkClass) {
+          Out = nullptr;
+          return true;
+        }
+        return false;
+      }
       I* P = dynamic_cast<I*>(Raw);
       if (!P) return false;
       Out = U(P);
@@ -272,7 +305,10 @@ bool TValue::TryAsType(T& Out) const {
       if (!FAny.has_value()) {
         // An empty value clears an event.
         if constexpr (TIsFunction<U>::value) {
-          if (IsEmpty()) { Out = U(); return true; }
+          if (IsEmpty()) {
+            Out = U();
+            return true;
+          }
         }
         return false;
       }

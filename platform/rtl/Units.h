@@ -27,10 +27,10 @@ void FinalizeUnits();
 bool IsUnitInitialized(const TUnit& U);
 
 // Declares a unit accessor: TUnit& Name() with its uses, initialization and finalization.
-#define QV_UNIT(Func, ...)                                      \
-  ::fmx::TUnit& Func() {                                        \
-    static ::fmx::TUnit U(#Func, __VA_ARGS__);                  \
-    return U;                                                   \
+#define QV_UNIT(Func, ...)                     \
+  ::fmx::TUnit& Func() {                       \
+    static ::fmx::TUnit U(#Func, __VA_ARGS__); \
+    return U;                                  \
   }
 
 }  // namespace fmx

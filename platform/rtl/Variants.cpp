@@ -15,35 +15,56 @@ namespace {
 String VarTypeAsText(TVarType T) {
   if (T & varArray) return u"Array " + VarTypeAsText(T & varTypeMask);
   switch (T) {
-    case varEmpty: return u"Empty";
-    case varNull: return u"Null";
-    case varSmallint: return u"SmallInt";
-    case varInteger: return u"Integer";
-    case varSingle: return u"Single";
-    case varDouble: return u"Double";
-    case varCurrency: return u"Currency";
-    case varDate: return u"Date";
-    case varOleStr: return u"OleStr";
-    case varDispatch: return u"Dispatch";
-    case varError: return u"Error";
-    case varBoolean: return u"Boolean";
-    case varVariant: return u"Variant";
-    case varUnknown: return u"Unknown";
-    case varShortInt: return u"ShortInt";
-    case varByte: return u"Byte";
-    case varWord: return u"Word";
-    case varLongWord: return u"Cardinal";
-    case varInt64: return u"Int64";
-    case varUInt64: return u"UInt64";
-    case varString: return u"String";
-    case varUString: return u"UnicodeString";
-    default: return u"$" + IntToStr(T);
+    case varEmpty:
+      return u"Empty";
+    case varNull:
+      return u"Null";
+    case varSmallint:
+      return u"SmallInt";
+    case varInteger:
+      return u"Integer";
+    case varSingle:
+      return u"Single";
+    case varDouble:
+      return u"Double";
+    case varCurrency:
+      return u"Currency";
+    case varDate:
+      return u"Date";
+    case varOleStr:
+      return u"OleStr";
+    case varDispatch:
+      return u"Dispatch";
+    case varError:
+      return u"Error";
+    case varBoolean:
+      return u"Boolean";
+    case varVariant:
+      return u"Variant";
+    case varUnknown:
+      return u"Unknown";
+    case varShortInt:
+      return u"ShortInt";
+    case varByte:
+      return u"Byte";
+    case varWord:
+      return u"Word";
+    case varLongWord:
+      return u"Cardinal";
+    case varInt64:
+      return u"Int64";
+    case varUInt64:
+      return u"UInt64";
+    case varString:
+      return u"String";
+    case varUString:
+      return u"UnicodeString";
+    default:
+      return u"$" + IntToStr(T);
   }
 }
 
-Variant Variant::ArrayOf(std::initializer_list<Variant> Items) {
-  return ArrayOf(std::vector<Variant>(Items));
-}
+Variant Variant::ArrayOf(std::initializer_list<Variant> Items) { return ArrayOf(std::vector<Variant>(Items)); }
 
 Variant Variant::ArrayOf(const std::vector<Variant>& Items) {
   Variant V;
@@ -54,8 +75,15 @@ Variant Variant::ArrayOf(const std::vector<Variant>& Items) {
 
 bool Variant::IsOrdinal() const {
   switch (FType) {
-    case varSmallint: case varInteger: case varBoolean: case varShortInt: case varByte:
-    case varWord: case varLongWord: case varInt64: case varUInt64:
+    case varSmallint:
+    case varInteger:
+    case varBoolean:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
       return true;
     default:
       return false;
@@ -64,11 +92,21 @@ bool Variant::IsOrdinal() const {
 
 String Variant::AsString() const {
   switch (FType) {
-    case varEmpty: case varNull: return String();
-    case varBoolean: return FInt ? u"True" : u"False";
-    case varSingle: case varDouble: case varCurrency: return FloatToStr(FDbl);
-    case varDate: return DateTimeToStr(FDbl);
-    case varUString: case varString: case varOleStr: return FStr;
+    case varEmpty:
+    case varNull:
+      return String();
+    case varBoolean:
+      return FInt ? u"True" : u"False";
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+      return FloatToStr(FDbl);
+    case varDate:
+      return DateTimeToStr(FDbl);
+    case varUString:
+    case varString:
+    case varOleStr:
+      return FStr;
     default:
       if (IsOrdinal()) return IntToStr(FInt);
       CastError(FType, varUString);
@@ -78,19 +116,26 @@ String Variant::AsString() const {
 int64_t Variant::AsInt64() const {
   if (IsOrdinal()) return FInt;
   switch (FType) {
-    case varEmpty: return 0;
-    case varSingle: case varDouble: case varCurrency: case varDate: {
+    case varEmpty:
+      return 0;
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate: {
       double R = std::nearbyint(FDbl);  // banker's rounding, as the platform converts
       return static_cast<int64_t>(R);
     }
-    case varUString: case varString: case varOleStr: {
+    case varUString:
+    case varString:
+    case varOleStr: {
       int64_t V;
       if (TryStrToInt64(FStr, V)) return V;
       double D;
       if (TryStrToFloat(FStr, D)) return static_cast<int64_t>(std::nearbyint(D));
       CastError(FType, varInt64);
     }
-    default: CastError(FType, varInt64);
+    default:
+      CastError(FType, varInt64);
   }
 }
 
@@ -103,14 +148,22 @@ int32_t Variant::AsInteger() const {
 double Variant::AsDouble() const {
   if (IsOrdinal()) return static_cast<double>(FInt);
   switch (FType) {
-    case varEmpty: return 0;
-    case varSingle: case varDouble: case varCurrency: case varDate: return FDbl;
-    case varUString: case varString: case varOleStr: {
+    case varEmpty:
+      return 0;
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate:
+      return FDbl;
+    case varUString:
+    case varString:
+    case varOleStr: {
       double D;
       if (TryStrToFloat(FStr, D)) return D;
       CastError(FType, varDouble);
     }
-    default: CastError(FType, varDouble);
+    default:
+      CastError(FType, varDouble);
   }
 }
 
@@ -172,8 +225,18 @@ TVariantRelationship VarCompareValue(const Variant& A, const Variant& B) {
   // a number against a text: compare by value when the text is a number, else as texts
   double X, Y;
   bool AOk = true, BOk = true;
-  try { X = A.AsDouble(); } catch (const Exception&) { AOk = false; X = 0; }
-  try { Y = B.AsDouble(); } catch (const Exception&) { BOk = false; Y = 0; }
+  try {
+    X = A.AsDouble();
+  } catch (const Exception&) {
+    AOk = false;
+    X = 0;
+  }
+  try {
+    Y = B.AsDouble();
+  } catch (const Exception&) {
+    BOk = false;
+    Y = 0;
+  }
   if (AOk && BOk) {
     if (A.IsOrdinal() && B.IsOrdinal()) return Cmp(A.AsInt64(), B.AsInt64());
     return Cmp(X, Y);

@@ -9,14 +9,12 @@
 namespace fmx {
 
 using TVarType = uint16_t;
-inline constexpr TVarType varEmpty = 0x0000, varNull = 0x0001, varSmallint = 0x0002,
-                          varInteger = 0x0003, varSingle = 0x0004, varDouble = 0x0005,
-                          varCurrency = 0x0006, varDate = 0x0007, varOleStr = 0x0008,
-                          varDispatch = 0x0009, varError = 0x000A, varBoolean = 0x000B,
-                          varVariant = 0x000C, varUnknown = 0x000D, varShortInt = 0x0010,
-                          varByte = 0x0011, varWord = 0x0012, varLongWord = 0x0013,
-                          varInt64 = 0x0014, varUInt64 = 0x0015, varString = 0x0100,
-                          varUString = 0x0102, varArray = 0x2000, varTypeMask = 0x0FFF;
+inline constexpr TVarType varEmpty = 0x0000, varNull = 0x0001, varSmallint = 0x0002, varInteger = 0x0003,
+                          varSingle = 0x0004, varDouble = 0x0005, varCurrency = 0x0006, varDate = 0x0007,
+                          varOleStr = 0x0008, varDispatch = 0x0009, varError = 0x000A, varBoolean = 0x000B,
+                          varVariant = 0x000C, varUnknown = 0x000D, varShortInt = 0x0010, varByte = 0x0011,
+                          varWord = 0x0012, varLongWord = 0x0013, varInt64 = 0x0014, varUInt64 = 0x0015,
+                          varString = 0x0100, varUString = 0x0102, varArray = 0x2000, varTypeMask = 0x0FFF;
 
 enum class TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
 

@@ -73,9 +73,9 @@ void TqvComboEditBase::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
     return;
   }
   // A drop-down list is chosen from, never typed into.
-  if (FStyle == qvcbsDropDownList &&
-      (KeyChar >= 32 || Key == vkBack || Key == vkDelete || (Key == 0 && (KeyChar == 8 || KeyChar == 22 || KeyChar == 24)) ||
-       (Shift.Contains(ssCtrl) && (Key == vkV || Key == vkX)))) {
+  if (FStyle == qvcbsDropDownList && (KeyChar >= 32 || Key == vkBack || Key == vkDelete ||
+                                      (Key == 0 && (KeyChar == 8 || KeyChar == 22 || KeyChar == 24)) ||
+                                      (Shift.Contains(ssCtrl) && (Key == vkV || Key == vkX)))) {
     Key = 0;
     KeyChar = 0;
     return;
@@ -208,8 +208,11 @@ void TqvComboEdit::Assign(TPersistent* Source) {
   TqvComboEditBase::Assign(Source);
 }
 
-QV_UNIT(Unit_qvComboEdit, {&Unit_qvEdit}, [] {
-  RegisterClasses({TqvComboEditBase::StaticClass(), TqvComboEdit::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_qvComboEdit, {&Unit_qvEdit},
+    [] {
+      RegisterClasses({TqvComboEditBase::StaticClass(), TqvComboEdit::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace qv

@@ -64,10 +64,7 @@ void TqvGridLineAttributes::Changed() {
 }
 
 // --- columns ---------------------------------------------------------------------------------------------------
-TqvGridColumn::TqvGridColumn(TComponent* AOwner)
-    : TqvColumnItem(AOwner) {
-  FControlAttributes.Create(this);
-}
+TqvGridColumn::TqvGridColumn(TComponent* AOwner) : TqvColumnItem(AOwner) { FControlAttributes.Create(this); }
 
 bool TqvGridColumn::UseAdapter(TBaseObjectBindSource*& Adapter) const {
   Adapter = nullptr;
@@ -108,12 +105,18 @@ int32_t TqvGridColumn::GetCharWidth() const {
 
 TClass TqvGridColumn::EffectiveControl(bool ReadOnly) const {
   switch (ControlType()) {
-    case gdctButton: return TqvGridButton::StaticClass();
-    case gdctImage: return TqvImageControl::StaticClass();
-    case gdctSwitch: return TqvGridSwitch::StaticClass();
-    case gdctCheckbox: return GetClass(u"TqvCheckbox") ? GetClass(u"TqvCheckbox") : TCheckBox::StaticClass();
-    case gdctCustomControl: return CustomControl() ? CustomControl()->ClassType() : nullptr;
-    default: break;
+    case gdctButton:
+      return TqvGridButton::StaticClass();
+    case gdctImage:
+      return TqvImageControl::StaticClass();
+    case gdctSwitch:
+      return TqvGridSwitch::StaticClass();
+    case gdctCheckbox:
+      return GetClass(u"TqvCheckbox") ? GetClass(u"TqvCheckbox") : TCheckBox::StaticClass();
+    case gdctCustomControl:
+      return CustomControl() ? CustomControl()->ClassType() : nullptr;
+    default:
+      break;
   }
   if (ControlType() == gdctAsDefault) {
     if (IsBitmap()) return TqvImageControl::StaticClass();
@@ -412,8 +415,8 @@ void TqvDataGrid::DefineProperties(TFiler* Filer) {
   TqvCustomBaseGrid::DefineProperties(Filer);
   bool Has = false;
   for (TqvGridColumn* C : FColumns->FItems) Has = Has || C->IsStored();
-  Filer->DefineProperty(u"StreamColumns", [this](TReader* R) { ReadColumns(R); },
-                        [this](TWriter* W) { WriteColumns(W); }, Has);
+  Filer->DefineProperty(
+      u"StreamColumns", [this](TReader* R) { ReadColumns(R); }, [this](TWriter* W) { WriteColumns(W); }, Has);
 }
 
 void TqvDataGrid::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
@@ -502,10 +505,8 @@ void TqvDataGrid::SetOptions(TqvDataGridOptions Value) {
 void TqvDataGrid::ApplyOptionsToBase() {
   TGridOptions B = BaseOptions();
   auto Put = [&B](TGridOption O, bool On) {
-    if (On)
-      B += O;
-    else
-      B -= O;
+    if (On) B += O;
+    else B -= O;
   };
   Put(TGridOption::goRowSelect, FOptions.Contains(TqvDataGridOption::dgoRowSelect));
   Put(TGridOption::goColSizing, FOptions.Contains(TqvDataGridOption::dgoColumnResize));
@@ -568,14 +569,14 @@ void TqvDataGrid::ColWidthsChanged() {
   // A column sized with the mouse keeps its width (the grid's own layout passes set the widths
   // from the columns, not the other way round).
   if (!FLayoutLock)
-  for (int32_t G = FixedCols(); G < ColCount(); ++G)
-    if (TqvGridColumn* C = ColumnOfGridCol(G)) {
-      const int32_t W = static_cast<int32_t>(Round(ColWidths(G)));
-      if (W != C->StoredWidth()) {
-        C->FWidth = W;
-        C->FAssignedValues += TqvColumnItem::cvWidth;
+    for (int32_t G = FixedCols(); G < ColCount(); ++G)
+      if (TqvGridColumn* C = ColumnOfGridCol(G)) {
+        const int32_t W = static_cast<int32_t>(Round(ColWidths(G)));
+        if (W != C->StoredWidth()) {
+          C->FWidth = W;
+          C->FAssignedValues += TqvColumnItem::cvWidth;
+        }
       }
-    }
   TqvCustomBaseGrid::ColWidthsChanged();
 }
 
@@ -677,11 +678,14 @@ float qvDataGridCanvasWidth(TFmxObject* Grid, const String& Text) {
 }
 
 // Start-up: the grid's classes can be created by name (form files, clones).
-QV_UNIT(Unit_qvDataGrid, {&Unit_UI}, [] {
-  RegisterClasses({TqvDataGrid::StaticClass(), TqvGridColumn::StaticClass(), TqvImageControl::StaticClass(),
-                   TqvGridButton::StaticClass(), TqvGridSwitch::StaticClass(),
-                   TqvGridSelectColumnsForm::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_qvDataGrid, {&Unit_UI},
+    [] {
+      RegisterClasses({TqvDataGrid::StaticClass(), TqvGridColumn::StaticClass(), TqvImageControl::StaticClass(),
+                       TqvGridButton::StaticClass(), TqvGridSwitch::StaticClass(),
+                       TqvGridSelectColumnsForm::StaticClass()});
+    },
+    nullptr)
 
 QV_REGISTER_CLASS_NOPROPS(TqvCustomDrawAttributes)
 QV_REGISTER_CLASS_NOPROPS(TqvGridDataLink)

@@ -45,19 +45,19 @@ class TqvGridDataLink : public fmx::TDataLink {
 
 // Options of the data grid, by ordinal.
 enum class TqvDataGridOption : uint8_t {
-  dgoEditing,             // 0: cells may be edited
-  dgoAlwaysShowEditor,    // 1
-  dgoTitles,              // 2: a title row
-  dgoIndicator,           // 3: an indicator column left of the data
-  dgoColumnResize,        // 4: columns may be sized with the mouse
-  dgoColLines,            // 5
-  dgoRowLines,            // 6
-  dgoRowSelect,           // 7: the whole current row is highlighted
-  dgoAlwaysShowSelection, // 8: the selection shows without the focus
-  dgoConfirmDelete,       // 9
-  dgoCancelOnExit,        // 10
-  dgoMultiSelect,         // 11: Ctrl+click and Ctrl+Space select rows
-  dgoTabs                 // 12
+  dgoEditing,              // 0: cells may be edited
+  dgoAlwaysShowEditor,     // 1
+  dgoTitles,               // 2: a title row
+  dgoIndicator,            // 3: an indicator column left of the data
+  dgoColumnResize,         // 4: columns may be sized with the mouse
+  dgoColLines,             // 5
+  dgoRowLines,             // 6
+  dgoRowSelect,            // 7: the whole current row is highlighted
+  dgoAlwaysShowSelection,  // 8: the selection shows without the focus
+  dgoConfirmDelete,        // 9
+  dgoCancelOnExit,         // 10
+  dgoMultiSelect,          // 11: Ctrl+click and Ctrl+Space select rows
+  dgoTabs                  // 12
 };
 QV_ENUM(TqvDataGridOption, u"dgoEditing", u"dgoAlwaysShowEditor", u"dgoTitles", u"dgoIndicator", u"dgoColumnResize",
         u"dgoColLines", u"dgoRowLines", u"dgoRowSelect", u"dgoAlwaysShowSelection", u"dgoConfirmDelete",
@@ -75,8 +75,8 @@ class TqvCustomDrawAttributes : public TPersistent {
   void Clear();
 };
 
-using TqvCustomDrawCellEvent = std::function<void(TObject* Sender, class TqvGridColumn* Column, int32_t Row,
-                                                  TqvCustomDrawAttributes* Attributes)>;
+using TqvCustomDrawCellEvent =
+    std::function<void(TObject* Sender, class TqvGridColumn* Column, int32_t Row, TqvCustomDrawAttributes* Attributes)>;
 using TqvExportColumnEvent = std::function<void(TObject* Sender, class TqvGridColumn* Column, bool& Include)>;
 using TqvExportFormatEvent = std::function<void(TObject* Sender, class TqvGridColumn* Column, String& Text)>;
 
@@ -168,9 +168,10 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   void Loaded() override;
 
   static TqvDataGridOptions DefaultOptions() {
-    return {TqvDataGridOption::dgoEditing, TqvDataGridOption::dgoTitles, TqvDataGridOption::dgoIndicator,
-            TqvDataGridOption::dgoColumnResize, TqvDataGridOption::dgoColLines, TqvDataGridOption::dgoRowLines,
-            TqvDataGridOption::dgoTabs, TqvDataGridOption::dgoConfirmDelete, TqvDataGridOption::dgoCancelOnExit};
+    return {
+        TqvDataGridOption::dgoEditing,      TqvDataGridOption::dgoTitles,        TqvDataGridOption::dgoIndicator,
+        TqvDataGridOption::dgoColumnResize, TqvDataGridOption::dgoColLines,      TqvDataGridOption::dgoRowLines,
+        TqvDataGridOption::dgoTabs,         TqvDataGridOption::dgoConfirmDelete, TqvDataGridOption::dgoCancelOnExit};
   }
 
   // --- data --------------------------------------------------------------------------------------
@@ -386,7 +387,7 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   bool FDefaultColumns = false;  // the columns were made from the fields, not designed
   bool FLayoutLock = false;
   bool FSettingBar = false;
-  fmx::TDataSource* FDataSetSource = nullptr;  // the data source of a data-set bind source
+  fmx::TDataSource* FDataSetSource = nullptr;    // the data source of a data-set bind source
   TqvDataGridController* FController = nullptr;  // follows an object bind source; owned
   int32_t FAdapterTop = 0;                       // the first item on screen of an object bind source
   fmx::TStyledControl* FCellControl = nullptr;   // the custom control shown in the current cell

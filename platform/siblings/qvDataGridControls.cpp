@@ -71,8 +71,7 @@ void TqvGridCheckboxAttributes::AssignTo(TPersistent* Dest) {
 }
 
 // --- combo ------------------------------------------------------------------------------------------------
-TqvGridComboAttributes::TqvGridComboAttributes(TqvGridControlAttributes* AOwner)
-    : TqvGridControlPart(AOwner) {
+TqvGridComboAttributes::TqvGridComboAttributes(TqvGridControlAttributes* AOwner) : TqvGridControlPart(AOwner) {
   FPickList.Create();
 }
 
@@ -257,8 +256,7 @@ QV_REGISTER_CLASS(TqvGridButtonAttributes, [](auto& C) {
 })
 QV_REGISTER_CLASS(TqvGridCheckboxAttributes, [](auto& C) {
   C.Prop(u"ValueChecked", &TqvGridCheckboxAttributes::ValueChecked, &TqvGridCheckboxAttributes::SetValueChecked);
-  C.Prop(u"ValueUnchecked", &TqvGridCheckboxAttributes::ValueUnchecked,
-         &TqvGridCheckboxAttributes::SetValueUnchecked);
+  C.Prop(u"ValueUnchecked", &TqvGridCheckboxAttributes::ValueUnchecked, &TqvGridCheckboxAttributes::SetValueUnchecked);
 })
 QV_REGISTER_CLASS(TqvGridComboAttributes, [](auto& C) {
   C.Prop(u"PickList", &TqvGridComboAttributes::PickList, &TqvGridComboAttributes::SetPickList)

@@ -116,9 +116,10 @@ void TqvDataGrid::FitAdapterTop() {
 // --- layout ------------------------------------------------------------------------------------------------------
 int32_t TqvDataGrid::FittingDataRows() {
   const float H = ClientHeight() > 0 ? ClientHeight() : Height();
-  const float Line = BaseOptions().Contains(TGridOption::goHorzLine) || BaseOptions().Contains(TGridOption::goFixedHorzLine)
-                         ? static_cast<float>(GridLineWidth())
-                         : 0.0f;
+  const float Line =
+      BaseOptions().Contains(TGridOption::goHorzLine) || BaseOptions().Contains(TGridOption::goFixedHorzLine)
+          ? static_cast<float>(GridLineWidth())
+          : 0.0f;
   const float RowH = static_cast<float>(DefaultRowHeight()) + Line;
   const float Titles = FOptions.Contains(TqvDataGridOption::dgoTitles) ? RowH : 0.0f;
   // Rows partly shown at the bottom count too, so that the window fills the grid.
@@ -133,8 +134,7 @@ void TqvDataGrid::UpdateGridSize() {
   TBaseObjectBindSource* A = nullptr;
   if (!FDisableGridUpdates && UseAdapter(A))
     DataRows = std::max(1, std::min(FittingDataRows(), A->ItemCount() - FAdapterTop));
-  else if (!FDisableGridUpdates && FDataLink->Active())
-    DataRows = std::max(1, FDataLink->RecordCount());
+  else if (!FDisableGridUpdates && FDataLink->Active()) DataRows = std::max(1, FDataLink->RecordCount());
   const int32_t NewCols = WantFixedCols + std::max<int32_t>(1, static_cast<int32_t>(Visible.size()));
   const int32_t NewRows = WantFixedRows + DataRows;
   // Counts first when they grow, fixed counts first when they shrink: a fixed count must stay
@@ -348,10 +348,18 @@ void TqvDataGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   const bool Ctrl = Shift.Contains(ssCtrl);
   const int32_t Page = std::max(1, WindowCount() - 1);
   switch (Key) {
-    case vkUp: MoveRecords(-1); break;
-    case vkDown: MoveRecords(1); break;
-    case vkPrior: MoveRecords(-Page); break;
-    case vkNext: MoveRecords(Page); break;
+    case vkUp:
+      MoveRecords(-1);
+      break;
+    case vkDown:
+      MoveRecords(1);
+      break;
+    case vkPrior:
+      MoveRecords(-Page);
+      break;
+    case vkNext:
+      MoveRecords(Page);
+      break;
     case vkHome:
       if (!Ctrl) {
         TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
@@ -391,8 +399,8 @@ void TqvDataGrid::MouseDown(TMouseButton Button, TShiftState Shift, float X, flo
   TqvCustomBaseGrid::MouseDown(Button, Shift, X, Y);
   // The base grid may have moved its current row to the pressed one: rows follow the data.
   SyncCurrentRow();
-  if (Button == TMouseButton::mbLeft && Cell.X >= FixedCols() && Cell.Y >= FixedRows() && FGridState != TGridState::gsColSizing &&
-      FGridState != TGridState::gsRowSizing)
+  if (Button == TMouseButton::mbLeft && Cell.X >= FixedCols() && Cell.Y >= FixedRows() &&
+      FGridState != TGridState::gsColSizing && FGridState != TGridState::gsRowSizing)
     MouseDownForData(Button, Shift, X, Y);
 }
 
@@ -504,7 +512,8 @@ TqvGridKeyAction TqvDataGrid::HandleCellEditorKey(TStyledControl* Editor, Word& 
       Key = 0;
       KeyChar = 0;
       break;
-    case TqvGridKeyAction::gkaKeepkey: break;
+    case TqvGridKeyAction::gkaKeepkey:
+      break;
   }
   return Verdict;
 }

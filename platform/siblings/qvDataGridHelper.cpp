@@ -37,10 +37,8 @@ bool TqvBookmarkList::Find(const TBookmark& Bookmark, int& Index) const {
       Index = Mid;
       return true;
     }
-    if (C < 0)
-      Lo = Mid + 1;
-    else
-      Hi = Mid - 1;
+    if (C < 0) Lo = Mid + 1;
+    else Hi = Mid - 1;
   }
   Index = Lo;
   return false;
@@ -56,10 +54,8 @@ bool TqvBookmarkList::SetSelected(const TBookmark& Bookmark, bool Value) {
   int I = 0;
   const bool Found = Find(Bookmark, I);
   if (Found == Value) return false;
-  if (Value)
-    FList.insert(FList.begin() + I, Bookmark);
-  else
-    FList.erase(FList.begin() + I);
+  if (Value) FList.insert(FList.begin() + I, Bookmark);
+  else FList.erase(FList.begin() + I);
   Changed();
   return true;
 }

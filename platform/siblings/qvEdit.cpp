@@ -24,8 +24,8 @@ void qvShowExceptionError(TStyledControl* Control, const String& Msg, bool Promp
     return;
   }
   const String Question = Msg.empty() ? String(SCancelChangesQuestion) : Msg + u"\n\n" + SCancelChangesQuestion;
-  if (MessageDlg(Question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, 0,
-                 TMsgDlgBtn::mbNo) == mrYes &&
+  if (MessageDlg(Question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, 0, TMsgDlgBtn::mbNo) ==
+          mrYes &&
       Control)
     TLinkObservers::EditLinkReset(Control->Observers());
 }
@@ -40,19 +40,18 @@ QV_REGISTER_CLASS(TqvCustomEdit, [](auto& C) {
       .Idents(AlphaColorIdents())
       .IdentRule(AlphaColorIdentRule);
   C.Prop(u"TextAlign", &TqvCustomEdit::TextAlign, &TqvCustomEdit::SetTextAlign).Default(TTextAlign::Leading);
-  C.Prop(u"VertTextAlign", &TqvCustomEdit::VertTextAlign, &TqvCustomEdit::SetVertTextAlign)
-      .Default(TTextAlign::Center);
+  C.Prop(u"VertTextAlign", &TqvCustomEdit::VertTextAlign, &TqvCustomEdit::SetVertTextAlign).Default(TTextAlign::Center);
   C.Prop(u"MaxLength", &TqvCustomEdit::MaxLength, &TqvCustomEdit::SetMaxLength).Default(0);
   C.Prop(u"OverrideStyleSettings", &TqvCustomEdit::OverrideStyleSettings, nullptr);
-  C.Prop(u"ValidationPictureMask", &TqvCustomEdit::ValidationPictureMask, nullptr)
-      .StoredWhen([](TObject* O) { return !static_cast<TqvCustomEdit*>(O)->ValidationPictureMask()->IsDefault(); });
-  C.Prop(u"ValidationRegexMask", &TqvCustomEdit::ValidationRegexMask, nullptr)
-      .StoredWhen([](TObject* O) { return !static_cast<TqvCustomEdit*>(O)->ValidationRegexMask()->IsDefault(); });
+  C.Prop(u"ValidationPictureMask", &TqvCustomEdit::ValidationPictureMask, nullptr).StoredWhen([](TObject* O) {
+    return !static_cast<TqvCustomEdit*>(O)->ValidationPictureMask()->IsDefault();
+  });
+  C.Prop(u"ValidationRegexMask", &TqvCustomEdit::ValidationRegexMask, nullptr).StoredWhen([](TObject* O) {
+    return !static_cast<TqvCustomEdit*>(O)->ValidationRegexMask()->IsDefault();
+  });
   C.Public(u"KeepSelection", &TqvCustomEdit::KeepSelection, &TqvCustomEdit::SetKeepSelection);
 })
-QV_REGISTER_CLASS(TqvEdit, [](auto& C) {
-  C.Public(u"BindValue", &TqvEdit::GetBindValue, &TqvEdit::SetBindValue);
-})
+QV_REGISTER_CLASS(TqvEdit, [](auto& C) { C.Public(u"BindValue", &TqvEdit::GetBindValue, &TqvEdit::SetBindValue); })
 
 // --- construction ---------------------------------------------------------------------------------
 
@@ -188,12 +187,13 @@ TqvGridKeyAction TqvCustomEdit::EvaluateKeyInGrid(Word Key, Char& KeyChar, TShif
   }
 }
 
-TStyledControl* TqvCustomEdit::ParentDataGrid() const {
-  return qvParentDataGrid(const_cast<TqvCustomEdit*>(this));
-}
+TStyledControl* TqvCustomEdit::ParentDataGrid() const { return qvParentDataGrid(const_cast<TqvCustomEdit*>(this)); }
 
-QV_UNIT(Unit_qvEdit, {&Unit_UI}, [] {
-  RegisterClasses({TqvCustomEdit::StaticClass(), TqvEdit::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_qvEdit, {&Unit_UI},
+    [] {
+      RegisterClasses({TqvCustomEdit::StaticClass(), TqvEdit::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace qv

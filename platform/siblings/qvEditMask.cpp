@@ -19,8 +19,8 @@ using TAlts = std::vector<TSeq>;
 
 struct TItem {
   enum TKind { Class, Literal, Group, Optional, Repeat } Kind = Literal;
-  Char C = 0;    // the class character (# ? & ~ @ !) or the literal
-  TAlts Alts;    // Group, Optional: the alternatives; Repeat: one sequence of one item
+  Char C = 0;      // the class character (# ? & ~ @ !) or the literal
+  TAlts Alts;      // Group, Optional: the alternatives; Repeat: one sequence of one item
   int Count = -1;  // Repeat: the number of times, -1 for any number
 };
 
@@ -65,7 +65,12 @@ class TPictureParser {
     TItem It;
     Char C = FP[FPos++];
     switch (C) {
-      case u'#': case u'?': case u'&': case u'~': case u'@': case u'!':
+      case u'#':
+      case u'?':
+      case u'&':
+      case u'~':
+      case u'@':
+      case u'!':
         It.Kind = TItem::Class;
         It.C = C;
         break;
@@ -121,7 +126,9 @@ bool ClassMatches(Char Cls, Char C) {
   switch (Cls) {
     case u'#':
       return C >= u'0' && C <= u'9';
-    case u'?': case u'&': case u'~':
+    case u'?':
+    case u'&':
+    case u'~':
       return IsLetter(C);
     default:  // @ and !
       return true;
@@ -168,9 +175,7 @@ class TMatcher {
     if (Sub.Kind == TItem::Class || Sub.Kind == TItem::Literal) {
       // One character per repetition: count the run once, then try the longest first.
       size_t Run = 0;
-      auto Fits = [&](Char C) {
-        return Sub.Kind == TItem::Class ? ClassMatches(Sub.C, C) : LiteralMatches(Sub.C, C);
-      };
+      auto Fits = [&](Char C) { return Sub.Kind == TItem::Class ? ClassMatches(Sub.C, C) : LiteralMatches(Sub.C, C); };
       while (Pos + Run < FT.size() && Fits(FT[Pos + Run])) ++Run;
       if (Count >= 0) return static_cast<size_t>(Count) <= Run && K(Pos + Count);
       for (size_t N = Run + 1; N-- > 0;)
@@ -186,8 +191,7 @@ class TMatcher {
   }
   bool RepeatAny(const TItem& Sub, size_t Pos, const TCont& K, int Depth) {
     // Greedy: one more repetition first (only when it consumes text), else stop here.
-    if (Depth < kMaxRepeatDepth &&
-        Item(Sub, Pos, [&](size_t P) { return P > Pos && RepeatAny(Sub, P, K, Depth + 1); }))
+    if (Depth < kMaxRepeatDepth && Item(Sub, Pos, [&](size_t P) { return P > Pos && RepeatAny(Sub, P, K, Depth + 1); }))
       return true;
     return K(Pos);
   }

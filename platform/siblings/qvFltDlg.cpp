@@ -69,8 +69,14 @@ enum class TValueKind { Text, Int, Float, Bool, DateTime, Never };
 
 bool IsIntType(TFieldType T) {
   switch (T) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: case ftLongWord:
-    case ftShortint: case ftByte:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
       return true;
     default:
       return false;
@@ -79,16 +85,19 @@ bool IsIntType(TFieldType T) {
 
 bool IsFloatType(TFieldType T) {
   switch (T) {
-    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftSingle: case ftExtended:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+    case ftSingle:
+    case ftExtended:
       return true;
     default:
       return false;
   }
 }
 
-bool IsDateTimeType(TFieldType T) {
-  return T == ftDate || T == ftTime || T == ftDateTime || T == ftTimeStamp;
-}
+bool IsDateTimeType(TFieldType T) { return T == ftDate || T == ftTime || T == ftDateTime || T == ftTimeStamp; }
 
 bool IsPlainName(const String& S) {
   if (S.empty()) return false;
@@ -161,12 +170,24 @@ struct TqvFilterDialog::TCompiled {
     if (F->IsNull()) return NullResult();
     bool M = false;
     switch (Kind) {
-      case TValueKind::Text: M = TextMatches(F->AsString()); break;
-      case TValueKind::Int: M = F->AsLargeInt() == I; break;
-      case TValueKind::Float: M = F->AsFloat() == D; break;
-      case TValueKind::Bool: M = F->AsBoolean() == B; break;
-      case TValueKind::DateTime: M = F->AsDateTime() == D; break;
-      case TValueKind::Never: M = false; break;
+      case TValueKind::Text:
+        M = TextMatches(F->AsString());
+        break;
+      case TValueKind::Int:
+        M = F->AsLargeInt() == I;
+        break;
+      case TValueKind::Float:
+        M = F->AsFloat() == D;
+        break;
+      case TValueKind::Bool:
+        M = F->AsBoolean() == B;
+        break;
+      case TValueKind::DateTime:
+        M = F->AsDateTime() == D;
+        break;
+      case TValueKind::Never:
+        M = false;
+        break;
     }
     return NonMatching ? !M : M;
   }
@@ -186,11 +207,17 @@ struct TqvFilterDialog::TPlan {
       case TqvFilterJoin::fjAll:
         R = true;
         for (const auto& C : Items)
-          if (!C.Matches(DS)) { R = false; break; }
+          if (!C.Matches(DS)) {
+            R = false;
+            break;
+          }
         break;
       case TqvFilterJoin::fjAny:
         for (const auto& C : Items)
-          if (C.Matches(DS)) { R = true; break; }
+          if (C.Matches(DS)) {
+            R = true;
+            break;
+          }
         break;
       case TqvFilterJoin::fjByField: {
         R = !AnyField;
@@ -206,8 +233,14 @@ struct TqvFilterDialog::TPlan {
             }
           }
           bool GroupOk = (!HasPos || Pos) && Excl;
-          if (AnyField && GroupOk) { R = true; break; }
-          if (!AnyField && !GroupOk) { R = false; break; }
+          if (AnyField && GroupOk) {
+            R = true;
+            break;
+          }
+          if (!AnyField && !GroupOk) {
+            R = false;
+            break;
+          }
         }
         break;
       }
@@ -310,8 +343,7 @@ std::shared_ptr<const TqvFilterDialog::TPlan> TqvFilterDialog::Compile() const {
       C.Kind = TryStrToBool(Value, C.B) ? TValueKind::Bool : TValueKind::Never;
     } else if (IsDateTimeType(C.DataType)) {
       double D;
-      bool Ok = C.DataType == ftTime ? TryStrToTime(Value, D)
-                                     : (TryStrToDateTime(Value, D) || TryStrToDate(Value, D));
+      bool Ok = C.DataType == ftTime ? TryStrToTime(Value, D) : (TryStrToDateTime(Value, D) || TryStrToDate(Value, D));
       C.Kind = Ok ? TValueKind::DateTime : TValueKind::Never;
       C.D = D;
     } else {
@@ -397,14 +429,20 @@ bool TqvFilterDialog::BuildFilterText(String& Text) const {
     }
     String E;
     switch (C.Kind) {
-      case TValueKind::Never: E = u"1 = 0"; break;
+      case TValueKind::Never:
+        E = u"1 = 0";
+        break;
       case TValueKind::Int:
         if (C.I > ExactDoubleLimit || C.I < -ExactDoubleLimit) Ok = false;
         E = Name + u" = " + IntToStr(C.I);
         break;
-      case TValueKind::Float: E = Name + u" = " + NumberText(C.D); break;
+      case TValueKind::Float:
+        E = Name + u" = " + NumberText(C.D);
+        break;
       case TValueKind::Bool:
-      case TValueKind::DateTime: Ok = false; break;
+      case TValueKind::DateTime:
+        Ok = false;
+        break;
       case TValueKind::Text: {
         if (C.CaseSensitive && DataSetIgnoresCase) Ok = false;
         const String Lhs = C.CaseSensitive ? Name : u"upper(" + Name + u")";
@@ -448,11 +486,21 @@ bool TqvFilterDialog::BuildSQLCondition(String& Text) const {
     Name.push_back(u'"');
     String E;
     switch (C.Kind) {
-      case TValueKind::Never: E = u"1 = 0"; break;
-      case TValueKind::Int: E = Name + u" = " + IntToStr(C.I); break;
-      case TValueKind::Float: E = Name + u" = " + NumberText(C.D); break;
-      case TValueKind::Bool: E = Name + (C.B ? u" = 1" : u" = 0"); break;
-      case TValueKind::DateTime: Ok = false; break;
+      case TValueKind::Never:
+        E = u"1 = 0";
+        break;
+      case TValueKind::Int:
+        E = Name + u" = " + IntToStr(C.I);
+        break;
+      case TValueKind::Float:
+        E = Name + u" = " + NumberText(C.D);
+        break;
+      case TValueKind::Bool:
+        E = Name + (C.B ? u" = 1" : u" = 0");
+        break;
+      case TValueKind::DateTime:
+        Ok = false;
+        break;
       case TValueKind::Text: {
         const String Lit = qvQuoteFilterValue(C.Text);
         if (C.CaseSensitive) {
@@ -496,8 +544,12 @@ void TqvFilterDialog::SetHandler(TDataSet* DS, THandler Which, const std::shared
   if (Which == FHandler && Which != THandler::Ours) return;
   FHandler = Which;
   switch (Which) {
-    case THandler::Own: DS->SetOnFilterRecord(FOwnOnFilterRecord); break;
-    case THandler::None: DS->SetOnFilterRecord(nullptr); break;
+    case THandler::Own:
+      DS->SetOnFilterRecord(FOwnOnFilterRecord);
+      break;
+    case THandler::None:
+      DS->SetOnFilterRecord(nullptr);
+      break;
     case THandler::Ours: {
       // The predicate holds what it needs, so that it never reaches back into the dialog.
       TFilterRecordEvent Own = FOptionsObj->KeepOwnFilter ? FOwnOnFilterRecord : nullptr;
@@ -558,7 +610,8 @@ void TqvFilterDialog::ApplyFilter() {
   }
   auto Plan = Compile();
   TBookmark Keep;
-  if (Options.Contains(TqvFilterDialogOption::fdoKeepRecord) && DS->Active() && !DS->IsEmpty()) Keep = DS->GetBookmark();
+  if (Options.Contains(TqvFilterDialogOption::fdoKeepRecord) && DS->Active() && !DS->IsEmpty())
+    Keep = DS->GetBookmark();
   const bool Disable = Options.Contains(TqvFilterDialogOption::fdoDisableControls);
   if (Disable) DS->DisableControls();
   try {
@@ -583,8 +636,7 @@ void TqvFilterDialog::ApplyFilter() {
       FQueryModified = true;
       if (WasActive) DS->Open();
       FLastApplied = TApplied::Query;
-    } else if (!ServerFilterProperty.empty() && IsPublishedProp(DS, ServerFilterProperty) &&
-               BuildSQLCondition(Text)) {
+    } else if (!ServerFilterProperty.empty() && IsPublishedProp(DS, ServerFilterProperty) && BuildSQLCondition(Text)) {
       UndoQuery(DS);
       SetHandler(DS, THandler::Own, nullptr);
       DS->SetFilter(FOwnFilter);

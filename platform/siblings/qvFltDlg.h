@@ -76,8 +76,13 @@ class TqvFieldInfo : public fmx::TObject {
   TqvFieldInfo() = default;
   TqvFieldInfo(const String& AFieldName, const String& ADisplayLabel, bool AMatchAnywhere, const String& AValue,
                const String& ADisplayValue, const String& ADescription, bool ACaseSensitive, bool ANonMatching)
-      : FieldName(AFieldName), DisplayLabel(ADisplayLabel), MatchAnywhere(AMatchAnywhere), Value(AValue),
-        DisplayValue(ADisplayValue), Description(ADescription), CaseSensitive(ACaseSensitive),
+      : FieldName(AFieldName),
+        DisplayLabel(ADisplayLabel),
+        MatchAnywhere(AMatchAnywhere),
+        Value(AValue),
+        DisplayValue(ADisplayValue),
+        Description(ADescription),
+        CaseSensitive(ACaseSensitive),
         NonMatching(ANonMatching) {}
   String FieldName;
   String DisplayLabel;
@@ -86,7 +91,7 @@ class TqvFieldInfo : public fmx::TObject {
   String DisplayValue;         // the value as shown to the user (empty: Value)
   String Description;          // the condition as a list of conditions shows it
   bool CaseSensitive = false;
-  bool NonMatching = false;    // the records that fail the condition pass ("not this value")
+  bool NonMatching = false;  // the records that fail the condition pass ("not this value")
 };
 
 using TqvFieldInfoList = fmx::TObjectList<TqvFieldInfo>;

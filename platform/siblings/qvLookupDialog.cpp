@@ -10,8 +10,7 @@ namespace qv {
 
 QV_REGISTER_CLASS(TqvLookupOptions, [](auto& C) {
   C.Prop(u"ShowWaitDialog", &TqvLookupOptions::ShowWaitDialog, &TqvLookupOptions::SetShowWaitDialog).Default(false);
-  C.Prop(u"AlwaysUseDialog", &TqvLookupOptions::AlwaysUseDialog, &TqvLookupOptions::SetAlwaysUseDialog)
-      .Default(false);
+  C.Prop(u"AlwaysUseDialog", &TqvLookupOptions::AlwaysUseDialog, &TqvLookupOptions::SetAlwaysUseDialog).Default(false);
   C.Prop(u"Caption", &TqvLookupOptions::Caption, &TqvLookupOptions::SetCaption);
 })
 QV_REGISTER_CLASS_NOPROPS(TqvLookupDialogForm)
@@ -54,7 +53,8 @@ void TqvLookupDialogForm::Prepare(IqvLookupDialogHost* Host) {
   if (TqvLookupOptions* O = Host->LookupHostOptions()) SetCaption(O->Caption().empty() ? u"Select" : O->Caption());
   if (!Source) return;
   // The columns first: a grid without columns makes its own from the fields when linked.
-  for (int32_t I = 0; I < Source->Columns()->GetCount(); ++I) FGrid->Columns()->Add()->Assign(Source->Columns()->GetColumn(I));
+  for (int32_t I = 0; I < Source->Columns()->GetCount(); ++I)
+    FGrid->Columns()->Add()->Assign(Source->Columns()->GetColumn(I));
   FGrid->SetOptions(FGrid->Options() - TqvDataGridOptions{TqvDataGridOption::dgoEditing} +
                     TqvDataGridOptions{TqvDataGridOption::dgoRowSelect});
   FGrid->SetDataSource(Source->GetDataSource());
@@ -86,7 +86,7 @@ TModalResult qvShowLookupDialog(IqvLookupDialogHost* Host) {
   return R;
 }
 
-QV_UNIT(Unit_qvLookupDialog, {&Unit_qvDataGrid}, [] { RegisterClasses({TqvLookupDialogForm::StaticClass()}); },
-        [] {})
+QV_UNIT(
+    Unit_qvLookupDialog, {&Unit_qvDataGrid}, [] { RegisterClasses({TqvLookupDialogForm::StaticClass()}); }, [] {})
 
 }  // namespace qv

@@ -17,8 +17,8 @@ class TqvLookupDialogForm;
 
 // Sender: the combo; Form: the dialog; Accepted: the user pressed OK; Apply (in: Accepted): set
 // it False to keep the combo as it was.
-using TqvCloseDialogEvent = std::function<void(fmx::TObject* Sender, TqvLookupDialogForm* Form, bool Accepted,
-                                               bool& Apply)>;
+using TqvCloseDialogEvent =
+    std::function<void(fmx::TObject* Sender, TqvLookupDialogForm* Form, bool Accepted, bool& Apply)>;
 
 // Settings of the lookup dialog a combo keeps.
 class TqvLookupOptions : public fmx::TPersistent {

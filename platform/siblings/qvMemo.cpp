@@ -15,15 +15,16 @@ using namespace fmx;
 
 QV_REGISTER_CLASS(TqvCustomMemoEdit, [](auto& C) {
   C.Prop(u"ImeMode", &TqvCustomMemoEdit::ImeMode, &TqvCustomMemoEdit::SetImeMode).Default(TImeMode::imDontCare);
-  C.Prop(u"ValidationPictureMask", &TqvCustomMemoEdit::ValidationPictureMask, nullptr)
-      .StoredWhen([](TObject* O) { return !static_cast<TqvCustomMemoEdit*>(O)->ValidationPictureMask()->IsDefault(); });
-  C.Prop(u"ValidationRegexMask", &TqvCustomMemoEdit::ValidationRegexMask, nullptr)
-      .StoredWhen([](TObject* O) { return !static_cast<TqvCustomMemoEdit*>(O)->ValidationRegexMask()->IsDefault(); });
+  C.Prop(u"ValidationPictureMask", &TqvCustomMemoEdit::ValidationPictureMask, nullptr).StoredWhen([](TObject* O) {
+    return !static_cast<TqvCustomMemoEdit*>(O)->ValidationPictureMask()->IsDefault();
+  });
+  C.Prop(u"ValidationRegexMask", &TqvCustomMemoEdit::ValidationRegexMask, nullptr).StoredWhen([](TObject* O) {
+    return !static_cast<TqvCustomMemoEdit*>(O)->ValidationRegexMask()->IsDefault();
+  });
   C.Public(u"Transparent", &TqvCustomMemoEdit::Transparent, &TqvCustomMemoEdit::SetTransparent);
 })
-QV_REGISTER_CLASS(TqvMemoEdit, [](auto& C) {
-  C.Public(u"BindValue", &TqvMemoEdit::GetBindValue, &TqvMemoEdit::SetBindValue);
-})
+QV_REGISTER_CLASS(TqvMemoEdit,
+                  [](auto& C) { C.Public(u"BindValue", &TqvMemoEdit::GetBindValue, &TqvMemoEdit::SetBindValue); })
 
 TqvCustomMemoEdit::TqvCustomMemoEdit(TComponent* AOwner) : TCustomMemo(AOwner) {
   FPictureMask = Create<TqvPicture>(this);
@@ -86,9 +87,7 @@ TTextAlign TqvCustomMemoEdit::VertTextAlign() const { return TextSettings()->Ver
 
 void TqvCustomMemoEdit::SetVertTextAlign(TTextAlign Value) { TextSettings()->SetVertAlign(Value); }
 
-TControl* TqvCustomMemoEdit::GetContentMemo() {
-  return dynamic_cast<TControl*>(FindStyleResource(u"content"));
-}
+TControl* TqvCustomMemoEdit::GetContentMemo() { return dynamic_cast<TControl*>(FindStyleResource(u"content")); }
 
 void TqvCustomMemoEdit::ApplyStyle() {
   TCustomMemo::ApplyStyle();
@@ -115,8 +114,11 @@ void TqvCustomMemoEdit::SetBindValue(const Variant& Value) {
   SetText(Value.IsNull() || Value.IsEmpty() ? String() : VarToStr(Value));
 }
 
-QV_UNIT(Unit_qvMemo, {&Unit_Memo, &Unit_qvEdit}, [] {
-  RegisterClasses({TqvCustomMemoEdit::StaticClass(), TqvMemoEdit::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_qvMemo, {&Unit_Memo, &Unit_qvEdit},
+    [] {
+      RegisterClasses({TqvCustomMemoEdit::StaticClass(), TqvMemoEdit::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace qv

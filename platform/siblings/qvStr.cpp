@@ -17,10 +17,8 @@ String strReplaceCharWithStr(const String& S, Char FromChar, const String& ToStr
   String R;
   R.reserve(S.size());
   for (Char C : S) {
-    if (C == FromChar)
-      R += ToStr;
-    else
-      R += C;
+    if (C == FromChar) R += ToStr;
+    else R += C;
   }
   return R;
 }

@@ -6,9 +6,7 @@ namespace qv {
 
 using namespace fmx;
 
-TFmxObject* qvGetStyle(IScene* Scene, const String& Name) {
-  return TStyleManager::FindStyleResource(Scene, Name);
-}
+TFmxObject* qvGetStyle(IScene* Scene, const String& Name) { return TStyleManager::FindStyleResource(Scene, Name); }
 
 TFmxObject* qvGetStyle(TFmxObject* Style, const String& Name) {
   if (!Style) return nullptr;

@@ -234,9 +234,12 @@ void TActionLink::SetText(const String& Value) {
   if (IsTextLinked() && OnSetText) OnSetText(Value);
 }
 
-QV_UNIT(Unit_ActnList, {}, [] {
-  RegisterClasses({TBasicAction::StaticClass(), TContainedAction::StaticClass(), TCustomAction::StaticClass(),
-                   TAction::StaticClass(), TContainedActionList::StaticClass(), TActionList::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_ActnList, {},
+    [] {
+      RegisterClasses({TBasicAction::StaticClass(), TContainedAction::StaticClass(), TCustomAction::StaticClass(),
+                       TAction::StaticClass(), TContainedActionList::StaticClass(), TActionList::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

@@ -30,14 +30,22 @@ double BounceOut(double T) {
 // classic formulas differ (elastic).
 double EaseIn(double T, TInterpolationType I) {
   switch (I) {
-    case TInterpolationType::Linear: return T;
-    case TInterpolationType::Quadratic: return T * T;
-    case TInterpolationType::Cubic: return T * T * T;
-    case TInterpolationType::Quartic: return T * T * T * T;
-    case TInterpolationType::Quintic: return T * T * T * T * T;
-    case TInterpolationType::Sinusoidal: return 1 - std::cos(T * Pi / 2);
-    case TInterpolationType::Exponential: return T == 0 ? 0 : std::pow(2.0, 10 * (T - 1));
-    case TInterpolationType::Circular: return 1 - std::sqrt(std::max(0.0, 1 - T * T));
+    case TInterpolationType::Linear:
+      return T;
+    case TInterpolationType::Quadratic:
+      return T * T;
+    case TInterpolationType::Cubic:
+      return T * T * T;
+    case TInterpolationType::Quartic:
+      return T * T * T * T;
+    case TInterpolationType::Quintic:
+      return T * T * T * T * T;
+    case TInterpolationType::Sinusoidal:
+      return 1 - std::cos(T * Pi / 2);
+    case TInterpolationType::Exponential:
+      return T == 0 ? 0 : std::pow(2.0, 10 * (T - 1));
+    case TInterpolationType::Circular:
+      return 1 - std::sqrt(std::max(0.0, 1 - T * T));
     case TInterpolationType::Elastic: {
       if (T == 0 || T == 1) return T;
       const double P = 0.3, S = P / 4;
@@ -48,7 +56,8 @@ double EaseIn(double T, TInterpolationType I) {
       const double S = 1.70158;
       return T * T * ((S + 1) * T - S);
     }
-    case TInterpolationType::Bounce: return 1 - BounceOut(1 - T);
+    case TInterpolationType::Bounce:
+      return 1 - BounceOut(1 - T);
   }
   return T;
 }
@@ -58,8 +67,10 @@ double InterpolateTime(double T, double D, TInterpolationType Interpolation, TAn
   if (D <= 0) return 1;
   double X = std::clamp(T / D, 0.0, 1.0);
   switch (AnimationType) {
-    case TAnimationType::In: return EaseIn(X, Interpolation);
-    case TAnimationType::Out: return 1 - EaseIn(1 - X, Interpolation);
+    case TAnimationType::In:
+      return EaseIn(X, Interpolation);
+    case TAnimationType::Out:
+      return 1 - EaseIn(1 - X, Interpolation);
     case TAnimationType::InOut:
       return X < 0.5 ? EaseIn(2 * X, Interpolation) / 2 : 1 - EaseIn(2 - 2 * X, Interpolation) / 2;
   }
@@ -347,8 +358,12 @@ void TFloatAnimation::ProcessAnimation() {
 }
 
 QV_REGISTER_CLASS(TColorAnimation, [](auto& C) {
-  C.Prop(u"StartValue", &TColorAnimation::StartValue, &TColorAnimation::SetStartValue).Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule);
-  C.Prop(u"StopValue", &TColorAnimation::StopValue, &TColorAnimation::SetStopValue).Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule);
+  C.Prop(u"StartValue", &TColorAnimation::StartValue, &TColorAnimation::SetStartValue)
+      .Idents(AlphaColorIdents())
+      .IdentRule(AlphaColorIdentRule);
+  C.Prop(u"StopValue", &TColorAnimation::StopValue, &TColorAnimation::SetStopValue)
+      .Idents(AlphaColorIdents())
+      .IdentRule(AlphaColorIdentRule);
   C.Prop(u"StartFromCurrent", &TColorAnimation::StartFromCurrent, &TColorAnimation::SetStartFromCurrent).Default(false);
 })
 

@@ -13,8 +13,19 @@ namespace fmx {
 enum class TAnimationType { In, Out, InOut };
 QV_ENUM(TAnimationType, u"In", u"Out", u"InOut")
 
-enum class TInterpolationType { Linear, Quadratic, Cubic, Quartic, Quintic, Sinusoidal, Exponential, Circular, Elastic,
-                                Back, Bounce };
+enum class TInterpolationType {
+  Linear,
+  Quadratic,
+  Cubic,
+  Quartic,
+  Quintic,
+  Sinusoidal,
+  Exponential,
+  Circular,
+  Elastic,
+  Back,
+  Bounce
+};
 QV_ENUM(TInterpolationType, u"Linear", u"Quadratic", u"Cubic", u"Quartic", u"Quintic", u"Sinusoidal", u"Exponential",
         u"Circular", u"Elastic", u"Back", u"Bounce")
 

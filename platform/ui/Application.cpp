@@ -54,7 +54,8 @@ bool TApplication::Idle() {
     if (OnIdle) OnIdle(this, Done);
     auto Handlers = FIdleHandlers;
     for (auto& [Id, Proc] : Handlers) {
-      bool Still = std::any_of(FIdleHandlers.begin(), FIdleHandlers.end(), [Id = Id](auto& H) { return H.first == Id; });
+      bool Still =
+          std::any_of(FIdleHandlers.begin(), FIdleHandlers.end(), [Id = Id](auto& H) { return H.first == Id; });
       if (Still && Proc) Proc();
     }
     TFmxObject::FreeReleasedObjects();
@@ -129,30 +130,31 @@ void TApplication::SetShowModalHandler(const TShowModalHandler& Handler) { Modal
 const TShowModalHandler& TApplication::ShowModalHandler() { return ModalHandler(); }
 
 std::function<void(const String& Message)>& TApplication::ShowExceptionProc() {
-  static auto* P = new std::function<void(const String&)>(
-      [](const String& Message) { MessageDlg(Message, mtError, {mbOK}, 0); });
+  static auto* P =
+      new std::function<void(const String&)>([](const String& Message) { MessageDlg(Message, mtError, {mbOK}, 0); });
   return *P;
 }
 
 // --- unit --------------------------------------------------------------------------------------
-QV_UNIT(Unit_Forms, {},
-        [] {
-          RegisterClasses({TCommonCustomForm::StaticClass(), TCustomForm::StaticClass(), TForm::StaticClass(),
-                           TFormFactor::StaticClass()});
-          Screen = Create<TScreen>(nullptr);
-          Application = Create<TApplication>(nullptr);
-        },
-        [] {
-          TApplication* A = Application;
-          Application = nullptr;
-          if (A) {
-            A->Free();
-          }
-          TFmxObject::FreeReleasedObjects();
-          TScreen* S = Screen;
-          Screen = nullptr;
-          if (S) S->Free();
-          TApplication::SetShowModalHandler(nullptr);
-        })
+QV_UNIT(
+    Unit_Forms, {},
+    [] {
+      RegisterClasses({TCommonCustomForm::StaticClass(), TCustomForm::StaticClass(), TForm::StaticClass(),
+                       TFormFactor::StaticClass()});
+      Screen = Create<TScreen>(nullptr);
+      Application = Create<TApplication>(nullptr);
+    },
+    [] {
+      TApplication* A = Application;
+      Application = nullptr;
+      if (A) {
+        A->Free();
+      }
+      TFmxObject::FreeReleasedObjects();
+      TScreen* S = Screen;
+      Screen = nullptr;
+      if (S) S->Free();
+      TApplication::SetShowModalHandler(nullptr);
+    })
 
 }  // namespace fmx

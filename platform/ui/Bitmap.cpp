@@ -38,7 +38,8 @@ cairo_status_t WriteToStream(void* Closure, const unsigned char* Data, unsigned 
 
 cairo_status_t ReadFromStream(void* Closure, unsigned char* Data, unsigned int Length) {
   try {
-    return static_cast<TStream*>(Closure)->Read(Data, Length) == Length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_READ_ERROR;
+    return static_cast<TStream*>(Closure)->Read(Data, Length) == Length ? CAIRO_STATUS_SUCCESS
+                                                                        : CAIRO_STATUS_READ_ERROR;
   } catch (...) {
     return CAIRO_STATUS_READ_ERROR;
   }
@@ -197,7 +198,8 @@ void TBitmap::Unmap(TBitmapData& Data) {
 TAlphaColor TBitmap::GetPixel(int X, int Y) const {
   if (!FSurface || X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return 0;
   cairo_surface_flush(Surf(FSurface));
-  const uint8_t* Row = cairo_image_surface_get_data(Surf(FSurface)) + Y * cairo_image_surface_get_stride(Surf(FSurface));
+  const uint8_t* Row =
+      cairo_image_surface_get_data(Surf(FSurface)) + Y * cairo_image_surface_get_stride(Surf(FSurface));
   return UnpremultiplyAlpha(reinterpret_cast<const uint32_t*>(Row)[X]);
 }
 

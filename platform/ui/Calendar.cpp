@@ -182,16 +182,35 @@ void TCalendar::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   int Y, M, Dd;
   DecodeDay(D, Y, M, Dd);
   switch (Key) {
-    case vkLeft: SetDate(D - 1); break;
-    case vkRight: SetDate(D + 1); break;
-    case vkUp: SetDate(D - 7); break;
-    case vkDown: SetDate(D + 7); break;
-    case vkPrior: SetDate(AddMonths(D, Shift.Contains(ssCtrl) ? -12 : -1)); break;
-    case vkNext: SetDate(AddMonths(D, Shift.Contains(ssCtrl) ? 12 : 1)); break;
-    case vkHome: SetDate(EncodeDay(Y, M, 1)); break;
-    case vkEnd: SetDate(EncodeDay(Y, M, DaysInMonth(Y, M))); break;
-    case vkReturn: DoDateSelected(); break;
-    default: return;
+    case vkLeft:
+      SetDate(D - 1);
+      break;
+    case vkRight:
+      SetDate(D + 1);
+      break;
+    case vkUp:
+      SetDate(D - 7);
+      break;
+    case vkDown:
+      SetDate(D + 7);
+      break;
+    case vkPrior:
+      SetDate(AddMonths(D, Shift.Contains(ssCtrl) ? -12 : -1));
+      break;
+    case vkNext:
+      SetDate(AddMonths(D, Shift.Contains(ssCtrl) ? 12 : 1));
+      break;
+    case vkHome:
+      SetDate(EncodeDay(Y, M, 1));
+      break;
+    case vkEnd:
+      SetDate(EncodeDay(Y, M, DaysInMonth(Y, M)));
+      break;
+    case vkReturn:
+      DoDateSelected();
+      break;
+    default:
+      return;
   }
   Key = 0;
 }
@@ -245,7 +264,8 @@ void TCalendar::AfterPaint() {
   int Y, M, Dd;
   DecodeDay(D, Y, M, Dd);
   // Header: month and year between the two arrows.
-  C->DrawText({kHeader, 0, Width() - kHeader, kHeader}, FormatSettings.LongMonthNames[M] + u" " + IntToString(Y), &S, O);
+  C->DrawText({kHeader, 0, Width() - kHeader, kHeader}, FormatSettings.LongMonthNames[M] + u" " + IntToString(Y), &S,
+              O);
   C->DrawText(PrevMonthRect(), u"<", &S, O);
   C->DrawText(NextMonthRect(), u">", &S, O);
   // Weekday names, in the order of the rows.
@@ -290,6 +310,7 @@ void TCalendar::AfterPaint() {
   }
 }
 
-QV_UNIT(Unit_Calendar, {&Unit_ListBox}, [] { RegisterClasses({TCalendar::StaticClass()}); }, nullptr)
+QV_UNIT(
+    Unit_Calendar, {&Unit_ListBox}, [] { RegisterClasses({TCalendar::StaticClass()}); }, nullptr)
 
 }  // namespace fmx

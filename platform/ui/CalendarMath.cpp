@@ -39,7 +39,8 @@ int DaysInMonth(int Year, int Month) {
 
 bool TryEncodeDay(int Year, int Month, int Day, int32_t& Result) {
   if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(Year, Month)) return false;
-  Result = static_cast<int32_t>(DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) - kEpochShift);
+  Result =
+      static_cast<int32_t>(DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) - kEpochShift);
   return true;
 }
 

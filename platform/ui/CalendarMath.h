@@ -10,7 +10,9 @@ namespace fmx::CalendarMath {
 int32_t EncodeDay(int Year, int Month, int Day);
 bool TryEncodeDay(int Year, int Month, int Day, int32_t& Result);
 void DecodeDay(int32_t DayNumber, int& Year, int& Month, int& Day);
-inline int32_t WholeDay(double DateTime) { return static_cast<int32_t>(DateTime < 0 ? -static_cast<int64_t>(-DateTime) : static_cast<int64_t>(DateTime)); }
+inline int32_t WholeDay(double DateTime) {
+  return static_cast<int32_t>(DateTime < 0 ? -static_cast<int64_t>(-DateTime) : static_cast<int64_t>(DateTime));
+}
 bool IsLeapYear(int Year);
 int DaysInMonth(int Year, int Month);
 // Weekday with Monday 0 .. Sunday 6.

@@ -21,8 +21,12 @@ void AddPath(cairo_t* Cr, const TPathData& Path) {
   for (size_t I = 0; I < Pts.size(); ++I) {
     const TPathPoint& P = Pts[I];
     switch (P.Kind) {
-      case TPathPointKind::MoveTo: cairo_move_to(Cr, P.Point.X, P.Point.Y); break;
-      case TPathPointKind::LineTo: cairo_line_to(Cr, P.Point.X, P.Point.Y); break;
+      case TPathPointKind::MoveTo:
+        cairo_move_to(Cr, P.Point.X, P.Point.Y);
+        break;
+      case TPathPointKind::LineTo:
+        cairo_line_to(Cr, P.Point.X, P.Point.Y);
+        break;
       case TPathPointKind::CurveTo:
         if (I + 2 < Pts.size()) {
           cairo_curve_to(Cr, P.Point.X, P.Point.Y, Pts[I + 1].Point.X, Pts[I + 1].Point.Y, Pts[I + 2].Point.X,
@@ -30,7 +34,9 @@ void AddPath(cairo_t* Cr, const TPathData& Path) {
           I += 2;
         }
         break;
-      case TPathPointKind::Close: cairo_close_path(Cr); break;
+      case TPathPointKind::Close:
+        cairo_close_path(Cr);
+        break;
     }
   }
 }
@@ -54,10 +60,14 @@ namespace CairoPaint {
 bool Paints(const TBrush* Brush) {
   if (!Brush) return false;
   switch (Brush->Kind()) {
-    case TBrushKind::Solid: return (Brush->Color() >> 24) != 0;
-    case TBrushKind::Gradient: return true;
-    case TBrushKind::Bitmap: return Brush->HasBitmap() && !Brush->Bitmap()->Bitmap()->IsEmpty();
-    default: return false;
+    case TBrushKind::Solid:
+      return (Brush->Color() >> 24) != 0;
+    case TBrushKind::Gradient:
+      return true;
+    case TBrushKind::Bitmap:
+      return Brush->HasBitmap() && !Brush->Bitmap()->Bitmap()->IsEmpty();
+    default:
+      return false;
   }
 }
 
@@ -81,7 +91,8 @@ bool SetSource(cairo_t* Cr, const TBrush* Brush, const TRectF& Bounds, float Opa
         Pat = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
         cairo_matrix_t M;
         // pattern space: unit circle; user space: the ellipse of the bounds
-        cairo_matrix_init(&M, std::max(Bounds.Width() / 2, 1e-3f), 0, 0, std::max(Bounds.Height() / 2, 1e-3f), C.X, C.Y);
+        cairo_matrix_init(&M, std::max(Bounds.Width() / 2, 1e-3f), 0, 0, std::max(Bounds.Height() / 2, 1e-3f), C.X,
+                          C.Y);
         cairo_matrix_invert(&M);
         cairo_pattern_set_matrix(Pat, &M);
       } else {
@@ -113,7 +124,7 @@ bool SetSource(cairo_t* Cr, const TBrush* Brush, const TRectF& Bounds, float Opa
       }
       cairo_matrix_invert(&M);
       cairo_pattern_set_matrix(Pat, &M);
-      cairo_pattern_set_extend(Pat, BB->WrapMode() == TWrapMode::Tile ? CAIRO_EXTEND_REPEAT
+      cairo_pattern_set_extend(Pat, BB->WrapMode() == TWrapMode::Tile          ? CAIRO_EXTEND_REPEAT
                                     : BB->WrapMode() == TWrapMode::TileStretch ? CAIRO_EXTEND_PAD
                                                                                : CAIRO_EXTEND_NONE);
       cairo_set_source(Cr, Pat);
@@ -141,9 +152,15 @@ void SetStrokeStyle(cairo_t* Cr, const TStrokeBrush* Stroke) {
   cairo_set_line_width(Cr, T);
   cairo_set_line_cap(Cr, Stroke->Cap() == TStrokeCap::Round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
   switch (Stroke->Join()) {
-    case TStrokeJoin::Miter: cairo_set_line_join(Cr, CAIRO_LINE_JOIN_MITER); break;
-    case TStrokeJoin::Round: cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND); break;
-    case TStrokeJoin::Bevel: cairo_set_line_join(Cr, CAIRO_LINE_JOIN_BEVEL); break;
+    case TStrokeJoin::Miter:
+      cairo_set_line_join(Cr, CAIRO_LINE_JOIN_MITER);
+      break;
+    case TStrokeJoin::Round:
+      cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
+      break;
+    case TStrokeJoin::Bevel:
+      cairo_set_line_join(Cr, CAIRO_LINE_JOIN_BEVEL);
+      break;
   }
   const auto& D = Stroke->DashArray();
   if (D.empty()) {
@@ -378,8 +395,8 @@ void TCanvas::DrawRectSides(const TRectF& Rect, float XRadius, float YRadius, co
     TSide Side;
     TSide NextSide;
     TCorner Corner;
-    TPointF A, B;     // the side from corner to corner
-    TPointF Dir;      // unit direction of the side
+    TPointF A, B;  // the side from corner to corner
+    TPointF Dir;   // unit direction of the side
   };
   const TStep Steps[4] = {
       {TSide::Top, TSide::Right, TCorner::TopRight, {R.Left, R.Top}, {R.Right, R.Top}, {1, 0}},
@@ -405,8 +422,8 @@ void TCanvas::DrawRectSides(const TRectF& Rect, float XRadius, float YRadius, co
       TPointF To = N.A + Inset(N.Dir);
       const float K = 0.5522847f;
       TPointF C = S.B;
-      cairo_curve_to(Cr, B.X + (C.X - B.X) * K, B.Y + (C.Y - B.Y) * K, To.X + (C.X - To.X) * K,
-                     To.Y + (C.Y - To.Y) * K, To.X, To.Y);
+      cairo_curve_to(Cr, B.X + (C.X - B.X) * K, B.Y + (C.Y - B.Y) * K, To.X + (C.X - To.X) * K, To.Y + (C.Y - To.Y) * K,
+                     To.X, To.Y);
     }
   }
   CairoPaint::StrokeCurrentPath(Cr, Brush, R, Opacity);
@@ -434,8 +451,7 @@ void TCanvas::FillPath(const TPathData* Path, float Opacity, const TBrush* Brush
 
 void TCanvas::DrawPath(const TPathData* Path, float Opacity, const TStrokeBrush* Brush) {
   if (!Brush) Brush = FStroke.get();
-  if (!Path || Path->IsEmpty() || !CairoPaint::Paints(Brush) || Opacity <= 0 || Brush->Thickness() <= 0 ||
-      !Prepare())
+  if (!Path || Path->IsEmpty() || !CairoPaint::Paints(Brush) || Opacity <= 0 || Brush->Thickness() <= 0 || !Prepare())
     return;
   cairo_t* Cr = Ctx(FCairo);
   AddPath(Cr, *Path);

@@ -44,9 +44,9 @@ void TCanvas::FillText(const TRectF& R, const String& Text, bool WordWrap, float
 void TCanvas::DrawText(const TRectF& R, const String& Text, const TTextSettings* Settings, float Opacity,
                        const TFillTextFlags& Flags) {
   if (!Settings || Text.empty() || Opacity <= 0) return;
-  TTextLayoutResult L = LayoutText(*Settings->Font(), Text, R,
-                                   Params(Settings->WordWrap(), Flags, Settings->HorzAlign(), Settings->VertAlign(),
-                                          Settings->Trimming()));
+  TTextLayoutResult L = LayoutText(
+      *Settings->Font(), Text, R,
+      Params(Settings->WordWrap(), Flags, Settings->HorzAlign(), Settings->VertAlign(), Settings->Trimming()));
   TBrush Brush(TBrushKind::Solid, Settings->FontColor());
   if (!CairoPaint::Paints(&Brush) || !Prepare()) return;
   DrawLines(static_cast<cairo_t*>(FCairo), *Settings->Font(), L, R, &Brush, Opacity);
@@ -59,12 +59,14 @@ void TCanvas::MeasureText(TRectF& R, const String& Text, bool WordWrap, const TF
 }
 
 float TCanvas::TextWidth(const String& Text) const {
-  TTextLayoutResult L = LayoutText(*FFont, Text, {0, 0, 1e6f, 1e6f}, Params(false, {}, TTextAlign::Leading, TTextAlign::Leading));
+  TTextLayoutResult L =
+      LayoutText(*FFont, Text, {0, 0, 1e6f, 1e6f}, Params(false, {}, TTextAlign::Leading, TTextAlign::Leading));
   return L.TextRect.Width();
 }
 
 float TCanvas::TextHeight(const String& Text) const {
-  TTextLayoutResult L = LayoutText(*FFont, Text, {0, 0, 1e6f, 1e6f}, Params(false, {}, TTextAlign::Leading, TTextAlign::Leading));
+  TTextLayoutResult L =
+      LayoutText(*FFont, Text, {0, 0, 1e6f, 1e6f}, Params(false, {}, TTextAlign::Leading, TTextAlign::Leading));
   return L.TextRect.Height();
 }
 

@@ -321,9 +321,7 @@ void TControl::SetRotationAngle(float Value) {
   Repaint();
 }
 
-void TControl::SetPopupMenu(TFmxObject* Value) {
-  FPopupMenu = Value;
-}
+void TControl::SetPopupMenu(TFmxObject* Value) { FPopupMenu = Value; }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TFmxObject::Notification(AComponent, Operation);

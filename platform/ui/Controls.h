@@ -94,8 +94,8 @@ class TTouchManager : public TPersistent {
 // AParentHeight) less APadding, by their Align, Margins and Anchors. ALastWidth/ALastHeight are
 // the parent's size at the previous pass (anchors and Scale move by the change); ADisableAlign
 // is set while the pass runs, and a set flag makes the call do nothing.
-void AlignObjects(TFmxObject* AParent, TBounds* APadding, float AParentWidth, float AParentHeight,
-                  float& ALastWidth, float& ALastHeight, bool& ADisableAlign);
+void AlignObjects(TFmxObject* AParent, TBounds* APadding, float AParentWidth, float AParentHeight, float& ALastWidth,
+                  float& ALastHeight, bool& ADisableAlign);
 
 // ---------------------------------------------------------------------------------------------
 class TControl : public TFmxObject, public virtual IControl {

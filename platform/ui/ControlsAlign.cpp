@@ -22,10 +22,17 @@ TControlList ControlsAligned(const TControlList& All, TAlignLayout A) {
 void SortForSide(TControlList& L, TAlignLayout A) {
   auto Key = [A](TControl* C) -> float {
     switch (A) {
-      case TAlignLayout::Top: case TAlignLayout::MostTop: return C->Position()->Y();
-      case TAlignLayout::Bottom: case TAlignLayout::MostBottom: return -(C->Position()->Y() + C->Height());
-      case TAlignLayout::Left: case TAlignLayout::MostLeft: return C->Position()->X();
-      default: return -(C->Position()->X() + C->Width());
+      case TAlignLayout::Top:
+      case TAlignLayout::MostTop:
+        return C->Position()->Y();
+      case TAlignLayout::Bottom:
+      case TAlignLayout::MostBottom:
+        return -(C->Position()->Y() + C->Height());
+      case TAlignLayout::Left:
+      case TAlignLayout::MostLeft:
+        return C->Position()->X();
+      default:
+        return -(C->Position()->X() + C->Width());
     }
   };
   std::stable_sort(L.begin(), L.end(), [&](TControl* X, TControl* Y) { return Key(X) < Key(Y); });
@@ -39,16 +46,19 @@ void AlignSide(const TControlList& All, TAlignLayout A, TRectF& R) {
   for (TControl* C : L) {
     const TRectF& M = C->Margins()->Rect();
     switch (A) {
-      case TAlignLayout::Top: case TAlignLayout::MostTop:
+      case TAlignLayout::Top:
+      case TAlignLayout::MostTop:
         C->SetBounds(R.Left + M.Left, R.Top + M.Top, NonNeg(R.Width() - M.Left - M.Right), C->Height());
         R.Top += C->Height() + M.Top + M.Bottom;
         break;
-      case TAlignLayout::Bottom: case TAlignLayout::MostBottom:
+      case TAlignLayout::Bottom:
+      case TAlignLayout::MostBottom:
         C->SetBounds(R.Left + M.Left, R.Bottom - M.Bottom - C->Height(), NonNeg(R.Width() - M.Left - M.Right),
                      C->Height());
         R.Bottom -= C->Height() + M.Top + M.Bottom;
         break;
-      case TAlignLayout::Left: case TAlignLayout::MostLeft:
+      case TAlignLayout::Left:
+      case TAlignLayout::MostLeft:
         C->SetBounds(R.Left + M.Left, R.Top + M.Top, C->Width(), NonNeg(R.Height() - M.Top - M.Bottom));
         R.Left += C->Width() + M.Left + M.Right;
         break;
@@ -68,7 +78,8 @@ void AlignInArea(TControl* C, const TRectF& Client, const TRectF& Whole) {
   float W = C->Width(), H = C->Height();
   float X = C->Position()->X(), Y = C->Position()->Y();
   switch (C->Align()) {
-    case TAlignLayout::Client: case TAlignLayout::Contents:
+    case TAlignLayout::Client:
+    case TAlignLayout::Contents:
       C->SetBounds(A.Left, A.Top, AW, AH);
       break;
     case TAlignLayout::Center:
@@ -86,7 +97,9 @@ void AlignInArea(TControl* C, const TRectF& Client, const TRectF& Whole) {
     case TAlignLayout::Vertical:
       C->SetBounds(X, A.Top, W, AH);
       break;
-    case TAlignLayout::Fit: case TAlignLayout::FitLeft: case TAlignLayout::FitRight: {
+    case TAlignLayout::Fit:
+    case TAlignLayout::FitLeft:
+    case TAlignLayout::FitRight: {
       if (W <= 0 || H <= 0) {
         C->SetBounds(A.Left, A.Top, AW, AH);
         break;
@@ -156,15 +169,22 @@ void AlignObjects(TFmxObject* AParent, TBounds* APadding, float AParentWidth, fl
 
   TRectF Whole(0, 0, AParentWidth, AParentHeight);
   TRectF R = APadding ? APadding->PaddingRect(Whole) : Whole;
-  for (TAlignLayout A : {TAlignLayout::MostTop, TAlignLayout::MostBottom, TAlignLayout::MostLeft,
-                         TAlignLayout::MostRight, TAlignLayout::Top, TAlignLayout::Bottom, TAlignLayout::Left,
-                         TAlignLayout::Right})
+  for (TAlignLayout A :
+       {TAlignLayout::MostTop, TAlignLayout::MostBottom, TAlignLayout::MostLeft, TAlignLayout::MostRight,
+        TAlignLayout::Top, TAlignLayout::Bottom, TAlignLayout::Left, TAlignLayout::Right})
     AlignSide(All, A, R);
   for (TControl* C : All) {
     switch (C->Align()) {
-      case TAlignLayout::None: case TAlignLayout::Scale: case TAlignLayout::Top: case TAlignLayout::Bottom:
-      case TAlignLayout::Left: case TAlignLayout::Right: case TAlignLayout::MostTop: case TAlignLayout::MostBottom:
-      case TAlignLayout::MostLeft: case TAlignLayout::MostRight:
+      case TAlignLayout::None:
+      case TAlignLayout::Scale:
+      case TAlignLayout::Top:
+      case TAlignLayout::Bottom:
+      case TAlignLayout::Left:
+      case TAlignLayout::Right:
+      case TAlignLayout::MostTop:
+      case TAlignLayout::MostBottom:
+      case TAlignLayout::MostLeft:
+      case TAlignLayout::MostRight:
         break;
       default:
         AlignInArea(C, R, Whole);

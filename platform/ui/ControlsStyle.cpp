@@ -102,10 +102,17 @@ void TStyledControl::ApplyStyleLookup() {
       FResourceLink = Obj;
       InsertObject(0, Obj);
       switch (FAdjustType) {
-        case TAdjustType::FixedSize: SetSize(FAdjustSizeValue.cx, FAdjustSizeValue.cy); break;
-        case TAdjustType::FixedWidth: SetWidth(FAdjustSizeValue.cx); break;
-        case TAdjustType::FixedHeight: SetHeight(FAdjustSizeValue.cy); break;
-        default: break;
+        case TAdjustType::FixedSize:
+          SetSize(FAdjustSizeValue.cx, FAdjustSizeValue.cy);
+          break;
+        case TAdjustType::FixedWidth:
+          SetWidth(FAdjustSizeValue.cx);
+          break;
+        case TAdjustType::FixedHeight:
+          SetHeight(FAdjustSizeValue.cy);
+          break;
+        default:
+          break;
       }
       ApplyStyle();
       FStyleState = TStyleState::Applied;

@@ -8,7 +8,8 @@ namespace fmx {
 QV_REGISTER_CLASS(TTextControl, [](auto& C) {
   C.Prop(u"Text", &TTextControl::Text, &TTextControl::SetText);
   C.Prop(u"TextSettings", &TTextControl::TextSettings, nullptr);
-  C.Prop(u"StyledSettings", &TTextControl::StyledSettings, &TTextControl::SetStyledSettings).Default(DefaultStyledSettings);
+  C.Prop(u"StyledSettings", &TTextControl::StyledSettings, &TTextControl::SetStyledSettings)
+      .Default(DefaultStyledSettings);
   C.Prop(u"AutoTranslate", &TTextControl::AutoTranslate, &TTextControl::SetAutoTranslate).Default(true);
   // The older names of the text settings: read from form files, written through TextSettings.
   C.Prop(u"Font", &TTextControl::Font, nullptr).Stored(false);

@@ -8,151 +8,153 @@ namespace fmx {
 namespace {
 
 // Scroll bars of a scrolling container, as every scrolling style carries them.
-#define QV_SCROLL_PARTS                                   \
-  "    object TScrollBar\n"                               \
-  "      StyleName = 'vscrollbar'\n"                      \
-  "      Align = Right\n"                                 \
-  "      Orientation = Vertical\n"                        \
-  "      Size.Width = 10.000000000000000000\n"            \
-  "      Size.Height = 100.000000000000000000\n"          \
-  "    end\n"                                             \
-  "    object TScrollBar\n"                               \
-  "      StyleName = 'hscrollbar'\n"                      \
-  "      Align = Bottom\n"                                \
-  "      Size.Width = 100.000000000000000000\n"           \
-  "      Size.Height = 10.000000000000000000\n"           \
-  "    end\n"                                             \
-  "    object TSmallScrollBar\n"                          \
-  "      StyleName = 'vsmallscrollbar'\n"                 \
-  "      Align = Right\n"                                 \
-  "      Orientation = Vertical\n"                        \
-  "      Size.Width = 5.000000000000000000\n"             \
-  "      Size.Height = 100.000000000000000000\n"          \
-  "      Visible = False\n"                               \
-  "    end\n"                                             \
-  "    object TSmallScrollBar\n"                          \
-  "      StyleName = 'hsmallscrollbar'\n"                 \
-  "      Align = Bottom\n"                                \
-  "      Size.Width = 100.000000000000000000\n"           \
-  "      Size.Height = 5.000000000000000000\n"            \
-  "      Visible = False\n"                               \
-  "    end\n"                                             \
-  "    object TLayout\n"                                  \
-  "      StyleName = 'sizegrip'\n"                        \
-  "      Visible = False\n"                               \
-  "    end\n"                                             \
-  "    object TLayout\n"                                  \
-  "      StyleName = 'content'\n"                         \
-  "      Align = Client\n"                                \
-  "      ClipChildren = True\n"                           \
+#define QV_SCROLL_PARTS                          \
+  "    object TScrollBar\n"                      \
+  "      StyleName = 'vscrollbar'\n"             \
+  "      Align = Right\n"                        \
+  "      Orientation = Vertical\n"               \
+  "      Size.Width = 10.000000000000000000\n"   \
+  "      Size.Height = 100.000000000000000000\n" \
+  "    end\n"                                    \
+  "    object TScrollBar\n"                      \
+  "      StyleName = 'hscrollbar'\n"             \
+  "      Align = Bottom\n"                       \
+  "      Size.Width = 100.000000000000000000\n"  \
+  "      Size.Height = 10.000000000000000000\n"  \
+  "    end\n"                                    \
+  "    object TSmallScrollBar\n"                 \
+  "      StyleName = 'vsmallscrollbar'\n"        \
+  "      Align = Right\n"                        \
+  "      Orientation = Vertical\n"               \
+  "      Size.Width = 5.000000000000000000\n"    \
+  "      Size.Height = 100.000000000000000000\n" \
+  "      Visible = False\n"                      \
+  "    end\n"                                    \
+  "    object TSmallScrollBar\n"                 \
+  "      StyleName = 'hsmallscrollbar'\n"        \
+  "      Align = Bottom\n"                       \
+  "      Size.Width = 100.000000000000000000\n"  \
+  "      Size.Height = 5.000000000000000000\n"   \
+  "      Visible = False\n"                      \
+  "    end\n"                                    \
+  "    object TLayout\n"                         \
+  "      StyleName = 'sizegrip'\n"               \
+  "      Visible = False\n"                      \
+  "    end\n"                                    \
+  "    object TLayout\n"                         \
+  "      StyleName = 'content'\n"                \
+  "      Align = Client\n"                       \
+  "      ClipChildren = True\n"                  \
   "    end\n"
 
-#define QV_FIELD_BACKGROUND(Name)                         \
-  "    object TRectangle\n"                               \
-  "      StyleName = '" Name "'\n"                        \
-  "      Align = Contents\n"                              \
-  "      HitTest = False\n"                               \
-  "      Fill.Color = claWhite\n"                         \
-  "      Stroke.Color = claDarkgray\n"                    \
+#define QV_FIELD_BACKGROUND(Name)      \
+  "    object TRectangle\n"            \
+  "      StyleName = '" Name           \
+  "'\n"                                \
+  "      Align = Contents\n"           \
+  "      HitTest = False\n"            \
+  "      Fill.Color = claWhite\n"      \
+  "      Stroke.Color = claDarkgray\n" \
   "    end\n"
 
-#define QV_TEXT_PART(Align)                               \
-  "    object TText\n"                                    \
-  "      StyleName = 'text'\n"                            \
-  "      Align = " Align "\n"                             \
-  "      HitTest = False\n"                               \
-  "      TextSettings.HorzAlign = Leading\n"              \
-  "      TextSettings.WordWrap = False\n"                 \
+#define QV_TEXT_PART(Align)                  \
+  "    object TText\n"                       \
+  "      StyleName = 'text'\n"               \
+  "      Align = " Align                     \
+  "\n"                                       \
+  "      HitTest = False\n"                  \
+  "      TextSettings.HorzAlign = Leading\n" \
+  "      TextSettings.WordWrap = False\n"    \
   "    end\n"
 
-#define QV_EDIT_PARTS                                     \
-  QV_FIELD_BACKGROUND("background")                       \
-  "    object TLayout\n"                                  \
-  "      StyleName = 'leftbuttons'\n"                     \
-  "      Align = Left\n"                                  \
-  "      Size.Width = 0.000000000000000000\n"             \
-  "    end\n"                                             \
-  "    object TLayout\n"                                  \
-  "      StyleName = 'buttons'\n"                         \
-  "      Align = Right\n"                                 \
-  "      Size.Width = 0.000000000000000000\n"             \
-  "    end\n"                                             \
-  "    object TLayout\n"                                  \
-  "      StyleName = 'content'\n"                         \
-  "      Align = Client\n"                                \
-  "      Margins.Left = 3.000000000000000000\n"           \
-  "      Margins.Right = 3.000000000000000000\n"          \
-  "      ClipChildren = True\n"                           \
-  "    end\n"                                             \
-  "    object TText\n"                                    \
-  "      StyleName = 'prompt'\n"                          \
-  "      Align = Client\n"                                \
-  "      Margins.Left = 3.000000000000000000\n"           \
-  "      HitTest = False\n"                               \
-  "      Opacity = 0.500000000000000000\n"                \
-  "      TextSettings.HorzAlign = Leading\n"              \
-  "      TextSettings.WordWrap = False\n"                 \
-  "    end\n"                                             \
-  "    object TBrushObject\n"                             \
-  "      StyleName = 'foreground'\n"                      \
-  "      Brush.Color = claBlack\n"                        \
-  "    end\n"                                             \
-  "    object TBrushObject\n"                             \
-  "      StyleName = 'selection'\n"                       \
-  "      Brush.Color = 1075745023\n"                      \
+#define QV_EDIT_PARTS                            \
+  QV_FIELD_BACKGROUND("background")              \
+  "    object TLayout\n"                         \
+  "      StyleName = 'leftbuttons'\n"            \
+  "      Align = Left\n"                         \
+  "      Size.Width = 0.000000000000000000\n"    \
+  "    end\n"                                    \
+  "    object TLayout\n"                         \
+  "      StyleName = 'buttons'\n"                \
+  "      Align = Right\n"                        \
+  "      Size.Width = 0.000000000000000000\n"    \
+  "    end\n"                                    \
+  "    object TLayout\n"                         \
+  "      StyleName = 'content'\n"                \
+  "      Align = Client\n"                       \
+  "      Margins.Left = 3.000000000000000000\n"  \
+  "      Margins.Right = 3.000000000000000000\n" \
+  "      ClipChildren = True\n"                  \
+  "    end\n"                                    \
+  "    object TText\n"                           \
+  "      StyleName = 'prompt'\n"                 \
+  "      Align = Client\n"                       \
+  "      Margins.Left = 3.000000000000000000\n"  \
+  "      HitTest = False\n"                      \
+  "      Opacity = 0.500000000000000000\n"       \
+  "      TextSettings.HorzAlign = Leading\n"     \
+  "      TextSettings.WordWrap = False\n"        \
+  "    end\n"                                    \
+  "    object TBrushObject\n"                    \
+  "      StyleName = 'foreground'\n"             \
+  "      Brush.Color = claBlack\n"               \
+  "    end\n"                                    \
+  "    object TBrushObject\n"                    \
+  "      StyleName = 'selection'\n"              \
+  "      Brush.Color = 1075745023\n"             \
   "    end\n"
 
 // The box of a check box: a white square whose frame turns to the accent colour with the focus
 // and whose face darkens while pressed, holding a check mark that fades in when checked.
-#define QV_CHECK_BOX                                      \
-  "      object TRectangle\n"                             \
-  "        StyleName = 'background'\n"                    \
-  "        Align = Center\n"                              \
-  "        HitTest = False\n"                             \
-  "        Size.Width = 14.000000000000000000\n"          \
-  "        Size.Height = 14.000000000000000000\n"         \
-  "        Fill.Color = claWhite\n"                       \
-  "        Stroke.Color = xFF8A8A8A\n"                    \
-  "        XRadius = 2.000000000000000000\n"              \
-  "        YRadius = 2.000000000000000000\n"              \
-  "        object TColorAnimation\n"                      \
-  "          Duration = 0.100000000000000000\n"           \
-  "          PropertyName = 'Fill.Color'\n"               \
-  "          StartValue = claWhite\n"                     \
-  "          StopValue = xFFC8C8C8\n"                     \
-  "          Trigger = 'IsPressed=true'\n"                \
-  "          TriggerInverse = 'IsPressed=false'\n"        \
-  "        end\n"                                         \
-  "        object TColorAnimation\n"                      \
-  "          Duration = 0.100000000000000000\n"           \
-  "          PropertyName = 'Stroke.Color'\n"             \
-  "          StartValue = xFF8A8A8A\n"                    \
-  "          StopValue = xFF2A7FD4\n"                     \
-  "          Trigger = 'IsFocused=true'\n"                \
-  "          TriggerInverse = 'IsFocused=false'\n"        \
-  "        end\n"                                         \
-  "        object TPath\n"                                \
-  "          StyleName = 'checkmark'\n"                   \
-  "          Align = Client\n"                            \
-  "          HitTest = False\n"                           \
-  "          Margins.Left = 3.000000000000000000\n"       \
-  "          Margins.Top = 3.000000000000000000\n"        \
-  "          Margins.Right = 3.000000000000000000\n"      \
-  "          Margins.Bottom = 3.000000000000000000\n"     \
-  "          Opacity = 0.000000000000000000\n"            \
-  "          Data.Path = 'M 0,5 L 3.5,8.5 L 10,1'\n"      \
-  "          Fill.Kind = None\n"                          \
-  "          Stroke.Color = xFF2A7FD4\n"                  \
-  "          Stroke.Thickness = 2.000000000000000000\n"   \
-  "          object TFloatAnimation\n"                    \
-  "            Duration = 0.100000000000000000\n"         \
-  "            PropertyName = 'Opacity'\n"                \
-  "            StartValue = 0.000000000000000000\n"       \
-  "            StopValue = 1.000000000000000000\n"        \
-  "            Trigger = 'IsChecked=true'\n"              \
-  "            TriggerInverse = 'IsChecked=false'\n"      \
-  "          end\n"                                       \
-  "        end\n"                                         \
+#define QV_CHECK_BOX                                    \
+  "      object TRectangle\n"                           \
+  "        StyleName = 'background'\n"                  \
+  "        Align = Center\n"                            \
+  "        HitTest = False\n"                           \
+  "        Size.Width = 14.000000000000000000\n"        \
+  "        Size.Height = 14.000000000000000000\n"       \
+  "        Fill.Color = claWhite\n"                     \
+  "        Stroke.Color = xFF8A8A8A\n"                  \
+  "        XRadius = 2.000000000000000000\n"            \
+  "        YRadius = 2.000000000000000000\n"            \
+  "        object TColorAnimation\n"                    \
+  "          Duration = 0.100000000000000000\n"         \
+  "          PropertyName = 'Fill.Color'\n"             \
+  "          StartValue = claWhite\n"                   \
+  "          StopValue = xFFC8C8C8\n"                   \
+  "          Trigger = 'IsPressed=true'\n"              \
+  "          TriggerInverse = 'IsPressed=false'\n"      \
+  "        end\n"                                       \
+  "        object TColorAnimation\n"                    \
+  "          Duration = 0.100000000000000000\n"         \
+  "          PropertyName = 'Stroke.Color'\n"           \
+  "          StartValue = xFF8A8A8A\n"                  \
+  "          StopValue = xFF2A7FD4\n"                   \
+  "          Trigger = 'IsFocused=true'\n"              \
+  "          TriggerInverse = 'IsFocused=false'\n"      \
+  "        end\n"                                       \
+  "        object TPath\n"                              \
+  "          StyleName = 'checkmark'\n"                 \
+  "          Align = Client\n"                          \
+  "          HitTest = False\n"                         \
+  "          Margins.Left = 3.000000000000000000\n"     \
+  "          Margins.Top = 3.000000000000000000\n"      \
+  "          Margins.Right = 3.000000000000000000\n"    \
+  "          Margins.Bottom = 3.000000000000000000\n"   \
+  "          Opacity = 0.000000000000000000\n"          \
+  "          Data.Path = 'M 0,5 L 3.5,8.5 L 10,1'\n"    \
+  "          Fill.Kind = None\n"                        \
+  "          Stroke.Color = xFF2A7FD4\n"                \
+  "          Stroke.Thickness = 2.000000000000000000\n" \
+  "          object TFloatAnimation\n"                  \
+  "            Duration = 0.100000000000000000\n"       \
+  "            PropertyName = 'Opacity'\n"              \
+  "            StartValue = 0.000000000000000000\n"     \
+  "            StopValue = 1.000000000000000000\n"      \
+  "            Trigger = 'IsChecked=true'\n"            \
+  "            TriggerInverse = 'IsChecked=false'\n"    \
+  "          end\n"                                     \
+  "        end\n"                                       \
   "      end\n"
 
 const char* const DefaultStyle =

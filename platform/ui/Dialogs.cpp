@@ -31,10 +31,12 @@ TModalResult TDefaultDialogService::MessageDialog(const String& AMessage, TMsgDl
   }
   bool Known = false;
   for (int I = 0; I <= static_cast<int>(TMsgDlgBtn::mbClose); ++I)
-    if (AButtons.Contains(static_cast<TMsgDlgBtn>(I)) && ModalResultOf(static_cast<TMsgDlgBtn>(I)) == Answer) Known = true;
+    if (AButtons.Contains(static_cast<TMsgDlgBtn>(I)) && ModalResultOf(static_cast<TMsgDlgBtn>(I)) == Answer)
+      Known = true;
   // closing a dialog (Escape) is always possible and answers Cancel
   if (!Known && Answer != mrCancel)
-    throw EInvalidOperation(FmtS(u"The dialog \"%s\" has no button for the answer %d", {AMessage, IntToString(Answer)}));
+    throw EInvalidOperation(
+        FmtS(u"The dialog \"%s\" has no button for the answer %d", {AMessage, IntToString(Answer)}));
   R.Result = Answer;
   Log.push_back(R);
   return Answer;

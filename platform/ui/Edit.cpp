@@ -152,9 +152,7 @@ void TCustomEdit::SetTextPrompt(const String& Value) {
 
 TValue TCustomEdit::GetData() { return TValue(Text()); }
 
-void TCustomEdit::SetData(const TValue& Value) {
-  SetText(DataToText(Value));
-}
+void TCustomEdit::SetData(const TValue& Value) { SetText(DataToText(Value)); }
 
 void TCustomEdit::SetSelStart(int Value) {
   FModel->SetSelStart(Value);
@@ -408,10 +406,13 @@ void TCustomEdit::DoExit() {
   Repaint();
 }
 
-QV_UNIT(Unit_Edit, {&Unit_StdCtrls}, [] {
-  RegisterClasses({TCustomEdit::StaticClass(), TEdit::StaticClass(), TEditButton::StaticClass(),
-                   TClearEditButton::StaticClass(), TSearchEditButton::StaticClass(),
-                   TEllipsesEditButton::StaticClass(), TDropDownEditButton::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_Edit, {&Unit_StdCtrls},
+    [] {
+      RegisterClasses({TCustomEdit::StaticClass(), TEdit::StaticClass(), TEditButton::StaticClass(),
+                       TClearEditButton::StaticClass(), TSearchEditButton::StaticClass(),
+                       TEllipsesEditButton::StaticClass(), TDropDownEditButton::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

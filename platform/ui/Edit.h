@@ -14,7 +14,15 @@ class TTextSettings;
 
 // Which on-screen keyboard a device shows for the edit.
 enum class TVirtualKeyboardType {
-  Default, NumbersAndPunctuation, NumberPad, PhonePad, Alphabet, URL, NamePhonePad, EmailAddress, DecimalNumberPad
+  Default,
+  NumbersAndPunctuation,
+  NumberPad,
+  PhonePad,
+  Alphabet,
+  URL,
+  NamePhonePad,
+  EmailAddress,
+  DecimalNumberPad
 };
 QV_ENUM(TVirtualKeyboardType, u"Default", u"NumbersAndPunctuation", u"NumberPad", u"PhonePad", u"Alphabet", u"URL",
         u"NamePhonePad", u"EmailAddress", u"DecimalNumberPad")
@@ -26,10 +34,22 @@ QV_ENUM(TReturnKeyType, u"Default", u"Done", u"Go", u"Next", u"Search", u"Send")
 enum class TControlType { Styled, Platform };
 QV_ENUM(TControlType, u"Styled", u"Platform")
 
-enum class TImeMode { imDontCare, imDisable, imClose, imOpen, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
-                      imSHanguel, imHanguel };
-QV_ENUM(TImeMode, u"imDontCare", u"imDisable", u"imClose", u"imOpen", u"imSAlpha", u"imAlpha", u"imHira",
-        u"imSKata", u"imKata", u"imChinese", u"imSHanguel", u"imHanguel")
+enum class TImeMode {
+  imDontCare,
+  imDisable,
+  imClose,
+  imOpen,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
+};
+QV_ENUM(TImeMode, u"imDontCare", u"imDisable", u"imClose", u"imOpen", u"imSAlpha", u"imAlpha", u"imHira", u"imSKata",
+        u"imKata", u"imChinese", u"imSHanguel", u"imHanguel")
 
 using TValidateTextEvent = std::function<void(TObject* Sender, String& Text)>;
 
@@ -233,10 +253,10 @@ class TCustomEdit : public TStyledControl {
   TOwned<TTextSettings> FDefaultTextSettings;
   mutable TOwned<TTextSettings> FResultingTextSettings;
   TStyledSettings FStyledSettings = DefaultStyledSettings;
-  TControl* FContent = nullptr;          // style part "content"
-  TControl* FButtonsContent = nullptr;   // style part "buttons", else FOwnButtons
+  TControl* FContent = nullptr;         // style part "content"
+  TControl* FButtonsContent = nullptr;  // style part "buttons", else FOwnButtons
   TControl* FOwnButtons = nullptr;
-  TFmxObject* FPrompt = nullptr;         // style part "prompt"
+  TFmxObject* FPrompt = nullptr;  // style part "prompt"
   TVirtualKeyboardType FKeyboardType = TVirtualKeyboardType::Default;
   TReturnKeyType FReturnKeyType = TReturnKeyType::Default;
   TImeMode FImeMode = TImeMode::imDontCare;

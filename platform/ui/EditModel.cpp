@@ -208,9 +208,7 @@ int TCustomEditModel::LineColToPos(int Line, int Col) const {
   return std::min(Start + std::max(Col, 0), LineEnd);
 }
 
-int TCustomEditModel::LineCount() const {
-  return 1 + static_cast<int>(std::count(FText.begin(), FText.end(), u'\n'));
-}
+int TCustomEditModel::LineCount() const { return 1 + static_cast<int>(std::count(FText.begin(), FText.end(), u'\n')); }
 
 void TCustomEditModel::SelectWord(int Pos) {
   Pos = Clamp(Pos);
@@ -252,12 +250,28 @@ bool TCustomEditModel::KeyDown(Word& Key, Char& KeyChar, const TEditKeyShift& Sh
   // Control characters that some platforms deliver without a key code.
   if (Key == 0 && KeyChar != 0 && KeyChar < 32) {
     switch (KeyChar) {
-      case 1: SelectAll(); Consume(); break;
-      case 3: CopyToClipboard(); Consume(); break;
-      case 8: Key = vkBack; KeyChar = 0; break;
-      case 22: PasteFromClipboard(); Consume(); break;
-      case 24: CutToClipboard(); Consume(); break;
-      default: break;
+      case 1:
+        SelectAll();
+        Consume();
+        break;
+      case 3:
+        CopyToClipboard();
+        Consume();
+        break;
+      case 8:
+        Key = vkBack;
+        KeyChar = 0;
+        break;
+      case 22:
+        PasteFromClipboard();
+        Consume();
+        break;
+      case 24:
+        CutToClipboard();
+        Consume();
+        break;
+      default:
+        break;
     }
     if (Key != vkBack) return FText != Before;
   }
@@ -329,8 +343,13 @@ bool TCustomEditModel::KeyDown(Word& Key, Char& KeyChar, const TEditKeyShift& Sh
       return FText != Before;
     }
     case vkInsert:
-      if (CtrlOnly) { CopyToClipboard(); Consume(); }
-      else if (Shift.Shift && !Shift.Ctrl) { PasteFromClipboard(); Consume(); }
+      if (CtrlOnly) {
+        CopyToClipboard();
+        Consume();
+      } else if (Shift.Shift && !Shift.Ctrl) {
+        PasteFromClipboard();
+        Consume();
+      }
       return FText != Before;
     case vkA:
     case vkC:

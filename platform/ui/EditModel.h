@@ -12,9 +12,9 @@ namespace fmx {
 
 // Virtual-key codes the model reacts to (the platform's values).
 namespace EditKeys {
-inline constexpr Word vkBack = 8, vkTab = 9, vkReturn = 13, vkEscape = 27, vkEnd = 35, vkHome = 36,
-                      vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkInsert = 45, vkDelete = 46,
-                      vkA = 0x41, vkC = 0x43, vkV = 0x56, vkX = 0x58;
+inline constexpr Word vkBack = 8, vkTab = 9, vkReturn = 13, vkEscape = 27, vkEnd = 35, vkHome = 36, vkLeft = 37,
+                      vkUp = 38, vkRight = 39, vkDown = 40, vkInsert = 45, vkDelete = 46, vkA = 0x41, vkC = 0x43,
+                      vkV = 0x56, vkX = 0x58;
 }
 
 // The modifier keys held with a key stroke, as the model needs them.

@@ -108,7 +108,8 @@ QV_REGISTER_CLASS(TShadowEffect, [](auto& C) {
   C.Prop(u"Softness", &TShadowEffect::Softness, &TShadowEffect::SetSoftness).Default(0.3f);
   C.Prop(u"Opacity", &TShadowEffect::Opacity, &TShadowEffect::SetOpacity).Default(0.6f);
   C.Prop(u"ShadowColor", &TShadowEffect::ShadowColor, &TShadowEffect::SetShadowColor)
-      .Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule)
+      .Idents(AlphaColorIdents())
+      .IdentRule(AlphaColorIdentRule)
       .Default(static_cast<int64_t>(TAlphaColors::Black));
 })
 
@@ -154,7 +155,8 @@ QV_REGISTER_CLASS(TGlowEffect, [](auto& C) {
   C.Prop(u"Softness", &TGlowEffect::Softness, &TGlowEffect::SetSoftness).Default(0.4f);
   C.Prop(u"Opacity", &TGlowEffect::Opacity, &TGlowEffect::SetOpacity).Default(0.9f);
   C.Prop(u"GlowColor", &TGlowEffect::GlowColor, &TGlowEffect::SetGlowColor)
-      .Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule)
+      .Idents(AlphaColorIdents())
+      .IdentRule(AlphaColorIdentRule)
       .Default(static_cast<int64_t>(TAlphaColors::Gold));
 })
 
@@ -191,7 +193,8 @@ bool PaintWithEffect(TCanvas* ACanvas, const TRectF& ARect, TControl* Control, f
   Bmp.SetBitmapScale(Scale);
   if (Bmp.Canvas()->BeginScene()) {
     TPointF O = Effect->GetOffset(Own);
-    Control->PaintTo(Bmp.Canvas(), {O.X * Scale, O.Y * Scale, (O.X + Own.Width()) * Scale, (O.Y + Own.Height()) * Scale});
+    Control->PaintTo(Bmp.Canvas(),
+                     {O.X * Scale, O.Y * Scale, (O.X + Own.Width()) * Scale, (O.Y + Own.Height()) * Scale});
     Bmp.Canvas()->EndScene();
   }
   Effect->ProcessEffect(Bmp.Canvas(), &Bmp, Scale);

@@ -141,8 +141,11 @@ void TImageControl::Paint() {
   C->DrawBitmap(FBitmap, FBitmap->BoundsF(), TImage::PlaceBitmap(R, BW, BH, TImageWrapMode::Place), O);
 }
 
-QV_UNIT(Unit_ExtCtrls, {&Unit_Menus, &Unit_StdCtrls, &Unit_ObjectsExtra}, [] {
-  RegisterClasses({TPopupBox::StaticClass(), TImageControl::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_ExtCtrls, {&Unit_Menus, &Unit_StdCtrls, &Unit_ObjectsExtra},
+    [] {
+      RegisterClasses({TPopupBox::StaticClass(), TImageControl::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

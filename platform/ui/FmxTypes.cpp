@@ -225,8 +225,7 @@ void TFmxObject::SetIndex(int Value) {
 
 void TFmxObject::SetParent(TFmxObject* Value) {
   if (Value == FParent) return;
-  if (Value == this || (Value && IsParentOf(Value)))
-    throw EInvalidOperation(u"An object cannot be its own parent");
+  if (Value == this || (Value && IsParentOf(Value))) throw EInvalidOperation(u"An object cannot be its own parent");
   if (Value) Value->AddObject(this);
   else FParent->RemoveObject(this);
 }
@@ -319,8 +318,7 @@ void TFmxObject::SendToBack() { SetIndex(0); }
 
 void TFmxObject::Sort(const TFmxObjectSortCompare& Compare) {
   if (!Compare || FChildren.size() < 2) return;
-  std::stable_sort(FChildren.begin(), FChildren.end(),
-                   [&](TFmxObject* L, TFmxObject* R) { return Compare(L, R) < 0; });
+  std::stable_sort(FChildren.begin(), FChildren.end(), [&](TFmxObject* L, TFmxObject* R) { return Compare(L, R) < 0; });
   for (TFmxObject* C : FChildren) C->ChangeOrder();
   ChangeChildren();
 }

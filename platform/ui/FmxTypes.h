@@ -20,8 +20,26 @@ using TFmxObjectList = std::vector<TFmxObject*>;
 // ---------------------------------------------------------------------------------------------
 // Alignment of a control inside its parent.
 enum class TAlignLayout {
-  None, Top, Left, Right, Bottom, MostTop, MostBottom, MostLeft, MostRight, Client, Contents, Center,
-  VertCenter, HorzCenter, Horizontal, Vertical, Scale, Fit, FitLeft, FitRight
+  None,
+  Top,
+  Left,
+  Right,
+  Bottom,
+  MostTop,
+  MostBottom,
+  MostLeft,
+  MostRight,
+  Client,
+  Contents,
+  Center,
+  VertCenter,
+  HorzCenter,
+  Horizontal,
+  Vertical,
+  Scale,
+  Fit,
+  FitLeft,
+  FitRight
 };
 QV_ENUM(TAlignLayout, u"None", u"Top", u"Left", u"Right", u"Bottom", u"MostTop", u"MostBottom", u"MostLeft",
         u"MostRight", u"Client", u"Contents", u"Center", u"VertCenter", u"HorzCenter", u"Horizontal", u"Vertical",
@@ -47,10 +65,21 @@ inline constexpr auto mbLeft = TMouseButton::mbLeft;
 inline constexpr auto mbRight = TMouseButton::mbRight;
 inline constexpr auto mbMiddle = TMouseButton::mbMiddle;
 
-enum class TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble, ssTouch, ssPen, ssCommand,
-                             ssHorizontal };
-QV_ENUM(TShiftStateItem, u"ssShift", u"ssAlt", u"ssCtrl", u"ssLeft", u"ssRight", u"ssMiddle", u"ssDouble",
-        u"ssTouch", u"ssPen", u"ssCommand", u"ssHorizontal")
+enum class TShiftStateItem {
+  ssShift,
+  ssAlt,
+  ssCtrl,
+  ssLeft,
+  ssRight,
+  ssMiddle,
+  ssDouble,
+  ssTouch,
+  ssPen,
+  ssCommand,
+  ssHorizontal
+};
+QV_ENUM(TShiftStateItem, u"ssShift", u"ssAlt", u"ssCtrl", u"ssLeft", u"ssRight", u"ssMiddle", u"ssDouble", u"ssTouch",
+        u"ssPen", u"ssCommand", u"ssHorizontal")
 using TShiftState = TSet<TShiftStateItem, 16>;
 inline constexpr auto ssShift = TShiftStateItem::ssShift;
 inline constexpr auto ssAlt = TShiftStateItem::ssAlt;
@@ -66,32 +95,31 @@ inline constexpr auto ssHorizontal = TShiftStateItem::ssHorizontal;
 
 // Virtual-key codes, the platform's values.
 inline constexpr Word vkLButton = 0x01, vkRButton = 0x02, vkCancel = 0x03, vkMButton = 0x04, vkBack = 0x08,
-                      vkTab = 0x09, vkClear = 0x0C, vkReturn = 0x0D, vkShift = 0x10, vkControl = 0x11,
-                      vkMenu = 0x12, vkPause = 0x13, vkCapital = 0x14, vkEscape = 0x1B, vkSpace = 0x20,
-                      vkPrior = 0x21, vkNext = 0x22, vkEnd = 0x23, vkHome = 0x24, vkLeft = 0x25, vkUp = 0x26,
-                      vkRight = 0x27, vkDown = 0x28, vkSelect = 0x29, vkPrint = 0x2A, vkExecute = 0x2B,
-                      vkSnapshot = 0x2C, vkInsert = 0x2D, vkDelete = 0x2E, vkHelp = 0x2F, vk0 = 0x30, vk1 = 0x31,
-                      vk2 = 0x32, vk3 = 0x33, vk4 = 0x34, vk5 = 0x35, vk6 = 0x36, vk7 = 0x37, vk8 = 0x38,
-                      vk9 = 0x39, vkA = 0x41, vkB = 0x42, vkC = 0x43, vkD = 0x44, vkE = 0x45, vkF = 0x46,
-                      vkG = 0x47, vkH = 0x48, vkI = 0x49, vkJ = 0x4A, vkK = 0x4B, vkL = 0x4C, vkM = 0x4D,
-                      vkN = 0x4E, vkO = 0x4F, vkP = 0x50, vkQ = 0x51, vkR = 0x52, vkS = 0x53, vkT = 0x54,
-                      vkU = 0x55, vkV = 0x56, vkW = 0x57, vkX = 0x58, vkY = 0x59, vkZ = 0x5A, vkLWin = 0x5B,
+                      vkTab = 0x09, vkClear = 0x0C, vkReturn = 0x0D, vkShift = 0x10, vkControl = 0x11, vkMenu = 0x12,
+                      vkPause = 0x13, vkCapital = 0x14, vkEscape = 0x1B, vkSpace = 0x20, vkPrior = 0x21, vkNext = 0x22,
+                      vkEnd = 0x23, vkHome = 0x24, vkLeft = 0x25, vkUp = 0x26, vkRight = 0x27, vkDown = 0x28,
+                      vkSelect = 0x29, vkPrint = 0x2A, vkExecute = 0x2B, vkSnapshot = 0x2C, vkInsert = 0x2D,
+                      vkDelete = 0x2E, vkHelp = 0x2F, vk0 = 0x30, vk1 = 0x31, vk2 = 0x32, vk3 = 0x33, vk4 = 0x34,
+                      vk5 = 0x35, vk6 = 0x36, vk7 = 0x37, vk8 = 0x38, vk9 = 0x39, vkA = 0x41, vkB = 0x42, vkC = 0x43,
+                      vkD = 0x44, vkE = 0x45, vkF = 0x46, vkG = 0x47, vkH = 0x48, vkI = 0x49, vkJ = 0x4A, vkK = 0x4B,
+                      vkL = 0x4C, vkM = 0x4D, vkN = 0x4E, vkO = 0x4F, vkP = 0x50, vkQ = 0x51, vkR = 0x52, vkS = 0x53,
+                      vkT = 0x54, vkU = 0x55, vkV = 0x56, vkW = 0x57, vkX = 0x58, vkY = 0x59, vkZ = 0x5A, vkLWin = 0x5B,
                       vkRWin = 0x5C, vkApps = 0x5D, vkNumpad0 = 0x60, vkNumpad1 = 0x61, vkNumpad2 = 0x62,
                       vkNumpad3 = 0x63, vkNumpad4 = 0x64, vkNumpad5 = 0x65, vkNumpad6 = 0x66, vkNumpad7 = 0x67,
                       vkNumpad8 = 0x68, vkNumpad9 = 0x69, vkMultiply = 0x6A, vkAdd = 0x6B, vkSeparator = 0x6C,
-                      vkSubtract = 0x6D, vkDecimal = 0x6E, vkDivide = 0x6F, vkF1 = 0x70, vkF2 = 0x71,
-                      vkF3 = 0x72, vkF4 = 0x73, vkF5 = 0x74, vkF6 = 0x75, vkF7 = 0x76, vkF8 = 0x77, vkF9 = 0x78,
-                      vkF10 = 0x79, vkF11 = 0x7A, vkF12 = 0x7B, vkNumLock = 0x90, vkScroll = 0x91,
-                      vkLShift = 0xA0, vkRShift = 0xA1, vkLControl = 0xA2, vkRControl = 0xA3, vkLMenu = 0xA4,
-                      vkRMenu = 0xA5, vkHardwareBack = 0x89, vkSemicolon = 0xBA, vkEqual = 0xBB,
-                      vkComma = 0xBC, vkMinus = 0xBD, vkPeriod = 0xBE, vkSlash = 0xBF, vkTilde = 0xC0;
+                      vkSubtract = 0x6D, vkDecimal = 0x6E, vkDivide = 0x6F, vkF1 = 0x70, vkF2 = 0x71, vkF3 = 0x72,
+                      vkF4 = 0x73, vkF5 = 0x74, vkF6 = 0x75, vkF7 = 0x76, vkF8 = 0x77, vkF9 = 0x78, vkF10 = 0x79,
+                      vkF11 = 0x7A, vkF12 = 0x7B, vkNumLock = 0x90, vkScroll = 0x91, vkLShift = 0xA0, vkRShift = 0xA1,
+                      vkLControl = 0xA2, vkRControl = 0xA3, vkLMenu = 0xA4, vkRMenu = 0xA5, vkHardwareBack = 0x89,
+                      vkSemicolon = 0xBA, vkEqual = 0xBB, vkComma = 0xBC, vkMinus = 0xBD, vkPeriod = 0xBE,
+                      vkSlash = 0xBF, vkTilde = 0xC0;
 
 // Gestures: identifiers of the interactive gestures and the event record.
 using TGestureID = int32_t;
 inline constexpr TGestureID igiFirst = 256, igiLast = 511, igiBegin = igiFirst + 1, igiEnd = igiFirst + 2,
                             igiZoom = igiFirst + 3, igiPan = igiFirst + 4, igiRotate = igiFirst + 5,
-                            igiTwoFingerTap = igiFirst + 6, igiPressAndTap = igiFirst + 7,
-                            igiLongTap = igiFirst + 8, igiDoubleTap = igiFirst + 9;
+                            igiTwoFingerTap = igiFirst + 6, igiPressAndTap = igiFirst + 7, igiLongTap = igiFirst + 8,
+                            igiDoubleTap = igiFirst + 9;
 
 enum class TInteractiveGesture { Zoom, Pan, Rotate, TwoFingerTap, PressAndTap, LongTap, DoubleTap };
 QV_ENUM(TInteractiveGesture, u"Zoom", u"Pan", u"Rotate", u"TwoFingerTap", u"PressAndTap", u"LongTap", u"DoubleTap")

@@ -221,7 +221,8 @@ void TCommonCustomForm::Close() {
   switch (Action) {
     case caNone:
       return;
-    case caHide: case caMinimize:
+    case caHide:
+    case caMinimize:
       Hide();
       break;
     case caFree:
@@ -259,9 +260,7 @@ void TCommonCustomForm::ShowModal(const std::function<void(TModalResult)>& AProc
 }
 
 // --- style -------------------------------------------------------------------------------------
-void TCommonCustomForm::SetStyleBookWithoutUpdate(TStyleBook* Value) {
-  FStyleBook = Value;
-}
+void TCommonCustomForm::SetStyleBookWithoutUpdate(TStyleBook* Value) { FStyleBook = Value; }
 
 void TCommonCustomForm::SetStyleBook(TStyleBook* Value) {
   if (FStyleBook == Value) return;
@@ -308,7 +307,8 @@ void TCommonCustomForm::AddUpdateRect(const TRectF& R) {
 }
 
 TRectF TCommonCustomForm::GetUpdateRect(int Index) {
-  if (Index < 0 || Index >= GetUpdateRectsCount()) throw EListError(FmtS(SysConst::SListIndexError, {IntToString(Index)}));
+  if (Index < 0 || Index >= GetUpdateRectsCount())
+    throw EListError(FmtS(SysConst::SListIndexError, {IntToString(Index)}));
   return FUpdateRects[static_cast<std::size_t>(Index)];
 }
 

@@ -69,7 +69,8 @@ void TCommonCustomForm::ObjectLeavingRoot(TFmxObject* AObject) {
 void TCommonCustomForm::CollectTabOrder(TFmxObject* Parent, std::vector<TControl*>& Out) const {
   // Internal children (a content child) first, then the stored ones in tab order.
   for (TFmxObject* O : Parent->Children())
-    if (auto* C = dynamic_cast<TControl*>(O); C && !C->Stored() && C->Visible() && C->Enabled()) CollectTabOrder(C, Out);
+    if (auto* C = dynamic_cast<TControl*>(O); C && !C->Stored() && C->Visible() && C->Enabled())
+      CollectTabOrder(C, Out);
   for (TControl* C : TControl::TabListOf(Parent, nullptr)) {
     if (!C->Visible() || !C->Enabled()) continue;
     if (C->GetCanFocus() && C->TabStop()) Out.push_back(C);
@@ -213,9 +214,12 @@ void TCommonCustomForm::Gesture(const TGestureEventInfo& EventInfo, bool& Handle
   // Interactive gestures go to the nearest control that takes them.
   auto Takes = [&](TControl* Ctl) {
     static const std::pair<TGestureID, TInteractiveGesture> Map[] = {
-        {igiZoom, TInteractiveGesture::Zoom}, {igiPan, TInteractiveGesture::Pan},
-        {igiRotate, TInteractiveGesture::Rotate}, {igiTwoFingerTap, TInteractiveGesture::TwoFingerTap},
-        {igiPressAndTap, TInteractiveGesture::PressAndTap}, {igiLongTap, TInteractiveGesture::LongTap},
+        {igiZoom, TInteractiveGesture::Zoom},
+        {igiPan, TInteractiveGesture::Pan},
+        {igiRotate, TInteractiveGesture::Rotate},
+        {igiTwoFingerTap, TInteractiveGesture::TwoFingerTap},
+        {igiPressAndTap, TInteractiveGesture::PressAndTap},
+        {igiLongTap, TInteractiveGesture::LongTap},
         {igiDoubleTap, TInteractiveGesture::DoubleTap}};
     for (auto& [Id, G] : Map)
       if (Id == Info.GestureID) return Ctl->Touch()->InteractiveGestures.Contains(G);

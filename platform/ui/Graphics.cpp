@@ -7,7 +7,9 @@ namespace fmx {
 
 // --- gradients -----------------------------------------------------------------------------------
 QV_REGISTER_CLASS(TGradientPoint, [](auto& C) {
-  C.Prop(u"Color", &TGradientPoint::Color, &TGradientPoint::SetColor).Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule);
+  C.Prop(u"Color", &TGradientPoint::Color, &TGradientPoint::SetColor)
+      .Idents(AlphaColorIdents())
+      .IdentRule(AlphaColorIdentRule);
   C.Prop(u"Offset", &TGradientPoint::Offset, &TGradientPoint::SetOffset).Default(0.0);
 })
 
@@ -157,7 +159,10 @@ void TBrushBitmap::SetWrapMode(TWrapMode Value) {
 
 // --- brush ---------------------------------------------------------------------------------------
 QV_REGISTER_CLASS(TBrush, [](auto& C) {
-  C.Prop(u"Color", &TBrush::Color, &TBrush::SetColor).Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule).Stored(&TBrush::IsColorStored);
+  C.Prop(u"Color", &TBrush::Color, &TBrush::SetColor)
+      .Idents(AlphaColorIdents())
+      .IdentRule(AlphaColorIdentRule)
+      .Stored(&TBrush::IsColorStored);
   C.Prop(u"Kind", &TBrush::Kind, &TBrush::SetKind).Stored(&TBrush::IsKindStored);
   C.Prop(u"Gradient", &TBrush::Gradient, nullptr).Stored(&TBrush::IsGradientStored);
   C.Prop(u"Bitmap", &TBrush::Bitmap, nullptr).Stored(&TBrush::IsBitmapStored);
@@ -285,12 +290,23 @@ void TStrokeBrush::SetDash(TStrokeDash Value) {
   if (FDash == Value) return;
   FDash = Value;
   switch (Value) {
-    case TStrokeDash::Solid: FDashArray.clear(); break;
-    case TStrokeDash::Dash: FDashArray = {3, 1}; break;
-    case TStrokeDash::Dot: FDashArray = {1, 1}; break;
-    case TStrokeDash::DashDot: FDashArray = {3, 1, 1, 1}; break;
-    case TStrokeDash::DashDotDot: FDashArray = {3, 1, 1, 1, 1, 1}; break;
-    case TStrokeDash::Custom: break;
+    case TStrokeDash::Solid:
+      FDashArray.clear();
+      break;
+    case TStrokeDash::Dash:
+      FDashArray = {3, 1};
+      break;
+    case TStrokeDash::Dot:
+      FDashArray = {1, 1};
+      break;
+    case TStrokeDash::DashDot:
+      FDashArray = {3, 1, 1, 1};
+      break;
+    case TStrokeDash::DashDotDot:
+      FDashArray = {3, 1, 1, 1, 1, 1};
+      break;
+    case TStrokeDash::Custom:
+      break;
   }
   DoChanged();
 }
@@ -364,7 +380,8 @@ void TFont::DoChanged() {
 QV_REGISTER_CLASS(TTextSettings, [](auto& C) {
   C.Prop(u"Font", &TTextSettings::Font, nullptr);
   C.Prop(u"FontColor", &TTextSettings::FontColor, &TTextSettings::SetFontColor)
-      .Idents(AlphaColorIdents()).IdentRule(AlphaColorIdentRule)
+      .Idents(AlphaColorIdents())
+      .IdentRule(AlphaColorIdentRule)
       .Default(static_cast<int64_t>(TAlphaColors::Black));
   // Owners start these at different values (a text part centres and wraps, a button centres),
   // so each is stored when it differs from what its owner started it with.

@@ -107,9 +107,9 @@ class TBrush : public TPersistent {
   void SetKind(TBrushKind Value);
   TAlphaColor Color() const { return FColor; }
   void SetColor(TAlphaColor Value);
-  TGradient* Gradient() const;  // made on first use
-  void SetGradient(TGradient* Value);  // copies
-  TBrushBitmap* Bitmap() const;  // made on first use
+  TGradient* Gradient() const;          // made on first use
+  void SetGradient(TGradient* Value);   // copies
+  TBrushBitmap* Bitmap() const;         // made on first use
   void SetBitmap(TBrushBitmap* Value);  // copies
   bool HasGradient() const { return FGradient != nullptr; }
   bool HasBitmap() const { return FBitmap != nullptr; }
@@ -488,8 +488,8 @@ class TCanvas : public TObject {
     bool Active = false;
     TRectF Rect;  // device pixels
   };
-  bool Prepare();        // opens a Cairo save level with matrix and clip; false when nothing can draw
-  void Finish();         // closes it
+  bool Prepare();          // opens a Cairo save level with matrix and clip; false when nothing can draw
+  void Finish();           // closes it
   void* FCairo = nullptr;  // cairo_t*
   TBitmap* FBitmap;
   int FSceneCount = 0;

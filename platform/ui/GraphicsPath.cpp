@@ -183,8 +183,10 @@ class TPathParser {
     while (FPos < FText.size()) {
       Char C = FText[FPos];
       if (C >= u'0' && C <= u'9') ++FPos;
-      else if (C == u'.' && !Dot) { Dot = true; ++FPos; }
-      else if ((C == u'e' || C == u'E') && FPos + 1 < FText.size()) {
+      else if (C == u'.' && !Dot) {
+        Dot = true;
+        ++FPos;
+      } else if ((C == u'e' || C == u'E') && FPos + 1 < FText.size()) {
         ++FPos;
         if (FText[FPos] == u'-' || FText[FPos] == u'+') ++FPos;
       } else break;
@@ -217,8 +219,12 @@ String TPathData::Data() const {
   for (size_t I = 0; I < FPoints.size(); ++I) {
     const TPathPoint& P = FPoints[I];
     switch (P.Kind) {
-      case TPathPointKind::MoveTo: Add(u"M " + Num(P.Point.X) + u"," + Num(P.Point.Y)); break;
-      case TPathPointKind::LineTo: Add(u"L " + Num(P.Point.X) + u"," + Num(P.Point.Y)); break;
+      case TPathPointKind::MoveTo:
+        Add(u"M " + Num(P.Point.X) + u"," + Num(P.Point.Y));
+        break;
+      case TPathPointKind::LineTo:
+        Add(u"L " + Num(P.Point.X) + u"," + Num(P.Point.Y));
+        break;
       case TPathPointKind::CurveTo:
         if (I + 2 < FPoints.size()) {
           const TPointF& B = FPoints[I + 1].Point;
@@ -228,7 +234,9 @@ String TPathData::Data() const {
           I += 2;
         }
         break;
-      case TPathPointKind::Close: Add(u"Z"); break;
+      case TPathPointKind::Close:
+        Add(u"Z");
+        break;
     }
   }
   return S;
@@ -252,28 +260,33 @@ void TPathData::SetData(const String& Value) {
       bool Rel = Cmd >= u'a' && Cmd <= u'z';
       TPointF Base = Rel ? Cur : TPointF();
       switch (Cmd) {
-        case u'M': case u'm':
+        case u'M':
+        case u'm':
           Cur = Base + P.Point();
           MoveTo(Cur);
           Cmd = Rel ? u'l' : u'L';  // further pairs are lines
           HaveCtrl = false;
           break;
-        case u'L': case u'l':
+        case u'L':
+        case u'l':
           Cur = Base + P.Point();
           LineTo(Cur);
           HaveCtrl = false;
           break;
-        case u'H': case u'h':
+        case u'H':
+        case u'h':
           Cur = {(Rel ? Cur.X : 0) + P.Number(), Cur.Y};
           LineTo(Cur);
           HaveCtrl = false;
           break;
-        case u'V': case u'v':
+        case u'V':
+        case u'v':
           Cur = {Cur.X, (Rel ? Cur.Y : 0) + P.Number()};
           LineTo(Cur);
           HaveCtrl = false;
           break;
-        case u'C': case u'c': {
+        case u'C':
+        case u'c': {
           TPointF C1 = Base + P.Point(), C2 = Base + P.Point(), E = Base + P.Point();
           CurveTo(C1, C2, E);
           LastCtrl = C2;
@@ -281,7 +294,8 @@ void TPathData::SetData(const String& Value) {
           Cur = E;
           break;
         }
-        case u'S': case u's': {
+        case u'S':
+        case u's': {
           TPointF C1 = HaveCtrl ? Cur + (Cur - LastCtrl) : Cur;
           TPointF C2 = Base + P.Point(), E = Base + P.Point();
           CurveTo(C1, C2, E);
@@ -290,14 +304,16 @@ void TPathData::SetData(const String& Value) {
           Cur = E;
           break;
         }
-        case u'Q': case u'q': {
+        case u'Q':
+        case u'q': {
           TPointF C = Base + P.Point(), E = Base + P.Point();
           QuadCurveTo(C, E);
           HaveCtrl = false;
           Cur = E;
           break;
         }
-        case u'Z': case u'z':
+        case u'Z':
+        case u'z':
           ClosePath();
           Cur = FStart;
           HaveCtrl = false;

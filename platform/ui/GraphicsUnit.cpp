@@ -9,12 +9,15 @@
 
 namespace fmx {
 
-QV_UNIT(Unit_Graphics, {}, [] {
-  RegisterClasses({TTimer::StaticClass(), TFloatAnimation::StaticClass(), TColorAnimation::StaticClass(),
-                   TShadowEffect::StaticClass(), TGlowEffect::StaticClass(), TBitmap::StaticClass()});
-}, [] {
-  TCanvasManager::UnInitialize();
-  TPlatformServices::Current().ResetToDefaults();
-})
+QV_UNIT(
+    Unit_Graphics, {},
+    [] {
+      RegisterClasses({TTimer::StaticClass(), TFloatAnimation::StaticClass(), TColorAnimation::StaticClass(),
+                       TShadowEffect::StaticClass(), TGlowEffect::StaticClass(), TBitmap::StaticClass()});
+    },
+    [] {
+      TCanvasManager::UnInitialize();
+      TPlatformServices::Current().ResetToDefaults();
+    })
 
 }  // namespace fmx

@@ -162,8 +162,11 @@ void THeader::Paint() {
   DefaultLook::FillRoundRect(Canvas(), LocalRect(), 0, DefaultLook::Track, AbsoluteOpacity());
 }
 
-QV_UNIT(Unit_Header, {&Unit_StdCtrls}, [] {
-  RegisterClasses({THeader::StaticClass(), THeaderItem::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_Header, {&Unit_StdCtrls},
+    [] {
+      RegisterClasses({THeader::StaticClass(), THeaderItem::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

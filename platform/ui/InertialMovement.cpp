@@ -211,8 +211,9 @@ void TAniCalculations::MouseUp(double X, double Y) {
 }
 
 void TAniCalculations::MouseLeave() {
-  if (FDown) MouseUp(FSamples.empty() ? FDownPoint.X : FSamples.back().Point.X,
-                     FSamples.empty() ? FDownPoint.Y : FSamples.back().Point.Y);
+  if (FDown)
+    MouseUp(FSamples.empty() ? FDownPoint.X : FSamples.back().Point.X,
+            FSamples.empty() ? FDownPoint.Y : FSamples.back().Point.Y);
 }
 
 void TAniCalculations::Tick() {

@@ -8,7 +8,8 @@ QV_REGISTER_CLASS(TLayout, [](auto& C) {
   C.Prop(u"HitTest", &TLayout::HitTest, &TLayout::SetHitTest).Default(false);
   C.Prop(u"CanParentFocus", &TLayout::CanParentFocus, &TLayout::SetCanParentFocus).Default(true);
 })
-QV_REGISTER_CLASS(TContent, [](auto& C) { C.Prop(u"HitTest", &TContent::HitTest, &TContent::SetHitTest).Default(false); })
+QV_REGISTER_CLASS(TContent,
+                  [](auto& C) { C.Prop(u"HitTest", &TContent::HitTest, &TContent::SetHitTest).Default(false); })
 QV_REGISTER_CLASS_NOPROPS(TPanel)
 
 TLayout::TLayout(TComponent* AOwner) : TControl(AOwner) {
@@ -33,8 +34,11 @@ TRectF TContent::GetClipRect() {
 
 TPanel::TPanel(TComponent* AOwner) : TStyledControl(AOwner) {}
 
-QV_UNIT(Unit_Layouts, {}, [] {
-  RegisterClasses({TLayout::StaticClass(), TContent::StaticClass(), TPanel::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_Layouts, {},
+    [] {
+      RegisterClasses({TLayout::StaticClass(), TContent::StaticClass(), TPanel::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

@@ -27,7 +27,8 @@ class TListBoxStrings : public TStrings {
     // A list whose items are written as objects writes this one as an object too.
     Item->SetStored(FBox->ItemsStored());
     Item->SetText(S);
-    FBox->Content()->InsertObject(Index == GetCount() ? FBox->Content()->ChildrenCount() : FBox->ListItems(Index)->Index(), Item);
+    FBox->Content()->InsertObject(
+        Index == GetCount() ? FBox->Content()->ChildrenCount() : FBox->ListItems(Index)->Index(), Item);
   }
   void Delete(int Index) override { FBox->ListItems(Index)->Free(); }
   void Clear() override { FBox->Clear(); }
@@ -133,7 +134,6 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TCustomScrollBox(AOwner), F
 }
 
 TCustomListBox::~TCustomListBox() { delete FItems; }
-
 
 void TCustomListBox::BeforeDestruction() {
   FItemIndex = -1;
@@ -318,12 +318,24 @@ void TCustomListBox::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   }
   int I = FItemIndex;
   switch (Key) {
-    case vkUp: I = std::max(0, I - 1); break;
-    case vkDown: I = std::min(N - 1, I + 1); break;
-    case vkHome: I = 0; break;
-    case vkEnd: I = N - 1; break;
-    case vkPrior: I = std::max(0, I - Page); break;
-    case vkNext: I = std::min(N - 1, (I < 0 ? 0 : I) + Page); break;
+    case vkUp:
+      I = std::max(0, I - 1);
+      break;
+    case vkDown:
+      I = std::min(N - 1, I + 1);
+      break;
+    case vkHome:
+      I = 0;
+      break;
+    case vkEnd:
+      I = N - 1;
+      break;
+    case vkPrior:
+      I = std::max(0, I - Page);
+      break;
+    case vkNext:
+      I = std::min(N - 1, (I < 0 ? 0 : I) + Page);
+      break;
     default:
       if (FShowCheckboxes && (Key == vkSpace || KeyChar == u' ') && Selected()) {
         Selected()->SetIsChecked(!Selected()->IsChecked());
@@ -336,8 +348,11 @@ void TCustomListBox::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   Key = 0;
 }
 
-QV_UNIT(Unit_ListBox, {&Unit_ScrollBox}, [] {
-  RegisterClasses({TListBoxItem::StaticClass(), TCustomListBox::StaticClass(), TListBox::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_ListBox, {&Unit_ScrollBox},
+    [] {
+      RegisterClasses({TListBoxItem::StaticClass(), TCustomListBox::StaticClass(), TListBox::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

@@ -114,8 +114,7 @@ QV_REGISTER_CLASS(TCustomMemo, [](auto& C) {
 })
 QV_REGISTER_CLASS_NOPROPS(TMemo)
 
-TCustomMemo::TCustomMemo(TComponent* AOwner)
-    : TStyledControl(AOwner) {
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TStyledControl(AOwner) {
   FModel.Create();
   FLines.Create<TMemoLines>(this);
   FCaret.Create(this);
@@ -153,9 +152,7 @@ void TCustomMemo::SetText(const String& Value) {
   Repaint();
 }
 
-void TCustomMemo::SetData(const TValue& Value) {
-  SetText(DataToText(Value));
-}
+void TCustomMemo::SetData(const TValue& Value) { SetText(DataToText(Value)); }
 
 void TCustomMemo::SetSelStart(int Value) {
   FModel->SetSelStart(Value);
@@ -450,6 +447,11 @@ void TCustomMemo::AfterPaint() {
   C->RestoreState(Saved);
 }
 
-QV_UNIT(Unit_Memo, {&Unit_Edit}, [] { RegisterClasses({TCustomMemo::StaticClass(), TMemo::StaticClass()}); }, nullptr)
+QV_UNIT(
+    Unit_Memo, {&Unit_Edit},
+    [] {
+      RegisterClasses({TCustomMemo::StaticClass(), TMemo::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

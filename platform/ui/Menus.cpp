@@ -146,11 +146,22 @@ void TMenuView::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   TStyledControl::KeyDown(Key, KeyChar, Shift);
   int N = static_cast<int>(Items.size());
   switch (Key) {
-    case vkDown: Highlighted = N ? (Highlighted + 1) % N : -1; break;
-    case vkUp: Highlighted = N ? (Highlighted <= 0 ? N - 1 : Highlighted - 1) : -1; break;
-    case vkReturn: Key = 0; Choose(Highlighted); return;
-    case vkEscape: Key = 0; if (Menu) Menu->CloseMenu(); return;
-    default: return;
+    case vkDown:
+      Highlighted = N ? (Highlighted + 1) % N : -1;
+      break;
+    case vkUp:
+      Highlighted = N ? (Highlighted <= 0 ? N - 1 : Highlighted - 1) : -1;
+      break;
+    case vkReturn:
+      Key = 0;
+      Choose(Highlighted);
+      return;
+    case vkEscape:
+      Key = 0;
+      if (Menu) Menu->CloseMenu();
+      return;
+    default:
+      return;
   }
   Key = 0;
   Repaint();
@@ -178,8 +189,11 @@ void TMenuView::Paint() {
   }
 }
 
-QV_UNIT(Unit_Menus, {&Unit_Forms}, [] {
-  RegisterClasses({TMenuItem::StaticClass(), TPopupMenu::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_Menus, {&Unit_Forms},
+    [] {
+      RegisterClasses({TMenuItem::StaticClass(), TPopupMenu::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

@@ -225,15 +225,19 @@ void TStyleObject::Paint() {
 }
 
 // --- TBrushObject, TFontObject -----------------------------------------------------------------
-TBrushObject::TBrushObject(TComponent* AOwner) : TFmxObject(AOwner), FBrush(new TBrush(TBrushKind::Solid, TAlphaColors::White)) {}
+TBrushObject::TBrushObject(TComponent* AOwner)
+    : TFmxObject(AOwner), FBrush(new TBrush(TBrushKind::Solid, TAlphaColors::White)) {}
 TBrushObject::~TBrushObject() { delete FBrush; }
 
 TFontObject::TFontObject(TComponent* AOwner) : TFmxObject(AOwner), FFont(new TFont()) {}
 TFontObject::~TFontObject() { delete FFont; }
 
-QV_UNIT(Unit_Objects, {}, [] {
-  RegisterClasses({TShape::StaticClass(), TRectangle::StaticClass(), TText::StaticClass(), TStyleObject::StaticClass(),
-                   TBrushObject::StaticClass(), TFontObject::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_Objects, {},
+    [] {
+      RegisterClasses({TShape::StaticClass(), TRectangle::StaticClass(), TText::StaticClass(),
+                       TStyleObject::StaticClass(), TBrushObject::StaticClass(), TFontObject::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

@@ -38,11 +38,26 @@ void TLine::GetLinePoints(TPointF& P1, TPointF& P2) const {
   float H = Stroke()->Thickness() / 2;
   float W = Width(), Ht = Height();
   switch (FLineType) {
-    case TLineType::Diagonal: P1 = {0, 0}; P2 = {W, Ht}; break;
-    case TLineType::Top: P1 = {0, H}; P2 = {W, H}; break;
-    case TLineType::Bottom: P1 = {0, Ht - H}; P2 = {W, Ht - H}; break;
-    case TLineType::Left: P1 = {H, 0}; P2 = {H, Ht}; break;
-    case TLineType::Right: P1 = {W - H, 0}; P2 = {W - H, Ht}; break;
+    case TLineType::Diagonal:
+      P1 = {0, 0};
+      P2 = {W, Ht};
+      break;
+    case TLineType::Top:
+      P1 = {0, H};
+      P2 = {W, H};
+      break;
+    case TLineType::Bottom:
+      P1 = {0, Ht - H};
+      P2 = {W, Ht - H};
+      break;
+    case TLineType::Left:
+      P1 = {H, 0};
+      P2 = {H, Ht};
+      break;
+    case TLineType::Right:
+      P1 = {W - H, 0};
+      P2 = {W - H, Ht};
+      break;
   }
 }
 
@@ -145,8 +160,8 @@ void SetBitmapData(TBitmap* Bitmap, const TValue& Value) {
     if (Value.AsString().empty()) Bitmap->Assign(nullptr);
     else Bitmap->LoadFromFile(Value.AsString());
   } else {
-    throw EConvertError(
-        FmtS(SysConst::SAssignError, {Value.TypeInfo() ? Value.TypeInfo()->Name : String(u"value"), Bitmap->ClassName()}));
+    throw EConvertError(FmtS(SysConst::SAssignError,
+                             {Value.TypeInfo() ? Value.TypeInfo()->Name : String(u"value"), Bitmap->ClassName()}));
   }
 }
 
@@ -229,8 +244,11 @@ TBitmap* TSubImage::PaintSource(TRectF& SourceRect) {
   return FSource->Bitmap();
 }
 
-QV_UNIT(Unit_ObjectsExtra, {&Unit_Objects}, [] {
-  RegisterClasses({TLine::StaticClass(), TPath::StaticClass(), TImage::StaticClass(), TSubImage::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_ObjectsExtra, {&Unit_Objects},
+    [] {
+      RegisterClasses({TLine::StaticClass(), TPath::StaticClass(), TImage::StaticClass(), TSubImage::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

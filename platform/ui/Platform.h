@@ -89,8 +89,21 @@ class IFMXCursorService : public virtual IInterface {
 
 // ---------------------------------------------------------------------------------------------
 // Device class, platform and display.
-enum class TDeviceClass { Unknown, Desktop, Phone, MediaPlayer, Tablet, Automotive, Industrial, Embedded, Watch,
-                          Glasses, Elf, Dwarf, Wizard };
+enum class TDeviceClass {
+  Unknown,
+  Desktop,
+  Phone,
+  MediaPlayer,
+  Tablet,
+  Automotive,
+  Industrial,
+  Embedded,
+  Watch,
+  Glasses,
+  Elf,
+  Dwarf,
+  Wizard
+};
 QV_ENUM(TDeviceClass, u"Unknown", u"Desktop", u"Phone", u"MediaPlayer", u"Tablet", u"Automotive", u"Industrial",
         u"Embedded", u"Watch", u"Glasses", u"Elf", u"Dwarf", u"Wizard")
 struct TDeviceInfo {
@@ -200,7 +213,9 @@ class TDefaultCursorService : public TInterfacedObject, public IFMXCursorService
   TCursor GetCursor() override { return Cursor; }
 };
 
-class TDefaultDeviceBehavior : public TInterfacedObject, public IDeviceBehavior, public IFMXDeviceService,
+class TDefaultDeviceBehavior : public TInterfacedObject,
+                               public IDeviceBehavior,
+                               public IFMXDeviceService,
                                public IFMXScreenService {
   QV_CLASS(TDefaultDeviceBehavior, TInterfacedObject)
   // The product runs on Android phones; tests install other classes.

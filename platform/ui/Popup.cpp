@@ -45,9 +45,7 @@ void TPopup::BeforeDestruction() {
   TStyledControl::BeforeDestruction();
 }
 
-void TPopup::SetPlacementTarget(TControl* Value) {
-  FPlacementTarget = Value;
-}
+void TPopup::SetPlacementTarget(TControl* Value) { FPlacementTarget = Value; }
 
 void TPopup::Notification(TComponent* AComponent, TOperation Operation) {
   TStyledControl::Notification(AComponent, Operation);
@@ -78,18 +76,40 @@ TRectF TPopup::CalcPopupRect() {
   float CX = (T.Left + T.Right) / 2, CY = (T.Top + T.Bottom) / 2;
   TPointF P;
   switch (FPlacement) {
-    case TPlacement::Bottom: P = {T.Left, T.Bottom}; break;
-    case TPlacement::Top: P = {T.Left, T.Top - H}; break;
-    case TPlacement::Left: P = {T.Left - W, T.Top}; break;
-    case TPlacement::Right: P = {T.Right, T.Top}; break;
-    case TPlacement::Center: P = {CX - W / 2, CY - H / 2}; break;
-    case TPlacement::BottomCenter: P = {CX - W / 2, T.Bottom}; break;
-    case TPlacement::TopCenter: P = {CX - W / 2, T.Top - H}; break;
-    case TPlacement::LeftCenter: P = {T.Left - W, CY - H / 2}; break;
-    case TPlacement::RightCenter: P = {T.Right, CY - H / 2}; break;
+    case TPlacement::Bottom:
+      P = {T.Left, T.Bottom};
+      break;
+    case TPlacement::Top:
+      P = {T.Left, T.Top - H};
+      break;
+    case TPlacement::Left:
+      P = {T.Left - W, T.Top};
+      break;
+    case TPlacement::Right:
+      P = {T.Right, T.Top};
+      break;
+    case TPlacement::Center:
+      P = {CX - W / 2, CY - H / 2};
+      break;
+    case TPlacement::BottomCenter:
+      P = {CX - W / 2, T.Bottom};
+      break;
+    case TPlacement::TopCenter:
+      P = {CX - W / 2, T.Top - H};
+      break;
+    case TPlacement::LeftCenter:
+      P = {T.Left - W, CY - H / 2};
+      break;
+    case TPlacement::RightCenter:
+      P = {T.Right, CY - H / 2};
+      break;
     case TPlacement::Absolute:
-    case TPlacement::Mouse: P = {T.Left, T.Top}; break;
-    case TPlacement::MouseCenter: P = {T.Left - W / 2, T.Top - H / 2}; break;
+    case TPlacement::Mouse:
+      P = {T.Left, T.Top};
+      break;
+    case TPlacement::MouseCenter:
+      P = {T.Left - W / 2, T.Top - H / 2};
+      break;
   }
   P.X += FHorizontalOffset;
   P.Y += FVerticalOffset;
@@ -141,7 +161,8 @@ void TPopup::ClosePopup() {
   SetVisible(false);
   TFmxObject* Back = FSavedParent;
   FSavedParent = nullptr;
-  if (Back && !Back->IsDestroying()) Back->InsertObject(std::max(0, std::min(FSavedIndex, Back->ChildrenCount())), this);
+  if (Back && !Back->IsDestroying())
+    Back->InsertObject(std::max(0, std::min(FSavedIndex, Back->ChildrenCount())), this);
   else SetParent(nullptr);
   SetAlign(FSavedAlign);
   Position()->SetPoint(FSavedPosition);
@@ -171,8 +192,11 @@ void TPopup::Paint() {
   DefaultLook::FrameRoundRect(Canvas(), LocalRect(), 0, DefaultLook::Border, O);
 }
 
-QV_UNIT(Unit_Popup, {&Unit_Forms}, [] {
-  RegisterClasses({TPopup::StaticClass(), TCustomPopupForm::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_Popup, {&Unit_Forms},
+    [] {
+      RegisterClasses({TPopup::StaticClass(), TCustomPopupForm::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

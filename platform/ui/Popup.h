@@ -12,7 +12,17 @@ class TPopup;
 // Where a popup opens relative to its target rectangle (Absolute: the placement rectangle in
 // screen coordinates; Mouse: at the mouse).
 enum class TPlacement {
-  Bottom, Top, Left, Right, Center, BottomCenter, TopCenter, LeftCenter, RightCenter, Absolute, Mouse,
+  Bottom,
+  Top,
+  Left,
+  Right,
+  Center,
+  BottomCenter,
+  TopCenter,
+  LeftCenter,
+  RightCenter,
+  Absolute,
+  Mouse,
   MouseCenter
 };
 QV_ENUM(TPlacement, u"Bottom", u"Top", u"Left", u"Right", u"Center", u"BottomCenter", u"TopCenter", u"LeftCenter",

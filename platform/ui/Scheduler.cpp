@@ -15,7 +15,7 @@ struct TTimerEntry {
 
 struct TSchedulerState {
   uint64_t NextHandle = 1;
-  std::map<uint64_t, TTimerEntry> Timers;                  // by handle: creation order
+  std::map<uint64_t, TTimerEntry> Timers;                   // by handle: creation order
   std::map<uint64_t, std::function<void()>> FrameHandlers;  // by handle: registration order
   int64_t FrameInterval = 16;
   int64_t NextFrame = -1;  // -1 while there are no frame handlers

@@ -158,7 +158,9 @@ void TCustomScrollBox::SetAutoHide(bool Value) {
   Realign();
 }
 
-TSizeF TCustomScrollBox::ContentSize() const { return FContent ? TSizeF{FContent->Width(), FContent->Height()} : TSizeF{}; }
+TSizeF TCustomScrollBox::ContentSize() const {
+  return FContent ? TSizeF{FContent->Width(), FContent->Height()} : TSizeF{};
+}
 
 TRectF TCustomScrollBox::ViewportRect() {
   if (FContentPart) return AbsoluteToLocal(FContentPart->LocalToAbsolute(FContentPart->LocalRect()));
@@ -199,7 +201,8 @@ void TCustomScrollBox::PlaceContent() {
 void TCustomScrollBox::SetViewportPosition(const TPointF& Value) {
   TRectF VP = ViewportRect();
   TSizeF CS = ContentSize();
-  TPointF P{std::max(0.0f, std::min(Value.X, CS.cx - VP.Width())), std::max(0.0f, std::min(Value.Y, CS.cy - VP.Height()))};
+  TPointF P{std::max(0.0f, std::min(Value.X, CS.cx - VP.Width())),
+            std::max(0.0f, std::min(Value.Y, CS.cy - VP.Height()))};
   if (P == FViewportPosition) return;
   TPointF Old = FViewportPosition;
   FViewportPosition = P;
@@ -267,8 +270,14 @@ void TCustomScrollBox::DoRealign() {
       TScrollBar* HB = FStyleHBar ? FStyleHBar : FOwnHBar;
       bool ShowV = FShowScrollBars && (!FAutoHide || H > VP.Height() + 0.001f);
       bool ShowH = FShowScrollBars && (!FAutoHide || W > VP.Width() + 0.001f);
-      if (ShowV != VB->Visible()) { VB->SetVisible(ShowV); Changed = true; }
-      if (ShowH != HB->Visible()) { HB->SetVisible(ShowH); Changed = true; }
+      if (ShowV != VB->Visible()) {
+        VB->SetVisible(ShowV);
+        Changed = true;
+      }
+      if (ShowH != HB->Visible()) {
+        HB->SetVisible(ShowH);
+        Changed = true;
+      }
       if (!Changed) break;
     }
     TRectF VP = ViewportRect();
@@ -333,9 +342,12 @@ void TCustomScrollBox::Paint() {
   DefaultLook::FrameRoundRect(Canvas(), LocalRect(), 0, DefaultLook::Track, AbsoluteOpacity());
 }
 
-QV_UNIT(Unit_ScrollBox, {&Unit_StdCtrls, &Unit_Layouts}, [] {
-  RegisterClasses({TScrollContent::StaticClass(), TCustomScrollBox::StaticClass(), TScrollBox::StaticClass(),
-                   TVertScrollBox::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_ScrollBox, {&Unit_StdCtrls, &Unit_Layouts},
+    [] {
+      RegisterClasses({TScrollContent::StaticClass(), TCustomScrollBox::StaticClass(), TScrollBox::StaticClass(),
+                       TVertScrollBox::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

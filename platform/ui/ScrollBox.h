@@ -35,9 +35,8 @@ class TScrollContent : public TContent {
   void PrepareForPaint() override;
 };
 
-using TPositionChangeEvent =
-    std::function<void(TObject* Sender, const TPointF& OldViewportPosition, const TPointF& NewViewportPosition,
-                       bool ContentSizeChanged)>;
+using TPositionChangeEvent = std::function<void(TObject* Sender, const TPointF& OldViewportPosition,
+                                                const TPointF& NewViewportPosition, bool ContentSizeChanged)>;
 
 class TCustomScrollBox : public TStyledControl {
   QV_CLASS(TCustomScrollBox, TStyledControl)

@@ -288,11 +288,14 @@ void TAniIndicator::Paint() {
   }
 }
 
-QV_UNIT(Unit_StdCtrls, {&Unit_ActnList}, [] {
-  RegisterClasses({TLabel::StaticClass(), TCustomButton::StaticClass(), TButton::StaticClass(),
-                   TCheckBox::StaticClass(), TCustomSwitch::StaticClass(), TSwitch::StaticClass(),
-                   TCustomTrack::StaticClass(), TTrack::StaticClass(), TThumb::StaticClass(),
-                   TScrollBar::StaticClass(), TSmallScrollBar::StaticClass(), TAniIndicator::StaticClass()});
-}, nullptr)
+QV_UNIT(
+    Unit_StdCtrls, {&Unit_ActnList},
+    [] {
+      RegisterClasses({TLabel::StaticClass(), TCustomButton::StaticClass(), TButton::StaticClass(),
+                       TCheckBox::StaticClass(), TCustomSwitch::StaticClass(), TSwitch::StaticClass(),
+                       TCustomTrack::StaticClass(), TTrack::StaticClass(), TThumb::StaticClass(),
+                       TScrollBar::StaticClass(), TSmallScrollBar::StaticClass(), TAniIndicator::StaticClass()});
+    },
+    nullptr)
 
 }  // namespace fmx

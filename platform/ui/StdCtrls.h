@@ -362,9 +362,9 @@ class TAniIndicator : public TStyledControl {
 
 // Default-look painting shared by the controls (a plain grey look without a style).
 namespace DefaultLook {
-inline constexpr TAlphaColor Face = 0xFFE8E8E8, FacePressed = 0xFFC8C8C8, Border = 0xFF8A8A8A,
-                             Text = 0xFF202020, Accent = 0xFF2A7FD4, Track = 0xFFD8D8D8, Thumb = 0xFF9A9A9A,
-                             Window = 0xFFFFFFFF, Disabled = 0xFFA0A0A0;
+inline constexpr TAlphaColor Face = 0xFFE8E8E8, FacePressed = 0xFFC8C8C8, Border = 0xFF8A8A8A, Text = 0xFF202020,
+                             Accent = 0xFF2A7FD4, Track = 0xFFD8D8D8, Thumb = 0xFF9A9A9A, Window = 0xFFFFFFFF,
+                             Disabled = 0xFFA0A0A0;
 void FillRoundRect(TCanvas* C, const TRectF& R, float Radius, TAlphaColor Color, float Opacity);
 void FrameRoundRect(TCanvas* C, const TRectF& R, float Radius, TAlphaColor Color, float Opacity, float Thickness = 1);
 // Text in R with the settings' font and colour (alignments from the settings).

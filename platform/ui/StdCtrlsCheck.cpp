@@ -10,9 +10,9 @@
 namespace fmx {
 
 QV_REGISTER_CLASS(TCheckBox, [](auto& C) {
-  C.Prop(u"IsChecked", &TCheckBox::IsChecked, &TCheckBox::SetIsChecked)
-      .Default(false)
-      .StoredWhen([](TObject* O) { return static_cast<TCheckBox*>(O)->IsCheckedStored(); });
+  C.Prop(u"IsChecked", &TCheckBox::IsChecked, &TCheckBox::SetIsChecked).Default(false).StoredWhen([](TObject* O) {
+    return static_cast<TCheckBox*>(O)->IsCheckedStored();
+  });
   C.Prop(u"OnChange", &TCheckBox::OnChange);
   C.Prop(u"Action", &TCheckBox::Action, &TCheckBox::SetAction);
   C.Public(u"IsPressed", &TCheckBox::IsPressed, nullptr);

@@ -81,8 +81,8 @@ void TStyleBook::NotifyForms() {
 // --- TStyleManager -----------------------------------------------------------------------------
 namespace {
 struct TStyleRegistry {
-  TFmxObject* Active = nullptr;   // set with SetStyle
-  TFmxObject* Default = nullptr;  // the built-in style, read on first use
+  TFmxObject* Active = nullptr;        // set with SetStyle
+  TFmxObject* Default = nullptr;       // the built-in style, read on first use
   std::map<String, String> Resources;  // by upper-cased name
 };
 TStyleRegistry& State() {
@@ -184,8 +184,11 @@ void TStyleManager::UnInitialize() {
 }
 
 // The default style is made of the concrete controls' classes too, so their unit comes first.
-QV_UNIT(Unit_Styles, {&Unit_Layouts, &Unit_Objects, &Unit_StdControls}, [] {
-  RegisterClasses({TStyleBook::StaticClass(), TStyleContainer::StaticClass(), TStyleDescription::StaticClass()});
-}, [] { TStyleManager::UnInitialize(); })
+QV_UNIT(
+    Unit_Styles, {&Unit_Layouts, &Unit_Objects, &Unit_StdControls},
+    [] {
+      RegisterClasses({TStyleBook::StaticClass(), TStyleContainer::StaticClass(), TStyleDescription::StaticClass()});
+    },
+    [] { TStyleManager::UnInitialize(); })
 
 }  // namespace fmx

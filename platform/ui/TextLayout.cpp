@@ -104,7 +104,8 @@ void TPangoTextMeasurer::DrawLine(cairo_t* Cr, const TFont& Font, const String& 
   PangoLayout* L = FImpl->Layout;
   FImpl->SetFont(L, Font);
   PangoAttrList* Attrs = pango_attr_list_new();
-  if (Font.Style().Contains(fsUnderline)) pango_attr_list_insert(Attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (Font.Style().Contains(fsUnderline))
+    pango_attr_list_insert(Attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (Font.Style().Contains(fsStrikeOut)) pango_attr_list_insert(Attrs, pango_attr_strikethrough_new(TRUE));
   pango_layout_set_attributes(L, Attrs);
   pango_attr_list_unref(Attrs);
@@ -243,7 +244,8 @@ TTextLayoutResult LayoutText(const TFont& Font, const String& Text, const TRectF
 
   if (P.Trimming != TTextTrimming::None) {
     // lines below the rectangle are dropped; the last one kept shows that text was cut
-    size_t Fit = R.LineHeight > 0 ? static_cast<size_t>(std::floor(Rect.Height() / R.LineHeight + 1e-4f)) : Lines.size();
+    size_t Fit =
+        R.LineHeight > 0 ? static_cast<size_t>(std::floor(Rect.Height() / R.LineHeight + 1e-4f)) : Lines.size();
     Fit = std::max<size_t>(Fit, 1);
     bool Cut = Lines.size() > Fit;
     if (Cut) Lines.resize(Fit);
@@ -252,7 +254,8 @@ TTextLayoutResult LayoutText(const TFont& Font, const String& Text, const TRectF
   }
 
   TTextAlign H = P.HAlign;
-  if (P.RightToLeft && H != TTextAlign::Center) H = H == TTextAlign::Leading ? TTextAlign::Trailing : TTextAlign::Leading;
+  if (P.RightToLeft && H != TTextAlign::Center)
+    H = H == TTextAlign::Leading ? TTextAlign::Trailing : TTextAlign::Leading;
   float Total = R.LineHeight * static_cast<float>(Lines.size());
   float Top = Rect.Top;
   if (P.VAlign == TTextAlign::Center) Top = Rect.Top + (Rect.Height() - Total) / 2;

@@ -17,12 +17,23 @@ struct TPointF {
   TPointF operator-(const TPointF& O) const { return {X - O.X, Y - O.Y}; }
   TPointF operator*(float F) const { return {X * F, Y * F}; }
   TPointF operator/(float F) const { return {X / F, Y / F}; }
-  TPointF& operator+=(const TPointF& O) { X += O.X; Y += O.Y; return *this; }
-  TPointF& operator-=(const TPointF& O) { X -= O.X; Y -= O.Y; return *this; }
+  TPointF& operator+=(const TPointF& O) {
+    X += O.X;
+    Y += O.Y;
+    return *this;
+  }
+  TPointF& operator-=(const TPointF& O) {
+    X -= O.X;
+    Y -= O.Y;
+    return *this;
+  }
   bool operator==(const TPointF& O) const { return X == O.X && Y == O.Y; }
   float Length() const { return std::sqrt(X * X + Y * Y); }
   float Distance(const TPointF& O) const { return (*this - O).Length(); }
-  void Offset(float DX, float DY) { X += DX; Y += DY; }
+  void Offset(float DX, float DY) {
+    X += DX;
+    Y += DY;
+  }
   static TPointF Zero() { return {0, 0}; }
 };
 
@@ -55,7 +66,8 @@ struct TRectF {
   float Left = 0, Top = 0, Right = 0, Bottom = 0;
   constexpr TRectF() = default;
   constexpr TRectF(float L, float T, float R, float B) : Left(L), Top(T), Right(R), Bottom(B) {}
-  TRectF(const TPointF& TopLeft, float W, float H) : Left(TopLeft.X), Top(TopLeft.Y), Right(TopLeft.X + W), Bottom(TopLeft.Y + H) {}
+  TRectF(const TPointF& TopLeft, float W, float H)
+      : Left(TopLeft.X), Top(TopLeft.Y), Right(TopLeft.X + W), Bottom(TopLeft.Y + H) {}
   TRectF(const TPointF& TL, const TPointF& BR) : Left(TL.X), Top(TL.Y), Right(BR.X), Bottom(BR.Y) {}
   static TRectF Empty() { return {}; }
   float Width() const { return Right - Left; }
@@ -69,19 +81,42 @@ struct TRectF {
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   // The platform's Contains: left and top inclusive, right and bottom exclusive.
   bool Contains(const TPointF& P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
-  bool Contains(const TRectF& R) const { return R.Left >= Left && R.Right <= Right && R.Top >= Top && R.Bottom <= Bottom; }
-  bool IntersectsWith(const TRectF& R) const { return Left < R.Right && R.Left < Right && Top < R.Bottom && R.Top < Bottom; }
-  void Offset(float DX, float DY) { Left += DX; Right += DX; Top += DY; Bottom += DY; }
+  bool Contains(const TRectF& R) const {
+    return R.Left >= Left && R.Right <= Right && R.Top >= Top && R.Bottom <= Bottom;
+  }
+  bool IntersectsWith(const TRectF& R) const {
+    return Left < R.Right && R.Left < Right && Top < R.Bottom && R.Top < Bottom;
+  }
+  void Offset(float DX, float DY) {
+    Left += DX;
+    Right += DX;
+    Top += DY;
+    Bottom += DY;
+  }
   void Offset(const TPointF& P) { Offset(P.X, P.Y); }
-  void Inflate(float DX, float DY) { Left -= DX; Right += DX; Top -= DY; Bottom += DY; }
-  void Inflate(float L, float T, float R, float B) { Left -= L; Top -= T; Right += R; Bottom += B; }
-  TRectF Normalize() const { return {std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom)}; }
+  void Inflate(float DX, float DY) {
+    Left -= DX;
+    Right += DX;
+    Top -= DY;
+    Bottom += DY;
+  }
+  void Inflate(float L, float T, float R, float B) {
+    Left -= L;
+    Top -= T;
+    Right += R;
+    Bottom += B;
+  }
+  TRectF Normalize() const {
+    return {std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom)};
+  }
   TRect Round() const;
   TRect Truncate() const {
-    return {static_cast<int32_t>(Left), static_cast<int32_t>(Top), static_cast<int32_t>(Right), static_cast<int32_t>(Bottom)};
+    return {static_cast<int32_t>(Left), static_cast<int32_t>(Top), static_cast<int32_t>(Right),
+            static_cast<int32_t>(Bottom)};
   }
   static TRectF Intersect(const TRectF& A, const TRectF& B) {
-    TRectF R{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
+    TRectF R{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+             std::min(A.Bottom, B.Bottom)};
     if (R.Right < R.Left || R.Bottom < R.Top) return {};
     return R;
   }
@@ -124,7 +159,10 @@ struct TMatrix {
   static TMatrix CreateRotation(float Radians) {
     TMatrix M;
     float C = std::cos(Radians), S = std::sin(Radians);
-    M.m11 = C; M.m12 = S; M.m21 = -S; M.m22 = C;
+    M.m11 = C;
+    M.m12 = S;
+    M.m21 = -S;
+    M.m22 = C;
     return M;
   }
   TMatrix operator*(const TMatrix& B) const {

@@ -112,18 +112,30 @@ TAlphaColor MakeColor(uint8_t R, uint8_t G, uint8_t B, uint8_t A) { return TAlph
 
 TModalResult ModalResultOf(TMsgDlgBtn Button) {
   switch (Button) {
-    case TMsgDlgBtn::mbYes: return mrYes;
-    case TMsgDlgBtn::mbNo: return mrNo;
-    case TMsgDlgBtn::mbOK: return mrOk;
-    case TMsgDlgBtn::mbCancel: return mrCancel;
-    case TMsgDlgBtn::mbAbort: return mrAbort;
-    case TMsgDlgBtn::mbRetry: return mrRetry;
-    case TMsgDlgBtn::mbIgnore: return mrIgnore;
-    case TMsgDlgBtn::mbAll: return mrAll;
-    case TMsgDlgBtn::mbNoToAll: return mrNoToAll;
-    case TMsgDlgBtn::mbYesToAll: return mrYesToAll;
-    case TMsgDlgBtn::mbHelp: return mrHelp;
-    case TMsgDlgBtn::mbClose: return mrClose;
+    case TMsgDlgBtn::mbYes:
+      return mrYes;
+    case TMsgDlgBtn::mbNo:
+      return mrNo;
+    case TMsgDlgBtn::mbOK:
+      return mrOk;
+    case TMsgDlgBtn::mbCancel:
+      return mrCancel;
+    case TMsgDlgBtn::mbAbort:
+      return mrAbort;
+    case TMsgDlgBtn::mbRetry:
+      return mrRetry;
+    case TMsgDlgBtn::mbIgnore:
+      return mrIgnore;
+    case TMsgDlgBtn::mbAll:
+      return mrAll;
+    case TMsgDlgBtn::mbNoToAll:
+      return mrNoToAll;
+    case TMsgDlgBtn::mbYesToAll:
+      return mrYesToAll;
+    case TMsgDlgBtn::mbHelp:
+      return mrHelp;
+    case TMsgDlgBtn::mbClose:
+      return mrClose;
   }
   return mrNone;
 }

@@ -100,8 +100,8 @@ TEST_F(BindEditors, CreateEditorGivesANewEditorEachTimeUnlessGEditorsHoldsOne) {
 TEST_F(BindEditors, AWrongEntryInGEditorsFailsTheAssertion) {
   IPtr<IBindListEditorCommon> BoxEditor(Create<TqvBindListSearchBoxEditor>(Box));
   IPtr<IBindListEditorCommon> GridEditor(Create<TqvBindListDataGridEditor>(Grid));
-  GEditors->Add(Grid, dynamic_cast<TObject*>(BoxEditor.Get()));     // the other kind of editor
-  GEditors->Add(Descendant, Form);                                  // no editor at all
+  GEditors->Add(Grid, dynamic_cast<TObject*>(BoxEditor.Get()));  // the other kind of editor
+  GEditors->Add(Descendant, Form);                               // no editor at all
   GEditors->Add(Box, dynamic_cast<TObject*>(GridEditor.Get()));
   const struct {
     const char* Name;

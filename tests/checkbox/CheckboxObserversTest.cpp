@@ -41,8 +41,8 @@ TEST_F(CheckboxFormTest, CheckboxReportsAToggleInOrderFromThePressAndTheKeys) {
   L->Track = false;
   Out.clear();
   Key(C, vkReturn);
-  EXPECT_EQ(Out, (Log{"link Edit", "link Modified", "trigger IsChecked", "OnChange", "OnAfterClick",
-                      "value Modified", "value Update"}));
+  EXPECT_EQ(Out, (Log{"link Edit", "link Modified", "trigger IsChecked", "OnChange", "OnAfterClick", "value Modified",
+                      "value Update"}));
 }
 
 TEST_F(CheckboxFormTest, RefusedEditResetsTheLinkAndKeepsTheState) {

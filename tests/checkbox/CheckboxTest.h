@@ -40,9 +40,7 @@ class TProbeSwitch : public qv::TqvSwitch {
 };
 
 // An edit link and a control value that record their calls.
-class TRecordingLink : public TInterfacedObject,
-                       public virtual IEditLinkObserver,
-                       public virtual IObserverTrack {
+class TRecordingLink : public TInterfacedObject, public virtual IEditLinkObserver, public virtual IObserverTrack {
  public:
   explicit TRecordingLink(Log* AOut) : Out(AOut) {}
   Log* Out;
@@ -74,9 +72,7 @@ class TRecordingLink : public TInterfacedObject,
   IPtr<IEditFormatLink> GetFormatLink() override { return nullptr; }
 };
 
-class TRecordingValue : public TInterfacedObject,
-                        public virtual IControlValueObserver,
-                        public virtual IObserverTrack {
+class TRecordingValue : public TInterfacedObject, public virtual IControlValueObserver, public virtual IObserverTrack {
  public:
   explicit TRecordingValue(Log* AOut) : Out(AOut) {}
   Log* Out;
@@ -121,7 +117,8 @@ class CheckboxFormTest : public ::testing::Test {
   // Attaches a recording edit link and / or control value.
   IPtr<TRecordingLink> AttachLink(TComponent* C) {
     IPtr<TRecordingLink> L(new TRecordingLink(&Out));
-    C->Observers()->AddObserver(TObserverMapping::EditLinkID, IPtr<IInterface>(static_cast<IEditLinkObserver*>(L.Get())));
+    C->Observers()->AddObserver(TObserverMapping::EditLinkID,
+                                IPtr<IInterface>(static_cast<IEditLinkObserver*>(L.Get())));
     return L;
   }
   IPtr<TRecordingValue> AttachValue(TComponent* C) {

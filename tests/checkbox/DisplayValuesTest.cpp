@@ -145,7 +145,7 @@ TEST_F(CheckboxFormTest, BaseSetDataReadsBooleansAndBooleanTexts) {
   struct {
     TValue V;
     bool Checked;
-  } Cases[] = {{TValue(true), true}, {TValue(u"true"), true}, {TValue(u"1"), true},     {TValue(u"False"), false},
+  } Cases[] = {{TValue(true), true}, {TValue(u"true"), true},   {TValue(u"1"), true},       {TValue(u"False"), false},
                {TValue(u""), false}, {TValue(u"maybe"), false}, {TValue(int32_t(1)), false}};
   for (auto& Case : Cases) {
     C->SetIsChecked(!Case.Checked);

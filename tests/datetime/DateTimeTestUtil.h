@@ -48,8 +48,12 @@ class TRecordingEditLink : public TInterfacedObject, public virtual IEditLinkObs
   IPtr<IEditFormatLink> GetFormatLink() override { return nullptr; }
 };
 
-inline TDateTime D(int Y, int M, int Dd) { return EncodeDate(static_cast<Word>(Y), static_cast<Word>(M), static_cast<Word>(Dd)); }
-inline TDateTime T(int H, int N, int S = 0) { return EncodeTime(static_cast<Word>(H), static_cast<Word>(N), static_cast<Word>(S), 0); }
+inline TDateTime D(int Y, int M, int Dd) {
+  return EncodeDate(static_cast<Word>(Y), static_cast<Word>(M), static_cast<Word>(Dd));
+}
+inline TDateTime T(int H, int N, int S = 0) {
+  return EncodeTime(static_cast<Word>(H), static_cast<Word>(N), static_cast<Word>(S), 0);
+}
 
 class TDateTimeTest : public ctltest::TCtlTest {
  protected:

@@ -192,8 +192,8 @@ TEST_F(DropDown, TheFirstDayOfTheWeek) {
     const char16_t* Locale;
     int First, Last;
   } Cases[] = {
-      {TCalDayOfWeek::dowMonday, u"", 2, 1},        {TCalDayOfWeek::dowSunday, u"", 1, 7},
-      {TCalDayOfWeek::dowSaturday, u"", 7, 6},      {TCalDayOfWeek::dowLocaleDefault, u"0", 2, 1},
+      {TCalDayOfWeek::dowMonday, u"", 2, 1},         {TCalDayOfWeek::dowSunday, u"", 1, 7},
+      {TCalDayOfWeek::dowSaturday, u"", 7, 6},       {TCalDayOfWeek::dowLocaleDefault, u"0", 2, 1},
       {TCalDayOfWeek::dowLocaleDefault, u"5", 7, 6}, {TCalDayOfWeek::dowLocaleDefault, u"6", 1, 7},
       {TCalDayOfWeek::dowLocaleDefault, u"x", 1, 7},  // not a day: Sunday
   };

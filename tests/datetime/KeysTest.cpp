@@ -66,7 +66,7 @@ TEST_F(Keys, UpDownHomeAndEndChangeTheSection) {
       {u"dddd dd/mm/yyyy", Dd, D(2024, 3, 13), 1, vkHome, D(2024, 3, 11)},  // Wednesday: Monday
       {u"dddd dd/mm/yyyy", Dd, D(2024, 3, 13), 1, vkEnd, D(2024, 3, 17)},   // and Sunday
       {u"dddd dd/mm/yyyy", Dd, D(2024, 3, 11), 1, vkHome, D(2024, 3, 11)},
-      {u"dddd dd/mm/yyyy", Dd, D(2024, 3, 17), 1, vkUp, D(2024, 3, 11)},    // Sunday wraps to Monday
+      {u"dddd dd/mm/yyyy", Dd, D(2024, 3, 17), 1, vkUp, D(2024, 3, 11)},  // Sunday wraps to Monday
       {u"dd/mm/yyyy hh:nn", Dt, D(2024, 3, 5) + T(8, 0), 4, vkUp, D(2024, 3, 5) + T(9, 0)},
   };
   for (const TStepCase& C : Cases) {
@@ -86,9 +86,9 @@ TEST_F(Keys, MinuteStepsFollowTheInterval) {
     Word Key;
     int Expected;
   } Cases[] = {
-      {50, false, 15, vkUp, 5},  {50, true, 15, vkUp, 0},   {50, false, 15, vkDown, 35},
+      {50, false, 15, vkUp, 5},   {50, true, 15, vkUp, 0}, {50, false, 15, vkDown, 35},
       {52, true, 15, vkDown, 45}, {50, true, 0, vkUp, 51},  // an interval of 0 steps by 1
-      {10, false, 90, vkUp, 10},                             // and one above 60 by 60
+      {10, false, 90, vkUp, 10},                            // and one above 60 by 60
   };
   for (auto& C : Cases) {
     auto* E = Focused(u"hh:nn", qvDTEdtTime, T(9, C.Minute), 2);
@@ -128,17 +128,17 @@ struct TTypeCase {
 TEST_F(Keys, DigitsCompleteOrWaitOrAreRefused) {
   const auto Dd = qvDTEdtDate, Tm = qvDTEdtTime;
   const TTypeCase Cases[] = {
-      {u"dd/mm/yyyy", Dd, D(2024, 6, 13), 2, u"5", D(2024, 5, 13), 0},    // 5 can only mean May
+      {u"dd/mm/yyyy", Dd, D(2024, 6, 13), 2, u"5", D(2024, 5, 13), 0},  // 5 can only mean May
       {u"dd/mm/yyyy", Dd, D(2024, 6, 13), 2, u"12", D(2024, 12, 13), 0},
-      {u"dd/mm/yyyy", Dd, D(2024, 6, 13), 2, u"13", D(2024, 1, 13), 1},   // no month 13: the 1 stays
-      {u"dd/mm/yyyy", Dd, D(2024, 2, 10), 1, u"31", D(2024, 1, 31), 0},   // the day first: January
-      {u"mm/dd/yyyy", Dd, D(2025, 2, 10), 2, u"29", D(2028, 2, 29), 0},   // the next leap year
-      {u"yyyy/mm/dd", Dd, D(2025, 2, 10), 3, u"29", D(2025, 2, 2), 1},    // 29 Feb 2025 refused
+      {u"dd/mm/yyyy", Dd, D(2024, 6, 13), 2, u"13", D(2024, 1, 13), 1},  // no month 13: the 1 stays
+      {u"dd/mm/yyyy", Dd, D(2024, 2, 10), 1, u"31", D(2024, 1, 31), 0},  // the day first: January
+      {u"mm/dd/yyyy", Dd, D(2025, 2, 10), 2, u"29", D(2028, 2, 29), 0},  // the next leap year
+      {u"yyyy/mm/dd", Dd, D(2025, 2, 10), 3, u"29", D(2025, 2, 2), 1},   // 29 Feb 2025 refused
       {u"dd/mm/yyyy", Dd, D(2025, 2, 10), 1, u"29", D(2025, 1, 29), 0},
-      {u"hh:nn am/pm", Tm, T(9, 30), 1, u"2", T(2, 30), 0},              // 12-hour: 2 completes
+      {u"hh:nn am/pm", Tm, T(9, 30), 1, u"2", T(2, 30), 0},  // 12-hour: 2 completes
       {u"hh:nn", Tm, T(9, 30), 1, u"23", T(23, 30), 0},
       {u"hh:nn", Tm, T(9, 30), 1, u"24", T(2, 30), 1},
-      {u"hh:nn am/pm", Tm, T(9, 30), 1, u"12", T(0, 30), 0},             // midnight
+      {u"hh:nn am/pm", Tm, T(9, 30), 1, u"12", T(0, 30), 0},  // midnight
       {u"dd/mm/yy", Dd, D(2024, 6, 13), 3, u"49", D(2049, 6, 13), 0},
       {u"dd/mm/yy", Dd, D(2024, 6, 13), 3, u"50", D(1950, 6, 13), 0},
       {u"dd/mm/yyyy", Dd, D(2024, 6, 13), 3, u"2031", D(2031, 6, 13), 0},
@@ -151,7 +151,8 @@ TEST_F(Keys, DigitsCompleteOrWaitOrAreRefused) {
     ResetBeepCount();
     Type(C.Typed);
     Key(vkLeft);  // commits anything still waiting
-    EXPECT_EQ(E->DateTime(), C.Expected) << StringToUtf8(String(C.Format)) << " typed " << StringToUtf8(String(C.Typed));
+    EXPECT_EQ(E->DateTime(), C.Expected) << StringToUtf8(String(C.Format)) << " typed "
+                                         << StringToUtf8(String(C.Typed));
     EXPECT_EQ(BeepCount(), C.Beeps) << StringToUtf8(String(C.Typed));
     E->Free();
   }

@@ -73,9 +73,9 @@ TEST_F(Sections, CountsAndTheLocalesFormats) {
     TqvDTEditDataType Type;
     int Count;
   } Counts[] = {
-      {u"dd/mm/yyyy", qvDTEdtDate, 3},     {u"d/m/yyyy", qvDTEdtDate, 3},      {u"hh:mm", qvDTEdtDate, 0},
-      {u"hh:mm", qvDTEdtTime, 2},          {u"c", qvDTEdtDateTime, 7},        {u"c", qvDTEdtDate, 3},
-      {u"t", qvDTEdtTime, 3},              {u"ddddd tt", qvDTEdtDateTime, 7}, {u"'d' hh", qvDTEdtTime, 1},
+      {u"dd/mm/yyyy", qvDTEdtDate, 3}, {u"d/m/yyyy", qvDTEdtDate, 3},     {u"hh:mm", qvDTEdtDate, 0},
+      {u"hh:mm", qvDTEdtTime, 2},      {u"c", qvDTEdtDateTime, 7},        {u"c", qvDTEdtDate, 3},
+      {u"t", qvDTEdtTime, 3},          {u"ddddd tt", qvDTEdtDateTime, 7}, {u"'d' hh", qvDTEdtTime, 1},
   };
   for (const TCountCase& C : Counts) {
     auto* E = NewEdit(C.Format, C.Type);

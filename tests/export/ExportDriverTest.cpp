@@ -188,8 +188,8 @@ TEST_F(ExportDriver, AnInactiveLinkWritesAnEmptyFileAndANonGridOwnerNothing) {
 }
 
 TEST_F(ExportDriver, SelectedRowsOnlyInListOrder) {
-  Options()->SetOptions(Options()->Options() + TqvExportSaveOptions{TqvExportSaveOption::SaveSelectedOnly,
-                                                                      TqvExportSaveOption::ShowRecordNo});
+  Options()->SetOptions(Options()->Options() +
+                        TqvExportSaveOptions{TqvExportSaveOption::SaveSelectedOnly, TqvExportSaveOption::ShowRecordNo});
   Options()->SetExportType(TqvGridExportType::qvgetHTML);
   EXPECT_NE(U8(Options()->ExportToString()).find("No Records Selected"), std::string::npos);
   Options()->SetExportType(TqvGridExportType::qvgetTxt);
@@ -278,7 +278,7 @@ TEST_F(ExportDriver, EncodingsReadBackByPythonsCodecs) {
       EXPECT_EQ(Bytes[0], '"');
     }
     EXPECT_EQ(Shell(Python() + " " + (TestDir / "read_csv.py").string() + " " + File("t.csv").string() + " " + C.Codec +
-                  " , " + File("want.json").string()),
+                    " , " + File("want.json").string()),
               "OK\n");
   }
 }

@@ -33,17 +33,17 @@ TEST_F(ExportHtmlXml, HtmlParsesCleanlyAndGivesTheTextsBack) {
     TqvGridExportEnocodingType Encoding;
     const char* Codec;
   };
-  for (const TCase& C : {TCase{TqvGridExportEnocodingType::qvetUnicode, "utf-16"},
-                         TCase{TqvGridExportEnocodingType::qvetUTF8, "utf-8"},
-                         TCase{TqvGridExportEnocodingType::qvetBigEndianUnicode, "utf-16"},
-                         TCase{TqvGridExportEnocodingType::qvetASCII, "ascii"}}) {
+  for (const TCase& C :
+       {TCase{TqvGridExportEnocodingType::qvetUnicode, "utf-16"}, TCase{TqvGridExportEnocodingType::qvetUTF8, "utf-8"},
+        TCase{TqvGridExportEnocodingType::qvetBigEndianUnicode, "utf-16"},
+        TCase{TqvGridExportEnocodingType::qvetASCII, "ascii"}}) {
     SCOPED_TRACE(C.Codec);
     Options()->SetEncoding(C.Encoding);
     Options()->SetTitleName(u"<Report & \"friends\">");
     WriteFile(File("want.json"), Json(HostileRows(true, false)));
     Grid->ExportHtml(Utf8ToString(File("t.html").string()));
     EXPECT_EQ(Shell(Python() + " " + (TestDir / "read_html.py").string() + " " + File("t.html").string() + " " +
-                  C.Codec + " " + File("want.json").string()),
+                    C.Codec + " " + File("want.json").string()),
               "OK\n");
   }
 }
@@ -60,7 +60,8 @@ TEST_F(ExportHtmlXml, HtmlFrameColoursTitlesAndControls) {
   Options()->SetExportType(TqvGridExportType::qvgetHTML);
   std::string H = U8(Options()->ExportToString());
   const float TitleSize = Grid->GetEffectiveTitleFont()->Size();
-  EXPECT_NE(H.find("font-size: " + std::to_string(static_cast<int>(std::lround(TitleSize))) + "pt;"), std::string::npos);
+  EXPECT_NE(H.find("font-size: " + std::to_string(static_cast<int>(std::lround(TitleSize))) + "pt;"),
+            std::string::npos);
   EXPECT_NE(H.find("<TABLE ALIGN=Center BORDER=\"1\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"LTR\" BGCOLOR=#FFFFFF>"),
             std::string::npos);
   EXPECT_NE(H.find("First<BR>Second &amp; more"), std::string::npos);
@@ -73,18 +74,20 @@ TEST_F(ExportHtmlXml, HtmlFrameColoursTitlesAndControls) {
   EXPECT_NE(H.substr(Row2, Row3 - Row2).find("BGCOLOR=#F5F5DC"), std::string::npos);
   EXPECT_EQ(H.substr(Row3).find("BGCOLOR=#F5F5DC"), std::string::npos);
   // Transparent grid: no table colour. Controls: check boxes and a select per combo cell.
-  Options()->SetOptions(Options()->Options() + TqvExportSaveOptions{TqvExportSaveOption::TransparentGrid,
-                                                                      TqvExportSaveOption::AddControls});
+  Options()->SetOptions(Options()->Options() +
+                        TqvExportSaveOptions{TqvExportSaveOption::TransparentGrid, TqvExportSaveOption::AddControls});
   H = U8(Options()->ExportToString());
   EXPECT_NE(H.find("dir=\"LTR\">\r\n<THEAD>"), std::string::npos);
   EXPECT_NE(H.find("<input align=\"middle\" type=\"checkbox\" checked >"), std::string::npos);
   EXPECT_NE(H.find("<INPUT ALIGN=\"middle\" TYPE=\"checkbox\" >"), std::string::npos);
-  EXPECT_NE(H.find("<Select Name=\"qvCombo2\">\r\n<Option Value=\"one\" selected>one\r\n<Option Value=\"two\">two\r\n</Select>"),
-            std::string::npos);
+  EXPECT_NE(
+      H.find(
+          "<Select Name=\"qvCombo2\">\r\n<Option Value=\"one\" selected>one\r\n<Option Value=\"two\">two\r\n</Select>"),
+      std::string::npos);
   WriteFile(File("c.html"), H);
   WriteFile(File("want.json"), "[]");
   const std::string Parse = Shell(Python() + " " + (TestDir / "read_html.py").string() + " " + File("c.html").string() +
-                                " utf-8 " + File("want.json").string());
+                                  " utf-8 " + File("want.json").string());
   EXPECT_EQ(Parse.find("errors"), std::string::npos) << Parse;
 }
 
@@ -102,14 +105,20 @@ TEST_F(ExportHtmlXml, XmlIsWellFormedAndGivesTheTextsBack) {
     EXPECT_EQ(Shell("xmllint --noout " + File("t.xml").string(), &Status), "");
     EXPECT_EQ(Status, 0);
     EXPECT_EQ(Shell(Python() + " " + (TestDir / "read_xml.py").string() + " " + File("t.xml").string() + " " +
-                  File("want.json").string()),
+                    File("want.json").string()),
               "OK\n");
   }
 }
 
 TEST_F(ExportHtmlXml, XmlTypesStylesAndValueForms) {
-  MakeGrid({{u"D", ftDate}, {u"T", ftTime}, {u"DT", ftDateTime}, {u"C", ftCurrency}, {u"F", ftFloat},
-            {u"I", ftInteger}, {u"B", ftBoolean}, {u"S", ftString}},
+  MakeGrid({{u"D", ftDate},
+            {u"T", ftTime},
+            {u"DT", ftDateTime},
+            {u"C", ftCurrency},
+            {u"F", ftFloat},
+            {u"I", ftInteger},
+            {u"B", ftBoolean},
+            {u"S", ftString}},
            {{Variant(EncodeDate(2024, 3, 5)), Variant(EncodeTime(13, 4, 5, 6)),
              Variant(EncodeDate(2024, 12, 31) + EncodeTime(23, 59, 58, 120)), Variant(12.5), Variant(0.25), Variant(-7),
              Variant(true), Variant(u"")}});

@@ -49,18 +49,17 @@ class ExportReaders : public ExportFixture {
 // set: LibreOffice reads it in the locale's, and the C locale reads it as Latin-1, which is what
 // the writer writes.
 TEST_F(ExportReaders, LibreOfficeReadsSylkAndSpreadsheetXmlBack) {
-  if (!HaveTool("soffice"))
-    GTEST_SKIP() << "LibreOffice (soffice, package libreoffice-calc-nogui) is not installed";
+  if (!HaveTool("soffice")) GTEST_SKIP() << "LibreOffice (soffice, package libreoffice-calc-nogui) is not installed";
   Options()->SetEncoding(TqvGridExportEnocodingType::qvetUTF8);
   Grid->ExportSylk(Utf8ToString(File("s.slk").string()));
   Grid->ExportXml(Utf8ToString(File("x.xml").string()));
   const std::filesystem::path Profile =
       std::filesystem::temp_directory_path() / ("qv_export_lo_profile_" + std::to_string(getpid()));
   int Status = 0;
-  const std::string Out = Shell("cd " + Dir.string() + " && LC_ALL=C soffice -env:UserInstallation=file://" +
-                                    Profile.string() + " --headless --norestore --convert-to " + CsvFilter +
-                                    " s.slk x.xml",
-                                &Status);
+  const std::string Out =
+      Shell("cd " + Dir.string() + " && LC_ALL=C soffice -env:UserInstallation=file://" + Profile.string() +
+                " --headless --norestore --convert-to " + CsvFilter + " s.slk x.xml",
+            &Status);
   std::filesystem::remove_all(Profile);
   ASSERT_EQ(Status, 0) << Out;
   ASSERT_TRUE(std::filesystem::exists(File("s.csv"))) << Out;

@@ -45,8 +45,8 @@ TEST_F(ExportSylk, HostileTextsAreQuotedWithSemicolonsDoubledAndOneLine) {
   // Without quoting of text fields the texts are still quoted: a bare 007 reads as 7.
   Options()->SetOptions(TqvExportOptions::DefaultOptions() - TqvExportSaveOptions{TqvExportSaveOption::DblQuoteFields});
   const std::string S = Sylk();
-  const char* Values[] = {"C;K\"a\"b\"\r\n",  "C;K\"x,y\"\r\n", "C;K\"1;;2\"\r\n", "C;K\"a\";;b\"\r\n",
-                          "C;K\"l1 l2\"\r\n", "C;K\"007\"\r\n", "C;K\"&<>\"\r\n",  "C;K\"=1+1\"\r\n",
+  const char* Values[] = {"C;K\"a\"b\"\r\n",   "C;K\"x,y\"\r\n",  "C;K\"1;;2\"\r\n", "C;K\"a\";;b\"\r\n",
+                          "C;K\"l1 l2\"\r\n",  "C;K\"007\"\r\n",  "C;K\"&<>\"\r\n",  "C;K\"=1+1\"\r\n",
                           "C;K\"  lead\"\r\n", "C;K\"\xC5?\"\r\n"};
   size_t At = S.find("\r\n\r\n");
   for (const char* V : Values) {
@@ -65,8 +65,14 @@ TEST_F(ExportSylk, HostileTextsAreQuotedWithSemicolonsDoubledAndOneLine) {
 }
 
 TEST_F(ExportSylk, PicturesFontsNumbersAndRecordNumbers) {
-  MakeGrid({{u"D1", ftDateTime}, {u"D2", ftDateTime}, {u"C", ftCurrency}, {u"F", ftFloat}, {u"D", ftDate},
-            {u"T", ftTime}, {u"I", ftInteger}, {u"B", ftBoolean}},
+  MakeGrid({{u"D1", ftDateTime},
+            {u"D2", ftDateTime},
+            {u"C", ftCurrency},
+            {u"F", ftFloat},
+            {u"D", ftDate},
+            {u"T", ftTime},
+            {u"I", ftInteger},
+            {u"B", ftBoolean}},
            {{Variant(EncodeDate(2024, 3, 5) + 0.5), Variant(EncodeDate(2000, 1, 1)), Variant(3.25), Variant(-0.5),
              Variant(EncodeDate(2024, 3, 5)), Variant(0.75), Variant(12), Variant(false)}});
   TFont* Title = Grid->GetEffectiveTitleFont();
@@ -78,13 +84,14 @@ TEST_F(ExportSylk, PicturesFontsNumbersAndRecordNumbers) {
   EXPECT_NE(S.find("P;PGeneral\r\nP;Pm/d/yyyy\\ h:mm\\ AM/PM\r\nP;P\"$\"#,##0.00_);;[Red]\\(\"$\"#,##0.00\\)\r\n"
                    "P;Pm/d/yyyy\r\nP;Ph:mm\\ AM/PM\r\nP;F"),
             std::string::npos);
-  const std::string TitleFont = "P;F" + U8(Title->Family()) + ";M" + std::to_string(std::lround(Title->Size() * 20)) + ";SBS\r\n";
+  const std::string TitleFont =
+      "P;F" + U8(Title->Family()) + ";M" + std::to_string(std::lround(Title->Size() * 20)) + ";SBS\r\n";
   EXPECT_NE(S.find(TitleFont), std::string::npos) << S.substr(0, 300);
   EXPECT_NE(S.find("B;Y2;X9\r\nO;L\r\nF;G;M255\r\nF;W1 1 10\r\n"), std::string::npos);
   EXPECT_NE(S.find("F;SLRTBM1;FG0L;Y2;X1\r\nC;K1\r\n"), std::string::npos);  // title and data fonts differ
-  const char* Values[] = {"F;P1;", "C;K45356.5\r\n", "F;P1;", "C;K36526\r\n", "F;P2;", "C;K3.25\r\n",
-                          "F;P0;", "C;K-0.5\r\n",    "F;P3;", "C;K45356\r\n", "F;P4;", "C;K0.75\r\n",
-                          "F;P0;", "C;K12\r\n",      "C;K\"FALSE\"\r\n"};
+  const char* Values[] = {"F;P1;",       "C;K45356.5\r\n", "F;P1;",       "C;K36526\r\n", "F;P2;",
+                          "C;K3.25\r\n", "F;P0;",          "C;K-0.5\r\n", "F;P3;",        "C;K45356\r\n",
+                          "F;P4;",       "C;K0.75\r\n",    "F;P0;",       "C;K12\r\n",    "C;K\"FALSE\"\r\n"};
   size_t At = S.find("\r\n\r\n");
   for (const char* V : Values) {
     const size_t Found = S.find(V, At);

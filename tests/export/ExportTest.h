@@ -24,8 +24,8 @@ inline std::string U8(const String& S) { return StringToUtf8(S); }
 // Texts that a careless writer breaks: delimiters, quotes, line breaks, markup, leading zeros and
 // blanks, a formula, and characters outside Latin-1.
 inline const std::vector<String>& HostileTexts() {
-  static const std::vector<String> V = {u"a\"b",  u"x,y",   u"1;2",      u"a\";b",   u"l1\r\nl2",
-                                        u"007",   u"&<>",   u"=1+1",     u"  lead",  S("\xC3\x85\xE2\x82\xAC")};
+  static const std::vector<String> V = {u"a\"b", u"x,y", u"1;2",  u"a\";b",  u"l1\r\nl2",
+                                        u"007",  u"&<>", u"=1+1", u"  lead", S("\xC3\x85\xE2\x82\xAC")};
   return V;
 }
 
@@ -52,7 +52,8 @@ class ExportFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   // A data set with the given fields and rows of values, shown in a grid.
-  void MakeGrid(const std::vector<std::pair<String, TFieldType>>& Fields, const std::vector<std::vector<Variant>>& Rows);
+  void MakeGrid(const std::vector<std::pair<String, TFieldType>>& Fields,
+                const std::vector<std::vector<Variant>>& Rows);
   // The hostile texts in "Name" beside a running number "ID".
   void MakeHostileGrid();
   TqvExportOptions* Options() const { return Grid->ExportOptions(); }

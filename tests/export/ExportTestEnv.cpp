@@ -118,10 +118,8 @@ void ExportFixture::MakeGrid(const std::vector<std::pair<String, TFieldType>>& F
   Data = Create<TMemDataSet>(Form);
   Data->SetName(u"Data");
   for (const auto& [Name, Type] : Fields) {
-    if (Type == ftString || Type == ftWideString)
-      Data->FieldDefs()->Add(Name, Type, 300);
-    else
-      Data->FieldDefs()->Add(Name, Type);
+    if (Type == ftString || Type == ftWideString) Data->FieldDefs()->Add(Name, Type, 300);
+    else Data->FieldDefs()->Add(Name, Type);
   }
   Data->CreateDataSet();
   for (const auto& R : Rows) {

@@ -18,7 +18,8 @@ TEST_F(ExportText, DelimitedTextReadsBackExactlyWithAndWithoutQuoting) {
     const char* Delimiter;
     bool RecordNo;
   };
-  for (const TCase& C : {TCase{true, ",", false}, TCase{false, ",", false}, TCase{false, ";", true}, TCase{true, "\t", true}}) {
+  for (const TCase& C :
+       {TCase{true, ",", false}, TCase{false, ",", false}, TCase{false, ";", true}, TCase{true, "\t", true}}) {
     SCOPED_TRACE(std::string("quote ") + (C.Quote ? "on" : "off") + " delimiter " + C.Delimiter);
     TqvExportSaveOptions O = TqvExportOptions::DefaultOptions();
     if (!C.Quote) O = O - TqvExportSaveOptions{TqvExportSaveOption::DblQuoteFields};
@@ -36,7 +37,7 @@ TEST_F(ExportText, DelimitedTextReadsBackExactlyWithAndWithoutQuoting) {
     WriteFile(File("want.json"), Json(Want));
     Grid->ExportText(Utf8ToString(File("t.csv").string()));
     EXPECT_EQ(Shell(Python() + " " + (TestDir / "read_csv.py").string() + " " + File("t.csv").string() +
-                  " utf-8-sig '" + C.Delimiter + "' " + File("want.json").string()),
+                    " utf-8-sig '" + C.Delimiter + "' " + File("want.json").string()),
               "OK\n");
   }
   // Without quoting, plain values go out bare and only the ambiguous ones are quoted.
@@ -47,8 +48,7 @@ TEST_F(ExportText, DelimitedTextReadsBackExactlyWithAndWithoutQuoting) {
 }
 
 TEST_F(ExportText, QuotedValuesAndEmptyCells) {
-  MakeGrid({{u"A", ftString}, {u"B", ftString}, {u"C", ftInteger}},
-           {{Variant(u"Smith"), Variant(u""), Variant(12)}});
+  MakeGrid({{u"A", ftString}, {u"B", ftString}, {u"C", ftInteger}}, {{Variant(u"Smith"), Variant(u""), Variant(12)}});
   EXPECT_EQ(Options()->ExportToString(), u"\"A\",\"B\",\"C\"\r\n\"Smith\",,\"12\"\r\n");
   Options()->SetOptions(TqvExportOptions::DefaultOptions() - TqvExportSaveOptions{TqvExportSaveOption::ShowHeader});
   EXPECT_EQ(Options()->ExportToString(), u"\"Smith\",,\"12\"\r\n");

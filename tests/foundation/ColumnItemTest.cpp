@@ -224,18 +224,16 @@ TEST_F(ColumnItem, FieldTypePredicatesOfDataSetFields) {
     const char* Expected;  // Blob Bitmap Integer Numeric Currency Memo Date DateOnly Time Boolean
   };
   const TCase Cases[] = {
-      {u"ID", "0011000000"},       {u"Name", "0000000000"},     {u"Price", "0001000000"},
-      {u"Born", "0000001100"},     {u"Stamp", "0000001000"},    {u"At", "0000000010"},
-      {u"Notes", "0000010000"},    {u"NoteBlob", "1000010000"}, {u"RawBlob", "1000000000"},
-      {u"Picture", "0100000000"},  {u"Active", "0000000001"},   {u"Seq", "0001000000"},
-      {u"Big", "0011000000"},      {u"Small", "0011000000"},    {u"Money", "0001100000"},
-      {u"Missing", "0000000000"},
+      {u"ID", "0011000000"},      {u"Name", "0000000000"},    {u"Price", "0001000000"},  {u"Born", "0000001100"},
+      {u"Stamp", "0000001000"},   {u"At", "0000000010"},      {u"Notes", "0000010000"},  {u"NoteBlob", "1000010000"},
+      {u"RawBlob", "1000000000"}, {u"Picture", "0100000000"}, {u"Active", "0000000001"}, {u"Seq", "0001000000"},
+      {u"Big", "0011000000"},     {u"Small", "0011000000"},   {u"Money", "0001100000"},  {u"Missing", "0000000000"},
   };
   for (const TCase& C : Cases) {
     Col->SetFieldName(C.Field);
     std::string Got;
-    for (bool B : {Col->IsBlob(), Col->IsBitmap(), Col->IsInteger(), Col->IsNumeric(), Col->IsCurrency(),
-                   Col->IsMemo(), Col->IsDate(), Col->IsDateOnly(), Col->IsTime(), Col->IsBoolean()})
+    for (bool B : {Col->IsBlob(), Col->IsBitmap(), Col->IsInteger(), Col->IsNumeric(), Col->IsCurrency(), Col->IsMemo(),
+                   Col->IsDate(), Col->IsDateOnly(), Col->IsTime(), Col->IsBoolean()})
       Got += B ? '1' : '0';
     EXPECT_EQ(Got, C.Expected) << U8(C.Field);
   }
@@ -352,7 +350,8 @@ class LookupColumns : public ColumnItem {
     Source->SetDataSet(Data);
     Lookup = Col->Attributes.LookupCombo();
     Lookup->SetLookupSource(Source);
-    for (const char16_t* F : {u"ID", u"Name", u"Price", u"Born"}) Lookup->DropDownColumns()->AddColumn()->SetFieldName(F);
+    for (const char16_t* F : {u"ID", u"Name", u"Price", u"Born"})
+      Lookup->DropDownColumns()->AddColumn()->SetFieldName(F);
   }
   void TearDown() override {
     TApplication::SetShowModalHandler(nullptr);
@@ -371,7 +370,8 @@ class LookupColumns : public ColumnItem {
   }
   std::vector<String> ColumnNames() const {
     std::vector<String> R;
-    for (int I = 0; I < Lookup->DropDownColumns()->Count(); ++I) R.push_back(Lookup->DropDownColumns()->Column(I)->FieldName());
+    for (int I = 0; I < Lookup->DropDownColumns()->Count(); ++I)
+      R.push_back(Lookup->DropDownColumns()->Column(I)->FieldName());
     return R;
   }
   TBindSourceDB* Source = nullptr;

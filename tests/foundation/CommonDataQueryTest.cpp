@@ -31,8 +31,9 @@ class CommonDataQuery : public FoundationTest {
     Conn->SetDatabase(S((Dir / "people.db").string()));
     Conn->ExecSQL(u"CREATE TABLE People (ID INTEGER PRIMARY KEY, Name TEXT, City TEXT)");
     Conn->ExecSQL(u"CREATE INDEX ByCity ON People (City, Name)");
-    Conn->ExecSQL(u"INSERT INTO People VALUES (1, 'carl', 'Oslo'), (2, 'Anna', 'Bergen'), (3, 'bert', 'Oslo'), "
-                  u"(4, 'Dora', 'Molde'), (5, 'anton', 'Bergen')");
+    Conn->ExecSQL(
+        u"INSERT INTO People VALUES (1, 'carl', 'Oslo'), (2, 'Anna', 'Bergen'), (3, 'bert', 'Oslo'), "
+        u"(4, 'Dora', 'Molde'), (5, 'anton', 'Bergen')");
   }
   void TearDown() override {
     Owner->Free();
@@ -76,7 +77,7 @@ TEST_F(CommonDataQuery, SortingAQueryByAFieldSetsIndexFieldNames) {
   qvDataSetSort(Q, u"Name", false, false);
   EXPECT_EQ(qvGetIndexFieldNames(Q), u"Name");
   EXPECT_EQ(Ids(Q), (std::vector<int>{2, 4, 5, 3, 1}));  // by UTF-16 units: upper case first
-  qvDataSetSort(Q, u"Name", true, false);  // the TFD family: descending, ignoring case
+  qvDataSetSort(Q, u"Name", true, false);                // the TFD family: descending, ignoring case
   EXPECT_EQ(Q->IndexFieldNames(), u"Name:DN");
   EXPECT_EQ(Ids(Q), (std::vector<int>{4, 1, 3, 5, 2}));
   EXPECT_EQ(qvGetIndexFieldName(Q), u"Name:DN");

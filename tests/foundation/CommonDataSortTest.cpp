@@ -192,10 +192,10 @@ TEST_F(CommonDataSort, IndexForFieldsMatchesExactlyFirstThenByWholeFieldPrefix) 
     bool CaseInsensitive, Ascending;
     const char16_t* Found;
   } Cases[] = {
-      {u"Name", true, true, u"NameCity"},   // prefix up to ";", never NameFirst
+      {u"Name", true, true, u"NameCity"},  // prefix up to ";", never NameFirst
       {u"Name", false, false, u"NameCityDesc"},
       {u"Name", true, false, u""},
-      {u"City", false, true, u"City"},      // the expression index does not qualify
+      {u"City", false, true, u"City"},  // the expression index does not qualify
       {u"City", true, true, u""},
       {u"ID", true, false, u"IdDesc"},
       {u"Name;City", true, true, u"NameCity"},

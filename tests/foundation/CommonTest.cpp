@@ -17,16 +17,16 @@ using namespace qv;
 namespace {
 
 // Stand-ins for the pack's classes that the routines recognise by name only.
-#define FAKE_CLASS(Cpp, Registered, Base)                                                            \
-  class Cpp : public Base {                                                                          \
-   public:                                                                                           \
-    using inherited = Base;                                                                          \
-    explicit Cpp(TComponent* AOwner) : Base(AOwner) {}                                               \
-    static TClass StaticClass() {                                                                    \
-      static const TClass Info = NewClassInfo(Registered, Base::StaticClass());                      \
-      return Info;                                                                                   \
-    }                                                                                                \
-    TClass ClassType() const override { return StaticClass(); }                                      \
+#define FAKE_CLASS(Cpp, Registered, Base)                                       \
+  class Cpp : public Base {                                                     \
+   public:                                                                      \
+    using inherited = Base;                                                     \
+    explicit Cpp(TComponent* AOwner) : Base(AOwner) {}                          \
+    static TClass StaticClass() {                                               \
+      static const TClass Info = NewClassInfo(Registered, Base::StaticClass()); \
+      return Info;                                                              \
+    }                                                                           \
+    TClass ClassType() const override { return StaticClass(); }                 \
   }
 
 FAKE_CLASS(TFakeDataGrid, u"TqvDataGrid", TStyledControl);
@@ -154,7 +154,7 @@ TEST_F(Common, CursorGoesThroughTheServiceAndTheFormSeesTheMouseAtOnce) {
   EXPECT_EQ(Form->MousePos(), TPointF(0, 0));  // no object: no mouse move
 
   qvSetCursor(crDefault, Edit);
-  EXPECT_EQ(qvGetCursor(), crArrow);  // never the default cursor 0
+  EXPECT_EQ(qvGetCursor(), crArrow);             // never the default cursor 0
   EXPECT_EQ(Form->MousePos(), TPointF(30, 20));  // screen to client
 
   TPlatformServices::Current().RemovePlatformService(IFMXCursorService::IID);
@@ -189,7 +189,9 @@ TEST_F(Common, MobileAndPixelDensityComeFromTheDeviceServices) {
   struct TCase {
     TDeviceClass Class;
     bool Mobile;
-  } const Cases[] = {{TDeviceClass::Desktop, false}, {TDeviceClass::Phone, true}, {TDeviceClass::Tablet, true},
+  } const Cases[] = {{TDeviceClass::Desktop, false},
+                     {TDeviceClass::Phone, true},
+                     {TDeviceClass::Tablet, true},
                      {TDeviceClass::Watch, true}};
   for (const auto& C : Cases) {
     auto* Device = Create<TDefaultDeviceBehavior>();

@@ -122,10 +122,14 @@ TEST_F(CommonValues, GeneratedNamesKeepIdentifierCharactersOnly) {
     int32_t Number;
     const char16_t* Want;
   } const Cases[] = {
-      {u"CustomerNo", 1, u"OrdersCustomerNo"}, {u"CustomerNo", 2, u"OrdersCustomerNo2"},
-      {u"2nd", 1, u"OrdersField2nd"},         {u"Total $", 3, u"OrdersTotal3"},
-      {u"_x", 2, u"Orders_x2"},               {u"", 1, u"OrdersField"},
-      {u"#", 0, u"OrdersField"},              {u"Gr\u00F6\u00DFe", 1, u"OrdersGr\u00F6\u00DFe"},
+      {u"CustomerNo", 1, u"OrdersCustomerNo"},
+      {u"CustomerNo", 2, u"OrdersCustomerNo2"},
+      {u"2nd", 1, u"OrdersField2nd"},
+      {u"Total $", 3, u"OrdersTotal3"},
+      {u"_x", 2, u"Orders_x2"},
+      {u"", 1, u"OrdersField"},
+      {u"#", 0, u"OrdersField"},
+      {u"Gr\u00F6\u00DFe", 1, u"OrdersGr\u00F6\u00DFe"},
   };
   for (const auto& C : Cases) EXPECT_EQ(GenerateName(Orders, C.Field, C.Number), C.Want) << U8(C.Field);
 }
@@ -183,19 +187,43 @@ TEST_F(CommonValues, TextsAreCheckedAgainstEveryNumericDateAndTimeKind) {
     const char16_t* Text;
     bool Valid;
   } const Cases[] = {
-      {ftInteger, u"12", true},    {ftInteger, u"abc", false},   {ftInteger, u"1.5", false},  {ftInteger, u"", true},
-      {ftSmallint, u"abc", false}, {ftWord, u"abc", false},      {ftAutoInc, u"-3", true},
+      {ftInteger, u"12", true},
+      {ftInteger, u"abc", false},
+      {ftInteger, u"1.5", false},
+      {ftInteger, u"", true},
+      {ftSmallint, u"abc", false},
+      {ftWord, u"abc", false},
+      {ftAutoInc, u"-3", true},
       // the 64-bit, byte, short, long word and extended kinds are checked like the others
-      {ftLargeint, u"abc", false}, {ftLargeint, u"9000000000", true}, {ftByte, u"abc", false}, {ftByte, u"7", true},
-      {ftShortint, u"abc", false}, {ftShortint, u"-7", true}, {ftLongWord, u"abc", false},
-      {ftExtended, u"abc", false}, {ftExtended, u"2.5", true},
-      {ftFloat, u"1.5", true},     {ftFloat, u"abc", false},    {ftCurrency, u"abc", false}, {ftBCD, u"abc", false},
-      {ftFMTBcd, u"abc", false},   {ftSingle, u"abc", false},   {ftSingle, u"", true},
-      {ftDate, u"12/31/2020", true}, {ftDate, u"12/31/2020 10:30", false}, {ftDate, u"abc", false},
-      {ftTime, u"10:30", true},    {ftTime, u"abc", false},
-      {ftDateTime, u"12/31/2020 10:30", true}, {ftDateTime, u"12/31/2020", true}, {ftDateTime, u"10:30", false},
-      {ftTimeStamp, u"12/31/2020 10:30 PM", true}, {ftTimeStamp, u"abc", false},
-      {ftString, u"abc", true},    {ftBoolean, u"maybe", true}, {ftMemo, u"", true},
+      {ftLargeint, u"abc", false},
+      {ftLargeint, u"9000000000", true},
+      {ftByte, u"abc", false},
+      {ftByte, u"7", true},
+      {ftShortint, u"abc", false},
+      {ftShortint, u"-7", true},
+      {ftLongWord, u"abc", false},
+      {ftExtended, u"abc", false},
+      {ftExtended, u"2.5", true},
+      {ftFloat, u"1.5", true},
+      {ftFloat, u"abc", false},
+      {ftCurrency, u"abc", false},
+      {ftBCD, u"abc", false},
+      {ftFMTBcd, u"abc", false},
+      {ftSingle, u"abc", false},
+      {ftSingle, u"", true},
+      {ftDate, u"12/31/2020", true},
+      {ftDate, u"12/31/2020 10:30", false},
+      {ftDate, u"abc", false},
+      {ftTime, u"10:30", true},
+      {ftTime, u"abc", false},
+      {ftDateTime, u"12/31/2020 10:30", true},
+      {ftDateTime, u"12/31/2020", true},
+      {ftDateTime, u"10:30", false},
+      {ftTimeStamp, u"12/31/2020 10:30 PM", true},
+      {ftTimeStamp, u"abc", false},
+      {ftString, u"abc", true},
+      {ftBoolean, u"maybe", true},
+      {ftMemo, u"", true},
   };
   for (const auto& C : Cases)
     EXPECT_EQ(qvIsValidValue(C.Type, C.Text), C.Valid)
@@ -208,10 +236,14 @@ TEST_F(CommonValues, LocateKeysMustNotBeEmptyForCheckedKinds) {
     const char16_t* Text;
     bool Valid;
   } const Cases[] = {
-      {Keep(Create<TIntegerField>(nullptr)), u"", false},  {Keep(Create<TIntegerField>(nullptr)), u"5", true},
-      {Keep(Create<TLargeintField>(nullptr)), u"", false}, {Keep(Create<TLargeintField>(nullptr)), u"abc", false},
-      {Keep(Create<TDateField>(nullptr)), u"", false},     {Keep(Create<TFloatField>(nullptr)), u"", false},
-      {Keep(Create<TStringField>(nullptr)), u"", true},    {Keep(Create<TStringField>(nullptr)), u"abc", true},
+      {Keep(Create<TIntegerField>(nullptr)), u"", false},
+      {Keep(Create<TIntegerField>(nullptr)), u"5", true},
+      {Keep(Create<TLargeintField>(nullptr)), u"", false},
+      {Keep(Create<TLargeintField>(nullptr)), u"abc", false},
+      {Keep(Create<TDateField>(nullptr)), u"", false},
+      {Keep(Create<TFloatField>(nullptr)), u"", false},
+      {Keep(Create<TStringField>(nullptr)), u"", true},
+      {Keep(Create<TStringField>(nullptr)), u"abc", true},
       {nullptr, u"5", false},
   };
   for (const auto& C : Cases)

@@ -25,14 +25,14 @@ TEST_F(LocaleParse, DatesFollowTheLocalesOrderAndSeparator) {
       {u"en-US", u"12/31/2020 ", true, 2020, 12, 31},  // trailing blanks are consumed
       {u"en-US", u"  1/2/2003", true, 2003, 1, 2},
       {u"en-US", u"12/31/2020x", false, 0, 0, 0},
-      {u"en-US", u"12/31", true, 2025, 12, 31},  // no year: the current one
+      {u"en-US", u"12/31", true, 2025, 12, 31},   // no year: the current one
       {u"en-US", u"31/12/2020", false, 0, 0, 0},  // month 31
       {u"en-US", u"2/29/2001", false, 0, 0, 0},
       {u"en-US", u"2/29/2000", true, 2000, 2, 29},
       {u"en-US", u"jan/5/2021", true, 2021, 1, 5},  // short month names in any case
       {u"en-US", u"JAN/5/2021", true, 2021, 1, 5},
       {u"en-US", u"Dec/24", true, 2025, 12, 24},
-      {u"en-US", u"12345/1/1", false, 0, 0, 0},  // four digits at most
+      {u"en-US", u"12345/1/1", false, 0, 0, 0},       // four digits at most
       {u"en-US", u"0012/1/2021", true, 2021, 12, 1},  // leading zeros do not count
       {u"en-US", u"12-31-2020", false, 0, 0, 0},
       {u"en-US", u"12/", false, 0, 0, 0},
@@ -80,8 +80,8 @@ TEST_F(LocaleParse, TwoDigitYearsFallInTheHundredYearsFromTheEpoch) {
     int32_t Epoch;
     int Year;
   } const Cases[] = {
-      {u"1.2.03", 1950, 2003}, {u"1.2.03", 2050, 2103}, {u"1.2.49", 1950, 2049}, {u"1.2.50", 1950, 1950},
-      {u"1.2.99", 1950, 1999}, {u"1.2.00", 1950, 2000}, {u"1.2.89", 1990, 2089}, {u"1.2.90", 1990, 1990},
+      {u"1.2.03", 1950, 2003},   {u"1.2.03", 2050, 2103}, {u"1.2.49", 1950, 2049}, {u"1.2.50", 1950, 1950},
+      {u"1.2.99", 1950, 1999},   {u"1.2.00", 1950, 2000}, {u"1.2.89", 1990, 2089}, {u"1.2.90", 1990, 1990},
       {u"1.2.1949", 1950, 1949},  // four-digit years stand as written
       {u"1.2.0049", 1950, 2049},  // the value decides, not the number of digits
   };
@@ -104,13 +104,16 @@ struct TTimeCase {
 
 TEST_F(LocaleParse, TimesWithSeparatorsAndDesignators) {
   const TTimeCase Cases[] = {
-      {u"en-US", u"12:00 AM", 0, 0, 0},   {u"en-US", u"12:30 PM", 12, 30, 0}, {u"en-US", u"1:05 pm", 13, 5, 0},
-      {u"en-US", u"11:59:59 PM", 23, 59, 59}, {u"en-US", u"23:59:59", 23, 59, 59}, {u"en-US", u"12:00", 12, 0, 0},
-      {u"en-US", u" 9:30 ", 9, 30, 0},    {u"en-US", u"13:00 PM", -1, 0, 0}, {u"en-US", u"0:10 AM", -1, 0, 0},
-      {u"en-US", u"24:00", -1, 0, 0},     {u"en-US", u"9:60", -1, 0, 0},     {u"en-US", u"9", -1, 0, 0},
-      {u"en-US", u"9:", -1, 0, 0},        {u"en-US", u"9:30:", -1, 0, 0},    {u"en-US", u"9:30x", -1, 0, 0},
-      {u"en-US", u"", -1, 0, 0},          {u"de-DE", u"14:07:09", 14, 7, 9}, {u"de-DE", u"14.07", -1, 0, 0},
-      {u"fr-FR", u"08:15", 8, 15, 0},     {u"fr-FR", u"8:15 PM", 20, 15, 0},
+      {u"en-US", u"12:00 AM", 0, 0, 0},    {u"en-US", u"12:30 PM", 12, 30, 0},
+      {u"en-US", u"1:05 pm", 13, 5, 0},    {u"en-US", u"11:59:59 PM", 23, 59, 59},
+      {u"en-US", u"23:59:59", 23, 59, 59}, {u"en-US", u"12:00", 12, 0, 0},
+      {u"en-US", u" 9:30 ", 9, 30, 0},     {u"en-US", u"13:00 PM", -1, 0, 0},
+      {u"en-US", u"0:10 AM", -1, 0, 0},    {u"en-US", u"24:00", -1, 0, 0},
+      {u"en-US", u"9:60", -1, 0, 0},       {u"en-US", u"9", -1, 0, 0},
+      {u"en-US", u"9:", -1, 0, 0},         {u"en-US", u"9:30:", -1, 0, 0},
+      {u"en-US", u"9:30x", -1, 0, 0},      {u"en-US", u"", -1, 0, 0},
+      {u"de-DE", u"14:07:09", 14, 7, 9},   {u"de-DE", u"14.07", -1, 0, 0},
+      {u"fr-FR", u"08:15", 8, 15, 0},      {u"fr-FR", u"8:15 PM", 20, 15, 0},
   };
   for (const auto& C : Cases) {
     UseLocale(C.Locale);
@@ -155,8 +158,8 @@ TEST_F(LocaleParse, IntegerAndFloatTests) {
   struct TCase {
     const char16_t* Text;
     bool Int;
-  } const Ints[] = {{u"", true},     {u"-", false},   {u"-12", true},  {u"1-2", false}, {u"+5", false},
-                    {u"007", true},  {u" 1", false},  {u"1.0", false}, {u"--1", false}, {u"\u0663", false}};
+  } const Ints[] = {{u"", true},    {u"-", false},  {u"-12", true},  {u"1-2", false}, {u"+5", false},
+                    {u"007", true}, {u" 1", false}, {u"1.0", false}, {u"--1", false}, {u"\u0663", false}};
   for (const auto& C : Ints) EXPECT_EQ(qv::qvStrToInt(C.Text), C.Int) << U8(C.Text);
 
   EXPECT_TRUE(qv::qvStrToFloat(u""));

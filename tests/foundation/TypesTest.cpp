@@ -72,7 +72,8 @@ TEST_F(Types, EachOverrideSetterNotifiesOnceAfterStoringAndNeverForTheSameValue)
       {"FontSize", Title, [&] { Title->SetFontSize(-1); }, u"FFFF0000/FF0000FF/Serif/-1/0/icon 00000000"},
       {"FontStyle", Title, [&] { Title->SetFontStyle({fsBold}); }, u"FFFF0000/FF0000FF/Serif/-1/1/icon 00000000"},
       {"IconColor", Title, [&] { Title->SetIconColor(claGreen); }, u"FFFF0000/FF0000FF/Serif/-1/1/icon FF008000"},
-      {"FixedColor", Data, [&] { Data->SetFixedColor(claGray); }, u"00000000/00000000//0/0/fixed FF808080/sel 00000000"},
+      {"FixedColor", Data, [&] { Data->SetFixedColor(claGray); },
+       u"00000000/00000000//0/0/fixed FF808080/sel 00000000"},
       {"SelectionColor", Data, [&] { Data->SetSelectionColor(claNavy); },
        u"00000000/00000000//0/0/fixed FF808080/sel FF000080"},
   };
@@ -96,7 +97,9 @@ TEST_F(Types, EachOverrideSetterNotifiesOnceAfterStoringAndNeverForTheSameValue)
 
   auto* Arrow = Create<TqvOverrideIndicatorSettings>(Owner);
   TFreeLater K3{Arrow};
-  Owner->Snapshot = [](TObject* Sender) { return IntToHex(static_cast<TqvOverrideIndicatorSettings*>(Sender)->ArrowColor(), 8); };
+  Owner->Snapshot = [](TObject* Sender) {
+    return IntToHex(static_cast<TqvOverrideIndicatorSettings*>(Sender)->ArrowColor(), 8);
+  };
   Owner->Calls.clear();
   Arrow->SetArrowColor(claWhite);
   Arrow->SetArrowColor(claWhite);

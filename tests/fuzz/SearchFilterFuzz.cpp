@@ -32,8 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   for (char16_t C : fuzz::Text(Data + 1, Size - 1))
     if (C >= 0x20) Typed += C;
 
-  std::vector<fmx::String> Names = {u"x' OR '1'='1", u"50%", u"500", u"a_b", u"axb", u"star*", u"starfish",
-                                    u"O'Brien", u"%_*'\\", u"\u00e9t\u00e9 [1]", Typed, u"pre" + Typed + u"post"};
+  std::vector<fmx::String> Names = {u"x' OR '1'='1", u"50%",
+                                    u"500",          u"a_b",
+                                    u"axb",          u"star*",
+                                    u"starfish",     u"O'Brien",
+                                    u"%_*'\\",       u"\u00e9t\u00e9 [1]",
+                                    Typed,           u"pre" + Typed + u"post"};
   auto* DS = fmx::Create<fmx::TMemDataSet>(nullptr);
   auto* Src = fmx::Create<fmx::TDataSource>(nullptr);
   auto* Dlg = fmx::Create<qv::TqvFilterDialog>(nullptr);
@@ -44,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Src->SetDataSet(DS);
   Dlg->SetDataSource(Src);
   Dlg->FilterPropertyOptions()->FilterTarget = Target;
-  Dlg->Options = Exact ? qv::TqvFilterDialogOptions{qv::TqvFilterDialogOption::fdoExactMatch} : qv::TqvFilterDialogOptions{};
+  Dlg->Options =
+      Exact ? qv::TqvFilterDialogOptions{qv::TqvFilterDialogOption::fdoExactMatch} : qv::TqvFilterDialogOptions{};
   Dlg->AddCondition(new qv::TqvFieldInfo(u"Name", u"Name", Anywhere, Typed, u"", u"", CaseSensitive, false));
   Dlg->ApplyFilter();
 

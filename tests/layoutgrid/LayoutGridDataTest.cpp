@@ -205,7 +205,7 @@ TEST_F(LayoutGridData, AllRecordsModeBuffersEveryRecordAndKeepsTheActiveOneInVie
 
   G->TopRecNo = 9;
   G->UpdateTopRecNo(false);
-  EXPECT_EQ(G->TopRecNo, 7);  // the last page starts at record 7
+  EXPECT_EQ(G->TopRecNo, 7);              // the last page starts at record 7
   EXPECT_EQ(G->RelativeActiveRow(), -1);  // record 1 is off the page
   EXPECT_FALSE(G->RecInView(1));
   EXPECT_TRUE(G->RecInView(8));
@@ -284,7 +284,8 @@ class LayoutGridIndicator : public LayoutGridData {
  protected:
   void UseExtraStyle(bool EditHasIcon) {
     auto* Book = Create<TStyleBook>(Form);
-    std::string Edit = EditHasIcon ? "      object TRectangle\n        Width = 6\n        Height = 13\n      end\n" : "";
+    std::string Edit =
+        EditHasIcon ? "      object TRectangle\n        Width = 6\n        Height = 13\n      end\n" : "";
     Book->LoadFromText(S(std::string("object TStyleContainer\n"
                                      "  object TLayout\n"
                                      "    StyleName = 'qvdatagridextrastyle'\n"

@@ -33,7 +33,7 @@ class TCountingGrid : public TProbeGrid {
   }
 };
 
-}  // namespace
+}  // namespace layoutgridtest
 
 namespace layoutgridtest {
 QV_REGISTER_CLASS_NOPROPS(TCountingGrid)

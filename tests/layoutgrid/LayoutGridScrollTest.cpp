@@ -20,10 +20,10 @@ TEST_F(LayoutGridScroll, BarsRangeOverRecordsAndFollowTheCurrentRecord) {
     bool Vertical, Enabled;
     float Max, Viewport, SmallChange;
   } Cases[] = {
-      {10, 3, 1, true, true, 12, 3, 3},     // 10 + 3 - 1 records, from 1 to 13
-      {3, 3, 1, true, false, 0, 0, 0},      // a page holds them all
-      {10, 1, 4, false, true, 13, 4, 4},    // a horizontal bar steps by a whole page
-      {20, 2, 3, true, true, 25, 6, 2},     // a vertical multi grid steps by its rows
+      {10, 3, 1, true, true, 12, 3, 3},   // 10 + 3 - 1 records, from 1 to 13
+      {3, 3, 1, true, false, 0, 0, 0},    // a page holds them all
+      {10, 1, 4, false, true, 13, 4, 4},  // a horizontal bar steps by a whole page
+      {20, 2, 3, true, true, 25, 6, 2},   // a vertical multi grid steps by its rows
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Records << " records, " << C.Rows << "x" << C.Cols);
@@ -160,10 +160,10 @@ TEST_F(LayoutGridScroll, ScrollByReportsTheRecordsActuallyScrolled) {
     int RecNo, Cell, Distance;
     int Result, ToRecNo, ToFirstVisible;
   } Cases[] = {
-      {1, 0, 2, 2, 5, 3},     // moves the data set by 4: record 5 is the last visible
-      {7, 0, 2, 1, 10, 8},    // only 3 records follow: the end refuses one of the 4
-      {7, 0, -2, -2, 5, 5},   // record 5 becomes the first visible
-      {2, 0, -3, -1, 1, 1},   // the start refuses all but one
+      {1, 0, 2, 2, 5, 3},    // moves the data set by 4: record 5 is the last visible
+      {7, 0, 2, 1, 10, 8},   // only 3 records follow: the end refuses one of the 4
+      {7, 0, -2, -2, 5, 5},  // record 5 becomes the first visible
+      {2, 0, -3, -1, 1, 1},  // the start refuses all but one
       {1, 0, 0, 0, 1, 1},
   };
   for (const auto& C : Cases) {

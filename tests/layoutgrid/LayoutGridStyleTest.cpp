@@ -157,15 +157,16 @@ TEST_F(LayoutGridStyle, AStyleWithoutPartsLeavesNoReferenceIntoTheOldOne) {
   ASSERT_NE(G->FHeaderText, nullptr);
   // A style of the application's own with a content part only.
   auto* Book = Create<TStyleBook>(Form);
-  Book->LoadFromText(S("object TStyleContainer\n"
-                       "  object TLayout\n"
-                       "    StyleName = 'bareframe'\n"
-                       "    object TLayout\n"
-                       "      StyleName = 'content'\n"
-                       "      Align = Client\n"
-                       "    end\n"
-                       "  end\n"
-                       "end\n"));
+  Book->LoadFromText(
+      S("object TStyleContainer\n"
+        "  object TLayout\n"
+        "    StyleName = 'bareframe'\n"
+        "    object TLayout\n"
+        "      StyleName = 'content'\n"
+        "      Align = Client\n"
+        "    end\n"
+        "  end\n"
+        "end\n"));
   Form->SetStyleBook(Book);
   G->SetStyleLookup(u"bareframe");
   G->ApplyStyleLookup();

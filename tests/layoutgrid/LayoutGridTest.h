@@ -20,26 +20,26 @@ namespace layoutgridtest {
 // The grid with its state in reach; counts full repaints and refreshes.
 class TProbeGrid : public qv::TqvLayoutGrid {
   QV_CLASS(TProbeGrid, qv::TqvLayoutGrid)
-  using TqvLayoutGrid::TqvLayoutGrid;
   using TqvLayoutGrid::CellsToRepaint;
   using TqvLayoutGrid::DirtyClones;
   using TqvLayoutGrid::DirtyPaint;
-  using TqvLayoutGrid::FCloneControls;
   using TqvLayoutGrid::FBackground;
   using TqvLayoutGrid::FBackgroundBrush;
+  using TqvLayoutGrid::FCloneControls;
   using TqvLayoutGrid::FHeader;
   using TqvLayoutGrid::FHeaderText;
   using TqvLayoutGrid::FPaintBitmap;
-  using TqvLayoutGrid::FSelection;
   using TqvLayoutGrid::FPaintRowBitmaps;
+  using TqvLayoutGrid::FSelection;
+  using TqvLayoutGrid::GetHorzViewportSize;
   using TqvLayoutGrid::GetScrollingArea;
   using TqvLayoutGrid::GetVertViewportSize;
-  using TqvLayoutGrid::GetHorzViewportSize;
   using TqvLayoutGrid::ImageForIndicator;
   using TqvLayoutGrid::LastControllerActive;
   using TqvLayoutGrid::OldRecNo;
   using TqvLayoutGrid::ScalePaintBitmap;
   using TqvLayoutGrid::TopRecNo;
+  using TqvLayoutGrid::TqvLayoutGrid;
 
   int Invalidates = 0;
   int Refreshes = 0;
@@ -91,8 +91,7 @@ class LayoutGridTest : public ::testing::Test {
     Data->FieldDefs()->Add(u"Id", fmx::ftInteger);
     Data->FieldDefs()->Add(u"Name", fmx::ftString, 20);
     Data->CreateDataSet();
-    for (int i = 1; i <= N; ++i)
-      Data->AppendRecord({fmx::Variant(i), fmx::Variant(u"Name" + fmx::IntToStr(i))});
+    for (int i = 1; i <= N; ++i) Data->AppendRecord({fmx::Variant(i), fmx::Variant(u"Name" + fmx::IntToStr(i))});
     Data->First();
     Source = fmx::Create<fmx::TBindSourceDB>(Form);
     Source->SetDataSet(Data);

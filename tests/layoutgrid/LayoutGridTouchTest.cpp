@@ -94,7 +94,7 @@ TEST_F(LayoutGridTouch, ADragScrollsRecordByRecordThenGlidesOnAndSettles) {
   int Last = Data->RecNo();
   auto Check = [&] {
     EXPECT_LT(std::fabs(G->TopRowPixelOffset()), S);  // the rest of a cell, never more
-    EXPECT_GE(Data->RecNo(), Last);                    // forward only
+    EXPECT_GE(Data->RecNo(), Last);                   // forward only
     Last = Data->RecNo();
   };
   for (int i = 1; i <= 10; ++i) {
@@ -237,7 +237,7 @@ TEST_F(LayoutGridTouch, AGlideEndingPastHalfARowInItsDirectionSettlesOnTheNextRe
     bool Smooth;
     int Scrolled;
   } Cases[] = {
-      {-0.6f, true, true, 1}, {-0.4f, true, true, 0}, {0.6f, false, true, -1},
+      {-0.6f, true, true, 1}, {-0.4f, true, true, 0},  {0.6f, false, true, -1},
       {0.6f, true, true, 0},  {-0.6f, true, false, 0},
   };
   for (const TCase& C : Cases) {

@@ -18,7 +18,8 @@ class DropDown : public TLookupTest {
     TGridDrawInfo DI;
     auto* G = C->DropDownGrid();
     G->CalcDrawInfo(DI);
-    return 3.0f + G->RowHeight(0) + 1 + static_cast<float>(Rows) * (static_cast<float>(G->DefaultRowHeight()) + DI.Horz.EffectiveLineWidth);
+    return 3.0f + G->RowHeight(0) + 1 +
+           static_cast<float>(Rows) * (static_cast<float>(G->DefaultRowHeight()) + DI.Horz.EffectiveLineWidth);
   }
   // Presses and releases on the grid cell of column 0 at record slot Slot.
   void ClickRow(TqvLookupComboEdit* C, int Slot) {
@@ -73,7 +74,8 @@ TEST_F(DropDown, PopupWidthIsTheColumnsCappedAt500OrDropDownWidth) {
     float Expected;  // -1: the columns' own width, below the cap
   } const Cases[] = {{400, 0, 500}, {400, 200, 200}, {40, 0, -1}};
   for (const auto& K : Cases) {
-    for (int I = 0; I < C->DropDownColumns()->GetCount(); ++I) C->DropDownColumns()->GetColumn(I)->SetWidth(K.ColumnWidth);
+    for (int I = 0; I < C->DropDownColumns()->GetCount(); ++I)
+      C->DropDownColumns()->GetColumn(I)->SetWidth(K.ColumnWidth);
     C->SetDropDownWidth(K.DropDownWidth);
     C->DropDown();
     ASSERT_TRUE(C->Popup()->IsOpen());

@@ -71,7 +71,7 @@ TEST_F(Keys, BackspaceDeleteAndAllowClearByStyle) {
     bool SelectAll;
     bool Cleared;
   } const Cases[] = {
-      {qvcbsDropDown, false, vkBack, true, true},      // empty text: cleared without AllowClear
+      {qvcbsDropDown, false, vkBack, true, true},  // empty text: cleared without AllowClear
       {qvcbsDropDown, false, vkDelete, true, true},
       {qvcbsDropDown, false, vkDelete, false, false},  // text left: no clearing
       {qvcbsDropDown, true, vkDelete, false, true},    // Delete with AllowClear always clears
@@ -206,14 +206,10 @@ TEST_F(Keys, EvaluateKeyInGridKeepsTheNavigationKeysWhenFreeOrOpen) {
     TShiftState Shift;
     TqvGridKeyAction Want;
   } const Cases[] = {
-      {Free, vkDown, {}, TqvGridKeyAction::gkaKeepkey},
-      {Free, vkPrior, {}, TqvGridKeyAction::gkaKeepkey},
-      {Free, vkHome, {}, TqvGridKeyAction::gkaKeepkey},
-      {Free, vkDown, Alt, TqvGridKeyAction::gkaSendkeytogrid},
-      {Free, vkTab, {}, TqvGridKeyAction::gkaSendkeytogrid},
-      {InGrid, vkF4, {}, TqvGridKeyAction::gkaKeepkey},
-      {InGrid, vkDown, Alt, TqvGridKeyAction::gkaKeepkey},
-      {InGrid, vkDown, {}, TqvGridKeyAction::gkaSendkeytogrid},
+      {Free, vkDown, {}, TqvGridKeyAction::gkaKeepkey},      {Free, vkPrior, {}, TqvGridKeyAction::gkaKeepkey},
+      {Free, vkHome, {}, TqvGridKeyAction::gkaKeepkey},      {Free, vkDown, Alt, TqvGridKeyAction::gkaSendkeytogrid},
+      {Free, vkTab, {}, TqvGridKeyAction::gkaSendkeytogrid}, {InGrid, vkF4, {}, TqvGridKeyAction::gkaKeepkey},
+      {InGrid, vkDown, Alt, TqvGridKeyAction::gkaKeepkey},   {InGrid, vkDown, {}, TqvGridKeyAction::gkaSendkeytogrid},
       {InGrid, vkF4, Alt, TqvGridKeyAction::gkaKeepkey},  // the edit's own verdict
   };
   for (const auto& K : Cases) {
@@ -266,7 +262,8 @@ TEST_F(Keys, AdapterTypeAheadCompletesFromTheFoundItem) {
   Proto->AddField(u"Code", TGeneratorFieldType::ftString);
   Proto->SetRecordCount(40);
   Proto->SetOnGenerateValue([](TObject*, const TGeneratorFieldDef* Def, int Record, TValue& Value) {
-    if (Def->Name == u"City") Value = TValue::From<String>(Record == 33 ? String(u"Stavanger") : u"Town" + IntToStr(Record));
+    if (Def->Name == u"City")
+      Value = TValue::From<String>(Record == 33 ? String(u"Stavanger") : u"Town" + IntToStr(Record));
     if (Def->Name == u"Code") Value = TValue::From<String>(u"C" + IntToStr(Record));
   });
   Proto->SetActive(true);

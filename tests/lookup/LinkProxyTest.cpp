@@ -29,21 +29,61 @@ struct TProxyCall {
 };
 
 const TProxyCall kCalls[] = {
-    {"Removed", [](IEditLinkObserver* P) { P->Removed(); return false; }, "removed", false},
+    {"Removed",
+     [](IEditLinkObserver* P) {
+       P->Removed();
+       return false;
+     },
+     "removed", false},
     {"GetActive", [](IEditLinkObserver* P) { return P->GetActive(); }, nullptr, true},
-    {"SetActive", [](IEditLinkObserver* P) { P->SetActive(false); return false; }, "active:0", false},
-    {"Update", [](IEditLinkObserver* P) { P->Update(); return false; }, "update", false},
+    {"SetActive",
+     [](IEditLinkObserver* P) {
+       P->SetActive(false);
+       return false;
+     },
+     "active:0", false},
+    {"Update",
+     [](IEditLinkObserver* P) {
+       P->Update();
+       return false;
+     },
+     "update", false},
     {"Edit", [](IEditLinkObserver* P) { return P->Edit(); }, "edit", true},
-    {"Reset", [](IEditLinkObserver* P) { P->Reset(); return false; }, "reset", false},
-    {"Modified", [](IEditLinkObserver* P) { P->Modified(); return false; }, "modified", false},
+    {"Reset",
+     [](IEditLinkObserver* P) {
+       P->Reset();
+       return false;
+     },
+     "reset", false},
+    {"Modified",
+     [](IEditLinkObserver* P) {
+       P->Modified();
+       return false;
+     },
+     "modified", false},
     {"IsModified", [](IEditLinkObserver* P) { return P->IsModified(); }, nullptr, true},
     {"IsValidChar", [](IEditLinkObserver* P) { return P->IsValidChar(u'x'); }, "valid:x", true},
     {"IsValidCharRefused", [](IEditLinkObserver* P) { return P->IsValidChar(u'!'); }, "valid:!", false},
     {"IsRequired", [](IEditLinkObserver* P) { return P->IsRequired(); }, nullptr, true},
-    {"SetIsReadOnly", [](IEditLinkObserver* P) { P->SetIsReadOnly(true); return false; }, "readonly:1", false},
+    {"SetIsReadOnly",
+     [](IEditLinkObserver* P) {
+       P->SetIsReadOnly(true);
+       return false;
+     },
+     "readonly:1", false},
     {"GetIsReadOnly", [](IEditLinkObserver* P) { return P->GetIsReadOnly(); }, nullptr, true},  // after SetIsReadOnly
-    {"BeginUpdate", [](IEditLinkObserver* P) { P->BeginUpdate(); return false; }, "begin", false},
-    {"EndUpdate", [](IEditLinkObserver* P) { P->EndUpdate(); return false; }, "end", false},
+    {"BeginUpdate",
+     [](IEditLinkObserver* P) {
+       P->BeginUpdate();
+       return false;
+     },
+     "begin", false},
+    {"EndUpdate",
+     [](IEditLinkObserver* P) {
+       P->EndUpdate();
+       return false;
+     },
+     "end", false},
     {"GetUpdating", [](IEditLinkObserver* P) { return P->GetUpdating(); }, nullptr, true},
     {"GetIsEditing", [](IEditLinkObserver* P) { return P->GetIsEditing(); }, nullptr, true},  // after Edit
 };

@@ -23,7 +23,7 @@ TEST_F(LookupValue, DataSetModeShowsTheRecordsTextAndKeepsThePosition) {
     const char16_t* Text;
   } const Cases[] = {
       {u"2", u"Bristol"}, {u"1", u"Aberdeen"}, {u"99", u""},  // no record: empty text, value kept
-      {u"", u""},                                               // nothing searched
+      {u"", u""},                                             // nothing searched
       {u"5", u"Dundee"},
   };
   for (const auto& K : Cases) {
@@ -52,7 +52,7 @@ TEST_F(LookupValue, DataSetLookupsAreExactWhileDisplayTextMovesTheDataSet) {
   auto* C = NewCombo();
   C->SetLookupField(u"Name");
   C->DropDownColumns()->Move(1, 0);  // ID first: Name is now only the key
-  C->SetLookupValue(u"ABERDEEN");  // the record holds "Aberdeen"
+  C->SetLookupValue(u"ABERDEEN");    // the record holds "Aberdeen"
   EXPECT_EQ(C->Text(), u"");
   C->SetLookupValue(u"Aberdeen");
   EXPECT_EQ(C->Text(), u"1");

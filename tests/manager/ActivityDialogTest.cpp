@@ -155,8 +155,9 @@ TEST_F(ActivityDialog, GingerbreadShowsAndHidesThroughTheActivityByIdentifier) {
   Drain();
   EXPECT_FALSE(NativeOf(D)->Showing());
   String Id = IntToString(ID);
-  EXPECT_EQ(TAndroidHelper::Activity()->CallLog(),
-            (std::vector<String>{u"showDialog(" + Id + u")", u"dismissDialog(" + Id + u")", u"removeDialog(" + Id + u")"}));
+  EXPECT_EQ(
+      TAndroidHelper::Activity()->CallLog(),
+      (std::vector<String>{u"showDialog(" + Id + u")", u"dismissDialog(" + Id + u")", u"removeDialog(" + Id + u")"}));
   EXPECT_FALSE(TAndroidHelper::Activity()->HasManagedDialog(ID));
 }
 

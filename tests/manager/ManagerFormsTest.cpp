@@ -232,11 +232,12 @@ TEST_F(ManagerTest, StyleBookSwitchMakesEveryStyledControlLookItsStyleUpAgain) {
   Inner->SetParent(Outer);
   Inner->SetStyleLookup(u"bookpanel");
   auto* Book = Create<TStyleBook>(F);
-  Book->LoadFromText(S("object TStyleContainer\n"
-                       "  object TLayout\n"
-                       "    StyleName = 'bookpanel'\n"
-                       "  end\n"
-                       "end\n"));
+  Book->LoadFromText(
+      S("object TStyleContainer\n"
+        "  object TLayout\n"
+        "    StyleName = 'bookpanel'\n"
+        "  end\n"
+        "end\n"));
   TBitmap Picture(100, 100);
   F->PaintTo(&Picture);  // styled once without the book
   EXPECT_EQ(Inner->ResourceLink(), nullptr);

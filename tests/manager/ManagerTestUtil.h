@@ -28,9 +28,8 @@ class ManagerTest : public ::testing::Test {
   std::filesystem::path Root;
 
   void SetUp() override {
-    Root = std::filesystem::temp_directory_path() /
-           ("qv-manager-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Root = std::filesystem::temp_directory_path() / ("qv-manager-test-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(Root);
     fmx::TAndroidHelper::SetFolderRoot(fmx::Utf8ToString(Root.string()));
     fmx::ResetBeepCount();
@@ -66,9 +65,7 @@ class ManagerTest : public ::testing::Test {
     auto Errors = fmx::TAndroidUIThread::Current().TakeUncaughtErrors();
     for (const auto& E : Errors) ADD_FAILURE() << "Android thread: " << fmx::StringToUtf8(E);
   }
-  static std::vector<fmx::IPtr<fmx::JProgressDialog>> NativeDialogs() {
-    return fmx::JProgressDialog::Instances();
-  }
+  static std::vector<fmx::IPtr<fmx::JProgressDialog>> NativeDialogs() { return fmx::JProgressDialog::Instances(); }
   static std::vector<fmx::TMessageDialogRecord> DialogLog() {
     auto* S = fmx::DefaultDialogService();
     return S ? S->Log : std::vector<fmx::TMessageDialogRecord>();

@@ -112,7 +112,7 @@ TEST_F(AutoHide, ArmingTwiceKeepsTheApplicationsHandler) {
 TEST_F(AutoHide, HandlerSavedOnceIsNeverPutBackOverANewerOne) {
   Application->OnIdle = AppHandler;
   TqvPlatformServices::ShowWaitDialog(true, u"");
-  Application->Idle();  // hidden; the application's handler is back
+  Application->Idle();                 // hidden; the application's handler is back
   Application->OnIdle = OtherHandler;  // the application moves on
   TqvPlatformServices::ShowWaitDialog(u"plain");
   TqvPlatformServices::HideWaitDialog();
@@ -163,9 +163,9 @@ TEST_F(AutoHide, OpenFormShowsTheWaitDialogUntilTheFirstIdleAfterTheForm) {
 
 TEST_F(AutoHide, OpenFormTakesTheWaitDialogDownWhenCreatingTheFormFails) {
   Application->OnIdle = AppHandler;
-  EXPECT_THROW(TqvManager::OpenForm([](TObject*) { throw EReadError(u"Form file damaged"); }, nullptr, nullptr,
-                                    true, 25),
-               EReadError);
+  EXPECT_THROW(
+      TqvManager::OpenForm([](TObject*) { throw EReadError(u"Form file damaged"); }, nullptr, nullptr, true, 25),
+      EReadError);
   Drain();
   EXPECT_EQ(TqvPlatformServices::ActivityDialog, nullptr);
   EXPECT_EQ(ShownNativeDialogs(), 0);
@@ -255,8 +255,8 @@ TEST_F(Email, AttachmentIsLookedUpByExactNameInTheFolderOfTheLocation) {
     const char16_t* Stream;
   } Cases[] = {
       {u"Invoice.pdf", TqvEmailLocation::Files, u"content://org.qv.app.fileprovider/files/Invoice.pdf"},
-      {u"invoice.pdf", TqvEmailLocation::Files, u""},     // letter case differs
-      {u"Invoice.pdf", TqvEmailLocation::Default, u""},   // the cache folder
+      {u"invoice.pdf", TqvEmailLocation::Files, u""},    // letter case differs
+      {u"Invoice.pdf", TqvEmailLocation::Default, u""},  // the cache folder
       {u"/sdcard/x/scan.png", TqvEmailLocation::ExternalDrive,
        u"content://org.qv.app.fileprovider/external_files/scan.png"},
       {u"missing.png", TqvEmailLocation::ExternalDrive, u""},

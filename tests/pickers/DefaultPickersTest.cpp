@@ -34,8 +34,8 @@ TEST(ListPopup, VisibleRangeAroundTheCurrentItem) {
   struct {
     int Count, Index, Rows, First, Last;
   } Cases[] = {
-      {20, 0, 8, 0, 7},   {20, 10, 8, 7, 14}, {20, 19, 8, 12, 19}, {20, 3, 8, 0, 7},
-      {3, 1, 8, 0, 2},    {20, 10, 3, 9, 11}, {20, 5, 0, 2, 9},    {20, 10, 1, 10, 10},
+      {20, 0, 8, 0, 7}, {20, 10, 8, 7, 14}, {20, 19, 8, 12, 19}, {20, 3, 8, 0, 7},
+      {3, 1, 8, 0, 2},  {20, 10, 3, 9, 11}, {20, 5, 0, 2, 9},    {20, 10, 1, 10, 10},
   };
   for (auto& C : Cases) {
     TqvPopupListPicker* P = MakeListPopup(C.Count, C.Index, C.Rows);
@@ -60,8 +60,8 @@ TEST(ListPopup, HeightIsTheRowsShownPlusTheListsFrame) {
     TListBox* L = P->ListBox();
     const double Frame = L->Height() - L->ClientHeight();
     // The items' own height counts the frame once; a set item height counts it twice.
-    const double Expected = C.ItemHeight > 0 || C.Count == 0 ? C.ItemHeight * C.RowsShown + 2 * Frame
-                                                              : 19.0 * C.RowsShown + Frame;
+    const double Expected =
+        C.ItemHeight > 0 || C.Count == 0 ? C.ItemHeight * C.RowsShown + 2 * Frame : 19.0 * C.RowsShown + Frame;
     EXPECT_FLOAT_EQ(P->Height(), static_cast<float>(Expected)) << C.Count << " values, " << C.Rows << " rows";
     EXPECT_EQ(P->DropDownCount(), C.Rows == 0 ? 8 : C.Rows);
     P->Free();
@@ -163,8 +163,8 @@ TEST_F(DefaultPickerTest, ListKeysMoveTheSelectionAndCloseKeepingIt) {
     int Index;
     bool Open;
   } Cases[] = {
-      {5, vkHome, 0, true}, {5, vkEnd, 9, true},     {0, vkUp, 0, true},       {9, vkDown, 9, true},
-      {5, vkUp, 4, true},   {5, vkLeft, 4, true},    {5, vkDown, 6, true},     {5, vkRight, 6, true},
+      {5, vkHome, 0, true}, {5, vkEnd, 9, true},     {0, vkUp, 0, true},      {9, vkDown, 9, true},
+      {5, vkUp, 4, true},   {5, vkLeft, 4, true},    {5, vkDown, 6, true},    {5, vkRight, 6, true},
       {5, vkTab, 5, false}, {5, vkReturn, 5, false}, {5, vkEscape, 5, false},
   };
   for (auto& C : Cases) {

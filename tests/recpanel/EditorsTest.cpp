@@ -107,8 +107,7 @@ TEST_F(Editors, AFailingBindingIsReportedWithOneOkButtonAndTheEditorStays) {
   Dialogs->Log.clear();
   P->UpdateEditor(Item);
   ASSERT_EQ(Dialogs->Log.size(), 1u);
-  EXPECT_EQ(Dialogs->Log[0].Message,
-            u"TqvRecordViewPanel (Panel): Unable to bind column (Missing) to control TqvEdit");
+  EXPECT_EQ(Dialogs->Log[0].Message, u"TqvRecordViewPanel (Panel): Unable to bind column (Missing) to control TqvEdit");
   EXPECT_EQ(Dialogs->Log[0].DlgType, TMsgDlgType::mtWarning);
   EXPECT_EQ(Dialogs->Log[0].Buttons, TMsgDlgButtons{TMsgDlgBtn::mbOK});
   EXPECT_NE(Item->DynamicControl(), nullptr);

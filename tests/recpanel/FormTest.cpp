@@ -68,10 +68,10 @@ TEST_F(OnAForm, TheDataIsShownFollowedAndReLaidOutOnResize) {
   EXPECT_EQ(P->SelectedFields()->Count(), 0);  // no data yet: nothing laid out
 
   D->CreateDataSet();
-  D->AppendRecord({Variant(String(u"Apple")), Variant(3), Variant::FromDateTime(EncodeDate(2024, 1, 2)),
-                   Variant(true), Variant(String(u"first"))});
-  D->AppendRecord({Variant(String(u"Pear")), Variant(7), Variant::FromDateTime(EncodeDate(2025, 2, 3)),
-                   Variant(false), Variant(String(u"second"))});
+  D->AppendRecord({Variant(String(u"Apple")), Variant(3), Variant::FromDateTime(EncodeDate(2024, 1, 2)), Variant(true),
+                   Variant(String(u"first"))});
+  D->AppendRecord({Variant(String(u"Pear")), Variant(7), Variant::FromDateTime(EncodeDate(2025, 2, 3)), Variant(false),
+                   Variant(String(u"second"))});
   D->First();
   ASSERT_EQ(P->SelectedFields()->Count(), 5);
   auto Editor = [&](const char16_t* Name) { return P->ColumnByName(Name)->DynamicControl(); };

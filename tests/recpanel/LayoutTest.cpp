@@ -77,9 +77,10 @@ TEST_F(Layout, TheVerticalExampleGivesColumnOffsetAndRoom) {
   struct {
     TqvRecordViewPanelOptions Options;
     float A, B;
-  } Cases[] = {{{TqvRecordViewPanelOption::rvopConsistentEditWidth}, 213, 504},
-               {{TqvRecordViewPanelOption::rvopShortenEditBox}, 68, 213},
-               {{TqvRecordViewPanelOption::rvopShortenEditBox, TqvRecordViewPanelOption::rvopConsistentEditWidth}, 213, 213}};
+  } Cases[] = {
+      {{TqvRecordViewPanelOption::rvopConsistentEditWidth}, 213, 504},
+      {{TqvRecordViewPanelOption::rvopShortenEditBox}, 68, 213},
+      {{TqvRecordViewPanelOption::rvopShortenEditBox, TqvRecordViewPanelOption::rvopConsistentEditWidth}, 213, 213}};
   for (auto& Case : Cases) {
     P->SetOptions(Case.Options);
     EXPECT_EQ(A->DynamicControl()->Width(), Case.A);
@@ -206,8 +207,8 @@ TEST_F(Layout, NewLineItemsAndTheMaximizedMemo) {
   P->SetOrientation(TqvRecordViewPanelOrientation::Horizontal);
   EXPECT_EQ(A->LabelControl()->Position()->Y(), 5 + 1 + 2);  // one advance with nothing above
   TStyledControl* M = Memo->DynamicControl();
-  EXPECT_EQ(M->Position()->X(), 5);     // the left margin
-  EXPECT_EQ(M->Width(), 286);           // the room
+  EXPECT_EQ(M->Position()->X(), 5);                                     // the left margin
+  EXPECT_EQ(M->Width(), 286);                                           // the room
   EXPECT_GT(M->Position()->Y(), A->DynamicControl()->Position()->Y());  // a row of its own
   EXPECT_EQ(Break1->DynamicControl(), nullptr);
 }
@@ -256,7 +257,7 @@ TEST_F(Layout, TabWalksTheEditorsInReadingOrderSkippingReadOnlyOnes) {
   EXPECT_TRUE(P->Tab(true));
   EXPECT_TRUE(D->DynamicControl()->IsFocused());
   EXPECT_GT(P->VScrollBar()->Value(), 0);  // scrolled to show it
-  EXPECT_FALSE(P->Tab(true));  // the last one
+  EXPECT_FALSE(P->Tab(true));              // the last one
   EXPECT_TRUE(D->DynamicControl()->IsFocused());
   EXPECT_TRUE(P->Tab(false));
   EXPECT_TRUE(C->DynamicControl()->IsFocused());
@@ -290,9 +291,9 @@ TEST_F(Layout, TabFollowsReadingOrderAndScrollsJustEnough) {
     bool Forward;
     TqvEdit* Focused;
     bool Moved;
-  } Steps[] = {{true, Higher, true}, {true, Left, true},  {true, Right, true},  {true, Low, true},
-               {true, Low, false},   {false, Right, true}, {false, Left, true}, {false, Higher, true},
-               {false, Higher, false}};
+  } Steps[] = {{true, Higher, true}, {true, Left, true},    {true, Right, true},
+               {true, Low, true},    {true, Low, false},    {false, Right, true},
+               {false, Left, true},  {false, Higher, true}, {false, Higher, false}};
   for (const auto& Step : Steps) {
     EXPECT_EQ(P->Tab(Step.Forward), Step.Moved);
     EXPECT_TRUE(Step.Focused->IsFocused());

@@ -63,9 +63,7 @@ void TRecPanelTest::SetUp() {
   Bindings = Create<TBindingsList>(Form);
 }
 
-void TRecPanelTest::TearDown() {
-  ctltest::TCtlTest::TearDown();
-}
+void TRecPanelTest::TearDown() { ctltest::TCtlTest::TearDown(); }
 
 TRecordingPanel* TRecPanelTest::NewPanel(float W, float H, bool WithSource) {
   auto* P = Create<TRecordingPanel>(Form);

@@ -145,8 +145,8 @@ TEST_F(BaseGridEditor, RefusedModificationAndRefusedKeys) {
   G->ModifyAllowed = false;
   ResetBeepCount();
   Type(E, "c");
-  Press(E, 0, 8);         // backspace
-  Press(E, vkDelete);     // delete
+  Press(E, 0, 8);      // backspace
+  Press(E, vkDelete);  // delete
   EXPECT_EQ(TextOf(E), "ab");
   EXPECT_EQ(BeepCount(), 0);
   G->ModifyAllowed = true;

@@ -29,7 +29,7 @@ TEST(ExtentsArrays, ModifyUpdateAndMove) {
       {{}, 0, 3, 7, {3, 7, 7, 7}, "(none)"},
       {{2, 10, 20}, 2, 1, 7, {3, 10, 20, 7}, "(none)"},
       {{2, 10, 20}, 0, 1, 7, {3, 7, 7, 7}, "(none)"},  // entries after Index take the default
-      {{2, 10, 20}, 2, -2, 7, {}, "(none)"},          // shrunk to nothing: empty
+      {{2, 10, 20}, 2, -2, 7, {}, "(none)"},           // shrunk to nothing: empty
       {{2, 10, 20}, 99, 0, 7, {2, 10, 20}, "(none)"},  // Delta 0: no check at all
       {{2, 10, 20}, 3, 1, 7, {2, 10, 20}, "Index out of range"},
       {{2, 10, 20}, -1, 1, 7, {2, 10, 20}, "Index out of range"},
@@ -66,8 +66,8 @@ TEST_F(BaseGridExtents, FirstWidthMakesTheArrayAndRounds) {
   G->SetColWidths(3, 80.6f);
   EXPECT_FLOAT_EQ(G->ColWidths(2), 80);
   EXPECT_FLOAT_EQ(G->ColWidths(3), 81);
-  EXPECT_EQ(G->Log, (std::vector<std::string>{"UpdateTColumnWidth 2 80.4", "ColWidthsChanged", "UpdateTColumnWidth 3 80.6",
-                                              "ColWidthsChanged"}));
+  EXPECT_EQ(G->Log, (std::vector<std::string>{"UpdateTColumnWidth 2 80.4", "ColWidthsChanged",
+                                              "UpdateTColumnWidth 3 80.6", "ColWidthsChanged"}));
   G->Log.clear();
   G->SetColWidths(3, 81);  // the stored value again: no hook
   EXPECT_TRUE(G->Log.empty());

@@ -57,16 +57,14 @@ struct TCellCase {
 TEST_F(BaseGridGeometry, CellRectangles) {
   TCellGrid* G = NewGrid();
   const TCellCase Cases[] = {
-      {1, 1, 1, "(65, 22, 129, 43)"},
-      {1, 0, 0, "(0, 0, 64, 21)"},
+      {1, 1, 1, "(65, 22, 129, 43)"},  {1, 0, 0, "(0, 0, 64, 21)"},
       {1, 3, 1, "(195, 22, 200, 43)"},  // partly shown: cut at the client edge
-      {1, 4, 1, "(0, 0, 0, 0)"},         // past the partly shown column
-      {1, 1, 4, "(65, 88, 129, 100)"},   // partly shown row
-      {1, 0, 3, "(0, 66, 64, 87)"},      // fixed column, scrollable row
-      {3, 3, 1, "(65, 22, 129, 43)"},    // scrolled: column 3 right after the fixed column
-      {3, 1, 1, "(0, 0, 0, 0)"},         // scrolled out
-      {3, 4, 1, "(130, 22, 194, 43)"},
-      {3, 0, 1, "(0, 22, 64, 43)"},
+      {1, 4, 1, "(0, 0, 0, 0)"},        // past the partly shown column
+      {1, 1, 4, "(65, 88, 129, 100)"},  // partly shown row
+      {1, 0, 3, "(0, 66, 64, 87)"},     // fixed column, scrollable row
+      {3, 3, 1, "(65, 22, 129, 43)"},   // scrolled: column 3 right after the fixed column
+      {3, 1, 1, "(0, 0, 0, 0)"},        // scrolled out
+      {3, 4, 1, "(130, 22, 194, 43)"}, {3, 0, 1, "(0, 22, 64, 43)"},
   };
   for (const TCellCase& C : Cases) {
     Peer(G).TopLeft().X = C.LeftCol;
@@ -80,7 +78,7 @@ TEST_F(BaseGridGeometry, RangesOfCells) {
   EXPECT_EQ(Str(G->BoxRect(2, 1, 1, 1)), "(0, 0, 0, 0)");  // Left > Right
   EXPECT_EQ(Str(G->BoxRect(0, 0, 4, 4)), "(0, 0, 200, 100)");
   Peer(G).TopLeft().X = 3;
-  EXPECT_EQ(Str(G->BoxRect(1, 1, 2, 1)), "(0, 0, 0, 0)");   // wholly among the scrolled-out columns
+  EXPECT_EQ(Str(G->BoxRect(1, 1, 2, 1)), "(0, 0, 0, 0)");       // wholly among the scrolled-out columns
   EXPECT_EQ(Str(G->BoxRect(1, 1, 3, 1)), "(65, 22, 129, 43)");  // starts among them: from LeftCol
   // With the trailing line.
   TRectF R;
@@ -129,8 +127,8 @@ TEST_F(BaseGridGeometry, PointsToCells) {
     float X, Y;
     const char* Cell;
   } Cases[] = {
-      {100, 30, "(1, 1)"}, {10, 10, "(0, 0)"},  {129.5f, 30, "(1, 1)"},  // on the trailing line
-      {130, 30, "(2, 1)"}, {64.5f, 21.5f, "(0, 0)"}, {65, 22, "(1, 1)"},
+      {100, 30, "(1, 1)"},   {10, 10, "(0, 0)"},       {129.5f, 30, "(1, 1)"},  // on the trailing line
+      {130, 30, "(2, 1)"},   {64.5f, 21.5f, "(0, 0)"}, {65, 22, "(1, 1)"},
       {1000, 30, "(-1, 1)"}, {100, 1000, "(1, -1)"},
   };
   for (auto& C : Cases) EXPECT_EQ(Str(G->CalcCoordFromPoint(C.X, C.Y, D)), C.Cell) << C.X << "," << C.Y;

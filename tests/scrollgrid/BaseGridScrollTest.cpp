@@ -76,10 +76,10 @@ TEST_F(BaseGridScroll, CommandsMoveByCells) {
   auto P = Peer(G);
   P.UpdateScrollRange();
   const TCommandCase Cases[] = {
-      {1, 1, 0, false, 2},   {1, 3, 0, false, 3},  // clamped to the largest useful LeftCol
-      {0, 2, 0, false, 1},   {0, 1, 0, false, 1},   {3, 1, 0, false, 2},  // a page: 2 - 1 = 1
-      {2, 3, 0, false, 2},   {7, 1, 0, false, 3},   {6, 3, 0, false, 1},
-      {5, 1, 162, false, 1}, {5, 1, 162, true, 2},  {4, 1, 162, false, 2}, {4, 1, 324, false, 3},
+      {1, 1, 0, false, 2},  {1, 3, 0, false, 3},                         // clamped to the largest useful LeftCol
+      {0, 2, 0, false, 1},  {0, 1, 0, false, 1},   {3, 1, 0, false, 2},  // a page: 2 - 1 = 1
+      {2, 3, 0, false, 2},  {7, 1, 0, false, 3},   {6, 3, 0, false, 1},   {5, 1, 162, false, 1},
+      {5, 1, 162, true, 2}, {4, 1, 162, false, 2}, {4, 1, 324, false, 3},
   };
   for (const TCommandCase& C : Cases) {
     P.TopLeft().X = C.From;

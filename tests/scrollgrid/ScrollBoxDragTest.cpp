@@ -62,10 +62,10 @@ TEST_F(ScrollBoxDrag, DragPastTheEndStretchesMaxThatSpringsBack) {
   TProbeBox* B = TrackedBox(280);
   TScrollBar* V = B->VScrollBar();
   B->MouseDown(mbLeft, {ssLeft}, 50, 100);
-  B->MouseMove({ssLeft}, 50, 70);  // 30 upwards beyond the end
+  B->MouseMove({ssLeft}, 50, 70);    // 30 upwards beyond the end
   EXPECT_FLOAT_EQ(V->Value(), 280);  // clamped by the range the step found
-  EXPECT_FLOAT_EQ(V->Max(), 530);  // the finger's position + the viewport
-  B->MouseMove({ssLeft}, 50, 70);  // a last step of 0
+  EXPECT_FLOAT_EQ(V->Max(), 530);    // the finger's position + the viewport
+  B->MouseMove({ssLeft}, 50, 70);    // a last step of 0
   B->MouseUp(mbLeft, {}, 50, 70);
   EXPECT_FALSE(Running(Peer::VScrollAni(B)));  // no glide
   ASSERT_TRUE(Running(Peer::VScrollTrackMaxAni(B)));

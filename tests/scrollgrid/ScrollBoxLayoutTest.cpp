@@ -37,7 +37,7 @@ TEST_F(ScrollBoxLayout, ContentFollowsTheBarsAndKeepsItsPlaceOnRealign) {
   TScrollBar* H = B->HScrollBar();
   ASSERT_TRUE(H->Visible());
   EXPECT_FLOAT_EQ(H->Max(), 600);
-  EXPECT_FLOAT_EQ(H->ViewportSize(), 300);  // the viewport's width
+  EXPECT_FLOAT_EQ(H->ViewportSize(), 300);     // the viewport's width
   EXPECT_FLOAT_EQ(H->Padding()->Right(), 20);  // room for the vertical bar
   V->SetValue(100);
   H->SetValue(50);
@@ -90,10 +90,18 @@ TEST_F(ScrollBoxLayout, BoundsAndScrollingAreaByAlignmentAndAnchors) {
   const TAnchors Plain = DefaultAnchors();
   const TCase Cases[] = {
       {"plain", TAlignLayout::None, Plain, {10, 20, 110, 520}, {0, 0, 300, 520}, {10, 20, 110, 520}},
-      {"anchored right", TAlignLayout::None, TAnchors{akLeft, akTop, akRight}, {30, 10, 900, 50}, {0, 0, 300, 200},
+      {"anchored right",
+       TAlignLayout::None,
+       TAnchors{akLeft, akTop, akRight},
+       {30, 10, 900, 50},
+       {0, 0, 300, 200},
        {0, 10, 300, 50}},
-      {"anchored bottom", TAlignLayout::None, TAnchors{akLeft, akTop, akBottom}, {30, 10, 90, 900},
-       {0, 0, 300, 200}, {30, 0, 90, 200}},
+      {"anchored bottom",
+       TAlignLayout::None,
+       TAnchors{akLeft, akTop, akBottom},
+       {30, 10, 90, 900},
+       {0, 0, 300, 200},
+       {30, 0, 90, 200}},
       {"top", TAlignLayout::Top, Plain, {30, 10, 400, 50}, {0, 0, 400, 200}, {0, 10, 300, 50}},
       {"most bottom", TAlignLayout::MostBottom, Plain, {30, 10, 400, 50}, {0, 0, 400, 200}, {0, 10, 300, 50}},
       {"left", TAlignLayout::Left, Plain, {30, 10, 90, 700}, {0, 0, 300, 700}, {30, 0, 90, 200}},

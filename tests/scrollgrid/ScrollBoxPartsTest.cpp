@@ -194,7 +194,7 @@ TEST_F(ScrollBoxParts, ScrollToAndCenterMoveTheVisibleBars) {
   EXPECT_FLOAT_EQ(B->VScrollBarValue(), 50);
   EXPECT_FLOAT_EQ(ContentOffsetY(B), 50);
   EXPECT_FLOAT_EQ(B->HScrollBarValue(), 0);  // hidden
-  B->ScrollTo(0, 20);  // positive distances move the content down
+  B->ScrollTo(0, 20);                        // positive distances move the content down
   EXPECT_FLOAT_EQ(B->VScrollBarValue(), 30);
   B->Center();
   EXPECT_FLOAT_EQ(B->VScrollBarValue(), 140);  // (500 - 220) / 2

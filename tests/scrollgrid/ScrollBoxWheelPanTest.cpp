@@ -103,7 +103,7 @@ TEST_F(ScrollBoxWheel, TrackedStepOutOfTheRangeSpringsBackAfterIt) {
   Advance(300);
   EXPECT_FLOAT_EQ(V->Value(), -5);
   EXPECT_FLOAT_EQ(ContentOffsetY(B), -5);  // the content is pulled past its top
-  EXPECT_FLOAT_EQ(V->Min(), -5);          // the spring-back waited for the step
+  EXPECT_FLOAT_EQ(V->Min(), -5);           // the spring-back waited for the step
   Advance(150);
   EXPECT_NEAR(V->Min(), -1.25f, 0.01f);
   Advance(150);
@@ -200,10 +200,10 @@ TEST_F(ScrollBoxPan, FirstMovementLocksTheAxes) {
     float H, V;  // the bars' values after the first movement
   };
   const TCase Cases[] = {
-      {10, 10, 90, 90},   // on the diagonal: both axes
-      {10, 5, 90, 95},    // 18.4 degrees off it: both
-      {10, 4, 90, 100},   // 23.2 degrees: horizontal
-      {3, 10, 100, 90},   // 28.3 degrees: vertical
+      {10, 10, 90, 90},  // on the diagonal: both axes
+      {10, 5, 90, 95},   // 18.4 degrees off it: both
+      {10, 4, 90, 100},  // 23.2 degrees: horizontal
+      {3, 10, 100, 90},  // 28.3 degrees: vertical
       {-3, -10, 100, 110},
   };
   for (const TCase& T : Cases) {

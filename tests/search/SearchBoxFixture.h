@@ -91,7 +91,8 @@ class SearchBoxFixture : public SearchFixture {
     std::vector<std::string> R;
     if (!Box->FilterDialog) return R;
     for (TqvFieldInfo* I : *Box->FilterDialog->Conditions())
-      R.push_back(U8(I->FieldName) + "=" + U8(I->Value) + (I->MatchAnywhere ? "*" : "") + (I->CaseSensitive ? "!" : ""));
+      R.push_back(U8(I->FieldName) + "=" + U8(I->Value) + (I->MatchAnywhere ? "*" : "") +
+                  (I->CaseSensitive ? "!" : ""));
     return R;
   }
 };

@@ -12,8 +12,8 @@ namespace searchtest {
 namespace {
 
 const std::vector<String>& Alphabet() {
-  static const std::vector<String> A = {u"a", u"A", u"m", u"M", u"r", u"'", u"''", u"%", u"_", u"*", u"\\",
-                                        u" ", u"&", u"é", u"É", u"0", u"7", u"[", u"]", u"\"", u";", u"--"};
+  static const std::vector<String> A = {u"a", u"A", u"m", u"M", u"r", u"'", u"''", u"%", u"_",  u"*", u"\\",
+                                        u" ", u"&", u"é", u"É", u"0", u"7", u"[",  u"]", u"\"", u";", u"--"};
   return A;
 }
 
@@ -54,13 +54,13 @@ class SearchFuzz : public SearchBoxFixture {
 TEST_F(SearchFuzz, HostileTypedTextFindsExactlyTheLiteral) {
   const String Long = String(9999, u'q') + u"'";
   DS->EmptyDataSet();
-  const std::vector<String> Names = {u"x' OR '1'='1", u"x", u"50%", u"500", u"a_b", u"axb", u"star*", u"stars",
-                                     u"R&D", u"RD", u"  lead", u"lead", Long, String(9999, u'q')};
+  const std::vector<String> Names = {u"x' OR '1'='1", u"x",   u"50%", u"500",    u"a_b",  u"axb", u"star*",
+                                     u"stars",        u"R&D", u"RD",  u"  lead", u"lead", Long,   String(9999, u'q')};
   for (std::size_t I = 0; I < Names.size(); ++I) DS->AppendRecord({static_cast<int>(I) + 1, Names[I], u"", 0, 0.0});
   AddField(u"Name", true);
   Box->SetSearchStyle(sstSearchAsYouType);
-  const std::vector<String> Typed = {u"x' OR '1'='1", u"' OR ''='", u"50%", u"%", u"_", u"a_b", u"star*",
-                                     u"*",           u"&",          u"  lead", u"  ", u"'", Long};
+  const std::vector<String> Typed = {u"x' OR '1'='1", u"' OR ''='", u"50%", u"%", u"_", u"a_b", u"star*", u"*", u"&",
+                                     u"  lead",       u"  ",        u"'",   Long};
   for (TqvSearchMethod M : {sstUseFilterProp, sstUseFilterCode}) {
     Box->SetSearchMethod(M);
     for (const String& T : Typed) {
@@ -115,7 +115,8 @@ TEST_F(SearchFuzz, GeneratedTextsAndFieldsFilterAsTheyStandFor) {
       bool Pass = Trim(T).empty();
       TField* FN = DS->FieldByName(u"Name");
       TField* FC = DS->FieldByName(u"City");
-      if (!Pass && !FN->IsNull()) Pass = TextHolds(FN->AsString(), T, Name->FilterMatchType() == sbfmtMatchAnywhere, Sensitive);
+      if (!Pass && !FN->IsNull())
+        Pass = TextHolds(FN->AsString(), T, Name->FilterMatchType() == sbfmtMatchAnywhere, Sensitive);
       if (!Pass && City->Enabled() && !FC->IsNull())
         Pass = TextHolds(FC->AsString(), T, City->FilterMatchType() == sbfmtMatchAnywhere, Sensitive);
       if (!Pass && Qty->Enabled() && IsInt) Pass = DS->FieldByName(u"Qty")->AsLargeInt() == TypedInt;

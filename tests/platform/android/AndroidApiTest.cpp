@@ -17,9 +17,8 @@ class AndroidApi : public ::testing::Test {
  protected:
   std::filesystem::path Root;
   void SetUp() override {
-    Root = std::filesystem::temp_directory_path() /
-           ("qv-android-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Root = std::filesystem::temp_directory_path() / ("qv-android-test-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(Root);
     TAndroidHelper::SetFolderRoot(Utf8ToString(Root.string()));
     TOSVersion::SetForTesting(TOSVersion::TPlatform::pfAndroid, 8, 0);
@@ -73,7 +72,7 @@ TEST_F(AndroidApi, DialogsAreMadeAndTouchedOnlyOnTheUIThread) {
   EXPECT_EQ(D->Message(), u"Loading");
   EXPECT_FALSE(D->Cancelable());
   EXPECT_EQ(D->CallLog(), (std::vector<String>{u"setTitle(Wait)", u"setMessage(Loading)", u"setProgressStyle(0)",
-                                                u"setIndeterminate(true)", u"setCancelable(false)", u"show"}));
+                                               u"setIndeterminate(true)", u"setCancelable(false)", u"show"}));
   CallInUIThreadAndWaitFinishing([&] { D->dismiss(); });
   EXPECT_FALSE(D->Showing());
   EXPECT_EQ(D->DismissCount(), 1);
@@ -96,7 +95,7 @@ TEST_F(AndroidApi, ManagedDialogsGoThroughTheActivityByIdentifier) {
   });
   EXPECT_FALSE(A->HasManagedDialog(3));
   EXPECT_EQ(A->CallLog(), (std::vector<String>{u"showDialog(3)", u"dismissDialog(3)", u"removeDialog(3)",
-                                                u"dismissDialog(3)", u"removeDialog(3)"}));
+                                               u"dismissDialog(3)", u"removeDialog(3)"}));
 }
 
 TEST_F(AndroidApi, IntentExtrasAnswerOnlyForTheirOwnKind) {
@@ -136,8 +135,8 @@ TEST_F(AndroidApi, FileProviderSharesFilesOfTheApplicationFoldersOnly) {
 
 TEST_F(AndroidApi, StartActivityGrantsReadOnTheStreamOnlyWithTheGrantFlag) {
   auto A = TAndroidHelper::Activity();
-  auto Uri = JFileProvider::getUriForFile(A, TAndroidHelper::FileProviderAuthority(),
-                                          JFile::Init(A->getFilesDir(), u"a.txt"));
+  auto Uri =
+      JFileProvider::getUriForFile(A, TAndroidHelper::FileProviderAuthority(), JFile::Init(A->getFilesDir(), u"a.txt"));
   auto Plain = JIntent::Init(JIntent::ACTION_SEND);
   Plain->putExtra(JIntent::EXTRA_STREAM, IPtr<JParcelable>(Uri));
   A->startActivity(Plain);

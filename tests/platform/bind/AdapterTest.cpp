@@ -106,8 +106,8 @@ TEST_F(ListAdapterFixture, EditsAreBufferedUntilPostedAndDroppedOnCancel) {
   Adapter->Cancel();
   EXPECT_EQ(Contacts[0]->Age, 31);
   EXPECT_EQ(F->GetTValue().AsInteger(), 31);
-  EXPECT_EQ(Client.Heard, (std::vector<String>{u"editing", u"data Age", u"update", u"editing", u"data ",
-                                                u"editing", u"data Age", u"editing", u"data "}));
+  EXPECT_EQ(Client.Heard, (std::vector<String>{u"editing", u"data Age", u"update", u"editing", u"data ", u"editing",
+                                               u"data Age", u"editing", u"data "}));
   Adapter->RemoveClient(&Client);
 }
 

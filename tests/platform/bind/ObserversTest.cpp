@@ -112,7 +112,8 @@ TEST_F(Fixture, RemovingAnObserverTellsItAndStopsTheHelpers) {
 
 TEST_F(Fixture, TheComponentHearsOfAddedObserversAndCanHookTheCurrentValue) {
   IPtr<TRecordingEditLink> Link(new TRecordingEditLink());
-  Grid->Observers()->AddObserver(TObserverMapping::EditGridLinkID, IPtr<IInterface>(static_cast<IEditLinkObserver*>(Link.Get())));
+  Grid->Observers()->AddObserver(TObserverMapping::EditGridLinkID,
+                                 IPtr<IInterface>(static_cast<IEditLinkObserver*>(Link.Get())));
   ASSERT_EQ(Grid->Added, std::vector<int>{TObserverMapping::EditGridLinkID});
   Grid->Col = 5;
   TVarRec Current = Link->GetCurrent();
@@ -175,11 +176,19 @@ TEST(LinkObservers, CompositeStepsFollowTheEditLink) {
     std::vector<String> Calls;
   };
   const std::vector<Case> Cases = {
-      {"selection taken, tracking", true, true, TLinkObservers::ListSelectionChanged, {u"Edit", u"Modified", u"Update"}},
+      {"selection taken, tracking",
+       true,
+       true,
+       TLinkObservers::ListSelectionChanged,
+       {u"Edit", u"Modified", u"Update"}},
       {"selection taken, not tracking", true, false, TLinkObservers::ListSelectionChanged, {u"Edit", u"Modified"}},
       {"selection refused", false, true, TLinkObservers::ListSelectionChanged, {u"Edit", u"Reset"}},
       {"change allowed", true, true, [](TObservers* O) { TLinkObservers::AllowControlChange(O); }, {u"Edit"}},
-      {"change refused", false, true, [](TObservers* O) { TLinkObservers::AllowControlChange(O); }, {u"Edit", u"Reset"}},
+      {"change refused",
+       false,
+       true,
+       [](TObservers* O) { TLinkObservers::AllowControlChange(O); },
+       {u"Edit", u"Reset"}},
       {"changed, tracking", true, true, TLinkObservers::ControlChanged, {u"Modified", u"Update"}},
       {"track update without tracking", true, false, TLinkObservers::EditLinkTrackUpdate, {}},
   };
@@ -188,7 +197,8 @@ TEST(LinkObservers, CompositeStepsFollowTheEditLink) {
     IPtr<TRecordingEditLink> Link(new TRecordingEditLink());
     Link->EditAnswer = C.EditAnswer;
     Link->TrackAnswer = C.Track;
-    Edit->Observers()->AddObserver(TObserverMapping::EditLinkID, IPtr<IInterface>(static_cast<IEditLinkObserver*>(Link.Get())));
+    Edit->Observers()->AddObserver(TObserverMapping::EditLinkID,
+                                   IPtr<IInterface>(static_cast<IEditLinkObserver*>(Link.Get())));
     C.Step(Edit->Observers());
     EXPECT_EQ(Link->Calls, C.Calls) << C.Name;
     Edit->Free();
@@ -201,7 +211,8 @@ TEST(LinkObservers, AnsweringHelpersForwardTheObserversAnswers) {
   Link->ReadOnly = true;
   Link->Editing = true;
   Link->EditAnswer = false;
-  Edit->Observers()->AddObserver(TObserverMapping::EditLinkID, IPtr<IInterface>(static_cast<IEditLinkObserver*>(Link.Get())));
+  Edit->Observers()->AddObserver(TObserverMapping::EditLinkID,
+                                 IPtr<IInterface>(static_cast<IEditLinkObserver*>(Link.Get())));
   TObservers* O = Edit->Observers();
   EXPECT_FALSE(TLinkObservers::EditLinkEdit(O));
   EXPECT_TRUE(TLinkObservers::EditLinkIsReadOnly(O));

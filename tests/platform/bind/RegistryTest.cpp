@@ -81,8 +81,8 @@ TEST(EditorFactories, TheLatestSupportingFactoryMakesTheEditor) {
   auto Editor = GetBindEditorAs<IBindListEditor>(List, IID_IBindListEditor);
   ASSERT_TRUE(Editor);
   EXPECT_NE(dynamic_cast<TTestListEditor*>(Editor.Get()), nullptr);
-  EXPECT_FALSE(GetBindEditor(Edit, IID_IBindListEditor));      // nobody supports an edit
-  EXPECT_FALSE(GetBindEditor(List, IID_IBindGridEditor));      // nor a grid editor for a list
+  EXPECT_FALSE(GetBindEditor(Edit, IID_IBindListEditor));  // nobody supports an edit
+  EXPECT_FALSE(GetBindEditor(List, IID_IBindGridEditor));  // nor a grid editor for a list
   EXPECT_FALSE(GetBindEditor(nullptr, IID_IBindListEditor));
 
   RegisterBindEditorFactory({TOtherFactory::StaticClass()});

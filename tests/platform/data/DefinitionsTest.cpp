@@ -138,7 +138,8 @@ TEST(DataSetFamilies, ClassChainsAndPropertiesByName) {
 
 TEST(FormFile, DataSetWithFieldsAndDefinitions) {
   RegisterDataClasses();
-  const String Text = uR"(object Root: TComponent
+  const String Text =
+      uR"(object Root: TComponent
   object Table1: TMemDataSet
     IndexFieldNames = 'Name:D'
     FieldDefs = <

@@ -48,8 +48,8 @@ TEST_F(Editing, EditPostAndCancelWithEventsInOrder) {
   Name()->SetAsString(u"Dropped");
   DS->Cancel();
   EXPECT_EQ(Name()->AsString(), u"Changed");
-  EXPECT_EQ(Log, (std::vector<std::string>{"BeforeEdit", "editing", "record", "AfterEdit", "record(Name)", "BeforeCancel",
-                                           "browsing", "changed", "AfterCancel"}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"BeforeEdit", "editing", "record", "AfterEdit", "record(Name)",
+                                           "BeforeCancel", "browsing", "changed", "AfterCancel"}));
 }
 
 TEST_F(Editing, InsertAndAppendPlaceTheRecordAndOnNewRecordIsNotAModification) {
@@ -230,7 +230,9 @@ TEST_F(Editing, FieldSettingsChangeTheLayout) {
 TEST_F(Editing, DataSourceReportsStateAndDataChanges) {
   MakeDataSet(3);
   std::vector<std::string> Events;
-  Src->OnStateChange = [&](TObject*) { Events.push_back("state " + U8(GetEnumName(TypeInfo<TDataSetState>(), static_cast<int>(Src->State())))); };
+  Src->OnStateChange = [&](TObject*) {
+    Events.push_back("state " + U8(GetEnumName(TypeInfo<TDataSetState>(), static_cast<int>(Src->State()))));
+  };
   Src->OnDataChange = [&](TObject*, TField* F) { Events.push_back(F ? "data " + U8(F->FieldName()) : "data"); };
   DS->Next();
   DS->Edit();

@@ -36,10 +36,12 @@ class FDFixture : public ::testing::Test {
   String Path(const String& Name) const { return S((Dir / U8(Name)).string()); }
   // A table of Count customers: ID 1..Count, Name "Name<ID>".
   void MakeTable(int Count) {
-    Conn->ExecSQL(u"CREATE TABLE Customers (ID INTEGER PRIMARY KEY, Name VARCHAR(30) NOT NULL UNIQUE, "
-                  u"Balance REAL, Born DATE)");
+    Conn->ExecSQL(
+        u"CREATE TABLE Customers (ID INTEGER PRIMARY KEY, Name VARCHAR(30) NOT NULL UNIQUE, "
+        u"Balance REAL, Born DATE)");
     Conn->StartTransaction();
-    for (int I = 1; I <= Count; ++I) Conn->ExecSQL(u"INSERT INTO Customers (ID, Name) VALUES (?, ?)", {I, u"Name" + IntToStr(I)});
+    for (int I = 1; I <= Count; ++I)
+      Conn->ExecSQL(u"INSERT INTO Customers (ID, Name) VALUES (?, ?)", {I, u"Name" + IntToStr(I)});
     Conn->Commit();
   }
   TFDQuery* Query(const String& SQL) {
@@ -81,10 +83,12 @@ String MessageOf(F&& Fn) {
 }  // namespace
 
 TEST_F(FDFixture, FieldsFollowTheDeclaredTypesAndNullStaysNull) {
-  Conn->ExecSQL(u"CREATE TABLE T (I INTEGER, R REAL, S TEXT, V VARCHAR(12), B BLOB, D DATE, DT DATETIME, "
-                u"F BOOLEAN, Big BIGINT)");
-  Conn->ExecSQL(u"INSERT INTO T VALUES (7, 2.5, 'text', 'abc', x'0102', '2024-02-29', '2024-02-29 13:45:30', 1, "
-                u"9000000000)");
+  Conn->ExecSQL(
+      u"CREATE TABLE T (I INTEGER, R REAL, S TEXT, V VARCHAR(12), B BLOB, D DATE, DT DATETIME, "
+      u"F BOOLEAN, Big BIGINT)");
+  Conn->ExecSQL(
+      u"INSERT INTO T VALUES (7, 2.5, 'text', 'abc', x'0102', '2024-02-29', '2024-02-29 13:45:30', 1, "
+      u"9000000000)");
   Conn->ExecSQL(u"INSERT INTO T VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
   TFDQuery* Q = Query(u"SELECT T.*, I * 2 AS Twice FROM T");
   Q->Open();
@@ -140,12 +144,18 @@ TEST_F(FDFixture, RecordWindowMovesAsTheInMemoryDataSet) {
   TRecordingLink* LF = LinkTo(Q, 5, "A");
   TRecordingLink* LFs = LinkTo(Q, 2, "B");
   const std::vector<std::function<void(TDataSet*)>> Moves = {
-      [](TDataSet* D) { D->Next(); },          [](TDataSet* D) { D->MoveBy(3); },
-      [](TDataSet* D) { D->MoveBy(4); },       [](TDataSet* D) { D->Prior(); },
-      [](TDataSet* D) { D->MoveBy(-6); },      [](TDataSet* D) { D->SetRecNo(12); },
-      [](TDataSet* D) { D->Locate(u"ID", 17, {}); }, [](TDataSet* D) { D->MoveBy(100); },
-      [](TDataSet* D) { D->First(); },         [](TDataSet* D) { D->Locate(u"Name", u"Name3", {}); },
-      [](TDataSet* D) { D->Last(); },          [](TDataSet* D) { D->MoveBy(-100); },
+      [](TDataSet* D) { D->Next(); },
+      [](TDataSet* D) { D->MoveBy(3); },
+      [](TDataSet* D) { D->MoveBy(4); },
+      [](TDataSet* D) { D->Prior(); },
+      [](TDataSet* D) { D->MoveBy(-6); },
+      [](TDataSet* D) { D->SetRecNo(12); },
+      [](TDataSet* D) { D->Locate(u"ID", 17, {}); },
+      [](TDataSet* D) { D->MoveBy(100); },
+      [](TDataSet* D) { D->First(); },
+      [](TDataSet* D) { D->Locate(u"Name", u"Name3", {}); },
+      [](TDataSet* D) { D->Last(); },
+      [](TDataSet* D) { D->MoveBy(-100); },
   };
   for (std::size_t I = 0; I < Moves.size(); ++I) {
     SCOPED_TRACE(I);
@@ -307,7 +317,8 @@ TEST_F(FDFixture, BadInputRaisesAClearErrorAndWritesNothing) {
 
   // A missing table and a syntax error name the statement.
   TFDQuery* Q = Query(u"SELECT * FROM Missing");
-  EXPECT_EQ(MessageOf<EFDDBEngineException>([&] { Q->Open(); }), u"no such table: Missing, in statement: SELECT * FROM Missing");
+  EXPECT_EQ(MessageOf<EFDDBEngineException>([&] { Q->Open(); }),
+            u"no such table: Missing, in statement: SELECT * FROM Missing");
   EXPECT_FALSE(Q->Active());
   auto* T = Create<TFDTable>(Owner);
   T->SetConnection(Conn);

@@ -42,10 +42,9 @@ class Fields : public ::testing::Test {
 TEST_F(Fields, DefaultFieldClassesFollowTheDefinitions) {
   OpenAllTypes();
   const std::vector<std::pair<const char16_t*, const char16_t*>> Classes = {
-      {u"S", u"TStringField"},     {u"I", u"TIntegerField"},   {u"Small", u"TSmallintField"},
-      {u"Big", u"TLargeintField"}, {u"F", u"TFloatField"},     {u"C", u"TCurrencyField"},
-      {u"B", u"TBooleanField"},    {u"DT", u"TDateTimeField"}, {u"D", u"TDateField"},
-      {u"Memo", u"TMemoField"},    {u"Blob", u"TBlobField"},   {u"Pic", u"TGraphicField"}};
+      {u"S", u"TStringField"}, {u"I", u"TIntegerField"},  {u"Small", u"TSmallintField"}, {u"Big", u"TLargeintField"},
+      {u"F", u"TFloatField"},  {u"C", u"TCurrencyField"}, {u"B", u"TBooleanField"},      {u"DT", u"TDateTimeField"},
+      {u"D", u"TDateField"},   {u"Memo", u"TMemoField"},  {u"Blob", u"TBlobField"},      {u"Pic", u"TGraphicField"}};
   for (auto& [Name, Class] : Classes) EXPECT_EQ(F(Name)->ClassName(), Class) << U8(Name);
   EXPECT_TRUE(F(u"Pic")->InheritsFrom(u"TBlobField"));
   EXPECT_TRUE(F(u"I")->InheritsFrom(u"TNumericField"));
@@ -119,7 +118,8 @@ TEST_F(Fields, BadValuesRaiseThePlatformMessages) {
       {[&] { F(u"F")->SetAsString(u"x"); }, u"'x' is not a valid floating point value"},
       {[&] { F(u"B")->SetAsString(u"maybe"); }, u"'maybe' is not a valid boolean value"},
       {[&] { F(u"DT")->SetAsString(u"soon"); }, u"'soon' is not a valid date and time"},
-      {[&] { F(u"Small")->SetAsInteger(40000); }, u"40000 is not a valid value for field 'Small'. The allowed range is -32768 to 32767"},
+      {[&] { F(u"Small")->SetAsInteger(40000); },
+       u"40000 is not a valid value for field 'Small'. The allowed range is -32768 to 32767"},
       {[&] { F(u"B")->AsDateTime(); }, u"Cannot access field 'B' as type DateTime"},
   };
   for (const TCase& C : Cases) {

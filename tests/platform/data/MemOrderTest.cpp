@@ -22,7 +22,8 @@ TEST(RecordSequence, AgreesWithAVectorThroughInsertsAndErases) {
       bool Grow = Model.size() < 50 || R() % 5 < 3;
       if (Grow) {
         // Bursts at one place make blocks split; inserts at the end are the common case.
-        int Pos = Step < AnywhereFrom || R() % 4 == 0 ? static_cast<int>(Model.size()) : static_cast<int>(R() % (Model.size() + 1));
+        int Pos = Step < AnywhereFrom || R() % 4 == 0 ? static_cast<int>(Model.size())
+                                                      : static_cast<int>(R() % (Model.size() + 1));
         Seq.Insert(Pos, Next);
         Model.insert(Model.begin() + Pos, Next++);
       } else {
@@ -40,7 +41,8 @@ TEST(RecordSequence, AgreesWithAVectorThroughInsertsAndErases) {
         std::vector<int> PosById(Next, -1);
         for (std::size_t I = 0; I < Model.size(); ++I) PosById[Model[I]] = static_cast<int>(I);
         for (uint32_t Id = 0; Id < Next; ++Id) ASSERT_EQ(Seq.Contains(Id), PosById[Id] >= 0) << Id;
-        for (int K : {0, 1, static_cast<int>(Model.size()) / 2, static_cast<int>(Model.size()) - 1, static_cast<int>(Model.size())})
+        for (int K : {0, 1, static_cast<int>(Model.size()) / 2, static_cast<int>(Model.size()) - 1,
+                      static_cast<int>(Model.size())})
           ASSERT_EQ(Seq.LowerBound([&](uint32_t Id) { return PosById[Id] < K; }), K);
         std::vector<uint32_t> Walked;
         Seq.ForEach([&](uint32_t Id) { Walked.push_back(Id); });
@@ -157,7 +159,7 @@ TEST_F(MemOrder, LocateOnTheLeadingOrderFieldsFindsWhatAScanFinds) {
       {u"Name:D;Score:D", u"Name;Score", {}},
       {u"Name:N", u"Name", {loCaseInsensitive}},
       {u"Score", u"Score", {}},
-      {u"Name:N", u"Name", {}},      // options the order does not share: a scan
+      {u"Name:N", u"Name", {}},  // options the order does not share: a scan
       {u"Name", u"Name", {loPartialKey}},
   };
   const std::vector<Variant> Names = {u"ann", u"ANN", u"bob", u"zed", u"", Null()};
@@ -184,7 +186,9 @@ TEST_F(MemOrder, LocateOnTheLeadingOrderFieldsFindsWhatAScanFinds) {
             if (C.Options.Contains(loPartialKey)) A = A.substr(0, B.size());
             return C.Options.Contains(loCaseInsensitive) ? SameText(A, B) : A == B;
           };
-          bool Match = ByScore ? Same(u"Score", Key) : Two ? Same(u"Name", Names[I]) && Same(u"Score", Scores[J]) : Same(u"Name", Key);
+          bool Match = ByScore ? Same(u"Score", Key)
+                       : Two   ? Same(u"Name", Names[I]) && Same(u"Score", Scores[J])
+                               : Same(u"Name", Key);
           if (Match) Expected = Order[P];
         }
         DS->First();
@@ -218,8 +222,9 @@ TEST(RecordStore, KeepsValuesOrdersThemAndReclaimsText) {
     if (R() % 5) V[0] = R() % 9 == 0 ? Extremes[R() % 4] : static_cast<int64_t>(R() % 7) - 3;
     if (R() % 5) V[1] = static_cast<double>(R() % 9) / 4 - 1;
     if (R() % 5) V[2] = R() % 2 == 0;
-    if (R() % 5) V[3] = String(static_cast<std::size_t>(R() % 3), u'a' + static_cast<Char>(R() % 3)) + (R() % 2 ? u"B" : u"b") +
-                 (R() % 4 == 0 ? u"\u0416" : u"");  // a character of two bytes makes the text wide
+    if (R() % 5)
+      V[3] = String(static_cast<std::size_t>(R() % 3), u'a' + static_cast<Char>(R() % 3)) + (R() % 2 ? u"B" : u"b") +
+             (R() % 4 == 0 ? u"\u0416" : u"");  // a character of two bytes makes the text wide
     (void)I;
     return V;
   };
@@ -235,8 +240,8 @@ TEST(RecordStore, KeepsValuesOrdersThemAndReclaimsText) {
       ASSERT_TRUE(V == Model[static_cast<std::size_t>(I)][C]) << I << "," << C;
       for (int J : {0, 17, 199})
         for (bool CI : {false, true})
-          ASSERT_EQ(Store.Compare(I, J, C, CI),
-                    dbi::CompareValues(Model[static_cast<std::size_t>(I)][C], Model[static_cast<std::size_t>(J)][C], CI));
+          ASSERT_EQ(Store.Compare(I, J, C, CI), dbi::CompareValues(Model[static_cast<std::size_t>(I)][C],
+                                                                   Model[static_cast<std::size_t>(J)][C], CI));
     }
   // A value of another kind: the column keeps variants from then on, old values intact.
   Store.Set(3, {TDataValue(String(u"seven")), Model[3][1], Model[3][2], Model[3][3]});

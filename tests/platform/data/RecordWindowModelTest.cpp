@@ -82,7 +82,9 @@ TEST_F(RecordWindowModel, MixedOperationsKeepEveryWindowConsistent) {
       bool Scroll = false;
       std::string Op;
       switch (R() % 12) {
-        case 0: case 1: case 2: {
+        case 0:
+        case 1:
+        case 2: {
           int D = static_cast<int>(R() % 25) - 12;
           Op = "MoveBy(" + std::to_string(D) + ")";
           Moved = DS->MoveBy(D);
@@ -91,8 +93,16 @@ TEST_F(RecordWindowModel, MixedOperationsKeepEveryWindowConsistent) {
           EXPECT_EQ(Moved, Expect - Before) << Op;
           break;
         }
-        case 3: Op = "First"; DS->First(); Expect = V.empty() ? -1 : 0; break;
-        case 4: Op = "Last"; DS->Last(); Expect = static_cast<int>(V.size()) - 1; break;
+        case 3:
+          Op = "First";
+          DS->First();
+          Expect = V.empty() ? -1 : 0;
+          break;
+        case 4:
+          Op = "Last";
+          DS->Last();
+          Expect = static_cast<int>(V.size()) - 1;
+          break;
         case 5: {
           int No = 1 + static_cast<int>(R() % 30);
           Op = "RecNo " + std::to_string(No);

@@ -41,14 +41,59 @@ TEST_F(RecordWindow, TableOfMovesWithOneLink) {
       {"moveby beyond end", [](TDataSet* D) { return Move(D, 100); }, 19, {"scrolled(15)"}, 4, 16, 20},
       {"moveby at eof", [](TDataSet* D) { return Move(D, 1); }, 0, {}, 4, 16, 20},
       {"moveby 0", [](TDataSet* D) { return Move(D, 0); }, 0, {}, 4, 16, 20},
-      {"first", [](TDataSet* D) { D->First(); return 0; }, 0, {"changed"}, 0, 1, 1},
-      {"last fills from the end", [](TDataSet* D) { D->Last(); return 0; }, 0, {"changed"}, 4, 16, 20},
-      {"recno centers", [](TDataSet* D) { D->SetRecNo(10); return 0; }, 0, {"changed"}, 2, 8, 10},
-      {"recno same", [](TDataSet* D) { D->SetRecNo(10); return 0; }, 0, {}, 2, 8, 10},
+      {"first",
+       [](TDataSet* D) {
+         D->First();
+         return 0;
+       },
+       0,
+       {"changed"},
+       0,
+       1,
+       1},
+      {"last fills from the end",
+       [](TDataSet* D) {
+         D->Last();
+         return 0;
+       },
+       0,
+       {"changed"},
+       4,
+       16,
+       20},
+      {"recno centers",
+       [](TDataSet* D) {
+         D->SetRecNo(10);
+         return 0;
+       },
+       0,
+       {"changed"},
+       2,
+       8,
+       10},
+      {"recno same",
+       [](TDataSet* D) {
+         D->SetRecNo(10);
+         return 0;
+       },
+       0,
+       {},
+       2,
+       8,
+       10},
       {"locate near start", [](TDataSet* D) { return Locate(D, 3); }, 1, {"changed"}, 2, 1, 3},
       {"locate near end", [](TDataSet* D) { return Locate(D, 19); }, 1, {"changed"}, 3, 16, 19},
       {"locate missing", [](TDataSet* D) { return Locate(D, 99); }, 0, {}, 3, 16, 19},
-      {"recno beyond end", [](TDataSet* D) { D->SetRecNo(50); return 0; }, 0, {"changed"}, 4, 16, 20},
+      {"recno beyond end",
+       [](TDataSet* D) {
+         D->SetRecNo(50);
+         return 0;
+       },
+       0,
+       {"changed"},
+       4,
+       16,
+       20},
   };
   for (const TMove& M : Moves) {
     SCOPED_TRACE(M.What);
@@ -105,12 +150,9 @@ TEST_F(RecordWindow, TwoLinksWithDifferentBufferCounts) {
     int ActiveA, ActiveB, FirstA, FirstB;
   };
   const std::vector<TStep> Steps = {
-      {1, {"A:scrolled(0)", "B:scrolled(0)"}, 1, 1, 1, 1},
-      {1, {"A:scrolled(0)", "B:scrolled(1)"}, 2, 1, 1, 2},
-      {2, {"A:scrolled(0)", "B:scrolled(2)"}, 4, 1, 1, 4},
-      {1, {"A:scrolled(1)", "B:scrolled(1)"}, 4, 1, 2, 5},
-      {-1, {"A:scrolled(0)", "B:scrolled(0)"}, 3, 0, 2, 5},
-      {-3, {"A:scrolled(0)", "B:scrolled(-3)"}, 0, 0, 2, 2},
+      {1, {"A:scrolled(0)", "B:scrolled(0)"}, 1, 1, 1, 1},    {1, {"A:scrolled(0)", "B:scrolled(1)"}, 2, 1, 1, 2},
+      {2, {"A:scrolled(0)", "B:scrolled(2)"}, 4, 1, 1, 4},    {1, {"A:scrolled(1)", "B:scrolled(1)"}, 4, 1, 2, 5},
+      {-1, {"A:scrolled(0)", "B:scrolled(0)"}, 3, 0, 2, 5},   {-3, {"A:scrolled(0)", "B:scrolled(-3)"}, 0, 0, 2, 2},
       {-1, {"A:scrolled(-1)", "B:scrolled(-1)"}, 0, 0, 1, 1},
   };
   for (std::size_t I = 0; I < Steps.size(); ++I) {
@@ -370,8 +412,18 @@ TEST_F(RecordWindow, SmallerLinkKeepsItsPlaceWhenRecordsRunShort) {
     int CurrentId;
   };
   const TCase Cases[] = {
-      {"cancel of an append", [](TDataSet* D) { D->Append(); D->Cancel(); }, 3},
-      {"delete at the end", [](TDataSet* D) { D->AppendRecord({4, u"Name4"}); D->Delete(); }, 3},
+      {"cancel of an append",
+       [](TDataSet* D) {
+         D->Append();
+         D->Cancel();
+       },
+       3},
+      {"delete at the end",
+       [](TDataSet* D) {
+         D->AppendRecord({4, u"Name4"});
+         D->Delete();
+       },
+       3},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.What);

@@ -298,10 +298,8 @@ TEST_F(People, IndexOrders) {
       {u"Name:N", {4, 3, 6, 1, 2, 5}},   // ignoring case
       {u"Name:DN", {5, 2, 1, 6, 3, 4}},  // descending, ignoring case
       {u"Age", {6, 3, 2, 5, 1, 4}},      // null first
-      {u"Age:D", {4, 1, 2, 5, 3, 6}},
-      {u"City;Age:D", {4, 2, 1, 5, 3, 6}},
-      {u"[City];ID:D", {4, 2, 5, 3, 1, 6}},
-      {u"", {1, 2, 3, 4, 5, 6}},
+      {u"Age:D", {4, 1, 2, 5, 3, 6}},       {u"City;Age:D", {4, 2, 1, 5, 3, 6}},
+      {u"[City];ID:D", {4, 2, 5, 3, 1, 6}}, {u"", {1, 2, 3, 4, 5, 6}},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(U8(C.FieldNames));
@@ -390,7 +388,8 @@ TEST(MasterDetail, DetailShowsTheMastersRecordsAndFillsNewOnes) {
   Orders->FieldDefs()->Add(u"CustID", ftInteger);
   Orders->FieldDefs()->Add(u"No", ftInteger);
   Orders->CreateDataSet();
-  for (auto [C, N] : std::vector<std::pair<int, int>>{{1, 10}, {2, 20}, {1, 11}, {3, 30}, {1, 12}}) Orders->AppendRecord({C, N});
+  for (auto [C, N] : std::vector<std::pair<int, int>>{{1, 10}, {2, 20}, {1, 11}, {3, 30}, {1, 12}})
+    Orders->AppendRecord({C, N});
   Orders->SetIndexFieldNames(u"CustID;No:D");
   Orders->SetMasterFields(u"ID");
   Orders->SetMasterSource(CustSrc);

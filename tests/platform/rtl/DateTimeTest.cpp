@@ -17,9 +17,9 @@ TEST_F(DateTime, DaysCountFrom30December1899) {
     double Serial;
     int DOW;
   } Cases[] = {
-      {1899, 12, 30, 0, 7},      {1899, 12, 31, 1, 1},       {1900, 3, 1, 61, 5},
-      {2000, 1, 1, 36526, 7},    {2024, 3, 5, 45356, 3},     {2025, 1, 1, 45658, 4},
-      {1, 1, 1, -693593, 2},     {9999, 12, 31, 2958465, 6}, {1800, 2, 28, -36464, 6},
+      {1899, 12, 30, 0, 7},   {1899, 12, 31, 1, 1},       {1900, 3, 1, 61, 5},
+      {2000, 1, 1, 36526, 7}, {2024, 3, 5, 45356, 3},     {2025, 1, 1, 45658, 4},
+      {1, 1, 1, -693593, 2},  {9999, 12, 31, 2958465, 6}, {1800, 2, 28, -36464, 6},
   };
   for (const auto& C : Cases) {
     EXPECT_DOUBLE_EQ(EncodeDate(C.Y, C.M, C.D), C.Serial) << C.Y << "-" << C.M << "-" << C.D;
@@ -66,7 +66,8 @@ TEST_F(DateTime, NegativeValuesKeepTheDateWholeAndTheTimeAbsolute) {
 TEST_F(DateTime, EncodingRejectsImpossibleDatesAndTimes) {
   struct Case {
     Word Y, M, D;
-  } Bad[] = {{2023, 2, 29}, {2024, 2, 30}, {2024, 4, 31}, {2024, 13, 1}, {2024, 0, 1}, {2024, 1, 0}, {0, 1, 1}, {10000, 1, 1}};
+  } Bad[] = {{2023, 2, 29}, {2024, 2, 30}, {2024, 4, 31}, {2024, 13, 1},
+             {2024, 0, 1},  {2024, 1, 0},  {0, 1, 1},     {10000, 1, 1}};
   for (const auto& C : Bad) {
     TDateTime V = 123;
     EXPECT_FALSE(TryEncodeDate(C.Y, C.M, C.D, V)) << C.Y << "-" << C.M << "-" << C.D;
@@ -132,7 +133,8 @@ TEST_F(DateTime, CalendarOfMonthsAndLeapYears) {
   EXPECT_EQ(DayOfTheWeek(EncodeDate(2024, 3, 4)), 1);  // Monday, ISO numbering
   EXPECT_EQ(DayOfTheWeek(EncodeDate(2024, 3, 10)), 7);
   EXPECT_DOUBLE_EQ(StartOfTheMonth(EncodeDate(2024, 2, 17) + 0.5), EncodeDate(2024, 2, 1));
-  EXPECT_EQ(FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", EndOfTheMonth(EncodeDate(2024, 2, 17))), u"2024-02-29 23:59:59.999");
+  EXPECT_EQ(FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", EndOfTheMonth(EncodeDate(2024, 2, 17))),
+            u"2024-02-29 23:59:59.999");
   EXPECT_TRUE(SameDate(EncodeDate(2024, 2, 17) + 0.1, EncodeDate(2024, 2, 17) + 0.9));
   EXPECT_EQ(DaysBetween(EncodeDate(2024, 3, 1), EncodeDate(2024, 2, 1)), 29);
 }
@@ -167,7 +169,7 @@ TEST_F(DateTime, FormatDateTimeTokens) {
       {u"h|hh|n|nn|s|ss", Sample, u"14|14|7|07|9|09"},
       {u"z|zzz", Sample, u"45|045"},
       {u"t|tt", Sample, u"2:07 PM|2:07:09 PM"},
-      {u"h:mm", Sample, u"14:07"},              // m after h: minutes
+      {u"h:mm", Sample, u"14:07"},  // m after h: minutes
       {u"mm/dd hh:mm", Sample, u"03/05 14:07"},
       {u"h am/pm|hh AM/PM|h a/p|h A/P|h:nn ampm", Sample, u"2 pm|02 PM|2 p|2 P|2:07 PM"},
       {u"h:nn am/pm", EncodeTime(0, 5, 0, 0), u"12:05 am"},
@@ -190,18 +192,15 @@ TEST_F(DateTime, FormatDateTimeInOtherLocales) {
     const char16_t* Fmt;
     const char16_t* Want;
   } Cases[] = {
-      {u"de-DE", u"c", u"05.03.2024 14:07:09"},
-      {u"de-DE", u"dddddd", u"Dienstag, 5. März 2024"},
-      {u"de-DE", u"ddd dd mmm", u"Di 05 Mär"},
-      {u"de-DE", u"d/m t", u"5.3 14:07"},
-      {u"fr-FR", u"c", u"05/03/2024 14:07:09"},
-      {u"fr-FR", u"dddddd", u"mardi 5 mars 2024"},
-      {u"fr-FR", u"mmmm yyyy", u"mars 2024"},
-      {u"en-GB", u"ddddd", u"05/03/2024"},
+      {u"de-DE", u"c", u"05.03.2024 14:07:09"}, {u"de-DE", u"dddddd", u"Dienstag, 5. März 2024"},
+      {u"de-DE", u"ddd dd mmm", u"Di 05 Mär"},  {u"de-DE", u"d/m t", u"5.3 14:07"},
+      {u"fr-FR", u"c", u"05/03/2024 14:07:09"}, {u"fr-FR", u"dddddd", u"mardi 5 mars 2024"},
+      {u"fr-FR", u"mmmm yyyy", u"mars 2024"},   {u"en-GB", u"ddddd", u"05/03/2024"},
       {u"en-US", u"c", u"3/5/2024 2:07:09 PM"},
   };
   for (const auto& C : Cases)
-    EXPECT_EQ(FormatDateTime(C.Fmt, Sample, TFormatSettings::Create(C.Locale)), C.Want) << U8(C.Locale) << " " << U8(C.Fmt);
+    EXPECT_EQ(FormatDateTime(C.Fmt, Sample, TFormatSettings::Create(C.Locale)), C.Want)
+        << U8(C.Locale) << " " << U8(C.Fmt);
 }
 
 TEST_F(DateTime, DateToStrAndTimeToStrUseTheGlobalSettings) {

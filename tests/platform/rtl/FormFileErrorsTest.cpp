@@ -43,7 +43,8 @@ TEST(FormFileErrors, EachFaultRaisesItsExceptionNamingTheLine) {
   const TErrorCase Cases[] = {
       {"bad token", Form("  Width = @\n"), "EParserError", "Invalid character '@' on line 2"},
       {"control character", Form("  Width = 1\n  \x01\n"), "EParserError", "Invalid character #1 on line 3"},
-      {"unknown root class", S("object Form1: TNoSuchForm\nend\n"), "EClassNotFound", "Class TNoSuchForm not found on line 1"},
+      {"unknown root class", S("object Form1: TNoSuchForm\nend\n"), "EClassNotFound",
+       "Class TNoSuchForm not found on line 1"},
       {"unknown nested class", Form("  object Panel1: TBox\n  end\n  object X: TNoSuch\n  end\n"), "EClassNotFound",
        "Class TNoSuch not found on line 4"},
       {"not a component class", Form("  object F: TBoxFont\n  end\n"), "EReadError",
@@ -69,25 +70,30 @@ TEST(FormFileErrors, EachFaultRaisesItsExceptionNamingTheLine) {
       {"missing equals", Form("  Width 3\n"), "EParserError", "'=' expected on line 2"},
       {"missing end", S("object Form1: TTestForm\n  Width = 3\n"), "EParserError", "'end' expected on line 3"},
       {"empty text", S(""), "EParserError", "'object' expected on line 1"},
-      {"text after the root", S("object Form1: TTestForm\nend\nend\n"), "EParserError", "End of file expected on line 3"},
+      {"text after the root", S("object Form1: TTestForm\nend\nend\n"), "EParserError",
+       "End of file expected on line 3"},
       {"unclosed list", Form("  Lines.Strings = (\n    'a'\n"), "EReadError",
        "Error reading Form1.Lines.Strings: ')' expected on line 4"},
       {"number in a string list", Form("  Lines.Strings = (\n    'a'\n    12)\n"), "EReadError",
        "Error reading Form1.Lines.Strings: String expected on line 4"},
       {"odd hex digits", Form("  Picture.Data = {0A1}\n"), "EParserError", "Invalid binary value on line 2"},
       {"bad hex digit", Form("  Picture.Data = {0A\n    0G}\n"), "EParserError", "Invalid binary value on line 3"},
-      {"unterminated binary", S("object Form1: TTestForm\n  Picture.Data = {0A0B\n"), "EParserError", "Unterminated binary value on line 2"},
-      {"unknown item property", Form("  Columns = <\n    item\n      Title = 'a'\n    end\n    item\n      Bogus = 1\n    end>\n"),
-       "EReadError", "Error reading Form1.Columns[1].Bogus: Property Bogus does not exist on line 7"},
+      {"unterminated binary", S("object Form1: TTestForm\n  Picture.Data = {0A0B\n"), "EParserError",
+       "Unterminated binary value on line 2"},
+      {"unknown item property",
+       Form("  Columns = <\n    item\n      Title = 'a'\n    end\n    item\n      Bogus = 1\n    end>\n"), "EReadError",
+       "Error reading Form1.Columns[1].Bogus: Property Bogus does not exist on line 7"},
       {"unclosed collection", Form("  Columns = <\n    item\n    end\n"), "EParserError", "'>' expected on line 5"},
       {"duplicate name", Form("  object B: TBox\n  end\n  object b: TBox\n  end\n"), "EReadError",
        "A component named b already exists on line 4"},
-      {"missing ancestor", Form("  inherited Ghost: TBox\n  end\n"), "EReadError", "Ancestor for 'Ghost' not found on line 2"},
+      {"missing ancestor", Form("  inherited Ghost: TBox\n  end\n"), "EReadError",
+       "Ancestor for 'Ghost' not found on line 2"},
       {"reference of the wrong class", Form("  Buddy = Ticker1\n  object Ticker1: TTicker\n  end\n"), "EReadError",
        "Error reading Form1.Buddy: Invalid class typecast on line 2"},
       {"unknown event handler", Form("  OnClick = Missing\n"), "EReadError",
        "Error reading Form1.OnClick: Method Missing not found on line 2"},
-      {"failing Loaded", Form("  object Inner: TBox\n    FailOnLoad = True\n  end\n"), "EInvalidOperation", "Cannot load Inner"},
+      {"failing Loaded", Form("  object Inner: TBox\n    FailOnLoad = True\n  end\n"), "EInvalidOperation",
+       "Cannot load Inner"},
   };
   THandlers Handlers;
   for (const TErrorCase& C : Cases)
@@ -155,9 +161,15 @@ TEST(FormFileErrors, TruncatedAndCorruptedTextNeverCrashes) {
     for (int E = 0; E < Edits; ++E) {
       std::size_t Pos = Rng() % Text.size();
       switch (Rng() % 3) {
-        case 0: Text[Pos] = Junk[Rng() % (sizeof Junk - 1)]; break;
-        case 1: Text.erase(Pos, 1 + Rng() % 8); break;
-        default: Text.insert(Pos, 1, Junk[Rng() % (sizeof Junk - 1)]); break;
+        case 0:
+          Text[Pos] = Junk[Rng() % (sizeof Junk - 1)];
+          break;
+        case 1:
+          Text.erase(Pos, 1 + Rng() % 8);
+          break;
+        default:
+          Text.insert(Pos, 1, Junk[Rng() % (sizeof Junk - 1)]);
+          break;
       }
       if (Text.empty()) Text = "x";
     }

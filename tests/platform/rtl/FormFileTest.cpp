@@ -262,7 +262,7 @@ end
   auto* Timed = dynamic_cast<TTimed*>(F->FindComponent(u"Timed1"));
   ASSERT_NE(Timed, nullptr);
   EXPECT_EQ(Timed->Timer->Interval, 5);
-  EXPECT_EQ(Timed->ComponentCount(), 1);  // the sub-component was not created again
+  EXPECT_EQ(Timed->ComponentCount(), 1);    // the sub-component was not created again
   EXPECT_FALSE(Timed->Timer->IsLoading());  // Loaded reached it too
   EXPECT_EQ(WriteComponentToText(F), Text);
   F->Free();

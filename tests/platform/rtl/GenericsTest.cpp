@@ -114,9 +114,9 @@ TEST(Generics, InconsistentOrFailingComparersNeverLoseItems) {
   L.AddRange({3, 1, 2});
   int Calls = 0;
   EXPECT_THROW(L.Sort(TComparer<int>::Construct([&Calls](const int&, const int&) -> int {
-                 if (++Calls == 2) throw EAbort(u"stop");
-                 return 0;
-               })),
+    if (++Calls == 2) throw EAbort(u"stop");
+    return 0;
+  })),
                EAbort);
   EXPECT_EQ(L.ToArray(), (std::vector<int>{3, 1, 2}));
 }
@@ -154,7 +154,10 @@ TEST(Generics, ListNotifiesAddsAndRemovals) {
   TList<String> L;
   std::vector<String> Log;
   L.OnNotify = [&Log](TObject*, const String& Item, TListNotification Action) {
-    Log.push_back((Action == TListNotification::cnAdded ? u"+" : Action == TListNotification::cnRemoved ? u"-" : u"x") + Item);
+    Log.push_back((Action == TListNotification::cnAdded     ? u"+"
+                   : Action == TListNotification::cnRemoved ? u"-"
+                                                            : u"x") +
+                  Item);
   };
   L.Add(u"a");
   L.Add(u"b");

@@ -371,7 +371,7 @@ TEST(ObjectModel, CollectionUpdatesOnceAfterABatchAndAssignsItems) {
   ASSERT_EQ(Copy->Count(), 2);
   EXPECT_EQ(dynamic_cast<TNamedItem*>(Copy->Items(0))->ItemName, u"b");
   EXPECT_EQ(Copy->Updates, 1);  // one update for the whole copy
-  Copy->Assign(Copy);  // onto itself: unchanged
+  Copy->Assign(Copy);           // onto itself: unchanged
   EXPECT_EQ(Copy->Count(), 2);
   auto* Item = C->Items(0);
   Item->SetCollection(Copy);  // moves to the other collection

@@ -80,11 +80,11 @@ TEST(Encoding, MalformedInputDecodesToReplacementCharacters) {
     const char16_t* Want;
   } Cases[] = {
       {{'a', 0xFF, 'b'}, u"a\uFFFDb"},
-      {{0xC3}, u"\uFFFD"},                      // cut short
-      {{0xE2, 0x82, 'x'}, u"\uFFFDx"},          // continuation missing
-      {{0xC0, 0xAF}, u"\uFFFD"},                // overlong "/"
-      {{0xED, 0xA0, 0x80}, u"\uFFFD"},          // an encoded surrogate
-      {{0xF4, 0x90, 0x80, 0x80}, u"\uFFFD"},    // beyond U+10FFFF
+      {{0xC3}, u"\uFFFD"},                    // cut short
+      {{0xE2, 0x82, 'x'}, u"\uFFFDx"},        // continuation missing
+      {{0xC0, 0xAF}, u"\uFFFD"},              // overlong "/"
+      {{0xED, 0xA0, 0x80}, u"\uFFFD"},        // an encoded surrogate
+      {{0xF4, 0x90, 0x80, 0x80}, u"\uFFFD"},  // beyond U+10FFFF
       {{}, u""},
   };
   for (const auto& C : Cases) EXPECT_EQ(TEncoding::UTF8()->GetString(C.Bytes), C.Want);
@@ -198,7 +198,7 @@ TEST(Streams, MemoryStreamPositionsStayInsideTheData) {
   EXPECT_EQ(C, 'b');
   M.Seek(2, soEnd);
   EXPECT_EQ(M.Read(&C, 1), 0);  // past the end reads nothing
-  M.SetSize(-1);  // a negative size empties the stream
+  M.SetSize(-1);                // a negative size empties the stream
   EXPECT_EQ(M.Size(), 0);
   EXPECT_EQ(M.Position(), 0);
   EXPECT_EQ(M.Read(&C, 1), 0);

@@ -54,7 +54,7 @@ TEST(StringRoutines, AsciiCaseLeavesOtherLettersWhileAnsiCaseMapsThem) {
   EXPECT_TRUE(AnsiSameText(u"Müller", u"MÜLLER"));
   EXPECT_FALSE(AnsiSameText(u"resume", u"résumé"));  // accents still count
   EXPECT_LT(CompareText(u"apple", u"Banana"), 0);
-  EXPECT_GT(CompareStr(u"apple", u"Banana"), 0);  // ordinal: 'a' after 'B'
+  EXPECT_GT(CompareStr(u"apple", u"Banana"), 0);      // ordinal: 'a' after 'B'
   EXPECT_LT(AnsiCompareStr(u"apple", u"Banana"), 0);  // collation: letters first, case later
   EXPECT_EQ(AnsiCompareText(u"ÄPFEL", u"äpfel"), 0);
   EXPECT_LT(AnsiCompareText(u"äpfel", u"Birnen"), 0);  // the umlaut sorts with its letter
@@ -102,12 +102,22 @@ TEST(StringRoutines, IntegersReadAsThePlatformReadsThem) {
     bool Ok;
     int32_t V;
   } Cases[] = {
-      {u"42", true, 42},          {u"  42", true, 42},       {u"42 ", false, 0},
-      {u"+7", true, 7},           {u"-2147483648", true, INT32_MIN},
-      {u"2147483647", true, INT32_MAX},                      {u"2147483648", false, 0},
-      {u"$FF", true, 255},        {u"0x1a", true, 26},       {u"$FFFFFFFF", true, -1},
-      {u"$100000000", false, 0},  {u"", false, 0},           {u"-", false, 0},
-      {u"1.0", false, 0},         {u"1e3", false, 0},        {u"12a", false, 0},
+      {u"42", true, 42},
+      {u"  42", true, 42},
+      {u"42 ", false, 0},
+      {u"+7", true, 7},
+      {u"-2147483648", true, INT32_MIN},
+      {u"2147483647", true, INT32_MAX},
+      {u"2147483648", false, 0},
+      {u"$FF", true, 255},
+      {u"0x1a", true, 26},
+      {u"$FFFFFFFF", true, -1},
+      {u"$100000000", false, 0},
+      {u"", false, 0},
+      {u"-", false, 0},
+      {u"1.0", false, 0},
+      {u"1e3", false, 0},
+      {u"12a", false, 0},
   };
   for (const auto& C : Cases) {
     int32_t V = 0;
@@ -152,8 +162,8 @@ TEST(StringRoutines, CharacterClassesFollowUnicode) {
     char16_t C;
     bool Letter, Digit, Upper;
   } Cases[] = {
-      {u'a', true, false, false}, {u'Z', true, false, true}, {u'ß', true, false, false},
-      {u'Ä', true, false, true},  {u'5', false, true, false}, {u'٣', false, true, false},  // Arabic-Indic three
+      {u'a', true, false, false},  {u'Z', true, false, true},   {u'ß', true, false, false},
+      {u'Ä', true, false, true},   {u'5', false, true, false},  {u'٣', false, true, false},  // Arabic-Indic three
       {u'_', false, false, false}, {u' ', false, false, false}, {u'日', true, false, false},
   };
   for (const auto& C : Cases) {

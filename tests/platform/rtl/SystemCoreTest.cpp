@@ -12,14 +12,17 @@ namespace units {
 std::vector<std::string> Log;
 bool FailTop = false;
 
-QV_UNIT(Unit_Base, {}, [] { Log.push_back("init base"); }, [] { Log.push_back("fini base"); })
-QV_UNIT(Unit_Middle, {&Unit_Base}, [] { Log.push_back("init middle"); }, [] { Log.push_back("fini middle"); })
-QV_UNIT(Unit_Top, {&Unit_Middle, &Unit_Base},
-        [] {
-          if (FailTop) throw EInvalidOperation(u"cannot start");
-          Log.push_back("init top");
-        },
-        [] { Log.push_back("fini top"); })
+QV_UNIT(
+    Unit_Base, {}, [] { Log.push_back("init base"); }, [] { Log.push_back("fini base"); })
+QV_UNIT(
+    Unit_Middle, {&Unit_Base}, [] { Log.push_back("init middle"); }, [] { Log.push_back("fini middle"); })
+QV_UNIT(
+    Unit_Top, {&Unit_Middle, &Unit_Base},
+    [] {
+      if (FailTop) throw EInvalidOperation(u"cannot start");
+      Log.push_back("init top");
+    },
+    [] { Log.push_back("fini top"); })
 
 }  // namespace units
 
@@ -73,12 +76,18 @@ TEST(SystemCore, ExceptionsCarryThePlatformsNamesChainsAndTexts) {
       {[] { Assert(false); }, "EAssertionFailed", {"Exception"}, u"Assertion failure"},
       {[] { Assert(false, u"Grid too large"); }, "EAssertionFailed", {"Exception"}, u"Grid too large"},
       {[] { StrToInt(u"abc"); }, "EConvertError", {"Exception"}, u"'abc' is not a valid integer value"},
-      {[] { throw ERangeError(SysConst::SRangeError); }, "ERangeError", {"EIntError", "EExternal", "Exception"},
+      {[] { throw ERangeError(SysConst::SRangeError); },
+       "ERangeError",
+       {"EIntError", "EExternal", "Exception"},
        u"Range check error"},
-      {[] { throw EArgumentOutOfRangeException(SysConst::SArgumentOutOfRange); }, "EArgumentOutOfRangeException",
-       {"EArgumentException", "Exception"}, u"Argument out of range"},
+      {[] { throw EArgumentOutOfRangeException(SysConst::SArgumentOutOfRange); },
+       "EArgumentOutOfRangeException",
+       {"EArgumentException", "Exception"},
+       u"Argument out of range"},
       {[] { throw EReadError(u"x"); }, "EReadError", {"EFilerError", "EStreamError", "Exception"}, u"x"},
-      {[] { throw EListError(SysConst::SListIndexError, {u"5"}); }, "EListError", {"Exception"},
+      {[] { throw EListError(SysConst::SListIndexError, {u"5"}); },
+       "EListError",
+       {"Exception"},
        u"List index out of bounds (5)"},
   };
   for (const auto& C : Cases) {

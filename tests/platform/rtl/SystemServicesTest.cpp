@@ -98,8 +98,10 @@ TEST(SystemServices, OSVersionIsSettableForTests) {
     int Major, Minor;
     bool Android20;
   } Cases[] = {
-      {TOSVersion::TPlatform::pfAndroid, 2, 0, true},   {TOSVersion::TPlatform::pfAndroid, 1, 6, false},
-      {TOSVersion::TPlatform::pfAndroid, 4, 4, true},   {TOSVersion::TPlatform::pfAndroid, 10, 0, true},
+      {TOSVersion::TPlatform::pfAndroid, 2, 0, true},
+      {TOSVersion::TPlatform::pfAndroid, 1, 6, false},
+      {TOSVersion::TPlatform::pfAndroid, 4, 4, true},
+      {TOSVersion::TPlatform::pfAndroid, 10, 0, true},
   };
   for (const auto& C : Cases) {
     TOSVersion::SetForTesting(C.Platform, C.Major, C.Minor);

@@ -164,7 +164,7 @@ TEST_F(Values, VariantEqualityAsThePlatformCompares) {
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(C.A == C.B, C.Equal) << StringToUtf8(VarTypeAsText(C.A.VarType())) << " vs "
-                                    << StringToUtf8(VarTypeAsText(C.B.VarType()));
+                                   << StringToUtf8(VarTypeAsText(C.B.VarType()));
     EXPECT_EQ(C.B == C.A, C.Equal) << "reversed";
   }
   EXPECT_TRUE(Variant(u"abc") == u"abc");

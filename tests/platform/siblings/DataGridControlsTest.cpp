@@ -143,8 +143,10 @@ TEST_F(DataGridControls, GridSwitchBindValueUsesTheTickedValues) {
     TValue In;
     bool Checked;
   };
-  const TCase Plain[] = {{TValue::From<bool>(true), true}, {TValue::From<String>(u"T"), true},
-                         {TValue::From<String>(u"false"), false}, {TValue::From<int32_t>(1), true},
+  const TCase Plain[] = {{TValue::From<bool>(true), true},
+                         {TValue::From<String>(u"T"), true},
+                         {TValue::From<String>(u"false"), false},
+                         {TValue::From<int32_t>(1), true},
                          {TValue(), false}};
   for (const TCase& C : Plain) {
     Switch->SetBindValue(C.In);

@@ -111,9 +111,8 @@ TEST_F(DataGrid, KeysMoveTheCurrentRecord) {
   };
   const int Page = Grid->DataLink()->RecordCount() - 1;
   const TStep Steps[] = {
-      {vkDown, {}, 2},          {vkDown, {}, 3},          {vkUp, {}, 2},
-      {vkNext, {}, 2 + Page},   {vkEnd, {ssCtrl}, 30},    {vkDown, {}, 30},
-      {vkPrior, {}, 30 - Page}, {vkHome, {ssCtrl}, 1},    {vkUp, {}, 1},
+      {vkDown, {}, 2},  {vkDown, {}, 3},          {vkUp, {}, 2},         {vkNext, {}, 2 + Page}, {vkEnd, {ssCtrl}, 30},
+      {vkDown, {}, 30}, {vkPrior, {}, 30 - Page}, {vkHome, {ssCtrl}, 1}, {vkUp, {}, 1},
   };
   for (const TStep& S : Steps) {
     Key(S.Key, S.Shift);

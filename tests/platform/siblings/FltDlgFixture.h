@@ -27,7 +27,7 @@ class TSqlMemDataSet : public TMemDataSet {
 // The texts the hostile data set holds in "Name" (ID = position + 1; ID 14 holds null).
 inline String LongName() { return String(9999, u'z') + u"%"; }
 inline std::vector<String> HostileNames() {
-  return {u"x' OR '1'='1", u"plain x", u"50%", u"500",    u"a_b",     u"axb",      u"star*",     u"starfish",
+  return {u"x' OR '1'='1", u"plain x", u"50%",    u"500",     u"a_b",     u"axb",    u"star*",  u"starfish",
           u"&amp & co",    u"  blank", u"\\back", u"O'Brien", LongName(), u"<null>", u"%_*'\\", u"été [1]"};
 }
 

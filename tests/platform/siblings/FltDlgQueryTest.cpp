@@ -39,10 +39,18 @@ TEST(FltDlgQuery, QueryModifyFindsExactlyTheLiteralOnSQLite) {
   struct Case {
     String Value;
     bool Anywhere, CaseSensitive;
-  } Cases[] = {{u"x' OR '1'='1", false, false}, {u"' OR ''='", true, false}, {u"50%", false, false},
-               {u"%", true, false},            {u"_", true, false},         {u"a_b", false, false},
-               {u"star*", false, false},       {u"\\", true, false},        {u"o'b", false, false},
-               {u"O'B", false, true},          {u"o'b", false, true},       {u"zzz%", true, false},
+  } Cases[] = {{u"x' OR '1'='1", false, false},
+               {u"' OR ''='", true, false},
+               {u"50%", false, false},
+               {u"%", true, false},
+               {u"_", true, false},
+               {u"a_b", false, false},
+               {u"star*", false, false},
+               {u"\\", true, false},
+               {u"o'b", false, false},
+               {u"O'B", false, true},
+               {u"o'b", false, true},
+               {u"zzz%", true, false},
                {u"'; DROP TABLE People; --", true, false}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(U8(C.Value));

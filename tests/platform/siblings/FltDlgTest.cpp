@@ -27,18 +27,30 @@ TEST_P(FltDlgHostile, FindsExactlyTheRecordsHoldingTheLiteralText) {
   MakeHostile();
   const String Long = LongName();
   const std::vector<HostileCase> Cases = {
-      {u"x' OR '1'='1", false, false, false}, {u"x' OR '1'='1", true, false, false},
-      {u"' OR ''='", true, false, false},     {u"50%", false, false, false},
-      {u"50%", true, false, false},           {u"%", true, false, false},
-      {u"a_b", false, false, false},          {u"_", true, false, false},
-      {u"star*", false, false, false},        {u"star*", false, true, false},
-      {u"*", true, false, false},             {u"&", true, false, false},
-      {u"  blank", false, false, false},      {u" ", true, false, false},
-      {u"\\", true, false, false},            {u"o'b", false, false, false},
-      {u"O'B", false, false, true},           {u"o'b", false, false, true},
-      {u"%_*'\\", false, true, false},        {u"]", true, false, false},
-      {u"ÉTÉ", false, false, false},          {Long.c_str(), false, false, false},
-      {u"zzz%", true, false, false},          {u"", false, false, false},
+      {u"x' OR '1'='1", false, false, false},
+      {u"x' OR '1'='1", true, false, false},
+      {u"' OR ''='", true, false, false},
+      {u"50%", false, false, false},
+      {u"50%", true, false, false},
+      {u"%", true, false, false},
+      {u"a_b", false, false, false},
+      {u"_", true, false, false},
+      {u"star*", false, false, false},
+      {u"star*", false, true, false},
+      {u"*", true, false, false},
+      {u"&", true, false, false},
+      {u"  blank", false, false, false},
+      {u" ", true, false, false},
+      {u"\\", true, false, false},
+      {u"o'b", false, false, false},
+      {u"O'B", false, false, true},
+      {u"o'b", false, false, true},
+      {u"%_*'\\", false, true, false},
+      {u"]", true, false, false},
+      {u"ÉTÉ", false, false, false},
+      {Long.c_str(), false, false, false},
+      {u"zzz%", true, false, false},
+      {u"", false, false, false},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(U8(String(C.Value)) + (C.Anywhere ? " anywhere" : "") + (C.Exact ? " exact" : "") +
@@ -108,7 +120,7 @@ TEST_F(FltDlgFixture, ValuesConvertByFieldTypeInBothTargets) {
       {u"Big", u"9007199254740993", {2}},  // beyond double precision: filtered by predicate
       {u"Price", u"1234567.89", {1}},
       {u"Price", u"0.1", {2}},
-      {u"Ratio", u"1.1", {3}},             // single precision field
+      {u"Ratio", u"1.1", {3}},  // single precision field
       {u"Born", u"2/29/2024", {2}},
       {u"Active", u"True", {1, 3}},
       {u"Active", u"maybe", {}},

@@ -55,20 +55,38 @@ TEST(qvPicture, MatchesTheWholeText) {
     const char16_t* Text;
     bool Match;
   } Cases[] = {
-      {u"###-####", u"555-1234", true},  {u"###-####", u"555-123", false},  {u"###-####", u"555-12345", false},
-      {u"###-####", u"5a5-1234", false}, {u"?#", u"b7", true},              {u"&&", u"aB", true},
-      {u"@@", u"+ ", true},              {u"*#", u"", true},                {u"*#", u"0123456789", true},
-      {u"*#", u"12a", false},            {u"*3#", u"123", true},            {u"*3#", u"12", false},
-      {u"#[#]", u"1", true},             {u"#[#]", u"12", true},            {u"#[#]", u"123", false},
-      {u"{Yes,No}", u"no", true},        {u"{Yes,No}", u"Maybe", false},    {u"Yes,No", u"YES", true},
-      {u"#;*#", u"4*2", true},           {u"#;*#", u"442", false},          {u"*{#;,}", u"1,2,3,", true},
-      {u"[+,-]*#[.*#]", u"-12.50", true}, {u"[+,-]*#[.*#]", u"12.", true},  {u"[+,-]*#[.*#]", u"1.2.3", false},
-      {u"", u"anything", true},          {u"{#", u"1", false},              {u"#]", u"1", false},
-      {u"*", u"", false},                {u"ab;", u"ab", false},
+      {u"###-####", u"555-1234", true},
+      {u"###-####", u"555-123", false},
+      {u"###-####", u"555-12345", false},
+      {u"###-####", u"5a5-1234", false},
+      {u"?#", u"b7", true},
+      {u"&&", u"aB", true},
+      {u"@@", u"+ ", true},
+      {u"*#", u"", true},
+      {u"*#", u"0123456789", true},
+      {u"*#", u"12a", false},
+      {u"*3#", u"123", true},
+      {u"*3#", u"12", false},
+      {u"#[#]", u"1", true},
+      {u"#[#]", u"12", true},
+      {u"#[#]", u"123", false},
+      {u"{Yes,No}", u"no", true},
+      {u"{Yes,No}", u"Maybe", false},
+      {u"Yes,No", u"YES", true},
+      {u"#;*#", u"4*2", true},
+      {u"#;*#", u"442", false},
+      {u"*{#;,}", u"1,2,3,", true},
+      {u"[+,-]*#[.*#]", u"-12.50", true},
+      {u"[+,-]*#[.*#]", u"12.", true},
+      {u"[+,-]*#[.*#]", u"1.2.3", false},
+      {u"", u"anything", true},
+      {u"{#", u"1", false},
+      {u"#]", u"1", false},
+      {u"*", u"", false},
+      {u"ab;", u"ab", false},
   };
   for (const TCase& C : Cases)
-    EXPECT_EQ(qvPictureMatches(C.Picture, C.Text), C.Match)
-        << StringToUtf8(C.Picture) << " / " << StringToUtf8(C.Text);
+    EXPECT_EQ(qvPictureMatches(C.Picture, C.Text), C.Match) << StringToUtf8(C.Picture) << " / " << StringToUtf8(C.Text);
   // A long text against a repetition neither overflows the stack nor takes long.
   EXPECT_TRUE(qvPictureMatches(u"*#", String(200000, u'7')));
   EXPECT_FALSE(qvPictureMatches(u"*{#}", String(100000, u'7') + u"x"));
@@ -151,21 +169,35 @@ TEST_F(qvEditTest, KeysInAGridCellGoToTheGridAtTheEdgesOfTheText) {
     TShiftState Shift;
     TqvGridKeyAction Expected;
   } Cases[] = {
-      {CaretAt2, vkUp, {}, Send},        {CaretAt2, vkNext, {}, Send},       {CaretAt2, vkTab, {}, Send},
-      {CaretAt2, vkReturn, {}, Send},    {CaretAt2, vkEscape, {}, Send},     {CaretAt2, vkLeft, {}, Keep},
-      {CaretAt2, vkRight, {}, Keep},     {CaretAt0, vkLeft, {}, Send},       {CaretAt0, vkRight, {}, Keep},
-      {CaretAtEnd, vkRight, {}, Send},   {CaretAtEnd, vkLeft, {}, Keep},     {AllSelected, vkLeft, {}, Send},
-      {AllSelected, vkRight, {}, Send},  {PartSelected, vkLeft, {}, Keep},   {PartSelected, vkRight, {}, Keep},
-      {CaretAt2, vkHome, {}, Keep},      {CaretAt2, vkHome, {ssCtrl}, Send}, {CaretAtEnd, vkEnd, {}, Send},
-      {CaretAt2, vkDelete, {}, Keep},    {CaretAt2, 0, {}, Keep},
+      {CaretAt2, vkUp, {}, Send},         {CaretAt2, vkNext, {}, Send},
+      {CaretAt2, vkTab, {}, Send},        {CaretAt2, vkReturn, {}, Send},
+      {CaretAt2, vkEscape, {}, Send},     {CaretAt2, vkLeft, {}, Keep},
+      {CaretAt2, vkRight, {}, Keep},      {CaretAt0, vkLeft, {}, Send},
+      {CaretAt0, vkRight, {}, Keep},      {CaretAtEnd, vkRight, {}, Send},
+      {CaretAtEnd, vkLeft, {}, Keep},     {AllSelected, vkLeft, {}, Send},
+      {AllSelected, vkRight, {}, Send},   {PartSelected, vkLeft, {}, Keep},
+      {PartSelected, vkRight, {}, Keep},  {CaretAt2, vkHome, {}, Keep},
+      {CaretAt2, vkHome, {ssCtrl}, Send}, {CaretAtEnd, vkEnd, {}, Send},
+      {CaretAt2, vkDelete, {}, Keep},     {CaretAt2, 0, {}, Keep},
   };
   for (const TCase& C : Cases) {
     switch (C.State) {
-      case CaretAt0: E->SetCaretPosition(0); break;
-      case CaretAt2: E->SetCaretPosition(2); break;
-      case CaretAtEnd: E->SetCaretPosition(4); break;
-      case AllSelected: E->SelectAll(); break;
-      case PartSelected: E->SetSelStart(0); E->SetSelLength(2); break;
+      case CaretAt0:
+        E->SetCaretPosition(0);
+        break;
+      case CaretAt2:
+        E->SetCaretPosition(2);
+        break;
+      case CaretAtEnd:
+        E->SetCaretPosition(4);
+        break;
+      case AllSelected:
+        E->SelectAll();
+        break;
+      case PartSelected:
+        E->SetSelStart(0);
+        E->SetSelLength(2);
+        break;
     }
     Char KeyChar = C.Key == 0 ? u'x' : 0;
     EXPECT_EQ(E->EvaluateKeyInGrid(C.Key, KeyChar, C.Shift), C.Expected) << "state " << C.State << " key " << C.Key;

@@ -62,8 +62,12 @@ TEST(CoreAlign, FormFileLaysOutNestedAlignedControls) {
     const char* Name;
     TRectF Absolute;
   } Cases[] = {
-      {"Header", {10, 10, 390, 50}},    {"Footer", {10, 260, 390, 290}},  {"Side", {10, 55, 110, 260}},
-      {"Body", {114, 55, 390, 260}},    {"Inner", {122, 63, 382, 83}},    {"Centered", {242, 162.5f, 262, 172.5f}},
+      {"Header", {10, 10, 390, 50}},
+      {"Footer", {10, 260, 390, 290}},
+      {"Side", {10, 55, 110, 260}},
+      {"Body", {114, 55, 390, 260}},
+      {"Inner", {122, 63, 382, 83}},
+      {"Centered", {242, 162.5f, 262, 172.5f}},
       // anchored to the right: placed where the file put it, relative to the final size
       {"Pinned", {314, 155, 344, 185}},
   };
@@ -108,7 +112,8 @@ TEST(CoreAlign, EveryAlignmentWithMarginsAndPadding) {
     Child->Margins()->SetRect({1, 2, 3, 4});
     Child->SetParent(Parent);
     Child->SetAlign(C.Align);
-    EXPECT_TRUE(SameRect(Child->BoundsRect(), C.Expected)) << StringToUtf8(GetEnumName(TypeInfo<TAlignLayout>(), int(C.Align)));
+    EXPECT_TRUE(SameRect(Child->BoundsRect(), C.Expected))
+        << StringToUtf8(GetEnumName(TypeInfo<TAlignLayout>(), int(C.Align)));
   }
 }
 
@@ -125,7 +130,7 @@ TEST(CoreAlign, SidesTakeTheirTurnsAndKeepPositionOrder) {
   };
   P->BeginUpdate();
   TLayout* Second = Add(TAlignLayout::Top, 50, 10);
-  TLayout* First = Add(TAlignLayout::Top, 5, 20);   // higher up: placed first
+  TLayout* First = Add(TAlignLayout::Top, 5, 20);      // higher up: placed first
   TLayout* Most = Add(TAlignLayout::MostTop, 90, 30);  // before every Top, wherever it is
   TLayout* Low = Add(TAlignLayout::Bottom, 150, 15);
   TLayout* Lower = Add(TAlignLayout::Bottom, 180, 5);  // lower down: nearest the bottom

@@ -23,7 +23,10 @@ void CollectMismatches(TObject* Instance, const String& Path, std::vector<std::s
     if (P->Name == u"PlatformDefault") continue;
     TValue V = P->Getter(Instance);
     switch (P->Kind()) {
-      case TTypeKind::tkInteger: case TTypeKind::tkInt64: case TTypeKind::tkEnumeration: case TTypeKind::tkSet:
+      case TTypeKind::tkInteger:
+      case TTypeKind::tkInt64:
+      case TTypeKind::tkEnumeration:
+      case TTypeKind::tkSet:
         if (P->OrdDefault && V.AsOrdinal() != *P->OrdDefault)
           Out.push_back(StringToUtf8(Path + P->Name) + ": " + std::to_string(V.AsOrdinal()) + " / " +
                         std::to_string(*P->OrdDefault));
@@ -32,7 +35,8 @@ void CollectMismatches(TObject* Instance, const String& Path, std::vector<std::s
         std::optional<double> D = P->FloatDefault;
         if (!D && P->OrdDefault) D = static_cast<double>(*P->OrdDefault);
         if (D && V.AsExtended() != *D)
-          Out.push_back(StringToUtf8(Path + P->Name) + ": " + std::to_string(V.AsExtended()) + " / " + std::to_string(*D));
+          Out.push_back(StringToUtf8(Path + P->Name) + ": " + std::to_string(V.AsExtended()) + " / " +
+                        std::to_string(*D));
         break;
       }
       case TTypeKind::tkClass: {
@@ -48,14 +52,55 @@ void CollectMismatches(TObject* Instance, const String& Path, std::vector<std::s
 }
 
 TEST(Defaults, ConstructedValuesEqualDeclaredDefaults) {
-  const char* Names[] = {
-      "TLayout", "TContent", "TPanel", "TRectangle", "TText", "TLabel", "TImage", "TImageControl", "TSubImage",
-      "TStyleObject", "TBrushObject", "TFontObject", "TLine", "TPath", "TButton", "TSwitch", "TCheckBox",
-      "TScrollBar", "TSmallScrollBar", "TTrack", "TThumb", "TScrollBox", "TVertScrollBox", "THeader",
-      "THeaderItem", "TListBox", "TListBoxItem", "TPopupBox", "TPopup", "TCalendar", "TEdit", "TMemo",
-      "TAniIndicator", "TPopupMenu", "TMenuItem", "TFloatAnimation", "TColorAnimation", "TTimer", "TShadowEffect",
-      "TGlowEffect", "TForm", "TStyleBook", "TAction", "TActionList", "TClearEditButton", "TEllipsesEditButton",
-      "TDropDownEditButton", "TSearchEditButton", "TEditButton"};
+  const char* Names[] = {"TLayout",
+                         "TContent",
+                         "TPanel",
+                         "TRectangle",
+                         "TText",
+                         "TLabel",
+                         "TImage",
+                         "TImageControl",
+                         "TSubImage",
+                         "TStyleObject",
+                         "TBrushObject",
+                         "TFontObject",
+                         "TLine",
+                         "TPath",
+                         "TButton",
+                         "TSwitch",
+                         "TCheckBox",
+                         "TScrollBar",
+                         "TSmallScrollBar",
+                         "TTrack",
+                         "TThumb",
+                         "TScrollBox",
+                         "TVertScrollBox",
+                         "THeader",
+                         "THeaderItem",
+                         "TListBox",
+                         "TListBoxItem",
+                         "TPopupBox",
+                         "TPopup",
+                         "TCalendar",
+                         "TEdit",
+                         "TMemo",
+                         "TAniIndicator",
+                         "TPopupMenu",
+                         "TMenuItem",
+                         "TFloatAnimation",
+                         "TColorAnimation",
+                         "TTimer",
+                         "TShadowEffect",
+                         "TGlowEffect",
+                         "TForm",
+                         "TStyleBook",
+                         "TAction",
+                         "TActionList",
+                         "TClearEditButton",
+                         "TEllipsesEditButton",
+                         "TDropDownEditButton",
+                         "TSearchEditButton",
+                         "TEditButton"};
   std::vector<std::string> Bad;
   for (const char* N : Names) {
     TClass C = GetClass(S(N));
@@ -82,9 +127,9 @@ TEST(Defaults, TextSettingsKeepEveryAlignmentThroughClone) {
     bool Wrap;
   };
   const TCase Cases[] = {
-      {"TText", TTextAlign::Leading, TTextAlign::Center, false},  // starts centred and wrapping
+      {"TText", TTextAlign::Leading, TTextAlign::Center, false},    // starts centred and wrapping
       {"TButton", TTextAlign::Leading, TTextAlign::Center, false},  // starts centred
-      {"TMemo", TTextAlign::Leading, TTextAlign::Center, false},  // starts at the top
+      {"TMemo", TTextAlign::Leading, TTextAlign::Center, false},    // starts at the top
       {"TLabel", TTextAlign::Center, TTextAlign::Leading, true},
   };
   for (const TCase& K : Cases) {

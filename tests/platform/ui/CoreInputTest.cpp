@@ -154,7 +154,6 @@ struct CoreInput : ::testing::Test {
   }
 };
 
-
 TEST_F(CoreInput, ClickReachesTheTopmostControlUnderThePoint) {
   struct TCase {
     float X, Y;
@@ -213,12 +212,11 @@ TEST_F(CoreInput, TabFollowsTabOrderAndExitComesBeforeEnter) {
   Key(vkTab);
   Key(vkTab);
   Key(vkTab);
-  EXPECT_EQ(L, (V{"dialog Panel 9", "dialog A 9", "dialog B 9", "dialog Label 9", "dialog Skipped 9", "dialog First 9",
-                  "enter First",
-                  "key First 9", "dialog Panel 9", "dialog A 9", "dialog B 9", "dialog Label 9", "dialog Skipped 9",
-                  "dialog First 9", "exit First", "enter Panel",
-                  "key Panel 9", "dialog Panel 9", "dialog A 9", "dialog B 9", "dialog Label 9", "dialog Skipped 9",
-                  "dialog First 9", "exit Panel", "enter B"}));
+  EXPECT_EQ(L, (V{"dialog Panel 9", "dialog A 9",       "dialog B 9",       "dialog Label 9", "dialog Skipped 9",
+                  "dialog First 9", "enter First",      "key First 9",      "dialog Panel 9", "dialog A 9",
+                  "dialog B 9",     "dialog Label 9",   "dialog Skipped 9", "dialog First 9", "exit First",
+                  "enter Panel",    "key Panel 9",      "dialog Panel 9",   "dialog A 9",     "dialog B 9",
+                  "dialog Label 9", "dialog Skipped 9", "dialog First 9",   "exit Panel",     "enter B"}));
   EXPECT_TRUE(P("B")->IsFocused());
   EXPECT_EQ(F->Focused(), static_cast<IControl*>(P("B")));
 

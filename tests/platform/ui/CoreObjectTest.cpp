@@ -117,7 +117,7 @@ TEST(CoreObject, StyleResourcesByNameDepthFirstIgnoringCase) {
   A->SetParent(Root);
   Deep->SetParent(A);
   Later->SetParent(Root);
-  EXPECT_EQ(Root->FindStyleResource(u"TEXT"), Deep);  // first in depth-first order
+  EXPECT_EQ(Root->FindStyleResource(u"TEXT"), Deep);     // first in depth-first order
   EXPECT_EQ(Root->FindStyleResource(u"root"), nullptr);  // only descendants
   EXPECT_EQ(Root->FindStyleResource(u""), nullptr);
 }

@@ -278,8 +278,8 @@ TEST_F(CoreStyle, TriggersReachTheStylesAnimations) {
   Probe->SetFocus();
   F->MouseMove({}, 200, 200);
   Probe->ResetFocus();
-  EXPECT_EQ(Triggers, (std::vector<std::string>{"IsMouseOver=true", "IsFocused=true", "IsMouseOver=false",
-                                                 "IsFocused=false"}));
+  EXPECT_EQ(Triggers,
+            (std::vector<std::string>{"IsMouseOver=true", "IsFocused=true", "IsMouseOver=false", "IsFocused=false"}));
 }
 
 TEST(CoreStyleResources, LoadFromResourceReadsRegisteredStyleText) {
@@ -311,9 +311,11 @@ TEST(CoreDefaultStyle, HoldsThePartsTheControlsLookUp) {
     std::vector<const char16_t*> Parts;
   } Cases[] = {
       {u"panelstyle", {u"background"}},
-      {u"scrollboxstyle", {u"content", u"vscrollbar", u"hscrollbar", u"vsmallscrollbar", u"hsmallscrollbar", u"sizegrip"}},
-      {u"gridstyle", {u"background", u"content", u"vscrollbar", u"hscrollbar", u"selection", u"focus",
-                      u"AlternatingRowBackground", u"LineFill"}},
+      {u"scrollboxstyle",
+       {u"content", u"vscrollbar", u"hscrollbar", u"vsmallscrollbar", u"hsmallscrollbar", u"sizegrip"}},
+      {u"gridstyle",
+       {u"background", u"content", u"vscrollbar", u"hscrollbar", u"selection", u"focus", u"AlternatingRowBackground",
+        u"LineFill"}},
       {u"headeritemstyle", {u"text"}},
       {u"listboxstyle", {u"content", u"vscrollbar"}},
       {u"listboxitemstyle", {u"text"}},
@@ -336,7 +338,8 @@ TEST(CoreDefaultStyle, HoldsThePartsTheControlsLookUp) {
   for (const TCase& C : Cases) {
     TFmxObject* S = Root->FindStyleResource(C.Style);
     ASSERT_NE(S, nullptr) << StringToUtf8(C.Style);
-    for (const char16_t* P : C.Parts) EXPECT_NE(S->FindStyleResource(P), nullptr) << StringToUtf8(C.Style) << "." << StringToUtf8(P);
+    for (const char16_t* P : C.Parts)
+      EXPECT_NE(S->FindStyleResource(P), nullptr) << StringToUtf8(C.Style) << "." << StringToUtf8(P);
   }
   // The check mark of the check box shows the state through a trigger animation.
   auto* Mark = dynamic_cast<TControl*>(Root->FindStyleResource(u"checkboxstyle")->FindStyleResource(u"checkmark"));

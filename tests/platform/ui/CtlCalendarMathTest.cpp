@@ -24,10 +24,10 @@ TEST(CalendarMath, DayNumbersMatchThePlatformEpoch) {
 }
 
 TEST(CalendarMath, WeekdaysAndIsoWeeks) {
-  EXPECT_EQ(WeekdayMonday0(0), 5);                        // 30 Dec 1899 was a Saturday
-  EXPECT_EQ(WeekdayMonday0(EncodeDay(2024, 3, 5)), 1);    // a Tuesday
-  EXPECT_EQ(IsoWeekOfYear(EncodeDay(2021, 1, 3)), 53);    // belongs to the last week of 2020
-  EXPECT_EQ(IsoWeekOfYear(EncodeDay(2024, 12, 30)), 1);   // already week 1 of 2025
+  EXPECT_EQ(WeekdayMonday0(0), 5);                       // 30 Dec 1899 was a Saturday
+  EXPECT_EQ(WeekdayMonday0(EncodeDay(2024, 3, 5)), 1);   // a Tuesday
+  EXPECT_EQ(IsoWeekOfYear(EncodeDay(2021, 1, 3)), 53);   // belongs to the last week of 2020
+  EXPECT_EQ(IsoWeekOfYear(EncodeDay(2024, 12, 30)), 1);  // already week 1 of 2025
   EXPECT_EQ(IsoWeekOfYear(EncodeDay(2024, 6, 15)), 24);
 }
 

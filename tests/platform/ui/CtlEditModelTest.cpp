@@ -27,13 +27,18 @@ void Play(TCustomEditModel& M, const std::string& Keys) {
         Tok = Tok.substr(2);
       }
       static const std::pair<const char*, Word> Names[] = {
-          {"Left", vkLeft}, {"Right", vkRight}, {"Home", vkHome}, {"End", vkEnd}, {"Up", vkUp},
-          {"Down", vkDown}, {"Back", vkBack}, {"Del", vkDelete}, {"Ins", vkInsert},
-          {"Enter", vkReturn}, {"a", vkA}, {"c", vkC}, {"v", vkV}, {"x", vkX}};
+          {"Left", vkLeft}, {"Right", vkRight}, {"Home", vkHome},  {"End", vkEnd},    {"Up", vkUp},
+          {"Down", vkDown}, {"Back", vkBack},   {"Del", vkDelete}, {"Ins", vkInsert}, {"Enter", vkReturn},
+          {"a", vkA},       {"c", vkC},         {"v", vkV},        {"x", vkX}};
       bool Found = false;
       for (auto& [N, K] : Names)
-        if (Tok == N) { Key = K; Found = true; }
-      if (!Found) { KeyChar = static_cast<Char>(Tok[0]); }
+        if (Tok == N) {
+          Key = K;
+          Found = true;
+        }
+      if (!Found) {
+        KeyChar = static_cast<Char>(Tok[0]);
+      }
     } else {
       KeyChar = static_cast<Char>(Keys[I++]);
     }
@@ -43,9 +48,9 @@ void Play(TCustomEditModel& M, const std::string& Keys) {
 
 struct TKeyCase {
   const char* Name;
-  const char* Start;    // initial text, caret at its end
+  const char* Start;  // initial text, caret at its end
   const char* Keys;
-  const char* Text;     // expected text
+  const char* Text;  // expected text
   int SelStart, SelLength, Caret;
 };
 

@@ -218,9 +218,9 @@ TEST_F(Lists, CalendarMovesWithKeysAndReportsChanges) {
     Word Key;
     TShiftState Shift;
     int Y, M, D;
-  } Cases[] = {{vkNext, {}, 2024, 2, 29},  {vkRight, {}, 2024, 3, 1}, {vkUp, {}, 2024, 2, 23},
-               {vkEnd, {}, 2024, 2, 29},   {vkHome, {}, 2024, 2, 1},  {vkPrior, {ssCtrl}, 2023, 2, 1},
-               {vkDown, {}, 2023, 2, 8},   {vkLeft, {}, 2023, 2, 7}};
+  } Cases[] = {{vkNext, {}, 2024, 2, 29}, {vkRight, {}, 2024, 3, 1}, {vkUp, {}, 2024, 2, 23},
+               {vkEnd, {}, 2024, 2, 29},  {vkHome, {}, 2024, 2, 1},  {vkPrior, {ssCtrl}, 2023, 2, 1},
+               {vkDown, {}, 2023, 2, 8},  {vkLeft, {}, 2023, 2, 7}};
   for (auto& K : Cases) {
     Word Key = K.Key;
     Char Ch = 0;
@@ -317,7 +317,8 @@ end
   auto Styled = PaintOf(C);
   ASSERT_NE(C->ResourceLink(), nullptr);
   EXPECT_EQ(Styled->GetPixel(static_cast<int>(R.Left) + 2, static_cast<int>(R.Top) + 2), 0xFF2A7FD4u);
-  EXPECT_EQ(Styled->GetPixel(static_cast<int>(Other.Left) + 2, static_cast<int>(Other.Top) + 2), TAlphaColors::Lightyellow);
+  EXPECT_EQ(Styled->GetPixel(static_cast<int>(Other.Left) + 2, static_cast<int>(Other.Top) + 2),
+            TAlphaColors::Lightyellow);
 }
 
 }  // namespace

@@ -140,9 +140,9 @@ TEST_F(More, MemoPaintsItsLines) {
   auto* M = Add<TMemo>(0, 0, 100, 50);
   M->SetText(u"ab\ncd");
   auto B = PaintOf(M);
-  EXPECT_EQ(B->GetPixel(5, 10), TAlphaColors::Black);   // first line
-  EXPECT_EQ(B->GetPixel(5, 25), TAlphaColors::Black);   // second line
-  EXPECT_EQ(B->GetPixel(5, 40), TAlphaColors::White);   // below the text
+  EXPECT_EQ(B->GetPixel(5, 10), TAlphaColors::Black);  // first line
+  EXPECT_EQ(B->GetPixel(5, 25), TAlphaColors::Black);  // second line
+  EXPECT_EQ(B->GetPixel(5, 40), TAlphaColors::White);  // below the text
 }
 
 // --- popup menu and popup box ----------------------------------------------------------------------
@@ -335,8 +335,10 @@ TEST_F(More, ImageWrapModesPlaceTheBitmap) {
   struct {
     TImageWrapMode Mode;
     TRectF Expect;
-  } Cases[] = {{TImageWrapMode::Original, {0, 0, 20, 10}}, {TImageWrapMode::Stretch, {0, 0, 100, 50}},
-               {TImageWrapMode::Center, {40, 20, 60, 30}}, {TImageWrapMode::Fit, {0, 0, 100, 50}},
+  } Cases[] = {{TImageWrapMode::Original, {0, 0, 20, 10}},
+               {TImageWrapMode::Stretch, {0, 0, 100, 50}},
+               {TImageWrapMode::Center, {40, 20, 60, 30}},
+               {TImageWrapMode::Fit, {0, 0, 100, 50}},
                {TImageWrapMode::Place, {40, 20, 60, 30}}};
   for (auto& C : Cases)
     EXPECT_TRUE(coretest::SameRect(TImage::PlaceBitmap(R, 20, 10, C.Mode), C.Expect)) << static_cast<int>(C.Mode);
@@ -385,14 +387,13 @@ TEST_F(More, LinePathAndTheirPictures) {
 // --- registration --------------------------------------------------------------------------------
 
 TEST_F(More, EveryControlClassIsRegisteredAndCreatable) {
-  const char16_t* Names[] = {u"TLabel",         u"TButton",        u"TCheckBox",     u"TSwitch",
-                             u"TScrollBar",     u"TSmallScrollBar", u"TTrack",        u"TThumb",
-                             u"TAniIndicator",  u"TEdit",          u"TClearEditButton", u"TSearchEditButton",
-                             u"TMemo",          u"TListBox",       u"TListBoxItem",  u"TScrollBox",
-                             u"TVertScrollBox", u"TPopup",         u"TCalendar",     u"THeader",
-                             u"THeaderItem",    u"TPopupBox",      u"TImageControl", u"TPopupMenu",
-                             u"TMenuItem",      u"TLine",          u"TPath",         u"TImage",
-                             u"TSubImage",      u"TAction",        u"TActionList"};
+  const char16_t* Names[] = {
+      u"TLabel",     u"TButton",  u"TCheckBox",     u"TSwitch",    u"TScrollBar",       u"TSmallScrollBar",
+      u"TTrack",     u"TThumb",   u"TAniIndicator", u"TEdit",      u"TClearEditButton", u"TSearchEditButton",
+      u"TMemo",      u"TListBox", u"TListBoxItem",  u"TScrollBox", u"TVertScrollBox",   u"TPopup",
+      u"TCalendar",  u"THeader",  u"THeaderItem",   u"TPopupBox",  u"TImageControl",    u"TPopupMenu",
+      u"TMenuItem",  u"TLine",    u"TPath",         u"TImage",     u"TSubImage",        u"TAction",
+      u"TActionList"};
   for (const char16_t* N : Names) {
     TClass C = GetClass(N);
     ASSERT_NE(C, nullptr) << StringToUtf8(N);

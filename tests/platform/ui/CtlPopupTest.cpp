@@ -29,10 +29,10 @@ TEST_F(Popup, PlacementsAroundTheTarget) {
   struct {
     TPlacement Placement;
     float X, Y;
-  } Cases[] = {{TPlacement::Bottom, 120, 102},       {TPlacement::Top, 120, 20},
-               {TPlacement::Left, 0, 80},            {TPlacement::Right, 200, 80},
-               {TPlacement::Center, 100, 61},        {TPlacement::BottomCenter, 100, 102},
-               {TPlacement::TopCenter, 100, 20},     {TPlacement::RightCenter, 200, 61}};
+  } Cases[] = {{TPlacement::Bottom, 120, 102},   {TPlacement::Top, 120, 20},
+               {TPlacement::Left, 0, 80},        {TPlacement::Right, 200, 80},
+               {TPlacement::Center, 100, 61},    {TPlacement::BottomCenter, 100, 102},
+               {TPlacement::TopCenter, 100, 20}, {TPlacement::RightCenter, 200, 61}};
   for (auto& C : Cases) {
     P->SetPlacement(C.Placement);
     TRectF R = P->CalcPopupRect();

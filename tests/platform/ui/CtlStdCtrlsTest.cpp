@@ -58,7 +58,7 @@ TEST_F(StdCtrls, ScrollBarRangeIsAnimatablePropertyByName) {
 TEST_F(StdCtrls, ScrollGeometryPlacesThumbByViewportShare) {
   TScrollGeometry G{0, 400, 100, 100, TOrientation::Vertical};
   TRectF T = G.ThumbRect({0, 0, 10, 200});
-  EXPECT_TRUE(coretest::SameRect(T, {0, 50, 10, 100}));  // a quarter of the track, a third down
+  EXPECT_TRUE(coretest::SameRect(T, {0, 50, 10, 100}));   // a quarter of the track, a third down
   EXPECT_FLOAT_EQ(G.ValueAt({0, 0, 10, 200}, 150), 300);  // the end of the free run
   EXPECT_FLOAT_EQ(G.ValueAt({0, 0, 10, 200}, -10), 0);
   TScrollGeometry NoViewport{0, 100, 50, 0, TOrientation::Horizontal};
@@ -186,8 +186,8 @@ TEST_F(StdCtrls, CheckBoxDataFromBooleansAndTexts) {
   struct {
     TValue V;
     bool Expect;
-  } Cases[] = {{TValue(true), true}, {TValue(u"False"), false}, {TValue(u"true"), true}, {TValue(u"maybe"), false},
-               {TValue(), false}, {TValue(1), false}};
+  } Cases[] = {{TValue(true), true},      {TValue(u"False"), false}, {TValue(u"true"), true},
+               {TValue(u"maybe"), false}, {TValue(), false},         {TValue(1), false}};
   for (auto& Cs : Cases) {
     C->SetData(Cs.V);
     EXPECT_EQ(C->IsChecked(), Cs.Expect) << StringToUtf8(Cs.V.ToString());
@@ -202,16 +202,16 @@ TEST_F(StdCtrls, CheckBoxLinkedToActionSharesCheckedState) {
   auto* C = Add<TCheckBox>(0, 0, 120, 19);
   C->SetAction(A);
   EXPECT_TRUE(C->ActionClient());
-  EXPECT_TRUE(C->IsChecked());          // taken from the action on assignment
+  EXPECT_TRUE(C->IsChecked());  // taken from the action on assignment
   EXPECT_EQ(C->Text(), u"Bold");
-  EXPECT_FALSE(C->IsCheckedStored());   // the state belongs to the action
+  EXPECT_FALSE(C->IsCheckedStored());  // the state belongs to the action
   C->SetIsChecked(false);
-  EXPECT_FALSE(A->Checked());           // and goes back to it
+  EXPECT_FALSE(A->Checked());  // and goes back to it
   A->SetChecked(true);
   EXPECT_TRUE(C->IsChecked());
   A->SetEnabled(false);
   EXPECT_FALSE(C->Enabled());
-  A->Free();                            // the action goes: the box is no client any more
+  A->Free();  // the action goes: the box is no client any more
   EXPECT_FALSE(C->ActionClient());
   EXPECT_TRUE(C->IsCheckedStored());
 }
@@ -448,10 +448,12 @@ TEST_F(StdCtrls, ClassesAreRegisteredWithTheirChains) {
   struct {
     const char16_t* Name;
     const char16_t* Ancestor;
-  } Cases[] = {{u"TLabel", u"TTextControl"},  {u"TButton", u"TCustomButton"}, {u"TCheckBox", u"TStyledControl"},
-               {u"TSwitch", u"TCustomSwitch"}, {u"TScrollBar", u"TControl"},   {u"TTrack", u"TCustomTrack"},
-               {u"TThumb", u"TStyledControl"}, {u"TAniIndicator", u"TFmxObject"}, {u"TAction", u"TContainedAction"},
-               {u"TActionList", u"TContainedActionList"}, {u"TSmallScrollBar", u"TScrollBar"}};
+  } Cases[] = {{u"TLabel", u"TTextControl"},       {u"TButton", u"TCustomButton"},
+               {u"TCheckBox", u"TStyledControl"},  {u"TSwitch", u"TCustomSwitch"},
+               {u"TScrollBar", u"TControl"},       {u"TTrack", u"TCustomTrack"},
+               {u"TThumb", u"TStyledControl"},     {u"TAniIndicator", u"TFmxObject"},
+               {u"TAction", u"TContainedAction"},  {u"TActionList", u"TContainedActionList"},
+               {u"TSmallScrollBar", u"TScrollBar"}};
   for (auto& C : Cases) {
     TClass K = FindClass(C.Name);
     EXPECT_TRUE(K->InheritsFrom(String(C.Ancestor))) << StringToUtf8(C.Name);

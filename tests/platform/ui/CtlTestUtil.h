@@ -62,8 +62,7 @@ inline int CountColor(const fmx::TBitmap* B, fmx::TAlphaColor Color, int Toleran
   for (int Y = 0; Y < B->Height(); ++Y)
     for (int X = 0; X < B->Width(); ++X) {
       fmx::TAlphaColorRec P(B->GetPixel(X, Y));
-      if (std::abs(P.R - C.R) <= Tolerance && std::abs(P.G - C.G) <= Tolerance && std::abs(P.B - C.B) <= Tolerance)
-        ++N;
+      if (std::abs(P.R - C.R) <= Tolerance && std::abs(P.G - C.G) <= Tolerance && std::abs(P.B - C.B) <= Tolerance) ++N;
     }
   return N;
 }

@@ -59,7 +59,8 @@ TEST_F(FormRoundTrip, ListBoxItemsAreNeitherDoubledNorLost) {
       'two')
   end
 end
-)", u"one|two"},
+)",
+                u"one|two"},
                {R"(object F: TForm
   object L: TListBox
     object I1: TListBoxItem
@@ -70,7 +71,8 @@ end
     end
   end
 end
-)", u"one|two"},
+)",
+                u"one|two"},
                {R"(object F: TForm
   object L: TListBox
     Items.Strings = (
@@ -81,7 +83,8 @@ end
     end
   end
 end
-)", u"one|two|three"}};
+)",
+                u"one|two|three"}};
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Text);
     auto* F = static_cast<TForm*>(ReadTwice(C.Text));
@@ -131,7 +134,8 @@ TEST_F(FormRoundTrip, LabelHeightIsWritten) {
     Text = 'Name'
   end
 end
-)", &W));
+)",
+                                          &W));
   EXPECT_NE(W.find(u"Size.Height = 50"), String::npos) << StringToUtf8(W);
   EXPECT_EQ(static_cast<TControl*>(F->FindComponent(u"L"))->Height(), 50.0f);
   F->Free();

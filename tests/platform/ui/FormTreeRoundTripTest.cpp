@@ -135,10 +135,9 @@ TEST_F(FormTreeRoundTrip, TheDefaultStyleKeepsItsTree) {
 }
 
 TEST_F(FormTreeRoundTrip, ListsCollectionsSetsAndReferencesKeepTheirTree) {
-  const char* Forms[] = {
-      // A list box's items as strings and as objects, a set, a reference ahead to a later object,
-      // colours.
-      R"(object F: TForm
+  const char* Forms[] = {// A list box's items as strings and as objects, a set, a reference ahead to a later object,
+                         // colours.
+                         R"(object F: TForm
   Caption = 'Round'
   object L: TListBox
     Position.X = 8.5s
@@ -173,8 +172,8 @@ TEST_F(FormTreeRoundTrip, ListsCollectionsSetsAndReferencesKeepTheirTree) {
   end
 end
 )",
-      // Nested containers with alignments, margins, paddings and an animation.
-      R"(object F: TForm
+                         // Nested containers with alignments, margins, paddings and an animation.
+                         R"(object F: TForm
   object B: TScrollBox
     Align = Client
     Padding.Left = 3

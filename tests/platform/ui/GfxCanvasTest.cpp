@@ -134,10 +134,18 @@ TEST_F(GfxCanvas, BrokenDrawingLosesOnlyItself) {
   TBitmap Src(4, 4);
   Src.Clear(TAlphaColors::Blue);
   const std::function<void()> Broken[] = {
-      [&] { C->SetMatrix(TMatrix::CreateScaling(0, 1)); C->FillRect(TRectF(0, 0, 20, 20), 1); },
-      [&] { C->SetMatrix(TMatrix::CreateScaling(NaN, 1)); C->FillRect(TRectF(0, 0, 20, 20), 1); },
+      [&] {
+        C->SetMatrix(TMatrix::CreateScaling(0, 1));
+        C->FillRect(TRectF(0, 0, 20, 20), 1);
+      },
+      [&] {
+        C->SetMatrix(TMatrix::CreateScaling(NaN, 1));
+        C->FillRect(TRectF(0, 0, 20, 20), 1);
+      },
       [&] { C->FillRect(TRectF(0, 0, NaN, 20), 1); },
-      [&] { C->DrawLine({NaN, 0}, {20, 20}, 1); },
+      [&] {
+        C->DrawLine({NaN, 0}, {20, 20}, 1);
+      },
       [&] { C->DrawBitmap(&Src, Src.BoundsF(), TRectF(0, 0, NaN, 20), 1); },
       [&] { C->FillText(TRectF(0, 0, NaN, 20), u"x", false, 1, {}, TTextAlign::Leading); },
   };
@@ -251,9 +259,9 @@ TEST(GfxBitmap, AssignCopiesPixelsAndMapConvertsPremultipliedColours) {
   TBitmap A(3, 3);
   TBitmapData D;
   ASSERT_TRUE(A.Map(TMapAccess::ReadWrite, D));
-  D.SetPixel(1, 1, 0x80FF0000);  // half-transparent red
+  D.SetPixel(1, 1, 0x80FF0000);                 // half-transparent red
   EXPECT_EQ(D.GetScanline(1)[1], 0x80800000u);  // stored premultiplied
-  EXPECT_FALSE(A.Map(TMapAccess::Read, D));      // mapped once at a time
+  EXPECT_FALSE(A.Map(TMapAccess::Read, D));     // mapped once at a time
   A.Unmap(D);
   TBitmap B;
   B.Assign(&A);
@@ -336,7 +344,8 @@ TEST(GfxText, WordWrapAndTrimmingBreakLinesToTheWidth) {
   Trim.Trimming = TTextTrimming::Character;
   EXPECT_EQ(Lines(LayoutText(F, u"abcdefghij", TRectF(0, 0, 30, 15), Trim)), (std::vector<String>{u"abcd\u2026"}));
   Trim.Trimming = TTextTrimming::Word;
-  EXPECT_EQ(Lines(LayoutText(F, u"one two three", TRectF(0, 0, 60, 15), Trim)), (std::vector<String>{u"one two\u2026"}));
+  EXPECT_EQ(Lines(LayoutText(F, u"one two three", TRectF(0, 0, 60, 15), Trim)),
+            (std::vector<String>{u"one two\u2026"}));
   // lines below the rectangle go, and the last one kept shows it
   Trim.WordWrap = true;
   EXPECT_EQ(Lines(LayoutText(F, u"one two three", TRectF(0, 0, 48, 15), Trim)), (std::vector<String>{u"one\u2026"}));

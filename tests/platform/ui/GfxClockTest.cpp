@@ -77,8 +77,10 @@ TEST_F(GfxClock, DueWorkRunsInTimeOrderAndWorkAddedOnTheWayJoinsIn) {
     Log.push_back("a" + std::to_string(Now() - Start));
     if (!Late) Late = TClockScheduler::AddTimer(5, [&] { Log.push_back("late" + std::to_string(Now() - Start)); });
   });
-  TClockScheduler::THandle B = TClockScheduler::AddTimer(30, [&] { Log.push_back("b" + std::to_string(Now() - Start)); });
-  TClockScheduler::THandle C = TClockScheduler::AddTimer(20, [&] { Log.push_back("c" + std::to_string(Now() - Start)); });
+  TClockScheduler::THandle B =
+      TClockScheduler::AddTimer(30, [&] { Log.push_back("b" + std::to_string(Now() - Start)); });
+  TClockScheduler::THandle C =
+      TClockScheduler::AddTimer(20, [&] { Log.push_back("c" + std::to_string(Now() - Start)); });
   TPlatformClock::Advance(40);
   // same due tick: creation order; the timer added at 30 fires at 35
   EXPECT_EQ(Log, (std::vector<std::string>{"c20", "a30", "b30", "late35", "c40", "late40"}));

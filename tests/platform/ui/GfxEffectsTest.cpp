@@ -29,8 +29,8 @@ TEST(GfxEffects, ShadowFallsOnTheSideItIsCastTo) {
   E->SetOpacity(1);
   auto B = Square();
   E->ProcessEffect(B->Canvas(), B.get(), 1);
-  EXPECT_GT(AlphaAt(*B, 32, 20), 100);  // right of the square: shadow
-  EXPECT_EQ(AlphaAt(*B, 6, 20), 0);     // left of it: nothing
+  EXPECT_GT(AlphaAt(*B, 32, 20), 100);                  // right of the square: shadow
+  EXPECT_EQ(AlphaAt(*B, 6, 20), 0);                     // left of it: nothing
   EXPECT_EQ(B->GetPixel(20, 20), TAlphaColors::Black);  // the shape itself stays on top
   TRectF Area = E->GetRect(TRectF(0, 0, 20, 20));
   EXPECT_EQ(Area, TRectF(-2, -2, 28, 22));  // room for the offset and the blur

@@ -78,8 +78,8 @@ TEST_F(GfxInertia, GlideSlowsDownAndStops) {
   EXPECT_EQ(Stops, 1);
   EXPECT_FALSE(Calc->Running());
   for (size_t I = 2; I < Ys.size(); ++I) {
-    EXPECT_GE(Ys[I], Ys[I - 1]);                                     // onwards ...
-    EXPECT_LE(Ys[I] - Ys[I - 1], Ys[I - 1] - Ys[I - 2] + 1e-9);      // ... ever slower
+    EXPECT_GE(Ys[I], Ys[I - 1]);                                 // onwards ...
+    EXPECT_LE(Ys[I] - Ys[I - 1], Ys[I - 1] - Ys[I - 2] + 1e-9);  // ... ever slower
   }
   EXPECT_GT(Ys.back(), AtRelease + 300);
   EXPECT_EQ(Calc->CurrentVelocity(), TPointD::Zero());
@@ -100,7 +100,7 @@ TEST_F(GfxInertia, GlidePastABoundBouncesBackOntoItTheSameEveryRun) {
   EXPECT_EQ(First, Second);
   ASSERT_FALSE(First.empty());
   double Peak = *std::max_element(First.begin(), First.end());
-  EXPECT_GT(Peak, 105);             // it went past the bound ...
+  EXPECT_GT(Peak, 105);                 // it went past the bound ...
   EXPECT_DOUBLE_EQ(First.back(), 100);  // ... and came back to rest on it
   EXPECT_EQ(Stops, 1);
 }

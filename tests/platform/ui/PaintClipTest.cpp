@@ -26,9 +26,9 @@ TEST_F(PaintClip, ChildrenOutsideTheClipAreNotPainted) {
     return C;
   };
   auto* Inside = Child(Box, 10, 10);
-  auto* Edge = Child(Box, 90, 90);        // partly inside
-  auto* Outside = Child(Box, 150, 10);    // wholly outside
-  auto* Carrier = Child(Box, 200, 200);   // outside, but its child reaches back in
+  auto* Edge = Child(Box, 90, 90);       // partly inside
+  auto* Outside = Child(Box, 150, 10);   // wholly outside
+  auto* Carrier = Child(Box, 200, 200);  // outside, but its child reaches back in
   auto* Reaching = Child(Carrier, -180, -180);
   TBitmap Picture(400, 300);
   Form->PaintTo(&Picture);
