@@ -86,6 +86,13 @@ class TTreeDump {
 
 class FormTreeRoundTrip : public TCtlTest {
  protected:
+  // Animations that a form file starts (the demo animates a scroll bar) stay put on the manual
+  // clock, so both reads see the same values however long reading takes.
+  void SetUp() override {
+    TCtlTest::SetUp();
+    TPlatformClock::SetManual();
+  }
+
   // Reads Text, writes it and reads that: both trees must dump the same.
   void ExpectSameTree(const String& Text, const std::string& What) {
     SCOPED_TRACE(What);
