@@ -196,7 +196,7 @@ void TqvLookupComboEdit::UpdateGridHeight(float& H, const TRectF& M, int32_t Row
   H = 3.0f + M.Top + M.Bottom + FPopup->Padding()->Top() + FPopup->Padding()->Bottom();
   if (FListBox->Options().Contains(TqvDataGridOption::dgoTitles)) H += FListBox->RowHeight(0) + 1;
   H += static_cast<float>(Rows) * (static_cast<float>(FListBox->DefaultRowHeight()) + DI.Horz.EffectiveLineWidth);
-  if (TScrollBar* HB = FListBox->GetHScrollBar(); HB && HB->Visible()) H += HB->Height();
+  if (TScrollBar* HB = FListBox->HScrollBar(); HB && HB->Visible()) H += HB->Height();
   FPopup->SetHeight(H);
 }
 
@@ -251,7 +251,7 @@ void TqvLookupComboEdit::DropDown() {
   FListBox->UpdateRowCount();
   const float Limit = FDropDownWidth != 0 ? static_cast<float>(FDropDownWidth) : 500.0f;
   float VW = 0;
-  if (TScrollBar* VB = FListBox->GetVScrollBar()) VW = VB->Width();
+  if (TScrollBar* VB = FListBox->VScrollBar()) VW = VB->Width();
   W +=
       static_cast<float>(qvMin(static_cast<double>(FListBox->ColumnsExtent() + VW + 4.0f), static_cast<double>(Limit)));
   FPopup->SetWidth(W);

@@ -194,12 +194,12 @@ void TqvScrollBox::FreeStyle() {
   FVScrollBar = nullptr;
 }
 
-TScrollBar* TqvScrollBox::GetHScrollBar() {
+TScrollBar* TqvScrollBox::HScrollBar() {
   if (!FHScrollBar) ApplyStyleLookup();
   return FHScrollBar;
 }
 
-TScrollBar* TqvScrollBox::GetVScrollBar() {
+TScrollBar* TqvScrollBox::VScrollBar() {
   if (!FVScrollBar) ApplyStyleLookup();
   return FVScrollBar;
 }
@@ -213,23 +213,23 @@ float TqvScrollBox::ClientHeight() const { return FContentLayout ? FContentLayou
 TRectF TqvScrollBox::ContentRect() const { return FContentLayout ? FContentLayout->BoundsRect() : LocalRect(); }
 
 float TqvScrollBox::VScrollBarValue() {
-  TScrollBar* B = GetVScrollBar();
+  TScrollBar* B = VScrollBar();
   return B && B->Visible() ? B->Value() : 0;
 }
 
 float TqvScrollBox::HScrollBarValue() {
-  TScrollBar* B = GetHScrollBar();
+  TScrollBar* B = HScrollBar();
   return B && B->Visible() ? B->Value() : 0;
 }
 
 void TqvScrollBox::Center() {
-  if (TScrollBar* V = GetVScrollBar(); V && V->Visible()) V->SetValue((V->Max() - V->ViewportSize()) / 2);
-  if (TScrollBar* H = GetHScrollBar(); H && H->Visible()) H->SetValue((H->Max() - H->ViewportSize()) / 2);
+  if (TScrollBar* V = VScrollBar(); V && V->Visible()) V->SetValue((V->Max() - V->ViewportSize()) / 2);
+  if (TScrollBar* H = HScrollBar(); H && H->Visible()) H->SetValue((H->Max() - H->ViewportSize()) / 2);
 }
 
 void TqvScrollBox::ScrollTo(float DX, float DY) {
-  if (TScrollBar* V = GetVScrollBar(); V && V->Visible()) V->SetValue(V->Value() - DY);
-  if (TScrollBar* H = GetHScrollBar(); H && H->Visible()) H->SetValue(H->Value() - DX);
+  if (TScrollBar* V = VScrollBar(); V && V->Visible()) V->SetValue(V->Value() - DY);
+  if (TScrollBar* H = HScrollBar(); H && H->Visible()) H->SetValue(H->Value() - DX);
 }
 
 }  // namespace qv

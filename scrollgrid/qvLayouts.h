@@ -78,10 +78,8 @@ class TqvScrollBox : public fmx::TStyledControl {
   // --- parts ----------------------------------------------------------------------------------
   // The bars in use. The style is applied first when the bar is not known yet; null when the
   // style has no bar for the axis.
-  fmx::TScrollBar* GetHScrollBar();
-  fmx::TScrollBar* GetVScrollBar();
-  fmx::TScrollBar* HScrollBar() { return GetHScrollBar(); }
-  fmx::TScrollBar* VScrollBar() { return GetVScrollBar(); }
+  fmx::TScrollBar* HScrollBar();
+  fmx::TScrollBar* VScrollBar();
   // The content child (created by the constructor, lives as long as the box).
   TqvScrollContent* Content() const { return FContent; }
 

@@ -65,15 +65,15 @@ TFloatAnimation* TqvScrollBox::NewAnimation(TScrollBar* Parent, const String& Pr
 }
 
 void TqvScrollBox::CreateVScrollAni() {
-  if (!FVScrollAni) FVScrollAni = NewAnimation(GetVScrollBar(), u"Value");
+  if (!FVScrollAni) FVScrollAni = NewAnimation(VScrollBar(), u"Value");
 }
 
 void TqvScrollBox::CreateHScrollAni() {
-  if (!FHScrollAni) FHScrollAni = NewAnimation(GetHScrollBar(), u"Value");
+  if (!FHScrollAni) FHScrollAni = NewAnimation(HScrollBar(), u"Value");
 }
 
 void TqvScrollBox::CreateVScrollTrackAni() {
-  TScrollBar* Bar = GetVScrollBar();
+  TScrollBar* Bar = VScrollBar();
   if (!FVScrollTrackMinAni) FVScrollTrackMinAni = NewAnimation(Bar, u"Min");
   if (!FVScrollTrackMaxAni) FVScrollTrackMaxAni = NewAnimation(Bar, u"Max");
   for (TFloatAnimation* A : {FVScrollTrackMinAni, FVScrollTrackMaxAni}) {
@@ -83,7 +83,7 @@ void TqvScrollBox::CreateVScrollTrackAni() {
 }
 
 void TqvScrollBox::CreateHScrollTrackAni() {
-  TScrollBar* Bar = GetHScrollBar();
+  TScrollBar* Bar = HScrollBar();
   if (!FHScrollTrackMinAni) FHScrollTrackMinAni = NewAnimation(Bar, u"Min");
   if (!FHScrollTrackMaxAni) FHScrollTrackMaxAni = NewAnimation(Bar, u"Max");
   FHScrollTrackMinAni->SetDuration(AniDuration);

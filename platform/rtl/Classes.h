@@ -92,7 +92,6 @@ class TComponent : public TPersistent, public virtual IInterface {
   virtual void Destroying();
 
   TComponent* Owner() const { return FOwner; }
-  TComponent* GetOwnerComponent() const { return FOwner; }
   TPersistent* GetOwner() const override { return FOwner; }
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int Index) const;
