@@ -129,11 +129,12 @@ void TListBoxItem::Paint() {
 
 // --- TCustomListBox ------------------------------------------------------------------------------
 
-TCustomListBox::TCustomListBox(TComponent* AOwner) : TCustomScrollBox(AOwner), FItems(new TListBoxStrings(this)) {
+TCustomListBox::TCustomListBox(TComponent* AOwner) : TCustomScrollBox(AOwner) {
+  FItems.Create<TListBoxStrings>(this);
   SetCanFocus(true);
 }
 
-TCustomListBox::~TCustomListBox() { delete FItems; }
+TCustomListBox::~TCustomListBox() = default;
 
 void TCustomListBox::BeforeDestruction() {
   FItemIndex = -1;

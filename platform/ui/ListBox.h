@@ -57,7 +57,7 @@ class TCustomListBox : public TCustomScrollBox {
   bool ShowCheckboxes() const { return FShowCheckboxes; }
   void SetShowCheckboxes(bool Value);
   // The items as strings: adding, inserting and deleting strings adds and frees items.
-  TStrings* Items() const { return FItems; }
+  TStrings* Items() const { return FItems.Get(); }
   // True when the items are written as child objects (and the strings are not written).
   bool ItemsStored() const;
   void SetItems(TStrings* Value) { FItems->Assign(Value); }
@@ -88,7 +88,7 @@ class TCustomListBox : public TCustomScrollBox {
   std::vector<TListBoxItem*> ItemList() const;
 
  private:
-  TStrings* FItems;
+  TOwned<TStrings> FItems;
   int FItemIndex = -1;
   float FItemHeight = 0;
   bool FShowCheckboxes = false;
