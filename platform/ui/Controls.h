@@ -514,6 +514,10 @@ class TStyledControl : public TControl {
 };
 
 // ---------------------------------------------------------------------------------------------
+// Fills Result with the text settings a control shows: the parts named in Styled come from the
+// style's settings, the rest from the control's own.
+void MergeTextSettings(TTextSettings* Result, TTextSettings* Own, const TTextSettings* Style, TStyledSettings Styled);
+
 // A styled control with a text, shown through the style's "text" part with the resulting text
 // settings (its own, or the style's where StyledSettings says so).
 class TTextControl : public TStyledControl, public virtual ITextSettings {

@@ -44,22 +44,25 @@ void TTextControl::SetText(const String& Value) {
 
 void TTextControl::SetTextSettings(TTextSettings* Value) { FTextSettings->Assign(Value); }
 
-TTextSettings* TTextControl::ResultingTextSettings() const {
-  TTextSettings* R = FResultingTextSettings;
-  R->Assign(FDefaultTextSettings);
-  const TStyledSettings& S = FStyledSettings;
-  TFont* Own = FTextSettings->Font();
-  if (!S.Contains(TStyledSetting::Family)) R->Font()->SetFamily(Own->Family());
-  if (!S.Contains(TStyledSetting::Size)) R->Font()->SetSize(Own->Size());
-  if (!S.Contains(TStyledSetting::Style)) R->Font()->SetStyle(Own->Style());
-  if (!S.Contains(TStyledSetting::FontColor)) R->SetFontColor(FTextSettings->FontColor());
-  if (!S.Contains(TStyledSetting::Other)) {
-    R->SetHorzAlign(FTextSettings->HorzAlign());
-    R->SetVertAlign(FTextSettings->VertAlign());
-    R->SetWordWrap(FTextSettings->WordWrap());
-    R->SetTrimming(FTextSettings->Trimming());
+void MergeTextSettings(TTextSettings* Result, TTextSettings* Own, const TTextSettings* Style, TStyledSettings Styled) {
+  Result->Assign(Own);
+  TFont* F = Result->Font();
+  const TFont* D = Style->Font();
+  if (Styled.Contains(TStyledSetting::Family)) F->SetFamily(D->Family());
+  if (Styled.Contains(TStyledSetting::Size)) F->SetSize(D->Size());
+  if (Styled.Contains(TStyledSetting::Style)) F->SetStyle(D->Style());
+  if (Styled.Contains(TStyledSetting::FontColor)) Result->SetFontColor(Style->FontColor());
+  if (Styled.Contains(TStyledSetting::Other)) {
+    Result->SetHorzAlign(Style->HorzAlign());
+    Result->SetVertAlign(Style->VertAlign());
+    Result->SetWordWrap(Style->WordWrap());
+    Result->SetTrimming(Style->Trimming());
   }
-  return R;
+}
+
+TTextSettings* TTextControl::ResultingTextSettings() const {
+  MergeTextSettings(FResultingTextSettings, FTextSettings, FDefaultTextSettings, FStyledSettings);
+  return FResultingTextSettings;
 }
 
 TFont* TTextControl::Font() const { return FTextSettings->Font(); }

@@ -236,22 +236,8 @@ void TCustomEdit::TextSettingsChanged(TObject*) {
 
 TTextSettings* TCustomEdit::ResultingTextSettings() const {
   if (!FResultingTextSettings) FResultingTextSettings.Create(const_cast<TCustomEdit*>(this));
-  TTextSettings* R = FResultingTextSettings;
-  R->Assign(FTextSettings);
-  // The parts in StyledSettings come from the style's settings.
-  TFont* F = R->Font();
-  const TFont* D = FDefaultTextSettings->Font();
-  if (FStyledSettings.Contains(TStyledSetting::Family)) F->SetFamily(D->Family());
-  if (FStyledSettings.Contains(TStyledSetting::Size)) F->SetSize(D->Size());
-  if (FStyledSettings.Contains(TStyledSetting::Style)) F->SetStyle(D->Style());
-  if (FStyledSettings.Contains(TStyledSetting::FontColor)) R->SetFontColor(FDefaultTextSettings->FontColor());
-  if (FStyledSettings.Contains(TStyledSetting::Other)) {
-    R->SetHorzAlign(FDefaultTextSettings->HorzAlign());
-    R->SetVertAlign(FDefaultTextSettings->VertAlign());
-    R->SetWordWrap(FDefaultTextSettings->WordWrap());
-    R->SetTrimming(FDefaultTextSettings->Trimming());
-  }
-  return R;
+  MergeTextSettings(FResultingTextSettings, FTextSettings, FDefaultTextSettings, FStyledSettings);
+  return FResultingTextSettings;
 }
 
 void TCustomEdit::SetStyledSettings(TStyledSettings Value) {

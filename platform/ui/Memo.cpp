@@ -205,15 +205,11 @@ void TCustomMemo::SetTextSettings(TTextSettings* Value) { FTextSettings->Assign(
 TTextSettings* TCustomMemo::ResultingTextSettings() const {
   if (!FResultingTextSettings) FResultingTextSettings.Create(const_cast<TCustomMemo*>(this));
   TTextSettings* R = FResultingTextSettings;
-  R->Assign(FTextSettings);
-  TFont* F = R->Font();
-  const TFont* D = FDefaultTextSettings->Font();
-  if (FStyledSettings.Contains(TStyledSetting::Family)) F->SetFamily(D->Family());
-  if (FStyledSettings.Contains(TStyledSetting::Size)) F->SetSize(D->Size());
-  if (FStyledSettings.Contains(TStyledSetting::Style)) F->SetStyle(D->Style());
-  if (FStyledSettings.Contains(TStyledSetting::FontColor)) R->SetFontColor(FDefaultTextSettings->FontColor());
-  if (FStyledSettings.Contains(TStyledSetting::Other)) R->SetHorzAlign(FDefaultTextSettings->HorzAlign());
+  MergeTextSettings(R, FTextSettings, FDefaultTextSettings, FStyledSettings);
+  // A memo's lines start at the top, and it wraps and trims as the memo itself says.
   R->SetVertAlign(TTextAlign::Leading);
+  R->SetWordWrap(FTextSettings->WordWrap());
+  R->SetTrimming(FTextSettings->Trimming());
   return R;
 }
 
