@@ -207,17 +207,24 @@ class TThumb;
 
 // A range with a draggable thumb: the base of the scroll bar's track. Value stays within
 // Min .. Max - ViewportSize.
+// The range a track or a scroll bar moves its value in; both keep the value inside it by one rule.
+struct TScrollRange {
+  float Min = 0, Max = 100, Value = 0, ViewportSize = 0;
+  // V within Min .. Max - ViewportSize; Min when the viewport is at least the range.
+  float Clamp(float V) const { return std::max(Min, std::min(V, std::max(Min, Max - ViewportSize))); }
+};
+
 class TCustomTrack : public TStyledControl {
   QV_CLASS(TCustomTrack, TStyledControl)
   explicit TCustomTrack(TComponent* AOwner);
   TSizeF GetDefaultSize() const override { return {100, 15}; }
-  float Min() const { return FMin; }
+  float Min() const { return FRange.Min; }
   void SetMin(float Value);
-  float Max() const { return FMax; }
+  float Max() const { return FRange.Max; }
   void SetMax(float Value);
-  float Value() const { return FValue; }
+  float Value() const { return FRange.Value; }
   void SetValue(float Value);
-  float ViewportSize() const { return FViewportSize; }
+  float ViewportSize() const { return FRange.ViewportSize; }
   void SetViewportSize(float Value);
   float Frequency() const { return FFrequency; }
   void SetFrequency(float Value) { FFrequency = Value; }
@@ -228,7 +235,7 @@ class TCustomTrack : public TStyledControl {
   void SetTracking(bool Value) { FTracking = Value; }
   // The thumb of the style ("thumb"), or null.
   TThumb* Thumb() const { return FThumb; }
-  TScrollGeometry Geometry() const { return {FMin, FMax, FValue, FViewportSize, FOrientation}; }
+  TScrollGeometry Geometry() const { return {FRange.Min, FRange.Max, FRange.Value, FRange.ViewportSize, FOrientation}; }
   TRectF ThumbRectIn(const TRectF& Area) const { return Geometry().ThumbRect(Area); }
   TNotifyEvent OnChange;
   TNotifyEvent OnTracking;
@@ -253,7 +260,8 @@ class TCustomTrack : public TStyledControl {
  private:
   // Sets Min, Max or ViewportSize and brings Value back into the range.
   void SetRangePart(float& Part, float Value);
-  float FMin = 0, FMax = 100, FValue = 0, FViewportSize = 0, FFrequency = 0;
+  TScrollRange FRange;
+  float FFrequency = 0;
   TOrientation FOrientation = TOrientation::Horizontal;
   bool FTracking = true;
   bool FPendingChange = false;
@@ -291,13 +299,13 @@ class TScrollBar : public TStyledControl {
   QV_CLASS(TScrollBar, TStyledControl)
   explicit TScrollBar(TComponent* AOwner);
   TSizeF GetDefaultSize() const override { return {150, 18}; }
-  float Min() const { return FMin; }
+  float Min() const { return FRange.Min; }
   void SetMin(float Value);
-  float Max() const { return FMax; }
+  float Max() const { return FRange.Max; }
   void SetMax(float Value);
-  float Value() const { return FValue; }
+  float Value() const { return FRange.Value; }
   void SetValue(float Value);
-  float ViewportSize() const { return FViewportSize; }
+  float ViewportSize() const { return FRange.ViewportSize; }
   void SetViewportSize(float Value);
   float SmallChange() const { return FSmallChange; }
   void SetSmallChange(float Value) { FSmallChange = Value; }
@@ -305,7 +313,7 @@ class TScrollBar : public TStyledControl {
   void SetOrientation(TOrientation Value);
   // The track of the style ("vtrack"/"htrack", else "track"), or null.
   TCustomTrack* Track() const { return FTrack; }
-  TScrollGeometry Geometry() const { return {FMin, FMax, FValue, FViewportSize, FOrientation}; }
+  TScrollGeometry Geometry() const { return {FRange.Min, FRange.Max, FRange.Value, FRange.ViewportSize, FOrientation}; }
   TNotifyEvent OnChange;
 
   void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
@@ -323,7 +331,8 @@ class TScrollBar : public TStyledControl {
   void MaxButtonClick(TObject* Sender);
 
  private:
-  float FMin = 0, FMax = 100, FValue = 0, FViewportSize = 0, FSmallChange = 0;
+  TScrollRange FRange;
+  float FSmallChange = 0;
   TOrientation FOrientation = TOrientation::Horizontal;
   TCustomTrack* FTrack = nullptr;
   bool FSyncing = false;

@@ -68,15 +68,14 @@ TCustomTrack::TCustomTrack(TComponent* AOwner) : TStyledControl(AOwner) {
 }
 
 float TCustomTrack::Clamp(float V) const {
-  float Hi = std::max(FMin, FMax - FViewportSize);
-  if (FFrequency > 0) V = FMin + std::round((V - FMin) / FFrequency) * FFrequency;
-  return std::max(FMin, std::min(V, Hi));
+  if (FFrequency > 0) V = FRange.Min + std::round((V - FRange.Min) / FFrequency) * FFrequency;
+  return FRange.Clamp(V);
 }
 
 void TCustomTrack::SetValue(float Value) {
   float V = Clamp(Value);
-  if (V == FValue) return;
-  FValue = V;
+  if (V == FRange.Value) return;
+  FRange.Value = V;
   UpdateThumb();
   Repaint();
   if (FDragging && !FTracking) {
@@ -95,14 +94,14 @@ void TCustomTrack::DoChanged() {
 void TCustomTrack::SetRangePart(float& Part, float Value) {
   if (Value == Part) return;
   Part = Value;
-  SetValue(FValue);  // back into the new range
+  SetValue(FRange.Value);  // back into the new range
   UpdateThumb();
   Repaint();
 }
 
-void TCustomTrack::SetMin(float Value) { SetRangePart(FMin, Value); }
-void TCustomTrack::SetMax(float Value) { SetRangePart(FMax, Value); }
-void TCustomTrack::SetViewportSize(float Value) { SetRangePart(FViewportSize, Value); }
+void TCustomTrack::SetMin(float Value) { SetRangePart(FRange.Min, Value); }
+void TCustomTrack::SetMax(float Value) { SetRangePart(FRange.Max, Value); }
+void TCustomTrack::SetViewportSize(float Value) { SetRangePart(FRange.ViewportSize, Value); }
 
 void TCustomTrack::SetOrientation(TOrientation Value) {
   if (Value == FOrientation) return;
@@ -163,8 +162,8 @@ void TCustomTrack::MouseDown(TMouseButton Button, TShiftState Shift, float X, fl
     FDragging = true;
     FDragOffset = P - (Horz ? T.Left : T.Top);
   } else {
-    float Page = FViewportSize > 0 ? FViewportSize : (FMax - FMin) / 10;
-    SetValue(FValue + (P < (Horz ? T.Left : T.Top) ? -Page : Page));
+    float Page = FRange.ViewportSize > 0 ? FRange.ViewportSize : (FRange.Max - FRange.Min) / 10;
+    SetValue(FRange.Value + (P < (Horz ? T.Left : T.Top) ? -Page : Page));
   }
 }
 
@@ -239,10 +238,9 @@ TScrollBar::TScrollBar(TComponent* AOwner) : TStyledControl(AOwner) {
 }
 
 void TScrollBar::SetValue(float Value) {
-  float Hi = std::max(FMin, FMax - FViewportSize);
-  float V = std::max(FMin, std::min(Value, Hi));
-  if (V == FValue) return;
-  FValue = V;
+  float V = FRange.Clamp(Value);
+  if (V == FRange.Value) return;
+  FRange.Value = V;
   UpdateTrack();
   Repaint();
   DoChanged();
@@ -254,25 +252,25 @@ void TScrollBar::DoChanged() {
 
 void TScrollBar::Reclamp() {
   UpdateTrack();
-  SetValue(FValue);
+  SetValue(FRange.Value);
   Repaint();
 }
 
 void TScrollBar::SetMin(float Value) {
-  if (Value == FMin) return;
-  FMin = Value;
+  if (Value == FRange.Min) return;
+  FRange.Min = Value;
   Reclamp();
 }
 
 void TScrollBar::SetMax(float Value) {
-  if (Value == FMax) return;
-  FMax = Value;
+  if (Value == FRange.Max) return;
+  FRange.Max = Value;
   Reclamp();
 }
 
 void TScrollBar::SetViewportSize(float Value) {
-  if (Value == FViewportSize) return;
-  FViewportSize = Value;
+  if (Value == FRange.ViewportSize) return;
+  FRange.ViewportSize = Value;
   Reclamp();
 }
 
@@ -288,11 +286,11 @@ void TScrollBar::UpdateTrack() {
   FSyncing = true;
   // The track follows the bar: range first so that the value is not clamped by the old one.
   FTrack->SetOrientation(FOrientation);
-  FTrack->SetMin(std::min(FMin, FTrack->Min()));
-  FTrack->SetMax(FMax);
-  FTrack->SetMin(FMin);
-  FTrack->SetViewportSize(FViewportSize);
-  FTrack->SetValue(FValue);
+  FTrack->SetMin(std::min(FRange.Min, FTrack->Min()));
+  FTrack->SetMax(FRange.Max);
+  FTrack->SetMin(FRange.Min);
+  FTrack->SetViewportSize(FRange.ViewportSize);
+  FTrack->SetValue(FRange.Value);
   FSyncing = false;
 }
 
@@ -324,8 +322,8 @@ void TScrollBar::FreeStyle() {
   TStyledControl::FreeStyle();
 }
 
-void TScrollBar::MinButtonClick(TObject*) { SetValue(FValue - FSmallChange); }
-void TScrollBar::MaxButtonClick(TObject*) { SetValue(FValue + FSmallChange); }
+void TScrollBar::MinButtonClick(TObject*) { SetValue(FRange.Value - FSmallChange); }
+void TScrollBar::MaxButtonClick(TObject*) { SetValue(FRange.Value + FSmallChange); }
 
 void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
   TStyledControl::MouseDown(Button, Shift, X, Y);
@@ -338,8 +336,8 @@ void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, float X, floa
     FDragging = true;
     FDragOffset = P - (Horz ? T.Left : T.Top);
   } else {
-    float Page = FViewportSize > 0 ? FViewportSize : FSmallChange;
-    SetValue(FValue + (P < (Horz ? T.Left : T.Top) ? -Page : Page));
+    float Page = FRange.ViewportSize > 0 ? FRange.ViewportSize : FSmallChange;
+    SetValue(FRange.Value + (P < (Horz ? T.Left : T.Top) ? -Page : Page));
   }
 }
 
