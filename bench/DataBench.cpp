@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchTimes.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -365,30 +366,11 @@ QV_PAIR(EditPostOrdered, 2000)
 QV_PAIR(LocateOrdered, 2000)
 QV_PAIR(SortWalk, 2)
 QV_PAIR(Bytes, 1)
-
-// Prints the usual table and keeps each benchmark's time per iteration and counters.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> Times;
-  std::map<std::string, double> Bytes;
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs) {
-      if (R.run_type != Run::RT_Iteration || R.error_occurred) continue;
-      // With --benchmark_repetitions, the fastest repetition stands for the pair.
-      auto [It, Fresh] = Times.emplace(R.benchmark_name(), R.GetAdjustedCPUTime());
-      if (!Fresh) It->second = std::min(It->second, R.GetAdjustedCPUTime());
-      auto B = R.counters.find("bytes_per_record");
-      if (B != R.counters.end()) Bytes[R.benchmark_name()] = B->second;
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TRatioReporter Reporter;
+  qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Cpu, "bytes_per_record");
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nIn-memory data set / SQLite (CPU time; bytes per record for Bytes):\n");
   for (const char* Work : {"Delete", "AppendOrdered", "EditPostOrdered", "LocateOrdered", "SortWalk", "Bytes"})
@@ -396,7 +378,7 @@ int main(int argc, char** argv) {
       std::string Mem = std::string("BM_") + Work + "_MemDataSet/" + N + "/iterations:";
       std::string Sql = std::string("BM_") + Work + "_SQLite/" + N + "/iterations:";
       double A = 0, B = 0;
-      const auto& Src = std::string(Work) == "Bytes" ? Reporter.Bytes : Reporter.Times;
+      const auto& Src = std::string(Work) == "Bytes" ? Reporter.Counters : Reporter.Times;
       for (const auto& [K, V] : Src) {
         if (K.rfind(Mem, 0) == 0) A = V;
         if (K.rfind(Sql, 0) == 0) B = V;

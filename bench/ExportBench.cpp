@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchTimes.h"
 #include "platform/bind/BindDBScope.h"
 #include "platform/bind/BindUnit.h"
 #include "platform/data/MemDataSet.h"
@@ -262,20 +263,6 @@ void Register(bool Large) {
     benchmark::RegisterBenchmark(Name, Fn)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> Times;
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred) {
-        std::string Name = R.benchmark_name();  // "BM_x/N/real_time": kept as "BM_x/N"
-        if (const size_t At = Name.find("/real_time"); At != std::string::npos) Name.erase(At);
-        Times[Name] = R.GetAdjustedRealTime();
-      }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -292,7 +279,7 @@ int main(int argc, char** argv) {
   InitializeUnit(qv::Unit_qvCommon());
   InitializeUnit(Unit_Bind());
   InitializeUnit(qv::Unit_qvDataGrid());
-  TRatioReporter Reporter;
+  qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Real);
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nExport time / sqlite3 shell .mode csv time, same table:\n");
   for (const char* Mine :

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "BenchTimes.h"
 #include "platform/data/FDDataSet.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -270,25 +271,11 @@ QV_PAIR(Scan, 2)
 QV_PAIR(Locate, 2000)
 QV_PAIR(EditPost, 500)
 
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> Times;
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred) {
-        // With --benchmark_repetitions, the fastest repetition stands for the pair.
-        auto [It, Fresh] = Times.emplace(R.benchmark_name(), R.GetAdjustedCPUTime());
-        if (!Fresh) It->second = std::min(It->second, R.GetAdjustedCPUTime());
-      }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TRatioReporter Reporter;
+  qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Cpu);
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nQuery data set / SQLite C API CPU time ratios:\n");
   for (const char* Work : {"OpenFirstPage", "Scan", "Locate", "EditPost"})

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "BenchTimes.h"
 #include "platform/bind/BindDBScope.h"
 #include "platform/bind/BindObjectScope.h"
 #include "platform/data/MemDataSet.h"
@@ -168,16 +169,6 @@ BENCHMARK(BM_TypeAhead_DataSet) QV_SIZES;
 BENCHMARK(BM_TypeAhead_Adapter) QV_SIZES;
 BENCHMARK(BM_TypeAhead_SQLite) QV_SIZES;
 
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> Times;
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred) Times[R.benchmark_name()] = R.GetAdjustedRealTime();
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,7 +176,7 @@ int main(int argc, char** argv) {
   InitializeUnit(Unit_UI());
   InitializeUnit(Unit_qvCommon());
   InitializeUnit(Unit_qvLookupComboEdit());
-  TRatioReporter Reporter;
+  qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Real);
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nLookup combo / SQLite time per type-ahead key:\n");
   for (int Size : {10000, 100000})

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "BenchTimes.h"
 #include "platform/bind/BindDBScope.h"
 #include "platform/data/MemDataSet.h"
 #include "foundation/qvCommon.h"
@@ -172,23 +173,13 @@ BENCHMARK(BM_Filter_SQLite) QV_SIZES;
 BENCHMARK(BM_Locate_SearchBox) QV_SIZES;
 BENCHMARK(BM_Locate_SQLite) QV_SIZES;
 
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> Times;
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred) Times[R.benchmark_name()] = R.GetAdjustedRealTime();
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   InitializeUnit(Unit_UI());
   InitializeUnit(Unit_qvSearchBox());
-  TRatioReporter Reporter;
+  qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Real);
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nSearch box / SQLite time per keystroke:\n");
   const std::pair<const char*, const char*> Pairs[] = {{"BM_Filter_Text_SearchBox", "BM_Filter_SQLite"},
