@@ -747,6 +747,7 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
  private:
   friend class TqvLayoutPanel;
   friend class TqvLayoutGridLink;
+  friend class TqvLayoutGridTestPeer;
   // The style parts the grid refers to are dropped when the style goes.
   void ClearStyleReferences();
   // The extra style of the indicator images, cloned from the built-in resource (owned by the

@@ -38,7 +38,7 @@ TEST_F(LayoutGridData, BindingADataSetActivatesTheGridAndRegistersIt) {
   EXPECT_EQ(G->RecordCount(), 10);
   EXPECT_EQ(G->recNo(), 1);
   EXPECT_EQ(RegisteredFor(G, Data), 1);
-  EXPECT_TRUE(G->LastControllerActive);
+  EXPECT_TRUE(Peer(G).LastControllerActive());
   EXPECT_EQ(G->LinkActiveValues.back(), true);
   EXPECT_TRUE(G->RecordPanel()->Visible());
 
@@ -203,22 +203,22 @@ TEST_F(LayoutGridData, AllRecordsModeBuffersEveryRecordAndKeepsTheActiveOneInVie
   EXPECT_TRUE(G->LoadAllRecords());
   EXPECT_EQ(G->DataLink()->BufferCount(), 10);
 
-  G->TopRecNo = 9;
+  Peer(G).TopRecNo() = 9;
   G->UpdateTopRecNo(false);
-  EXPECT_EQ(G->TopRecNo, 7);              // the last page starts at record 7
+  EXPECT_EQ(Peer(G).TopRecNo(), 7);       // the last page starts at record 7
   EXPECT_EQ(G->RelativeActiveRow(), -1);  // record 1 is off the page
   EXPECT_FALSE(G->RecInView(1));
   EXPECT_TRUE(G->RecInView(8));
   EXPECT_TRUE(G->RecInView(10));
 
   Data->MoveBy(1);  // record 2
-  G->TopRecNo = 9;
+  Peer(G).TopRecNo() = 9;
   G->UpdateTopRecNo(true);
-  EXPECT_EQ(G->TopRecNo, 1);
+  EXPECT_EQ(Peer(G).TopRecNo(), 1);
   EXPECT_EQ(G->RelativeActiveRow(), 0);
 
   Data->MoveBy(5);  // record 7: the page follows it
-  EXPECT_EQ(G->TopRecNo, 4);
+  EXPECT_EQ(Peer(G).TopRecNo(), 4);
   EXPECT_EQ(G->RelativeActiveRow(), 2);
   EXPECT_TRUE(G->GetPaintBitmap(6)->dirty);
 }
@@ -269,12 +269,12 @@ TEST_F(LayoutGridData, ObjectBindSourceInAllRecordsModeCountsRecordsFromOne) {
   G->SetBindSource(Items);
   // The first item is on the page, in cell 0.
   G->UpdateTopRecNo(true);
-  EXPECT_EQ(G->TopRecNo, 0);
+  EXPECT_EQ(Peer(G).TopRecNo(), 0);
   EXPECT_EQ(G->RelativeActiveRow(), 0);
   EXPECT_TRUE(G->RecInView(G->OneBasedRecNo()));
   Items->SetItemIndex(9);
   G->UpdateTopRecNo(true);
-  EXPECT_EQ(G->TopRecNo, 7);
+  EXPECT_EQ(Peer(G).TopRecNo(), 7);
   EXPECT_EQ(G->RelativeActiveRow(), 2);
 }
 
@@ -306,25 +306,25 @@ class LayoutGridIndicator : public LayoutGridData {
 TEST_F(LayoutGridIndicator, EditingSwapsTheIconOnlyWhenTheStyleHasOne) {
   UseExtraStyle(false);
   TProbeGrid* G = Bound(3);
-  TControl* Browse = G->ImageForIndicator;
+  TControl* Browse = Peer(G).ImageForIndicator();
   ASSERT_NE(Browse, nullptr);
   EXPECT_FLOAT_EQ(Browse->Width(), 10);
   EXPECT_TRUE(Browse->Visible());
   Data->Edit();  // no edit icon in the style: the browse icon stays
-  EXPECT_EQ(G->ImageForIndicator, Browse);
+  EXPECT_EQ(Peer(G).ImageForIndicator(), Browse);
   Data->Cancel();
-  EXPECT_FLOAT_EQ(G->ImageForIndicator->Width(), 10);
+  EXPECT_FLOAT_EQ(Peer(G).ImageForIndicator()->Width(), 10);
 }
 
 TEST_F(LayoutGridIndicator, EditingShowsTheEditIcon) {
   UseExtraStyle(true);
   TProbeGrid* G = Bound(3);
   Data->Edit();
-  ASSERT_NE(G->ImageForIndicator, nullptr);
-  EXPECT_FLOAT_EQ(G->ImageForIndicator->Width(), 6);
+  ASSERT_NE(Peer(G).ImageForIndicator(), nullptr);
+  EXPECT_FLOAT_EQ(Peer(G).ImageForIndicator()->Width(), 6);
   Data->Cancel();
-  EXPECT_FLOAT_EQ(G->ImageForIndicator->Width(), 10);
-  EXPECT_FALSE(G->ImageForIndicator->Stored());
+  EXPECT_FLOAT_EQ(Peer(G).ImageForIndicator()->Width(), 10);
+  EXPECT_FALSE(Peer(G).ImageForIndicator()->Stored());
 }
 
 }  // namespace

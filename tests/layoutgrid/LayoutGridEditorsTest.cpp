@@ -148,7 +148,7 @@ TEST_F(LayoutGridEditors, MemoContentBoundsAddThePaddingScaled) {
   M->SetParent(Form);
   M->SetBounds(0, 0, 100, 50);
   M->ApplyStyleLookup();
-  G->ScalePaintBitmap = 2;
+  Peer(G).ScalePaintBitmap() = 2;
   const TRectF R = G->GetControlContentBounds(M);
   EXPECT_EQ(R, TRectF(2 * (2 + 3), 2 * 1, 100, 50 - 2 * 4));
   TStyleManager::SetStyle(nullptr);
@@ -213,7 +213,7 @@ class LayoutGridLookup : public LayoutGridTest {
   }
   TqvLookupComboEdit* Clone() {
     TqvLookupComboEdit* Found = nullptr;
-    for (const auto& P : G->FCloneControls->ToArray())
+    for (const auto& P : Peer(G).CloneControls()->ToArray())
       if (P.Value == Combo) {
         EXPECT_EQ(Found, nullptr);
         Found = dynamic_cast<TqvLookupComboEdit*>(P.Key);

@@ -149,7 +149,7 @@ TEST_F(LayoutGridInput, ATrackedPressSelectsAfterTheTimerUnlessADragStarts) {
   G->PaintOptions()->SetTouchTracking(ottUseTouchTracking);
   const TPointF P = CellCentre(2);
   G->MouseDown(TMouseButton::mbLeft, {ssLeft, ssTouch}, P.X, P.Y);
-  EXPECT_TRUE(G->MouseClicked);
+  EXPECT_TRUE(Peer(G).MouseClicked());
   EXPECT_EQ(Data->RecNo(), 1);  // not yet
   TPlatformClock::Advance(249);
   EXPECT_EQ(Data->RecNo(), 1);
@@ -158,7 +158,7 @@ TEST_F(LayoutGridInput, ATrackedPressSelectsAfterTheTimerUnlessADragStarts) {
   TPlatformClock::Advance(500);
   EXPECT_EQ(Data->RecNo(), 3);  // once per press
   G->MouseUp(TMouseButton::mbLeft, {ssTouch}, P.X, P.Y);
-  EXPECT_FALSE(G->MouseClicked);
+  EXPECT_FALSE(Peer(G).MouseClicked());
 
   // A finger that moves 10 down stays a press; at 16 down a vertical drag starts and the
   // press never selects.
@@ -183,22 +183,22 @@ TEST_F(LayoutGridInput, ADragScrollsWholeRecordsAndKeepsTheRestAsAnElasticOffset
   G->PaintOptions()->SetTouchTracking(ottUseTouchTracking);
   G->PaintOptions()->SetBounceAtLimits(false);
   G->AniCalcNeeded();
-  ASSERT_NE(G->FAniCalc, nullptr);
+  ASSERT_NE(Peer(G).AniCalc(), nullptr);
   const float S = G->GetEffectiveRowHeight();
   ASSERT_GT(S, 10);
   G->BeginTouchDragVert();
-  G->FAniCalc->MouseDown(10, 10);  // the finger is down
+  Peer(G).AniCalc()->MouseDown(10, 10);  // the finger is down
   // Upward by 2.5 rows from the first record: 2 records, and half a row of offset.
   G->ProcessTouchDragVert(2.5f * S);
   EXPECT_EQ(Data->RecNo() - G->DataLink()->ActiveRecord(), 3);  // the window starts at record 3
   EXPECT_NEAR(G->TopRowPixelOffset(), -0.5f * S, 0.01f);
   G->EndTouchDragVert(false);
-  G->FAniCalc->MouseUp(10, 10);
+  Peer(G).AniCalc()->MouseUp(10, 10);
   Data->First();
 
   // At the first record: 30 pixels down gives 30; past the row the excess stretches by a third.
   G->BeginTouchDragVert();
-  G->FAniCalc->MouseDown(10, 10);
+  Peer(G).AniCalc()->MouseDown(10, 10);
   G->ProcessTouchDragVert(-30);
   EXPECT_NEAR(G->TopRowPixelOffset(), 30, 0.01f);
   G->ProcessTouchDragVert(-(S + 5));
@@ -206,7 +206,7 @@ TEST_F(LayoutGridInput, ADragScrollsWholeRecordsAndKeepsTheRestAsAnElasticOffset
   EXPECT_EQ(Data->RecNo(), 1);
   G->EndTouchDragVert(false);
   EXPECT_EQ(G->TopRowPixelOffset(), 0);
-  G->FAniCalc->MouseUp(10, 10);
+  Peer(G).AniCalc()->MouseUp(10, 10);
 }
 
 TEST_F(LayoutGridInput, APanGestureScrollsByWholeRowsInItsDirection) {

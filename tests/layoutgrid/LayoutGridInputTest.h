@@ -1,6 +1,6 @@
-// Fixture of the scrolling, keyboard, mouse and touch tests: a grid that counts the cells it draws
-// and reaches the scroll and touch state, over 1-based records "Name1" .. "NameN"; keys and
-// presses go straight to the grid, the pointer position comes from the platform's mouse service.
+// Fixture of the scrolling, keyboard, mouse and touch tests: a grid that counts the cells it draws,
+// over 1-based records "Name1" .. "NameN"; keys and presses go straight to the grid, the pointer
+// position comes from the platform's mouse service.
 #pragma once
 
 #include <vector>
@@ -15,16 +15,6 @@ namespace layoutgridtest {
 class TInputGrid : public TProbeGrid {
   QV_CLASS(TInputGrid, TProbeGrid)
   using TProbeGrid::TProbeGrid;
-  using TqvLayoutGrid::AlternatingEven;
-  using TqvLayoutGrid::DirtyPaintScrollAmount;
-  using TqvLayoutGrid::FAniCalc;
-  using TqvLayoutGrid::FDragListMode;
-  using TqvLayoutGrid::ItemSelectTimer;
-  using TqvLayoutGrid::LastGestureDirectionDown;
-  using TqvLayoutGrid::MouseClicked;
-  using TqvLayoutGrid::MouseDownRecNo;
-  using TqvLayoutGrid::RestoreTopRowPixelOffsetMode;
-  using TqvLayoutGrid::ScrollingActive;
   int Draws = 0;
   std::vector<int32_t> Drawn;
   void DrawPanel(fmx::TCanvas* Canvas, int32_t PanelIndex, qv::TqvLayoutGridDrawOptions DrawOptions) override {

@@ -31,7 +31,7 @@ TEST_F(LayoutGridModel, NewGridHoldsItsDefaults) {
   EXPECT_EQ(Fresh->RelativeActiveRow(), 0);
   EXPECT_FALSE(Fresh->HandleAllocated());
   EXPECT_EQ(Fresh->RecordCount(), 1);  // no data: one record
-  EXPECT_FLOAT_EQ(Fresh->ScalePaintBitmap, 1.0f);
+  EXPECT_FLOAT_EQ(Peer(Fresh).ScalePaintBitmap(), 1.0f);
 
   TqvLayoutGridPaintOptions* P = Fresh->PaintOptions();
   EXPECT_TRUE(P->SmoothScrolling());
@@ -159,7 +159,7 @@ TEST_F(LayoutGridModel, LineAttributesRepaintOnlyOnChange) {
   L->SetLineColor(0xFF00FF00);
   L->SetDataLineStyle(cplsDoubleLines);
   EXPECT_EQ(G->Invalidates, Before + 4);
-  EXPECT_TRUE(G->DirtyPaint);
+  EXPECT_TRUE(Peer(G).DirtyPaint());
 }
 
 TEST_F(LayoutGridModel, LineThicknessAndOpacityAreWrittenOnlyAwayFromTheirDefaults) {

@@ -86,10 +86,10 @@ class LayoutGridPaint : public LayoutGridTest {
     TBitmap* B;
     TRect Area;
     if (G->LoadAllRecords() || G->PaintOptions()->SmoothScrolling()) {
-      B = G->GetPaintBitmap(G->LoadAllRecords() ? G->TopRecNo + Cell : Cell)->bitmap;
+      B = G->GetPaintBitmap(G->LoadAllRecords() ? Peer(G).TopRecNo() + Cell : Cell)->bitmap;
       Area = TRect(0, 0, B->Width(), B->Height());
     } else {
-      B = G->FPaintBitmap;
+      B = Peer(G).PaintBitmap();
       int32_t Col, Row;
       const TRectF R = G->GetPanelPaintBounds(Cell, Col, Row);
       Area = TRect(int(R.Left), int(R.Top), int(R.Right), int(R.Bottom));
@@ -125,7 +125,7 @@ TEST_F(LayoutGridPaint, EveryVisibleCellShowsItsOwnRecordInEveryModeAndScale) {
       ASSERT_TRUE(Active >= 0 && Active < 4);
       const int First = 5 - Active;
       if (G->LoadAllRecords()) {
-        EXPECT_EQ(G->TopRecNo, First);
+        EXPECT_EQ(Peer(G).TopRecNo(), First);
       }
       // The inactive cells were drawn from clones loaded with their own records.
       for (int Cell = 0; Cell < 4; ++Cell) {
@@ -171,11 +171,11 @@ TEST_F(LayoutGridPaint, ComposeOnlyFrameDrawsNoCellAndAListedCellIsDrawnOnce) {
   EXPECT_EQ(G->Draws, 0);
   // A move inside the page lists the old and the new active cell: each is drawn once.
   Data->Next();
-  EXPECT_EQ(G->CellsToRepaint, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(Peer(G).CellsToRepaint(), (std::vector<int32_t>{0, 1}));
   Paint();
   EXPECT_EQ(G->Draws, 2);
-  EXPECT_TRUE(G->CellsToRepaint.empty());
-  EXPECT_FALSE(G->DirtyPaint);
+  EXPECT_TRUE(Peer(G).CellsToRepaint().empty());
+  EXPECT_FALSE(Peer(G).DirtyPaint());
 }
 
 TEST_F(LayoutGridPaint, DirectFramesRedrawTheActiveCellOnlyAndReadOnlyShowsItsClones) {
@@ -230,7 +230,7 @@ TEST_F(LayoutGridPaint, AllRecordsModeKeepsImagesOnlyAroundThePage) {
     Paint();
     Peak = std::max(Peak, G->CachedBitmapBytes());
     // The page still shows its own records.
-    const int First = G->TopRecNo;
+    const int First = Peer(G).TopRecNo();
     for (int Cell = 0; Cell < 4; ++Cell) {
       if (Cell != G->RelativeActiveRow() && Shown.count(First + Cell)) {
         EXPECT_EQ(Shown[First + Cell], u"Name" + IntToStr(First + Cell + 1)) << "step " << Step;
@@ -238,14 +238,14 @@ TEST_F(LayoutGridPaint, AllRecordsModeKeepsImagesOnlyAroundThePage) {
     }
   }
   EXPECT_EQ(Data->RecNo(), 20);
-  EXPECT_EQ(G->TopRecNo, 16);
+  EXPECT_EQ(Peer(G).TopRecNo(), 16);
   // Four pages of four cells and two more, at most (plus the 1 x 1 work bitmap).
   EXPECT_LE(Peak, (TqvLayoutGrid::AllRecordsBitmapPages * 4 + 2) * PerImage + Work);
   // Back at the start, the images released on the way are drawn again from their records; those
   // kept are still right.
   Data->First();
   Paint();
-  EXPECT_EQ(G->TopRecNo, 0);
+  EXPECT_EQ(Peer(G).TopRecNo(), 0);
   EXPECT_EQ(Shown[1], u"Name2");  // released on the way, drawn again from its record
   for (int Row = 0; Row < 4; ++Row) EXPECT_FALSE(G->GetPaintBitmap(Row)->dirty) << Row;
 }
@@ -262,11 +262,11 @@ TEST_F(LayoutGridPaint, ClonesForSharpImagesGetFontsScaledLikeTheImages) {
     G->NeedStyleLookup();
     G->ApplyStyleLookup();  // the clones are made again at the next paint
     Paint();
-    EXPECT_FLOAT_EQ(G->ScalePaintBitmap, Scale);
+    EXPECT_FLOAT_EQ(Peer(G).ScalePaintBitmap(), Scale);
     EXPECT_EQ(G->ShouldAdjustForRetina(), Scale > 1);
     TEdit* Clone = nullptr;
     TLabel* CaptionClone = nullptr;
-    for (const auto& P : G->FCloneControls->ToArray()) {
+    for (const auto& P : Peer(G).CloneControls()->ToArray()) {
       if (P.Value == NameEdit) Clone = dynamic_cast<TEdit*>(P.Key);
       if (P.Value == Caption) CaptionClone = dynamic_cast<TLabel*>(P.Key);
     }
@@ -370,14 +370,14 @@ TEST_F(LayoutGridPaint, AlternateCellsAreStripedExceptInAMultiGrid) {
 
 TEST_F(LayoutGridPaint, TheBuiltInStyleGivesTheIndicatorImage) {
   Build(qvpeDefault, true, 1);
-  ASSERT_NE(G->ImageForIndicator, nullptr);
-  EXPECT_TRUE(Is<TPath>(G->ImageForIndicator));
-  EXPECT_TRUE(G->ImageForIndicator->Visible());
+  ASSERT_NE(Peer(G).ImageForIndicator(), nullptr);
+  EXPECT_TRUE(Is<TPath>(Peer(G).ImageForIndicator()));
+  EXPECT_TRUE(Peer(G).ImageForIndicator()->Visible());
   TRectF IR = G->GetIndicatorBounds(0);
-  EXPECT_NEAR(G->ImageForIndicator->Position()->Y() + 5, IR.CenterPoint().Y - G->GetLineOffset(), 0.01);
+  EXPECT_NEAR(Peer(G).ImageForIndicator()->Position()->Y() + 5, IR.CenterPoint().Y - G->GetLineOffset(), 0.01);
   Data->MoveBy(2);
   IR = G->GetIndicatorBounds(2);
-  EXPECT_NEAR(G->ImageForIndicator->Position()->Y() + 5, IR.CenterPoint().Y - G->GetLineOffset(), 0.01);
+  EXPECT_NEAR(Peer(G).ImageForIndicator()->Position()->Y() + 5, IR.CenterPoint().Y - G->GetLineOffset(), 0.01);
 }
 
 }  // namespace

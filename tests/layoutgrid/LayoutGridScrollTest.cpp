@@ -80,11 +80,11 @@ TEST_F(LayoutGridScroll, AMovedBarMovesTheRecordWithoutEcho) {
   G->SetBindSource(Source);
   Form->Show();
   G->VScrollBar()->SetValue(5);
-  EXPECT_EQ(G->TopRecNo, 5);
+  EXPECT_EQ(Peer(G).TopRecNo(), 5);
   EXPECT_EQ(Data->RecNo(), 1);
   EXPECT_EQ(G->RelativeActiveRow(), -1);  // the current record is off the page
   G->VScrollBar()->SetValue(0);
-  EXPECT_EQ(G->TopRecNo, 0);
+  EXPECT_EQ(Peer(G).TopRecNo(), 0);
 }
 
 TEST_F(LayoutGridScroll, ScrollReportShiftsImagesBelowTwoThirdsOfAPageAndRedrawsAboveIt) {
@@ -118,14 +118,14 @@ TEST_F(LayoutGridScroll, AMoveInsideThePageListsTheTwoCellsUnlessAFullRedrawIsPe
   Build(10, 3, 1);
   TBitmap Picture;
   Form->PaintTo(&Picture);
-  ASSERT_FALSE(G->DirtyPaint);
+  ASSERT_FALSE(Peer(G).DirtyPaint());
   Data->MoveBy(1);
-  EXPECT_EQ(G->CellsToRepaint, (std::vector<int32_t>{0, 1}));
-  EXPECT_TRUE(G->DirtyPaint);
-  G->CellsToRepaint.clear();
-  G->DirtyPaintScrollAmount = 2;  // a full redraw waits
+  EXPECT_EQ(Peer(G).CellsToRepaint(), (std::vector<int32_t>{0, 1}));
+  EXPECT_TRUE(Peer(G).DirtyPaint());
+  Peer(G).CellsToRepaint().clear();
+  Peer(G).DirtyPaintScrollAmount() = 2;  // a full redraw waits
   Data->MoveBy(1);
-  EXPECT_TRUE(G->CellsToRepaint.empty());
+  EXPECT_TRUE(Peer(G).CellsToRepaint().empty());
 }
 
 TEST_F(LayoutGridScroll, MoveAndScrollKeepsTheActiveCellAtThePagesEdge) {
@@ -223,14 +223,14 @@ TEST_F(LayoutGridScroll, AllRecordsScrollByMovesTheTopRecordAndRepointsTheActive
   Data->MoveBy(1);  // record 2, cell 1
   ASSERT_EQ(G->RelativeActiveRow(), 1);
   EXPECT_EQ(G->ScrollBy(1), 1);
-  EXPECT_EQ(G->TopRecNo, 1);
+  EXPECT_EQ(Peer(G).TopRecNo(), 1);
   EXPECT_EQ(G->RelativeActiveRow(), 0);  // record 2 is now in cell 0
   EXPECT_EQ(G->ScrollBy(2), 2);
   EXPECT_EQ(G->RelativeActiveRow(), -1);  // off the page
   EXPECT_EQ(G->ScrollBy(50), 4);          // the last page starts at record 8
-  EXPECT_EQ(G->TopRecNo, 7);
+  EXPECT_EQ(Peer(G).TopRecNo(), 7);
   EXPECT_EQ(G->ScrollBy(-50), -7);
-  EXPECT_EQ(G->TopRecNo, 0);
+  EXPECT_EQ(Peer(G).TopRecNo(), 0);
   EXPECT_EQ(G->RelativeActiveRow(), 1);
   EXPECT_EQ(G->VScrollBar()->Value(), 0);
 }

@@ -36,20 +36,20 @@ TEST_F(LayoutGridStyle, RestylingRebuildsTheClonesWithoutLeavingTheOldOnes) {
   auto* B = Create<TButton>(Form);
   B->SetParent(G->RecordPanel());
   G->UpdateClones();
-  ASSERT_EQ(G->FCloneControls->Count(), 2);
+  ASSERT_EQ(Peer(G).CloneControls()->Count(), 2);
   EXPECT_EQ(OwnedOf(G, TEdit::StaticClass()), 1);
   for (int Round = 0; Round < 3; ++Round) {
     G->NeedStyleLookup();
     G->ApplyStyleLookup();
-    EXPECT_TRUE(G->DirtyClones);
+    EXPECT_TRUE(Peer(G).DirtyClones());
     G->UpdateClones();
-    EXPECT_FALSE(G->DirtyClones);
+    EXPECT_FALSE(Peer(G).DirtyClones());
   }
-  EXPECT_EQ(G->FCloneControls->Count(), 2);
+  EXPECT_EQ(Peer(G).CloneControls()->Count(), 2);
   EXPECT_EQ(OwnedOf(G, TEdit::StaticClass()), 1);
   EXPECT_EQ(OwnedOf(G, TButton::StaticClass()), 1);
   // Each clone is hidden, not stored, and copies its own control.
-  for (const auto& P : G->FCloneControls->ToArray()) {
+  for (const auto& P : Peer(G).CloneControls()->ToArray()) {
     auto* K = dynamic_cast<TControl*>(P.Key);
     ASSERT_NE(K, nullptr);
     EXPECT_FALSE(K->Visible());
@@ -83,7 +83,7 @@ TEST_F(LayoutGridStyle, TheWalkCopiesControlsInLayoutsButNotTheLayoutsOrBareShap
   };
   G->UpdateClones();
   std::map<TFmxObject*, TFmxObject*> CloneOf;
-  for (const auto& P : G->FCloneControls->ToArray()) CloneOf[P.Value] = P.Key;
+  for (const auto& P : Peer(G).CloneControls()->ToArray()) CloneOf[P.Value] = P.Key;
   EXPECT_EQ(CloneOf.size(), 4u);
   EXPECT_EQ(CloneOf.count(Box), 0u);
   EXPECT_EQ(CloneOf.count(Bare), 0u);
@@ -115,25 +115,25 @@ TEST_F(LayoutGridStyle, AControlFreedFromThePanelTakesItsCloneAlong) {
   G->SetBindSource(Source);
   TBitmap Picture;
   Form->PaintTo(&Picture);
-  ASSERT_EQ(G->FCloneControls->Count(), 2);
+  ASSERT_EQ(Peer(G).CloneControls()->Count(), 2);
   Gone->Free();
-  EXPECT_EQ(G->FCloneControls->Count(), 1);
+  EXPECT_EQ(Peer(G).CloneControls()->Count(), 1);
   EXPECT_EQ(OwnedOf(G, TButton::StaticClass()), 0);
   G->Invalidate();
   Form->PaintTo(&Picture);  // painted from the remaining clone only
-  ASSERT_EQ(G->FCloneControls->Count(), 1);
-  EXPECT_EQ(G->FCloneControls->ToArray()[0].Value, Keep);
+  ASSERT_EQ(Peer(G).CloneControls()->Count(), 1);
+  EXPECT_EQ(Peer(G).CloneControls()->ToArray()[0].Value, Keep);
 }
 
 TEST_F(LayoutGridStyle, AnEmptyPanelLeavesTheClonesDirty) {
   auto* G = NewGrid();
   G->UpdateClones();
-  EXPECT_TRUE(G->DirtyClones);
+  EXPECT_TRUE(Peer(G).DirtyClones());
 }
 
 TEST_F(LayoutGridStyle, RestylingReplacesTheIndicatorAndReusesTheBuiltInStyle) {
   auto* G = NewGrid();
-  ASSERT_NE(G->ImageForIndicator, nullptr);
+  ASSERT_NE(Peer(G).ImageForIndicator(), nullptr);
   const int Styles = OwnedOf(G, TLayout::StaticClass());
   for (int Round = 0; Round < 3; ++Round) {
     G->NeedStyleLookup();
@@ -145,16 +145,16 @@ TEST_F(LayoutGridStyle, RestylingReplacesTheIndicatorAndReusesTheBuiltInStyle) {
     if (Is<TPath>(C)) ++Paths;
   EXPECT_EQ(Paths, 1);
   EXPECT_EQ(OwnedOf(G, TLayout::StaticClass()), Styles);
-  EXPECT_TRUE(Is<TPath>(G->ImageForIndicator));
+  EXPECT_TRUE(Is<TPath>(Peer(G).ImageForIndicator()));
 }
 
 TEST_F(LayoutGridStyle, AStyleWithoutPartsLeavesNoReferenceIntoTheOldOne) {
   NewData(5);
   auto* G = NewGrid(300, 300);
   G->SetBindSource(Source);
-  ASSERT_NE(G->FSelection, nullptr);
-  ASSERT_NE(G->FBackground, nullptr);
-  ASSERT_NE(G->FHeaderText, nullptr);
+  ASSERT_NE(Peer(G).Selection(), nullptr);
+  ASSERT_NE(Peer(G).Background(), nullptr);
+  ASSERT_NE(Peer(G).HeaderText(), nullptr);
   // A style of the application's own with a content part only.
   auto* Book = Create<TStyleBook>(Form);
   Book->LoadFromText(
@@ -170,18 +170,18 @@ TEST_F(LayoutGridStyle, AStyleWithoutPartsLeavesNoReferenceIntoTheOldOne) {
   Form->SetStyleBook(Book);
   G->SetStyleLookup(u"bareframe");
   G->ApplyStyleLookup();
-  EXPECT_EQ(G->FSelection, nullptr);
-  EXPECT_EQ(G->FHeader, nullptr);
-  EXPECT_EQ(G->FBackground, nullptr);
-  EXPECT_EQ(G->FBackgroundBrush, nullptr);
+  EXPECT_EQ(Peer(G).Selection(), nullptr);
+  EXPECT_EQ(Peer(G).Header(), nullptr);
+  EXPECT_EQ(Peer(G).Background(), nullptr);
+  EXPECT_EQ(Peer(G).BackgroundBrush(), nullptr);
   // A custom style colours the indicator black, whatever the header text's colour.
-  ASSERT_NE(dynamic_cast<TText*>(G->FHeaderText), nullptr);
-  static_cast<TText*>(G->FHeaderText)->SetColor(0xFF00FF00);
+  ASSERT_NE(dynamic_cast<TText*>(Peer(G).HeaderText()), nullptr);
+  static_cast<TText*>(Peer(G).HeaderText())->SetColor(0xFF00FF00);
   EXPECT_EQ(G->GetEffectiveIndicatorColor(), TAlphaColor(0xFF000000));
   // The cells are painted without background, selection or indicator column, from the clones.
   TBitmap Picture;
   Form->PaintTo(&Picture);
-  EXPECT_FALSE(G->DirtyPaint);
+  EXPECT_FALSE(Peer(G).DirtyPaint());
 }
 
 TEST_F(LayoutGridStyle, LineColourZeroKeepsMeaningTheStylesColour) {

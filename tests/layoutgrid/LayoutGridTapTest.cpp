@@ -97,7 +97,7 @@ TEST_F(LayoutGridTap, ATrackedTapReachesTheControlOnlyWhenTheTimerFires) {
   TPlatformClock::Advance(TqvLayoutGrid::ItemSelectDelay);
   EXPECT_EQ(Data->RecNo(), 4);
   EXPECT_EQ(Clicks, 1);
-  EXPECT_FALSE(G->MouseClicked);
+  EXPECT_FALSE(Peer(G).MouseClicked());
 }
 
 TEST_F(LayoutGridTap, ATapPastTheLastRecordSelectsNothing) {

@@ -1,6 +1,6 @@
-// Shared fixture of the layout grid tests: a form on the manual clock, a grid whose protected
-// state is in reach and which counts what it was asked to do, and an in-memory data set of a few
-// records behind a bind source.
+// Shared fixture of the layout grid tests: a form on the manual clock, a grid that counts what it
+// was asked to do, the test peer through which the tests reach the grid's fields, and an in-memory
+// data set of a few records behind a bind source.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "platform/bind/BindDBScope.h"
 #include "platform/bind/BindObjectScope.h"
 #include "platform/data/MemDataSet.h"
+#include "LayoutGridTestPeer.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
@@ -17,28 +18,9 @@
 
 namespace layoutgridtest {
 
-// The grid with its state in reach; counts full repaints and refreshes.
+// The grid that counts full repaints, refreshes and link activations.
 class TProbeGrid : public qv::TqvLayoutGrid {
   QV_CLASS(TProbeGrid, qv::TqvLayoutGrid)
-  using TqvLayoutGrid::CellsToRepaint;
-  using TqvLayoutGrid::DirtyClones;
-  using TqvLayoutGrid::DirtyPaint;
-  using TqvLayoutGrid::FBackground;
-  using TqvLayoutGrid::FBackgroundBrush;
-  using TqvLayoutGrid::FCloneControls;
-  using TqvLayoutGrid::FHeader;
-  using TqvLayoutGrid::FHeaderText;
-  using TqvLayoutGrid::FPaintBitmap;
-  using TqvLayoutGrid::FPaintRowBitmaps;
-  using TqvLayoutGrid::FSelection;
-  using TqvLayoutGrid::GetHorzViewportSize;
-  using TqvLayoutGrid::GetScrollingArea;
-  using TqvLayoutGrid::GetVertViewportSize;
-  using TqvLayoutGrid::ImageForIndicator;
-  using TqvLayoutGrid::LastControllerActive;
-  using TqvLayoutGrid::OldRecNo;
-  using TqvLayoutGrid::ScalePaintBitmap;
-  using TqvLayoutGrid::TopRecNo;
   using TqvLayoutGrid::TqvLayoutGrid;
 
   int Invalidates = 0;
@@ -75,6 +57,8 @@ class LayoutGridTest : public ::testing::Test {
     Form->Free();
     fmx::TPlatformClock::SetReal();
   }
+
+  static qv::TqvLayoutGridTestPeer Peer(qv::TqvLayoutGrid* G) { return qv::TqvLayoutGridTestPeer(G); }
 
   // A grid on the form, W x H, its default style applied.
   TProbeGrid* NewGrid(float W = 300, float H = 300, bool Styled = true) {

@@ -13,16 +13,6 @@ using namespace fmx;
 using namespace qv;
 using namespace layoutgridtest;
 
-namespace layoutgridtest {
-// Reaches the repaint throttle's state.
-class TThrottleGrid : public TInputGrid {
-  QV_CLASS(TThrottleGrid, TInputGrid)
-  using TInputGrid::TInputGrid;
-  using TqvLayoutGrid::FScrollViewDirty;
-};
-QV_REGISTER_CLASS_NOPROPS(TThrottleGrid)
-}  // namespace layoutgridtest
-
 namespace {
 
 class LayoutGridTouch : public LayoutGridInput {
@@ -41,11 +31,11 @@ class LayoutGridTouch : public LayoutGridInput {
   void Up(const TPointF& P) { Form->MouseUp(TMouseButton::mbLeft, {ssTouch}, P.X, P.Y); }
   // Runs the calculator's ticks until its run ends (at most 10 s); each tick is seen by Each.
   void RunOut(const std::function<void()>& Each = {}) {
-    for (int i = 0; i < 400 && G->FAniCalc->Running(); ++i) {
+    for (int i = 0; i < 400 && Peer(G).AniCalc()->Running(); ++i) {
       TPlatformClock::Advance(25);
       if (Each) Each();
     }
-    ASSERT_FALSE(G->FAniCalc->Running());
+    ASSERT_FALSE(Peer(G).AniCalc()->Running());
   }
 };
 
@@ -73,7 +63,7 @@ TEST_F(LayoutGridTouch, AFingerStartsADragOnlyPastTheThresholdOfItsAxis) {
     const TPointF P = At(C.Rows == 1 ? 2 : 1);
     Down(P);
     MoveTo(P + TPointF(C.Dx, C.Dy));
-    EXPECT_EQ(G->FDragListMode, C.Mode);
+    EXPECT_EQ(Peer(G).DragListMode(), C.Mode);
     // A drag stops the selection of the press.
     TPlatformClock::Advance(TqvLayoutGrid::ItemSelectDelay);
     EXPECT_EQ(Data->RecNo(), C.Mode == TqvLayoutGrid::TDragListMode::dmNone ? (C.Rows == 1 ? 3 : 2) : 1);
@@ -107,7 +97,7 @@ TEST_F(LayoutGridTouch, ADragScrollsRecordByRecordThenGlidesOnAndSettles) {
   EXPECT_GT(FirstVisible(), 1);
   const int AtRelease = FirstVisible();
   Up(P - TPointF(0, 200));
-  EXPECT_TRUE(G->ScrollingActive);  // gliding
+  EXPECT_TRUE(Peer(G).ScrollingActive());  // gliding
   RunOut(Check);
   EXPECT_GT(FirstVisible(), AtRelease + 3);  // the glide went on for several records
   EXPECT_FALSE(G->InTouchScrolling());
@@ -138,8 +128,8 @@ TEST_F(LayoutGridTouch, AtEitherEndTheOffsetStretchesAndBouncesBack) {
     const bool PanelShown = G->RecordPanel()->Visible();
     const TPointF P = At(C.AtLast ? 2 : 1);
     Down(P);
-    ASSERT_NE(G->FAniCalc, nullptr);
-    const double Deceleration = G->FAniCalc->DecelerationRate();
+    ASSERT_NE(Peer(G).AniCalc(), nullptr);
+    const double Deceleration = Peer(G).AniCalc()->DecelerationRate();
     for (int i = 1; i <= 6; ++i) {
       TPlatformClock::Advance(25);
       MoveTo(P + TPointF(0, Dir * 20.0f * i));
@@ -154,17 +144,17 @@ TEST_F(LayoutGridTouch, AtEitherEndTheOffsetStretchesAndBouncesBack) {
     bool Bouncing = false;
     int Shrinks = 0;
     RunOut([&] {
-      if (Bouncing && G->RestoreTopRowPixelOffsetMode) {
+      if (Bouncing && Peer(G).RestoreTopRowPixelOffsetMode()) {
         EXPECT_NEAR(G->TopRowPixelOffset(), Before * 3 / 4, 0.01f);  // a quarter less per tick
         ++Shrinks;
       }
-      Bouncing = G->RestoreTopRowPixelOffsetMode;
+      Bouncing = Peer(G).RestoreTopRowPixelOffsetMode();
       Before = G->TopRowPixelOffset();
     });
     EXPECT_GT(Shrinks, 5);
     EXPECT_EQ(G->TopRowPixelOffset(), 0);
-    EXPECT_FALSE(G->RestoreTopRowPixelOffsetMode);
-    EXPECT_NEAR(G->FAniCalc->DecelerationRate(), Deceleration, 1e-6);  // given back after the bounce
+    EXPECT_FALSE(Peer(G).RestoreTopRowPixelOffsetMode());
+    EXPECT_NEAR(Peer(G).AniCalc()->DecelerationRate(), Deceleration, 1e-6);  // given back after the bounce
     EXPECT_EQ(Data->RecNo(), RecNo);
     EXPECT_EQ(G->RecordPanel()->Visible(), PanelShown);
   }
@@ -172,24 +162,24 @@ TEST_F(LayoutGridTouch, AtEitherEndTheOffsetStretchesAndBouncesBack) {
 
 TEST_F(LayoutGridTouch, RepaintsOfADragAreThrottledOnTheMonotonicClock) {
   NewData(20);
-  auto* T = Create<TThrottleGrid>(Form);
+  auto* T = Create<TInputGrid>(Form);
   T->SetParent(Form);
   T->SetBounds(0, 0, 300, 300);
   T->ApplyStyleLookup();
   T->SetBindSource(Source);
   TPlatformClock::Advance(1000);
   T->UpdateScrollViewPos(10);
-  EXPECT_FALSE(T->FScrollViewDirty);  // repainted
+  EXPECT_FALSE(Peer(T).ScrollViewDirty());  // repainted
   TPlatformClock::Advance(10);
   T->UpdateScrollViewPos(20);
-  EXPECT_TRUE(T->FScrollViewDirty);  // waits
+  EXPECT_TRUE(Peer(T).ScrollViewDirty());  // waits
   TPlatformClock::Advance(16);
   T->UpdateScrollViewPos(20);  // same place, but a repaint is owed
-  EXPECT_FALSE(T->FScrollViewDirty);
+  EXPECT_FALSE(Peer(T).ScrollViewDirty());
   // A minute and 10 ms later is long enough, whatever the clock's minutes and seconds read.
   TPlatformClock::Advance(60010);
   T->UpdateScrollViewPos(30);
-  EXPECT_FALSE(T->FScrollViewDirty);
+  EXPECT_FALSE(Peer(T).ScrollViewDirty());
 }
 
 TEST_F(LayoutGridTouch, ADoubleTapSelectsTheRecordOfTheLastPressAtOnce) {
@@ -201,7 +191,7 @@ TEST_F(LayoutGridTouch, ADoubleTapSelectsTheRecordOfTheLastPressAtOnce) {
   G->DoGesture(E, Handled);
   EXPECT_TRUE(Handled);
   EXPECT_EQ(Data->RecNo(), 3);
-  EXPECT_FALSE(G->ItemSelectTimer->Enabled());
+  EXPECT_FALSE(Peer(G).ItemSelectTimer()->Enabled());
   Up(At(2));
 }
 
@@ -222,11 +212,11 @@ TEST_F(LayoutGridTouch, ADragOverObjectItemsReachesTheFirstItem) {
   G->AniCalcNeeded();
   const float S = G->GetEffectiveRowHeight();
   G->BeginTouchDragVert();
-  G->FAniCalc->MouseDown(10, 10);
+  Peer(G).AniCalc()->MouseDown(10, 10);
   G->ProcessTouchDragVert(-1.2f * S);  // one item back
   EXPECT_EQ(Items->ItemIndex(), 0);
   EXPECT_NEAR(G->TopRowPixelOffset(), 0.2f * S, 0.01f);
-  G->FAniCalc->MouseUp(10, 10);
+  Peer(G).AniCalc()->MouseUp(10, 10);
   G->EndTouchDragVert(false);
 }
 
@@ -250,8 +240,8 @@ TEST_F(LayoutGridTouch, AGlideEndingPastHalfARowInItsDirectionSettlesOnTheNextRe
     const int First = FirstVisible();
     G->AniCalcNeeded();
     G->BeginTouchDragVert();
-    G->FAniCalc->SetAnimation(true);
-    G->LastGestureDirectionDown = C.Down;
+    Peer(G).AniCalc()->SetAnimation(true);
+    Peer(G).LastGestureDirectionDown() = C.Down;
     G->SetTopRowPixelOffset(C.Offset * G->GetEffectiveRowHeight());
     G->EndTouchDragVert(true);
     EXPECT_EQ(FirstVisible() - First, C.Scrolled);
@@ -282,7 +272,7 @@ TEST_F(LayoutGridTouch, AFlingAfterPullingPastTheFirstRecordStillSlowsDown) {
   BuildTracked(200);
   const TPointF P = At(1);
   Down(P);
-  const double Deceleration = G->FAniCalc->DecelerationRate();
+  const double Deceleration = Peer(G).AniCalc()->DecelerationRate();
   for (int i = 1; i <= 6; ++i) {
     TPlatformClock::Advance(25);
     MoveTo(P + TPointF(0, 20.0f * i));  // 120 down: stretched past the first record
@@ -292,12 +282,12 @@ TEST_F(LayoutGridTouch, AFlingAfterPullingPastTheFirstRecordStillSlowsDown) {
     TPlatformClock::Advance(25);
     MoveTo(P + TPointF(0, 120 - 25.0f * i));  // then 300 up, quickly
   }
-  EXPECT_EQ(G->FAniCalc->DecelerationRate(), Deceleration);
+  EXPECT_EQ(Peer(G).AniCalc()->DecelerationRate(), Deceleration);
   Up(P - TPointF(0, 180));
   RunOut();
   // The glide slowed down and stopped long before the end of the data.
   EXPECT_LT(FirstVisible(), 100);
-  EXPECT_EQ(G->FAniCalc->DecelerationRate(), Deceleration);
+  EXPECT_EQ(Peer(G).AniCalc()->DecelerationRate(), Deceleration);
 }
 
 }  // namespace
