@@ -27,6 +27,8 @@ function(qv_test_program name dir)
   endif()
   add_executable(test_${name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Tests that read files of the tree find it here, whatever folder they run in.
+  target_compile_definitions(test_${name} PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
   qv_warnings(test_${name})
   add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1

@@ -573,9 +573,9 @@ class TTextControl : public TStyledControl, public virtual ITextSettings {
  private:
   void TextSettingsChanged(TObject* Sender);
   String FText;
-  TTextSettings* FTextSettings = nullptr;
-  TTextSettings* FDefaultTextSettings = nullptr;
-  mutable TTextSettings* FResultingTextSettings = nullptr;
+  TOwned<TTextSettings> FTextSettings;
+  TOwned<TTextSettings> FDefaultTextSettings;
+  mutable TOwned<TTextSettings> FResultingTextSettings;
   TFmxObject* FTextObject = nullptr;
   TStyledSettings FStyledSettings = DefaultStyledSettings;
   bool FAutoTranslate = true;

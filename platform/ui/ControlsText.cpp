@@ -20,19 +20,14 @@ QV_REGISTER_CLASS(TTextControl, [](auto& C) {
   C.Prop(u"Trimming", &TTextControl::Trimming, &TTextControl::SetTrimming).Stored(false);
 })
 
-TTextControl::TTextControl(TComponent* AOwner)
-    : TStyledControl(AOwner),
-      FTextSettings(new TTextSettings(this)),
-      FDefaultTextSettings(new TTextSettings(this)),
-      FResultingTextSettings(new TTextSettings(this)) {
+TTextControl::TTextControl(TComponent* AOwner) : TStyledControl(AOwner) {
+  FTextSettings.Create(this);
+  FDefaultTextSettings.Create(this);
+  FResultingTextSettings.Create(this);
   FTextSettings->OnChanged = [this](TObject* S) { TextSettingsChanged(S); };
 }
 
-TTextControl::~TTextControl() {
-  delete FTextSettings;
-  delete FDefaultTextSettings;
-  delete FResultingTextSettings;
-}
+TTextControl::~TTextControl() = default;
 
 void TTextControl::SetText(const String& Value) {
   if (FText == Value) return;

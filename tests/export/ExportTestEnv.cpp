@@ -69,16 +69,7 @@ bool HaveTool(const std::string& Name) {
   return St == 0;
 }
 
-std::filesystem::path TestSourceDir() {
-  // This file's folder as compiled (relative to the build folder), else found from the program:
-  // <repo>/<build>/tests/test_export.
-  const std::filesystem::path FromFile = std::filesystem::path(__FILE__).parent_path();
-  if (FromFile.is_absolute() && std::filesystem::exists(FromFile / "read_csv.py")) return FromFile;
-  const std::filesystem::path FromExe =
-      std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path() / "tests" / "export";
-  if (std::filesystem::exists(FromExe / "read_csv.py")) return FromExe;
-  return std::filesystem::absolute(FromFile);
-}
+std::filesystem::path TestSourceDir() { return std::filesystem::path(QV_SOURCE_DIR) / "tests" / "export"; }
 
 std::string Python() { return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 

@@ -122,7 +122,7 @@ class FormTreeRoundTrip : public TCtlTest {
 };
 
 std::filesystem::path ExamplesDir() {
-  return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "examples";
+  return std::filesystem::path(QV_SOURCE_DIR) / "examples";
 }
 
 TEST_F(FormTreeRoundTrip, TheDemoFormFilesKeepTheirTree) {
