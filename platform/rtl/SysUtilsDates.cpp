@@ -68,9 +68,11 @@ TDateTime EncodeTime(Word Hour, Word Min, Word Sec, Word MSec) {
   return R;
 }
 
-bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& DOW) {
+namespace {
+
+// The date of a day number as a time stamp counts them (1 is 0001-01-01).
+bool DecodeDays(int T, Word& Year, Word& Month, Word& Day, Word& DOW) {
   constexpr int D1 = 365, D4 = D1 * 4 + 1, D100 = D4 * 25 - 1, D400 = D100 * 4 + 1;
-  int T = DateTimeToTimeStamp(Date).Date;
   if (T <= 0 || T > DateDelta + static_cast<int>(MaxDays)) {
     Year = Month = Day = DOW = 0;
     return false;
@@ -107,6 +109,12 @@ bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& D
   Month = static_cast<Word>(M + 1);
   Day = static_cast<Word>(D - Before[M] + 1);
   return Leap;
+}
+
+}  // namespace
+
+bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& DOW) {
+  return DecodeDays(DateTimeToTimeStamp(Date).Date, Year, Month, Day, DOW);
 }
 
 void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day) {
@@ -186,13 +194,17 @@ namespace {
 
 class TDateTimeFormatter {
  public:
-  TDateTimeFormatter(TDateTime DT, const TFormatSettings& FS) : FDT(DT), FFS(FS) {
-    DecodeDate(DT, FYear, FMonth, FDay);
-    DecodeTime(DT, FHour, FMin, FSec, FMSec);
-    Result.reserve(32);
+  TDateTimeFormatter(TDateTime DT, const TFormatSettings& FS) : FFS(FS) {
+    const TTimeStamp TS = DateTimeToTimeStamp(DT);  // one rounding for the date and the time
+    DecodeDays(TS.Date, FYear, FMonth, FDay, FDOW);
+    FHour = static_cast<Word>(TS.Time / 3600000);
+    FMin = static_cast<Word>(TS.Time / 60000 % 60);
+    FSec = static_cast<Word>(TS.Time / 1000 % 60);
+    FMSec = static_cast<Word>(TS.Time % 1000);
   }
 
-  String Result;
+  // The text made so far. Short results are built in place and become a string once.
+  String Take() { return FSpilled ? std::move(FMore) : String(FBuf, FLen); }
 
   // Locale formats may contain tokens that expand again; two levels are followed.
   void Append(const String& F, int Level) {
@@ -202,9 +214,15 @@ class TDateTimeFormatter {
     std::size_t I = 0;
     while (I < F.size()) {
       const Char Starter = F[I++];
+      const Char Folded = Starter | 0x20;  // letters in lower case
+      if (!(Folded >= u'a' && Folded <= u'z') && Starter != u'/' && Starter != u':' && Starter != u'\'' &&
+          Starter != u'"') {
+        Put(Starter);  // a literal character: separators between the fields
+        continue;
+      }
       if (Starter == u'\'' || Starter == u'"') {
         std::size_t E = F.find(Starter, I);
-        Result += F.substr(I, (E == String::npos ? F.size() : E) - I);
+        Put(F.data() + I, (E == String::npos ? F.size() : E) - I);
         I = E == String::npos ? F.size() : E + 1;
         continue;
       }
@@ -231,14 +249,14 @@ class TDateTimeFormatter {
         case u'M': {
           int N = Count();
           if (N <= 2) AppendNumber(FMonth, N);
-          else if (FMonth >= 1) Result += N == 3 ? FFS.ShortMonthNames[FMonth] : FFS.LongMonthNames[FMonth];
+          else if (FMonth >= 1) Put(N == 3 ? FFS.ShortMonthNames[FMonth] : FFS.LongMonthNames[FMonth]);
           break;
         }
         case u'D': {
           int N = Count();
           if (N <= 2) AppendNumber(FDay, N);
-          else if (N == 3) Result += DayName(false);
-          else if (N == 4) Result += DayName(true);
+          else if (N == 3) Put(DayName(false));
+          else if (N == 4) Put(DayName(true));
           else if (N == 5) Append(FFS.ShortDateFormat, Level + 1);
           else Append(FFS.LongDateFormat, Level + 1);
           break;
@@ -270,7 +288,7 @@ class TDateTimeFormatter {
           Count();
           Append(FFS.ShortDateFormat, Level + 1);
           if (FHour || FMin || FSec || FMSec) {
-            Result.push_back(u' ');
+            Put(u' ');
             Append(FFS.LongTimeFormat, Level + 1);
           }
           break;
@@ -278,39 +296,65 @@ class TDateTimeFormatter {
           if (AmPm(F, I)) Use12 = true;
           break;
         case u'/':
-          if (FFS.DateSeparator) Result.push_back(FFS.DateSeparator);
+          if (FFS.DateSeparator) Put(FFS.DateSeparator);
           break;
         case u':':
-          if (FFS.TimeSeparator) Result.push_back(FFS.TimeSeparator);
+          if (FFS.TimeSeparator) Put(FFS.TimeSeparator);
           break;
         default:
-          Result.push_back(Starter);
+          Put(Starter);
           break;
       }
     }
   }
 
  private:
+  static constexpr std::size_t InPlace = 64;
+
+  void Put(Char C) {
+    if (!FSpilled && FLen < InPlace) FBuf[FLen++] = C;
+    else Spill().push_back(C);
+  }
+  void Put(const Char* P, std::size_t N) {
+    if (!FSpilled && FLen + N <= InPlace) {
+      std::copy(P, P + N, FBuf + FLen);
+      FLen += N;
+    } else Spill().append(P, N);
+  }
+  void Put(const String& S) { Put(S.data(), S.size()); }
+  String& Spill() {  // a long result continues in a string
+    if (!FSpilled) {
+      FMore.assign(FBuf, FLen);
+      FSpilled = true;
+    }
+    return FMore;
+  }
+
   // Appends V with at least Digits digits, without building a string of its own.
   void AppendNumber(int V, int Digits) {
-    if (V < 0) {
-      Result.push_back(u'-');
-      V = -V;
+    Char Buf[16];
+    Char* E = Buf + 16;
+    Char* B = E;
+    if (V >= 0 && V < 100 && Digits <= 2) {  // days, months, hours and the like
+      *--B = static_cast<Char>(u'0' + V % 10);
+      if (V >= 10 || Digits == 2) *--B = static_cast<Char>(u'0' + V / 10);
+      Put(B, static_cast<std::size_t>(E - B));
+      return;
     }
-    Char Buf[12];
-    int N = 0;
+    const bool Negative = V < 0;
+    unsigned U = Negative ? 0u - static_cast<unsigned>(V) : static_cast<unsigned>(V);
     do {
-      Buf[N++] = static_cast<Char>(u'0' + V % 10);
-      V /= 10;
-    } while (V > 0 && N < 12);
-    for (int I = N; I < Digits; ++I) Result.push_back(u'0');
-    while (N > 0) Result.push_back(Buf[--N]);
+      *--B = static_cast<Char>(u'0' + U % 10);
+      U /= 10;
+    } while (U > 0);
+    while (E - B < Digits && B > Buf + 1) *--B = u'0';
+    if (Negative) *--B = u'-';
+    Put(B, static_cast<std::size_t>(E - B));
   }
 
   String DayName(bool Long) const {
     if (FYear == 0) return String();
-    int W = DayOfWeek(FDT);
-    return Long ? FFS.LongDayNames[W] : FFS.ShortDayNames[W];
+    return Long ? FFS.LongDayNames[FDOW] : FFS.ShortDayNames[FDOW];
   }
 
   static bool StartsNoCase(const String& F, std::size_t At, const char16_t* Word) {
@@ -340,45 +384,49 @@ class TDateTimeFormatter {
     const std::size_t P = I - 1;
     const bool PM = FHour >= 12;
     if (StartsNoCase(F, P, u"AM/PM")) {
-      Result += F.substr(PM ? P + 3 : P, 2);
+      Put(F.data() + (PM ? P + 3 : P), 2);
       I = P + 5;
       return true;
     }
     if (StartsNoCase(F, P, u"A/P")) {
-      Result.push_back(F[PM ? P + 2 : P]);
+      Put(F[PM ? P + 2 : P]);
       I = P + 3;
       return true;
     }
     if (StartsNoCase(F, P, u"AMPM")) {
-      Result += PM ? FFS.TimePMString : FFS.TimeAMString;
+      Put(PM ? FFS.TimePMString : FFS.TimeAMString);
       I = P + 4;
       return true;
     }
     if (StartsNoCase(F, P, u"AAAA")) {
-      Result += DayName(true);
+      Put(DayName(true));
       I = P + 4;
       return false;
     }
     if (StartsNoCase(F, P, u"AAA")) {
-      Result += DayName(false);
+      Put(DayName(false));
       I = P + 3;
       return false;
     }
-    Result.push_back(F[P]);
+    Put(F[P]);
     return false;
   }
 
-  TDateTime FDT;
   const TFormatSettings& FFS;
-  Word FYear = 0, FMonth = 0, FDay = 0, FHour = 0, FMin = 0, FSec = 0, FMSec = 0;
+  Word FYear = 0, FMonth = 0, FDay = 0, FDOW = 0, FHour = 0, FMin = 0, FSec = 0, FMSec = 0;
+  Char FBuf[InPlace];
+  std::size_t FLen = 0;
+  bool FSpilled = false;
+  String FMore;
 };
 
 }  // namespace
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime, const TFormatSettings& FS) {
   TDateTimeFormatter F(DateTime, FS);
-  F.Append(Format.empty() ? String(u"C") : Format, 0);
-  Result = std::move(F.Result);
+  static const String Default = u"C";
+  F.Append(Format.empty() ? Default : Format, 0);  // both lvalues: the format is not copied
+  Result = F.Take();
 }
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime) {

@@ -182,6 +182,11 @@ TEST_F(DateTime, FormatDateTimeTokens) {
       {u"x q [yyyy] #", Sample, u"x q [2024] #"},  // other characters are copied
       {u"'unclosed yyyy", Sample, u"unclosed yyyy"},
       {u"a", Sample, u"a"},
+      {u"d\u00e9 mmmm \u00e0 hh", Sample, u"5\u00e9 March \u00e0 14"},  // letters outside ASCII are copied
+      // A result longer than the formatter builds in place continues whole.
+      {u"dddd dddd dddd dddd dddd dddd dddd dddd yyyy-mm-dd 'literal text past the end' hh:nn:ss", Sample,
+       u"Tuesday Tuesday Tuesday Tuesday Tuesday Tuesday Tuesday Tuesday 2024-03-05 literal text past the end "
+       u"14:07:09"},
   };
   for (const auto& C : Cases) EXPECT_EQ(FormatDateTime(C.Fmt, C.V), C.Want) << U8(C.Fmt);
 }
