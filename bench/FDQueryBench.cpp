@@ -92,8 +92,16 @@ void BM_OpenFirstPage_Query(benchmark::State& St) {
   for (auto _ : St) {
     Q->Open();
     Sum = 0;
-    for (int I = 0; I < 50 && !Q->Eof(); ++I, Q->Next())
-      Sum += static_cast<double>(Q->Fields()->Fields(0)->AsLargeInt());
+    TField* Id = Q->Fields()->Fields(0);
+    TField* Name = Q->Fields()->Fields(1);
+    TField* Balance = Q->Fields()->Fields(2);
+    for (int I = 0; !Q->Eof();) {  // 50 rows read, as on the other side: no move past the last
+      Sum += static_cast<double>(Id->AsLargeInt());
+      benchmark::DoNotOptimize(Name->AsString());
+      benchmark::DoNotOptimize(Balance->AsFloat());
+      if (++I == 50) break;
+      Q->Next();
+    }
     Q->Close();
   }
   Agree(St, "open", Sum);

@@ -307,7 +307,9 @@ void TFDConnection::SetBusyTimeout(int Value) {
 void TFDConnection::DoConnect() {
   String Path = Database();
   if (Path.empty()) DatabaseError(FDConsts::SNoDatabase, this);
-  int Flags = SQLITE_OPEN_READWRITE | (CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+  // A connection and its data sets are used from one thread at a time, as every component is, so
+  // SQLite's per-call locking of the connection is left out.
+  int Flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
   sqlite3* Db = nullptr;
   int Rc = sqlite3_open_v2(StringToUtf8(Path).c_str(), &Db, Flags, nullptr);
   auto Fail = [&](int Code) {

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 #include "platform/data/DbInternal.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/SysUtils.h"
@@ -198,7 +200,7 @@ void TFDRdbmsDataSet::Execute() {
   String Text = CommandText();
   if (Trim(Text).empty()) DatabaseError(FDConsts::SCommandEmpty, this);
   FCommand.reset();
-  FRowPending = false;
+  FRowPending = FRowsDone = false;
   auto St = FConnection->Prepare(Text);
   if (St->HasTail()) DatabaseErrorFmt(FDConsts::SOneStatement, {Text}, this);
   if (St->ColumnCount() == 0) DatabaseErrorFmt(FDConsts::SNoResultSet, {Text}, this);
@@ -225,7 +227,7 @@ void TFDRdbmsDataSet::Describe() {
   }
   if (NeedRow) {
     // Expressions have no declared type: the first row's values tell.
-    FRowPending = FCommand->Step();
+    StepAhead();
     for (int I = First; I < Count; ++I) {
       TColumn& C = FColumnInfo[static_cast<std::size_t>(I - First)];
       if (C.DataType == ftUnknown) C.DataType = FRowPending ? TypeOfValue(sqlite3_column_type(H, I)) : ftWideString;
@@ -256,7 +258,9 @@ void TFDRdbmsDataSet::Describe() {
   }
   if (Keys.empty() && KeysInResult > 0 && !FUpdateTable.empty()) {
     // A primary key counts only when the result holds all its columns.
-    // Prepared once for the data set: each Open asks again, as the schema may have changed.
+    // Prepared once for the data set: each Open asks again, as the schema may have changed. The
+    // first row is read before, so that both statements share one read transaction.
+    StepAhead();
     TFDStatement& Info = Cached(u"SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
     Info.Bind(1, TDataValue(FUpdateTable));
     int64_t PkCount = Info.Step() ? sqlite3_column_int64(Info.Handle(), 0) : 0;
@@ -292,6 +296,7 @@ void TFDRdbmsDataSet::InternalOpen() {
     Describe();
   }
   ClearStorage();
+  FReads.clear();
   FRowIds.clear();
   FFetched = 0;
   TFDDataSet::InternalOpen();
@@ -299,7 +304,7 @@ void TFDRdbmsDataSet::InternalOpen() {
 
 void TFDRdbmsDataSet::InternalClose() {
   FCommand.reset();
-  FRowPending = false;
+  FRowPending = FRowsDone = false;
   TFDDataSet::InternalClose();
 }
 
@@ -310,18 +315,88 @@ void TFDRdbmsDataSet::ReadRow() {
     FCommand->ColumnInto(static_cast<int>(I) + First, FColumnInfo[I].DataType, FRow[I]);
 }
 
+void TFDRdbmsDataSet::PlanReads() {
+  FReads.assign(FColumnInfo.size(), TRead::Value);
+  if (Store().ColumnCount() != FColumnInfo.size()) return;
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+    TFieldType T = FColumnInfo[I].DataType;
+    TRecordStore::TKind K = Store().ColumnKind(I);
+    if (K == TRecordStore::TKind::Int && dbi::IsIntegerType(T)) FReads[I] = TRead::Int;
+    else if (K == TRecordStore::TKind::Float && dbi::IsFloatType(T)) FReads[I] = TRead::Float;
+    else if (K == TRecordStore::TKind::Text && dbi::IsStringType(T)) FReads[I] = TRead::Text;
+  }
+}
+
+bool TFDRdbmsDataSet::StoreRow() {
+  // As TFDStatement::Column reads each kind, without making a value in between.
+  TRecordStore& S = Store();
+  sqlite3_stmt* H = FCommand->Handle();
+  const int First = FSelectsRowId ? 1 : 0;
+  S.BeginRow();
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+    const int Col = static_cast<int>(I) + First;
+    switch (FReads[I]) {
+      case TRead::Int: {
+        int Kind = sqlite3_column_type(H, Col);
+        if (Kind == SQLITE_NULL) S.PutNull();
+        else if (Kind == SQLITE_FLOAT) S.PutInt(static_cast<int64_t>(std::llround(sqlite3_column_double(H, Col))));
+        else S.PutInt(sqlite3_column_int64(H, Col));
+        continue;
+      }
+      case TRead::Float:
+        if (sqlite3_column_type(H, Col) == SQLITE_NULL) S.PutNull();
+        else S.PutFloat(sqlite3_column_double(H, Col));
+        continue;
+      case TRead::Text: {
+        const unsigned char* P = sqlite3_column_text(H, Col);
+        if (!P) {  // no text only for null
+          S.PutNull();
+          continue;
+        }
+        auto N = static_cast<std::size_t>(sqlite3_column_bytes(H, Col));
+        uint8_t Any = 0;
+        for (std::size_t K = 0; K < N; ++K) Any |= P[K];
+        if (Any < 0x80) {  // ASCII: one byte a character as it stands
+          S.PutText(P, N);
+          continue;
+        }
+        break;  // other texts are converted
+      }
+      case TRead::Value:
+        break;
+    }
+    if (!S.PutValue(FCommand->Column(Col, FColumnInfo[I].DataType))) return false;
+  }
+  return true;
+}
+
+void TFDRdbmsDataSet::StepAhead() {
+  // A statement past its last row is not stepped again: that would run it anew.
+  if (FRowPending || FRowsDone) return;
+  FRowPending = FCommand->Step();
+  FRowsDone = !FRowPending;
+}
+
 void TFDRdbmsDataSet::FetchUntil(int ViewCount) {
   while (FCommand && TFDDataSet::InternalViewCount() < ViewCount) {
     for (int K = 0; K < FFetchOptions->RowsetSize(); ++K) {
-      if (!FRowPending && !FCommand->Step()) {
+      StepAhead();
+      if (!FRowPending) {
         // Every row is read: the statement goes, and with it its read lock.
         FCommand.reset();
         break;
       }
       FRowPending = false;
       int64_t RowId = FSelectsRowId ? sqlite3_column_int64(FCommand->Handle(), 0) : 0;
-      ReadRow();
-      TRecId Id = AddFetchedRecord(FRow);
+      if (FReads.size() != FColumnInfo.size()) PlanReads();
+      TRecId Id;
+      if (StoreRow()) {
+        Id = AddFetchedRow();
+      } else {
+        ReadRow();  // a value of another kind: the store changes the column's kind
+        Id = AddFetchedRecord(FRow);
+        PlanReads();
+      }
       ++FFetched;
       if (FSelectsRowId) {
         if (FRowIds.size() <= static_cast<std::size_t>(Id)) FRowIds.resize(static_cast<std::size_t>(Id) + 1);
@@ -352,6 +427,7 @@ void TFDRdbmsDataSet::InternalRefresh() {
   int Had = FFetched;
   Execute();
   ClearStorage();
+  FReads.clear();
   FRowIds.clear();
   FFetched = 0;
   TFDDataSet::InternalOpen();

@@ -114,7 +114,12 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void Execute();  // prepares the statement and binds the parameters
   void Describe();
   void FetchUntil(int ViewCount);
+  void StepAhead();  // reads the next row into FCommand unless one waits there or none is left
   void ReadRow();  // the statement's current row into FRow
+  // The statement's current row straight into the store; false when a value needs the general
+  // path (its column would have to hold another kind).
+  bool StoreRow();
+  void PlanReads();
   void CheckUpdatable(bool NeedsKey) const;
   // "col IS ?" for every updatable column (and the rowid), numbered from First.
   String WhereAll(int First) const;
@@ -129,8 +134,12 @@ class TFDRdbmsDataSet : public TFDDataSet {
   TFDFetchOptions* FFetchOptions = nullptr;
   std::unique_ptr<TFDStatement> FCommand;  // while rows remain to be read
   bool FRowPending = false;                // FCommand stands on a row not yet stored
+  bool FRowsDone = false;                  // FCommand has given its last row
   int FFetched = 0;
   std::vector<TColumn> FColumnInfo;
+  // How each column's values are read: straight into the store by kind, or as a value.
+  enum class TRead : uint8_t { Int, Float, Text, Value };
+  std::vector<TRead> FReads;
   String FUpdateTable;
   std::vector<TDataValue> FRow;  // the row being read, kept for its texts' room
   std::vector<int64_t> FRowIds;  // by record identity, when the rowid is selected

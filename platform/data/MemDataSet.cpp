@@ -166,8 +166,11 @@ void TMemDataSet::ClearStorage() {
   FAutoIncSeed = 0;
 }
 
-TRecId TMemDataSet::AddFetchedRecord(const std::vector<TDataValue>& Values) {
-  TRecId Id = FStore.Add(Values);
+TRecId TMemDataSet::AddFetchedRecord(const std::vector<TDataValue>& Values) { return JoinFetched(FStore.Add(Values)); }
+
+TRecId TMemDataSet::AddFetchedRow() { return JoinFetched(FStore.EndRow()); }
+
+TRecId TMemDataSet::JoinFetched(TRecId Id) {
   FPhys.Insert(FPhys.Size(), static_cast<TRecordSequence::TId>(Id));
   if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id)))
     FView.Insert(FView.Size(), static_cast<TRecordSequence::TId>(Id));

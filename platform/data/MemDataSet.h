@@ -61,6 +61,10 @@ class TMemDataSet : public TDataSet {
   // Stores a record at the end of the physical order; it joins the view at once unless the
   // view needs every record first (see ViewNeedsAllRecords), then RebuildView places it.
   TRecId AddFetchedRecord(const std::vector<TDataValue>& Values);
+  // The same for a record written straight into the store: Store().BeginRow(), its values put
+  // column after column, then AddFetchedRow().
+  TRecordStore& Store() { return FStore; }
+  TRecId AddFetchedRow();
   // An order or a master: the view is built over all records at once.
   bool ViewNeedsAllRecords() const { return !FIndexKeys.empty() || MasterActive(); }
   void RebuildView();
@@ -68,6 +72,7 @@ class TMemDataSet : public TDataSet {
   virtual void BeforeRebuildView() {}
 
  private:
+  TRecId JoinFetched(TRecId Id);  // a stored record joins the physical order and the view
   struct TIndexKey {
     int Column;
     bool Descending;

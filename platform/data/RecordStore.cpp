@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/data/DbInternal.h"
+#include "platform/rtl/Guards.h"
 
 namespace fmx {
 
@@ -13,19 +14,15 @@ namespace {
 using U128 = unsigned __int128;
 
 // Little-endian base-128 numbers: seven bits a byte, the high bit says another byte follows.
-void PutVarint(std::vector<uint8_t>& Out, U128 V) {
-  if (V < 0x80) {
-    Out.push_back(static_cast<uint8_t>(V));
-    return;
-  }
-  uint8_t Buf[19];
-  std::size_t N = 0;
+// Writes at most MaxVarint bytes at P; answers the end.
+constexpr std::size_t MaxVarint = 19;
+uint8_t* PutVarint(uint8_t* P, U128 V) {
   while (V >= 0x80) {
-    Buf[N++] = static_cast<uint8_t>(V) | 0x80;
+    *P++ = static_cast<uint8_t>(V) | 0x80;
     V >>= 7;
   }
-  Buf[N++] = static_cast<uint8_t>(V);
-  Out.insert(Out.end(), Buf, Buf + N);
+  *P++ = static_cast<uint8_t>(V);
+  return P;
 }
 
 const uint8_t* GetVarint(const uint8_t* P, U128& V) {
@@ -83,7 +80,7 @@ void TRecordStore::SetColumns(std::vector<TKind> Kinds) {
   FKinds = std::move(Kinds);
   FHasAny = false;
   for (TKind K : FKinds) FHasAny = FHasAny || K == TKind::Any;
-  FArena.assign(FKinds.size(), 0);  // the run of nulls
+  FArena.Reset(FKinds.size());  // the run of nulls
   FGarbage = 0;
   FOffsets.Free();
   FHigh.clear();
@@ -164,78 +161,134 @@ void TRecordStore::CheckKinds(const std::vector<TDataValue>& Values) {
   }
 }
 
-void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
-  FScratch.clear();
-  for (std::size_t C = 0; C < FKinds.size(); ++C) {
-    const TDataValue* V = C < Values.size() ? &Values[C] : nullptr;
-    if (!V || IsNullValue(*V)) {
-      FScratch.push_back(0);
-      continue;
-    }
-    switch (FKinds[C]) {
-      case TKind::Int:
-        PutVarint(FScratch, IntCode(std::get<int64_t>(*V)));
-        break;
-      case TKind::Float: {
-        double D = std::get<double>(*V);
-        uint8_t B[8];
-        std::memcpy(B, &D, 8);
-        FScratch.push_back(1);
-        FScratch.insert(FScratch.end(), B, B + 8);
-        break;
-      }
-      case TKind::Bool:
-        FScratch.push_back(std::get<bool>(*V) ? 2 : 1);
-        break;
-      case TKind::Text: {
-        const String& T = std::get<String>(*V);
-        bool Wide = false;
-        for (Char Ch : T) Wide = Wide || Ch > 0xFF;
-        PutVarint(FScratch, ((static_cast<U128>(T.size()) << 1) | (Wide ? 1 : 0)) + 1);
-        std::size_t At = FScratch.size();
-        FScratch.resize(At + T.size() * (Wide ? 2 : 1));
-        uint8_t* D = FScratch.data() + At;
-        if (Wide) {
-          for (std::size_t I = 0; I < T.size(); ++I) {
-            D[2 * I] = static_cast<uint8_t>(T[I]);
-            D[2 * I + 1] = static_cast<uint8_t>(T[I] >> 8);
-          }
-        } else {
-          for (std::size_t I = 0; I < T.size(); ++I) D[I] = static_cast<uint8_t>(T[I]);
+uint8_t* TRecordStore::ScratchRoom(std::size_t N) {
+  if (FScratchLen + N > FScratch.size()) FScratch.resize(std::max(FScratch.size() * 2, FScratchLen + N + 64));
+  return FScratch.data() + FScratchLen;
+}
+
+void TRecordStore::BeginRow() {
+  FScratchLen = 0;
+  FRowCol = 0;
+}
+
+void TRecordStore::PutNull() {
+  *ScratchRoom(1) = 0;
+  ++FScratchLen;
+  ++FRowCol;
+}
+
+void TRecordStore::PutInt(int64_t V) {
+  QV_ASSERT(FKinds[FRowCol] == TKind::Int, "an integer for a column of another kind");
+  uint8_t* P = ScratchRoom(MaxVarint);
+  FScratchLen += static_cast<std::size_t>(PutVarint(P, IntCode(V)) - P);
+  ++FRowCol;
+}
+
+void TRecordStore::PutFloat(double V) {
+  QV_ASSERT(FKinds[FRowCol] == TKind::Float, "a float for a column of another kind");
+  uint8_t* P = ScratchRoom(9);
+  P[0] = 1;
+  std::memcpy(P + 1, &V, 8);
+  FScratchLen += 9;
+  ++FRowCol;
+}
+
+void TRecordStore::PutText(const uint8_t* Narrow, std::size_t N) {
+  QV_ASSERT(FKinds[FRowCol] == TKind::Text, "a text for a column of another kind");
+  uint8_t* P = ScratchRoom(MaxVarint + N);
+  uint8_t* E = PutVarint(P, (static_cast<U128>(N) << 1) + 1);
+  if (N) std::memcpy(E, Narrow, N);
+  FScratchLen += static_cast<std::size_t>(E - P) + N;
+  ++FRowCol;
+}
+
+bool TRecordStore::PutValue(const TDataValue& V) {
+  static constexpr std::size_t IndexOfKind[] = {2, 3, 1, 4, 0};
+  if (IsNullValue(V)) {
+    PutNull();
+    return true;
+  }
+  TKind K = FKinds[FRowCol];
+  if (K != TKind::Any && V.index() != IndexOfKind[static_cast<int>(K)]) return false;
+  PutKnown(V);
+  return true;
+}
+
+void TRecordStore::PutKnown(const TDataValue& V) {
+  switch (FKinds[FRowCol]) {
+    case TKind::Int:
+      PutInt(std::get<int64_t>(V));
+      return;
+    case TKind::Float:
+      PutFloat(std::get<double>(V));
+      return;
+    case TKind::Bool:
+      *ScratchRoom(1) = std::get<bool>(V) ? 2 : 1;
+      ++FScratchLen;
+      break;
+    case TKind::Text: {
+      const String& T = std::get<String>(V);
+      bool Wide = false;
+      for (Char Ch : T) Wide = Wide || Ch > 0xFF;
+      uint8_t* P = ScratchRoom(MaxVarint + T.size() * 2);
+      uint8_t* D = PutVarint(P, ((static_cast<U128>(T.size()) << 1) | (Wide ? 1 : 0)) + 1);
+      if (Wide) {
+        for (std::size_t I = 0; I < T.size(); ++I) {
+          D[2 * I] = static_cast<uint8_t>(T[I]);
+          D[2 * I + 1] = static_cast<uint8_t>(T[I] >> 8);
         }
-        break;
+        D += 2 * T.size();
+      } else {
+        for (std::size_t I = 0; I < T.size(); ++I) D[I] = static_cast<uint8_t>(T[I]);
+        D += T.size();
       }
-      case TKind::Any:
-        PutVarint(FScratch, static_cast<U128>(SideSlot(*V)) + 1);
-        break;
+      FScratchLen += static_cast<std::size_t>(D - P);
+      break;
     }
+    case TKind::Any: {
+      uint8_t* P = ScratchRoom(MaxVarint);
+      FScratchLen += static_cast<std::size_t>(PutVarint(P, static_cast<U128>(SideSlot(V)) + 1) - P);
+      break;
+    }
+  }
+  ++FRowCol;
+}
+
+TRecId TRecordStore::EndRow() {
+  while (FRowCol < FKinds.size()) PutNull();
+  FOffsets.push_back(0);
+  if (!FHigh.empty()) FHigh.push_back(0);
+  auto Id = static_cast<TRecId>(FOffsets.size() - 1);
+  Place(Id);
+  return Id;
+}
+
+void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
+  BeginRow();
+  for (std::size_t C = 0; C < FKinds.size(); ++C) {
+    if (C >= Values.size() || IsNullValue(Values[C])) PutNull();
+    else PutKnown(Values[C]);  // CheckKinds made every column able to hold its value
   }
 }
 
 void TRecordStore::Place(TRecId Id) {
   uint64_t Old = OffsetOf(Id);
   if (Old != 0) {
-    std::size_t OldLen = RunLength(FArena.data() + Old);
-    if (OldLen >= FScratch.size()) {  // fits where it was
-      std::memcpy(FArena.data() + Old, FScratch.data(), FScratch.size());
-      FGarbage += OldLen - FScratch.size();
+    std::size_t OldLen = RunLength(FArena.At(Old));
+    if (OldLen >= FScratchLen) {  // fits where it was
+      std::memcpy(FArena.At(Old), FScratch.data(), FScratchLen);
+      FGarbage += OldLen - FScratchLen;
       return;
     }
     FGarbage += OldLen;
   }
-  uint64_t Off = FArena.size();
-  FArena.append(FScratch.data(), FScratch.size());
-  SetOffset(Id, Off);
+  SetOffset(Id, FArena.Append(FScratch.data(), FScratchLen));
 }
 
 TRecId TRecordStore::Add(const std::vector<TDataValue>& Values) {
   CheckKinds(Values);
   Encode(Values);
-  FOffsets.push_back(0);
-  if (!FHigh.empty()) FHigh.push_back(0);
-  auto Id = static_cast<TRecId>(FOffsets.size() - 1);
-  Place(Id);
-  return Id;
+  return EndRow();
 }
 
 void TRecordStore::DropSide(TRecId Id) {
@@ -258,14 +311,14 @@ void TRecordStore::Set(TRecId Id, const std::vector<TDataValue>& Values) {
   DropSide(Id);
   Encode(Values);
   Place(Id);
-  if (FGarbage > (1u << 20) && FGarbage > FArena.size() / 2) Compact();
+  if (FGarbage > (1u << 20) && FGarbage > FArena.Size() / 2) Compact();
 }
 
 void TRecordStore::Release(TRecId Id) {
   uint64_t Old = OffsetOf(Id);
   if (Old == 0) return;
   DropSide(Id);
-  FGarbage += RunLength(FArena.data() + Old);
+  FGarbage += RunLength(FArena.At(Old));
   SetOffset(Id, 0);
 }
 
@@ -279,7 +332,7 @@ void TRecordStore::ToAny(std::size_t Col) {
   FHasAny = true;
   FSide.clear();
   FFreeSide.clear();
-  FArena.assign(FKinds.size(), 0);
+  FArena.Reset(FKinds.size());
   FGarbage = 0;
   FHigh.clear();
   for (std::size_t R = 0; R < Count(); ++R) {
@@ -291,21 +344,17 @@ void TRecordStore::ToAny(std::size_t Col) {
 }
 
 void TRecordStore::Compact() {
-  TPlainBuffer<uint8_t> Old = std::move(FArena);
+  TByteArena Old = std::move(FArena);
   std::vector<uint64_t> Offs(Count());
   for (std::size_t R = 0; R < Count(); ++R) Offs[R] = OffsetOf(static_cast<TRecId>(R));
-  FArena.assign(FKinds.size(), 0);
-  FArena.reserve((Old.size() > FGarbage ? Old.size() - FGarbage : 0) + FKinds.size());
+  FArena.Reset(FKinds.size());
   FHigh.clear();
   FGarbage = 0;
   for (std::size_t R = 0; R < Count(); ++R) {
     FOffsets[R] = 0;
     if (Offs[R] == 0) continue;
-    const uint8_t* Run = Old.data() + Offs[R];
-    std::size_t Len = RunLength(Run);
-    uint64_t Off = FArena.size();
-    FArena.append(Run, Len);
-    SetOffset(static_cast<TRecId>(R), Off);
+    const uint8_t* Run = Old.At(Offs[R]);
+    SetOffset(static_cast<TRecId>(R), FArena.Append(Run, RunLength(Run)));
   }
 }
 
@@ -465,7 +514,7 @@ int TRecordStore::CompareTo(TRecId Id, std::size_t Col, const TDataValue& V, boo
 }
 
 std::size_t TRecordStore::MemoryBytes() const {
-  std::size_t N = FArena.capacity() + FOffsets.capacity() * sizeof(uint32_t) + FHigh.capacity() +
+  std::size_t N = FArena.Capacity() + FOffsets.capacity() * sizeof(uint32_t) + FHigh.capacity() +
                   FSide.capacity() * sizeof(TDataValue) + FFreeSide.capacity() * sizeof(uint32_t) + FScratch.capacity();
   for (const TDataValue& V : FSide) {
     if (V.index() == 4) N += std::get<String>(V).capacity() * sizeof(Char);

@@ -6,74 +6,13 @@
 // shared run of nulls. Comparisons read the runs directly.
 #pragma once
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <new>
-#include <type_traits>
+#include <cstdint>
+#include <vector>
 
 #include "platform/data/DB.h"
+#include "platform/data/Chunks.h"
 
 namespace fmx {
-
-// A growable array of plain values kept with realloc: a large block grows by remapping its
-// pages, not by copying them, so it can grow by small steps and waste little room.
-template <class T>
-class TPlainBuffer {
-  static_assert(std::is_trivially_copyable_v<T>);
-
- public:
-  TPlainBuffer() = default;
-  TPlainBuffer(const TPlainBuffer&) = delete;
-  TPlainBuffer& operator=(const TPlainBuffer&) = delete;
-  TPlainBuffer(TPlainBuffer&& O) noexcept : FP(O.FP), FN(O.FN), FCap(O.FCap) { O.FP = nullptr, O.FN = O.FCap = 0; }
-  TPlainBuffer& operator=(TPlainBuffer&& O) noexcept {
-    if (this != &O) {
-      std::free(FP);
-      FP = O.FP, FN = O.FN, FCap = O.FCap;
-      O.FP = nullptr, O.FN = O.FCap = 0;
-    }
-    return *this;
-  }
-  ~TPlainBuffer() { std::free(FP); }
-
-  T* data() { return FP; }
-  const T* data() const { return FP; }
-  std::size_t size() const { return FN; }
-  std::size_t capacity() const { return FCap; }
-  T& operator[](std::size_t I) { return FP[I]; }
-  const T& operator[](std::size_t I) const { return FP[I]; }
-  void reserve(std::size_t Cap) {
-    if (Cap <= FCap) return;
-    void* Q = std::realloc(FP, Cap * sizeof(T));
-    if (!Q) throw std::bad_alloc();
-    FP = static_cast<T*>(Q);
-    FCap = Cap;
-  }
-  void append(const T* Src, std::size_t K) {
-    if (FN + K > FCap) reserve(std::max(FN + K, FCap + FCap / 16 + 4096 / sizeof(T)));
-    if (K) std::memcpy(FP + FN, Src, K * sizeof(T));
-    FN += K;
-  }
-  void push_back(T V) { append(&V, 1); }
-  void assign(std::size_t K, T V) {  // K copies of V, in a block of exactly that size
-    Free();
-    reserve(K);
-    for (std::size_t I = 0; I < K; ++I) FP[I] = V;
-    FN = K;
-  }
-  void clear() { FN = 0; }
-  void Free() {
-    std::free(FP);
-    FP = nullptr;
-    FN = FCap = 0;
-  }
-
- private:
-  T* FP = nullptr;
-  std::size_t FN = 0;
-  std::size_t FCap = 0;
-};
 
 class TRecordStore {
  public:
@@ -88,6 +27,15 @@ class TRecordStore {
   void Clear() { SetColumns(FKinds); }
 
   TRecId Add(const std::vector<TDataValue>& Values);
+  // A new record value by value, column after column, for readers that hold the values in their
+  // own form (a query's row): no row of values is made. Each Put takes the next column.
+  void BeginRow();
+  void PutNull();
+  void PutInt(int64_t V);                              // an integer column
+  void PutFloat(double V);                             // a float column
+  void PutText(const uint8_t* Narrow, std::size_t N);  // a text column: characters below 256
+  bool PutValue(const TDataValue& V);                  // false: the column holds another kind
+  TRecId EndRow();                                     // the record stored; columns not put are null
   void Set(TRecId Id, const std::vector<TDataValue>& Values);
   void Release(TRecId Id);  // a deleted record: its values and side values go
   std::vector<TDataValue> Row(TRecId Id) const;
@@ -116,11 +64,13 @@ class TRecordStore {
   uint64_t OffsetOf(TRecId Id) const;
   void SetOffset(TRecId Id, uint64_t Off);
   std::size_t RunLength(const uint8_t* Run) const;
-  const uint8_t* RecordOf(TRecId Id) const { return FArena.data() + OffsetOf(Id); }
+  const uint8_t* RecordOf(TRecId Id) const { return FArena.At(OffsetOf(Id)); }
   const uint8_t* ValueOf(TRecId Id, std::size_t Col) const;  // the start of the column's value
   static const uint8_t* Skip(const uint8_t* P, TKind K);
   bool TextAt(const uint8_t* P, TText& T) const;       // false for null
   void Encode(const std::vector<TDataValue>& Values);  // into FScratch
+  uint8_t* ScratchRoom(std::size_t N);                 // room for N more bytes in FScratch
+  void PutKnown(const TDataValue& V);                  // a value of the column's kind
   void CheckKinds(const std::vector<TDataValue>& Values);
   void Place(TRecId Id);        // stores the run in FScratch as the record's
   void DropSide(TRecId Id);     // frees the record's side values
@@ -130,13 +80,15 @@ class TRecordStore {
 
   std::vector<TKind> FKinds;
   bool FHasAny = false;
-  TPlainBuffer<uint8_t> FArena;     // the runs; offset 0 holds the run of nulls
+  TByteArena FArena;                  // the runs; offset 0 holds the run of nulls
   std::size_t FGarbage = 0;         // bytes no record refers to any more
-  TPlainBuffer<uint32_t> FOffsets;  // by record
+  TChunkedArray<uint32_t> FOffsets;  // by record
   std::vector<uint8_t> FHigh;       // the offsets' bits above 32, once the arena passes 4 GiB
   std::vector<TDataValue> FSide;    // values of kind Any
   std::vector<uint32_t> FFreeSide;
-  std::vector<uint8_t> FScratch;
+  std::vector<uint8_t> FScratch;  // the run being made: its first FScratchLen bytes
+  std::size_t FScratchLen = 0;
+  std::size_t FRowCol = 0;  // the column the next Put fills
 };
 
 }  // namespace fmx

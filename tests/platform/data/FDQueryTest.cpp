@@ -123,6 +123,32 @@ TEST_F(FDFixture, FieldsFollowTheDeclaredTypesAndNullStaysNull) {
   for (const TCase& C : Cases) EXPECT_TRUE(Q->FieldByName(C.Name)->IsNull()) << U8(C.Name);
 }
 
+// Values stored under another kind than the column declares read as the column declares, and
+// texts outside ASCII keep their characters.
+TEST_F(FDFixture, ValuesReadAsTheirColumnDeclares) {
+  Conn->ExecSQL(u"CREATE TABLE K (I INTEGER, R REAL, S TEXT)");
+  Conn->ExecSQL(u"INSERT INTO K VALUES (2.6, 3, 'caf\u00e9 \u0416'), ('42', '1.25', 'plain'), (NULL, NULL, '')");
+  TFDQuery* Q = Query(u"SELECT I, R, S FROM K");
+  Q->Open();
+  struct TRow {
+    const char16_t* I;
+    const char16_t* R;
+    String S;
+  };
+  const TRow Rows[] = {{u"3", u"3", u"caf\u00e9 \u0416"}, {u"42", u"1.25", u"plain"}, {u"", u"", u""}};
+  for (const TRow& Want : Rows) {
+    SCOPED_TRACE(U8(Want.S));
+    EXPECT_EQ(Q->FieldByName(u"I")->AsString(), Want.I);
+    EXPECT_EQ(Q->FieldByName(u"R")->AsString(), Want.R);
+    EXPECT_EQ(Q->FieldByName(u"S")->AsString(), Want.S);
+    Q->Next();
+  }
+  EXPECT_TRUE(Q->Eof());
+  Q->Last();
+  EXPECT_TRUE(Q->FieldByName(u"I")->IsNull());
+  EXPECT_FALSE(Q->FieldByName(u"S")->IsNull());  // an empty text is no null
+}
+
 // The same moves on an in-memory data set and on a query over the same rows, read three rows at
 // a time: the links hear the same reports and show the same records.
 TEST_F(FDFixture, RecordWindowMovesAsTheInMemoryDataSet) {

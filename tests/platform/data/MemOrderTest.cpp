@@ -261,6 +261,17 @@ TEST(RecordStore, KeepsValuesOrdersThemAndReclaimsText) {
     Store.Get(I, 3, V);
     EXPECT_TRUE(V == Model[static_cast<std::size_t>(I)][3]) << I;
   }
+  // Texts longer than a storage chunk, narrow and wide, among short ones.
+  const String Long(150000, u'q'), LongWide = String(70000, u'w') + u"\u0416";
+  Model[8][3] = Long;
+  Model[9][3] = LongWide;
+  Store.Set(8, Model[8]);
+  Store.Set(9, Model[9]);
+  const TRecId Added = Store.Add(Model[8]);
+  for (TRecId I : {TRecId{8}, TRecId{9}, Added, TRecId{10}}) {
+    Store.Get(I, 3, V);
+    EXPECT_TRUE(V == Model[static_cast<std::size_t>(I == Added ? 8 : I)][3]) << I;
+  }
   Store.Release(5);
   EXPECT_TRUE(Store.IsNull(5, 3));
 }

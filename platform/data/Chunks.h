@@ -1,0 +1,131 @@
+// Chunked storage for the records of a data set: a byte arena whose runs are found by a logical
+// offset, and an array of plain values, both made of fixed chunks that never move once written.
+// Growing never copies what is stored, and the chunks of a closed data set go to a process-wide
+// pool that the next data set takes them from: the pages of a chunk are touched once, not once per
+// open (touching fresh pages costs far more than writing the records).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+namespace fmx {
+
+namespace chunks {
+inline constexpr unsigned Shift = 16;
+inline constexpr std::size_t Bytes = std::size_t{1} << Shift;  // 64 KiB
+void* Take();        // a chunk of Bytes, from the pool if it has one
+void Give(void* P);  // a chunk back to the pool (freed once the pool holds enough)
+}  // namespace chunks
+
+// Bytes by logical offset. A run is stored whole within one chunk (a run longer than a chunk gets
+// a block of its own spanning several logical chunks), so At(Off) gives the whole run.
+class TByteArena {
+ public:
+  TByteArena() = default;
+  TByteArena(const TByteArena&) = delete;
+  TByteArena& operator=(const TByteArena&) = delete;
+  TByteArena(TByteArena&& O) noexcept;
+  TByteArena& operator=(TByteArena&& O) noexcept;
+  ~TByteArena() { Free(); }
+
+  uint8_t* At(uint64_t Off) { return FSlots[Off >> chunks::Shift] + (Off & (chunks::Bytes - 1)); }
+  const uint8_t* At(uint64_t Off) const { return FSlots[Off >> chunks::Shift] + (Off & (chunks::Bytes - 1)); }
+  uint64_t Size() const { return FSize; }  // the logical end
+  std::size_t Capacity() const { return FHeld; }
+  // Stores N bytes as one run; answers its offset.
+  uint64_t Append(const uint8_t* P, std::size_t N);
+  // Drops everything; then NullRun zero bytes stand at offset 0.
+  void Reset(std::size_t NullRun);
+  void Free();
+
+ private:
+  uint8_t* Room(std::size_t N, uint64_t& Off);
+  std::vector<uint8_t*> FSlots;  // by logical chunk
+  struct TBlock {
+    uint8_t* P;
+    std::size_t Bytes;
+    bool Pooled;
+  };
+  std::vector<TBlock> FBlocks;  // what to give back
+  uint64_t FSize = 0;
+  uint64_t FEnd = 0;  // the logical end of the room in the last block
+  std::size_t FHeld = 0;
+};
+
+// A growable array of plain values in chunks: values never move, so growing never copies them.
+// The first chunk starts small and doubles, so a short array stays small.
+template <class T>
+class TChunkedArray {
+  static_assert(std::is_trivially_copyable_v<T> && (chunks::Bytes % sizeof(T)) == 0 &&
+                (sizeof(T) & (sizeof(T) - 1)) == 0);
+  static constexpr std::size_t PerChunk = chunks::Bytes / sizeof(T);
+  static constexpr std::size_t FirstRoom = 64;
+
+ public:
+  TChunkedArray() = default;
+  TChunkedArray(const TChunkedArray&) = delete;
+  TChunkedArray& operator=(const TChunkedArray&) = delete;
+  TChunkedArray(TChunkedArray&& O) noexcept : FChunks(std::move(O.FChunks)), FN(O.FN), FFirstRoom(O.FFirstRoom) {
+    O.FChunks.clear();
+    O.FN = O.FFirstRoom = 0;
+  }
+  TChunkedArray& operator=(TChunkedArray&& O) noexcept {
+    if (this != &O) {
+      Free();
+      FChunks = std::move(O.FChunks);
+      FN = O.FN, FFirstRoom = O.FFirstRoom;
+      O.FChunks.clear();
+      O.FN = O.FFirstRoom = 0;
+    }
+    return *this;
+  }
+  ~TChunkedArray() { Free(); }
+
+  std::size_t size() const { return FN; }
+  std::size_t capacity() const { return FChunks.empty() ? 0 : FFirstRoom + (FChunks.size() - 1) * PerChunk; }
+  T& operator[](std::size_t I) { return FChunks[I / PerChunk][I % PerChunk]; }
+  const T& operator[](std::size_t I) const { return FChunks[I / PerChunk][I % PerChunk]; }
+  void push_back(T V) {
+    if (FN == capacity()) Grow();
+    (*this)[FN++] = V;
+  }
+  void Free() {
+    for (std::size_t I = 0; I < FChunks.size(); ++I) {
+      if (I == 0 && FFirstRoom < PerChunk) std::free(FChunks[0]);
+      else chunks::Give(FChunks[I]);
+    }
+    FChunks.clear();
+    FN = 0;
+    FFirstRoom = 0;
+  }
+
+ private:
+  void Grow() {
+    if (FChunks.empty() || FFirstRoom < PerChunk) {
+      // The first chunk doubles until it is a whole chunk.
+      std::size_t Room = FChunks.empty() ? FirstRoom : FFirstRoom * 2;
+      T* P = Room == PerChunk ? static_cast<T*>(chunks::Take()) : static_cast<T*>(std::malloc(Room * sizeof(T)));
+      if (!P) throw std::bad_alloc();
+      if (!FChunks.empty()) {
+        std::memcpy(P, FChunks[0], FN * sizeof(T));
+        std::free(FChunks[0]);
+        FChunks[0] = P;
+      } else {
+        FChunks.push_back(P);
+      }
+      FFirstRoom = Room;
+      return;
+    }
+    FChunks.push_back(static_cast<T*>(chunks::Take()));
+  }
+  std::vector<T*> FChunks;
+  std::size_t FN = 0;
+  std::size_t FFirstRoom = 0;
+};
+
+}  // namespace fmx
