@@ -27,14 +27,11 @@ void TqvExportDataStyleSettings::Assign(TPersistent* Source) {
 
 TqvExportColorsAndFonts::TqvExportColorsAndFonts(TComponent*) {
   // No related component: changing these overrides notifies nobody.
-  FData = new TqvExportDataStyleSettings(nullptr);
-  FTitle = new TqvOverrideStyleSettings(nullptr);
+  FData.Create(nullptr);
+  FTitle.Create(nullptr);
 }
 
-TqvExportColorsAndFonts::~TqvExportColorsAndFonts() {
-  delete FData;
-  delete FTitle;
-}
+TqvExportColorsAndFonts::~TqvExportColorsAndFonts() = default;
 
 void TqvExportColorsAndFonts::Assign(TPersistent* Source) {
   auto* S = dynamic_cast<TqvExportColorsAndFonts*>(Source);
@@ -47,10 +44,10 @@ void TqvExportColorsAndFonts::Assign(TPersistent* Source) {
 }
 
 TqvExportOptions::TqvExportOptions(TComponent* AOwner) : Owner(AOwner) {
-  FColorsAndFonts = new TqvExportColorsAndFonts(AOwner);
+  FColorsAndFonts.Create(AOwner);
 }
 
-TqvExportOptions::~TqvExportOptions() { delete FColorsAndFonts; }
+TqvExportOptions::~TqvExportOptions() = default;
 
 void TqvExportOptions::Assign(TPersistent* Source) {
   auto* S = dynamic_cast<TqvExportOptions*>(Source);

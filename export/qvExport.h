@@ -78,8 +78,8 @@ class TqvExportColorsAndFonts : public TPersistent {
   TqvExportDataStyleSettings* Data() const { return FData; }
 
  private:
-  TqvOverrideStyleSettings* FTitle = nullptr;
-  TqvExportDataStyleSettings* FData = nullptr;
+  fmx::TOwned<TqvOverrideStyleSettings> FTitle;
+  fmx::TOwned<TqvExportDataStyleSettings> FData;
 };
 
 class TqvExportOptions : public TPersistent {
@@ -159,7 +159,7 @@ class TqvExportOptions : public TPersistent {
   int32_t FHTMLBorderWidth = 1;
   bool FUseOldClipboardSaving = false;
   bool FUseA1SYLKReference = false;
-  TqvExportColorsAndFonts* FColorsAndFonts = nullptr;
+  fmx::TOwned<TqvExportColorsAndFonts> FColorsAndFonts;
   TqvGridExportEnocodingType FEncoding = TqvGridExportEnocodingType::qvetUnicode;
 };
 

@@ -20,8 +20,8 @@ void TqvRecordViewDataLink::ActiveChanged() {
 
 TqvRecordViewPanel::TqvRecordViewPanel(TComponent* AOwner) : TScrollBox(AOwner) {
   FImeMode = TImeMode::imDontCare;
-  FDataLink = new TqvRecordViewDataLink(this);
-  FEditSpacing = new TqvEditSpacing();
+  FDataLink.Create(this);
+  FEditSpacing.Create();
   TqvVertEditSpacing* V = FEditSpacing->VerticalView();
   V->SetBetweenRow(2);
   V->SetBetweenLabelEdit(5);
@@ -32,19 +32,19 @@ TqvRecordViewPanel::TqvRecordViewPanel(TComponent* AOwner) : TScrollBox(AOwner) 
   H->SetBetweenEditsInRow(5);
   H->SetLabelIndent(1);
   H->Owner = this;
-  FEditMargin = new TqvEditMargin();
+  FEditMargin.Create();
   FEditMargin->SetLeftOffset(5);
   FEditMargin->SetRightOffset(5);
   FEditMargin->SetTopOffset(5);
   FEditMargin->SetBottomOffset(5);
   FEditMargin->Owner = this;
   FOptions = TqvRecordViewPanelOptions::FromBits(DefaultOptions);
-  FLabelFont = new TFont();
+  FLabelFont.Create();
   Patch = VarArrayOf({Variant(false), Variant(true)});
   FFields = CreateColumns();
   FController = Create<TqvDataGridController>(this);
-  FFont = new TFont();
-  FOverrideStyleSettings = new TqvOverrideRecPanelStyleSettings(this);
+  FFont.Create();
+  FOverrideStyleSettings.Create(this);
   FController->OnActiveChanged = [this](TObject* Sender) { OnActiveChanged(Sender); };
 }
 
@@ -53,7 +53,7 @@ TqvRecordViewItems* TqvRecordViewPanel::CreateColumns() { return new TqvRecordVi
 void TqvRecordViewPanel::BeforeDestruction() {
   ClearControls();
   if (StreamColumnsCollection) FreeAndNil(StreamColumnsCollection);
-  if (FStreamColumns) FreeAndNil(FStreamColumns);
+  FStreamColumns.Reset();
   if (FCreatedBindings) FreeAndNil(FCreatedBindings);
   FreeNonCustomControls(true);
   for (int32_t I = FFields->Count() - 1; I >= 0; --I) {
@@ -66,15 +66,9 @@ void TqvRecordViewPanel::BeforeDestruction() {
   TScrollBox::BeforeDestruction();
 }
 
-TqvRecordViewPanel::~TqvRecordViewPanel() {
-  delete FDataLink;
-  delete FEditSpacing;
-  delete FEditMargin;
-  delete FLabelFont;
-  delete FFields;
-  delete FFont;
-  delete FOverrideStyleSettings;
-}
+// The item list comes from the overridable CreateColumns, so the panel holds it as a plain
+// pointer; the other sub-objects go with their holders.
+TqvRecordViewPanel::~TqvRecordViewPanel() { delete FFields; }
 
 // --- data --------------------------------------------------------------------------------------
 TBaseLinkingBindSource* TqvRecordViewPanel::GetDataSource() {
@@ -257,8 +251,7 @@ void TqvRecordViewPanel::SetStreamColumns(TCollection* Value) {
     if (FStreamColumns) FStreamColumns->Clear();
     return;
   }
-  if (FStreamColumns && FStreamColumns->ItemClass() != Value->ItemClass()) FreeAndNil(FStreamColumns);
-  if (!FStreamColumns) FStreamColumns = new TCollection(Value->ItemClass());
+  if (!FStreamColumns || FStreamColumns->ItemClass() != Value->ItemClass()) FStreamColumns.Create(Value->ItemClass());
   FStreamColumns->Assign(Value);
 }
 

@@ -65,8 +65,8 @@ class TqvEditSpacing : public TPersistent {
   TqvVertEditSpacing* VerticalView() const { return FVerticalView; }
 
  private:
-  TqvHorzEditSpacing* FHorizontalView;
-  TqvVertEditSpacing* FVerticalView;
+  fmx::TOwned<TqvHorzEditSpacing> FHorizontalView;
+  fmx::TOwned<TqvVertEditSpacing> FVerticalView;
 };
 
 class TqvEditMargin : public TPersistent {
@@ -95,8 +95,8 @@ class TqvOverrideRecPanelStyleSettings : public TPersistent {
   TqvOverrideStyleSettings* LabelAttributes() const { return FLabel; }
 
  private:
-  TqvOverrideStyleSettings* FData;
-  TqvOverrideStyleSettings* FLabel;
+  fmx::TOwned<TqvOverrideStyleSettings> FData;
+  fmx::TOwned<TqvOverrideStyleSettings> FLabel;
 };
 
 // --- items -------------------------------------------------------------------------------------
@@ -149,7 +149,7 @@ class TqvRecordViewItem : public TqvColumnItem {
   // The field GetField found last (a layout pass asks for it many times, and a search by name
   // goes over every field); told when that field is freed.
   mutable fmx::TField* FFoundField = nullptr;
-  TqvGridControlAttributes* FControlAttributes = nullptr;
+  fmx::TOwned<TqvGridControlAttributes> FControlAttributes;
   TqvRecordViewItemType FItemType = TqvRecordViewItemType::Bound;
   fmx::TLabel* FLabelControl = nullptr;
 };
@@ -392,13 +392,13 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
 
   std::map<TFmxObject*, fmx::TBindComponentDelegate*> FBindLinkControls;
   TqvRecordViewItems* FFields = nullptr;
-  TqvEditSpacing* FEditSpacing = nullptr;
-  TqvEditMargin* FEditMargin = nullptr;
-  TqvRecordViewDataLink* FDataLink = nullptr;
+  fmx::TOwned<TqvEditSpacing> FEditSpacing;
+  fmx::TOwned<TqvEditMargin> FEditMargin;
+  fmx::TOwned<TqvRecordViewDataLink> FDataLink;
   TqvRecordViewPanelOptions FOptions;
   TqvRecordViewControlOptions FControlOptions;
   fmx::TImeMode FImeMode = fmx::TImeMode::imDontCare;
-  fmx::TFont* FLabelFont = nullptr;
+  fmx::TOwned<fmx::TFont> FLabelFont;
   TAlphaColor FReadOnlyColor = DefaultReadOnlyColor;
   TqvRecordViewPanelOrientation FOrientation = TqvRecordViewPanelOrientation::Vertical;
   int32_t FLinesPerMemoControl = 2;
@@ -406,15 +406,15 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   float EditStartOffset = 0;
   bool InApply = false;
   bool RecreateNextTime = false;
-  TqvOverrideRecPanelStyleSettings* FOverrideStyleSettings = nullptr;
+  fmx::TOwned<TqvOverrideRecPanelStyleSettings> FOverrideStyleSettings;
   bool FReadOnly = false;
   fmx::TBaseLinkingBindSource* FBindSource = nullptr;
   fmx::TBaseLinkingBindSource* FSource = nullptr;  // the source last given (told when it is freed)
   fmx::TBindingsList* FCreatedBindings = nullptr;
   TqvDataGridController* FController = nullptr;
-  fmx::TCollection* FStreamColumns = nullptr;
+  fmx::TOwned<fmx::TCollection> FStreamColumns;
   TqvGridCollection* StreamColumnsCollection = nullptr;
-  fmx::TFont* FFont = nullptr;
+  fmx::TOwned<fmx::TFont> FFont;
   TAlphaColor FFontColor = 0xFF000000;
   bool StyleApplied = false;
   // Items that OnBeforeCreateControl refused in the last recreate pass: no label, editor or row

@@ -11,20 +11,19 @@ namespace qv {
 using namespace fmx;
 
 // --- settings ----------------------------------------------------------------------------------
-TqvEditSpacing::TqvEditSpacing() : FHorizontalView(new TqvHorzEditSpacing()), FVerticalView(new TqvVertEditSpacing()) {}
-
-TqvEditSpacing::~TqvEditSpacing() {
-  delete FHorizontalView;
-  delete FVerticalView;
+TqvEditSpacing::TqvEditSpacing() {
+  FHorizontalView.Create();
+  FVerticalView.Create();
 }
 
-TqvOverrideRecPanelStyleSettings::TqvOverrideRecPanelStyleSettings(TFmxObject* AOwner)
-    : FData(new TqvOverrideStyleSettings(AOwner)), FLabel(new TqvOverrideStyleSettings(AOwner)) {}
+TqvEditSpacing::~TqvEditSpacing() = default;
 
-TqvOverrideRecPanelStyleSettings::~TqvOverrideRecPanelStyleSettings() {
-  delete FData;
-  delete FLabel;
+TqvOverrideRecPanelStyleSettings::TqvOverrideRecPanelStyleSettings(TFmxObject* AOwner) {
+  FData.Create(AOwner);
+  FLabel.Create(AOwner);
 }
+
+TqvOverrideRecPanelStyleSettings::~TqvOverrideRecPanelStyleSettings() = default;
 
 // --- item --------------------------------------------------------------------------------------
 namespace {
@@ -36,7 +35,7 @@ TComponent* ItemOwner(TComponent* AOwner) {
 
 TqvRecordViewItem::TqvRecordViewItem(TComponent* AOwner)
     : TqvColumnItem(ItemOwner(AOwner)), FRecordView(dynamic_cast<TqvRecordViewPanel*>(AOwner)) {
-  FControlAttributes = new TqvGridControlAttributes(this);
+  FControlAttributes.Create(this);
   SetWordWrap(false);
   FItemType = TqvRecordViewItemType::Bound;
 }
@@ -47,7 +46,7 @@ void TqvRecordViewItem::BeforeDestruction() {
   TqvColumnItem::BeforeDestruction();
 }
 
-TqvRecordViewItem::~TqvRecordViewItem() { delete FControlAttributes; }
+TqvRecordViewItem::~TqvRecordViewItem() = default;
 
 void TqvRecordViewItem::FreeGeneratedControls() {
   if (TStyledControl* Editor = DynamicControl()) {

@@ -200,13 +200,13 @@ std::vector<TqvGridColumn*> TqvGridColumns::VisibleColumns() const {
 
 // --- the grid: life cycle -------------------------------------------------------------------------------------
 TqvDataGrid::TqvDataGrid(TComponent* AOwner)
-    : TqvCustomBaseGrid(AOwner),
-      FDataLink(new TqvGridDataLink(this)),
-      FColumns(new TqvGridColumns(this)),
-      FSelectedRows(new TqvBookmarkList([this] { return GetDataSet(); })),
-      FLineAttributes(new TqvGridLineAttributes(this)),
-      FCustomDraw(new TqvCustomDrawAttributes()),
-      FTitleFont(new TFont()) {
+    : TqvCustomBaseGrid(AOwner) {
+  FDataLink.Create(this);
+  FColumns.Create(this);
+  FSelectedRows.Create([this] { return GetDataSet(); });
+  FLineAttributes.Create(this);
+  FCustomDraw.Create();
+  FTitleFont.Create();
   FSelectedRows->OnChange = [this] { Invalidate(); };
   FController = Create<TqvDataGridController>(this);
   FController->OnActiveChanged = [this](TObject*) { ControllerChanged(true); };
@@ -218,14 +218,8 @@ TqvDataGrid::TqvDataGrid(TComponent* AOwner)
   UpdateGridSize();
 }
 
-TqvDataGrid::~TqvDataGrid() {
-  delete FTitleFont;
-  delete FCustomDraw;
-  delete FLineAttributes;
-  delete FSelectedRows;
-  delete FColumns;
-  delete FDataLink;
-}
+// The sub-objects go in the reverse order of their making; the link last, after the columns.
+TqvDataGrid::~TqvDataGrid() = default;
 
 void TqvDataGrid::BeforeDestruction() {
   // The columns are the grid's own components: let go of them while the grid is whole.

@@ -373,12 +373,12 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   void ApplyOptionsToBase();
 
   fmx::TBaseLinkingBindSource* FDataSource = nullptr;
-  TqvGridDataLink* FDataLink;
-  TqvGridColumns* FColumns;
-  TqvBookmarkList* FSelectedRows;
-  TqvGridLineAttributes* FLineAttributes;
-  TqvCustomDrawAttributes* FCustomDraw;
-  fmx::TFont* FTitleFont;
+  fmx::TOwned<TqvGridDataLink> FDataLink;
+  fmx::TOwned<TqvGridColumns> FColumns;
+  fmx::TOwned<TqvBookmarkList> FSelectedRows;
+  fmx::TOwned<TqvGridLineAttributes> FLineAttributes;
+  fmx::TOwned<TqvCustomDrawAttributes> FCustomDraw;
+  fmx::TOwned<fmx::TFont> FTitleFont;
   TqvDataGridOptions FOptions = DefaultOptions();
   fmx::TTextAlign FTitleAlign = fmx::TTextAlign::Leading;
   TAlphaColor FSelectionColor = 0xFF3399FF;

@@ -108,21 +108,20 @@ class TLookupSourceWatch : public TComponent {
 QV_REGISTER_CLASS_NOPROPS(TLookupSourceWatch)
 
 TqvGridLookupComboAttributes::TqvGridLookupComboAttributes(TqvGridControlAttributes* AOwner)
-    : TqvGridControlPart(AOwner), FDropDownColumns(new TqvGridCollection()) {}
+    : TqvGridControlPart(AOwner) {
+  FDropDownColumns.Create();
+}
 
 TqvGridLookupComboAttributes::~TqvGridLookupComboAttributes() {
-  if (auto* W = static_cast<TLookupSourceWatch*>(FSourceWatch)) {
-    W->Part = nullptr;
-    W->Free();
-  }
-  delete FDropDownColumns;
+  // The watch (freed before the columns) must not reach this part while it goes.
+  if (FSourceWatch) static_cast<TLookupSourceWatch*>(FSourceWatch.Get())->Part = nullptr;
 }
 
 void TqvGridLookupComboAttributes::SetLookupSource(TBaseLinkingBindSource* Value) {
   if (Value == FLookupSource) return;
   FLookupSource = Value;
   if (Value) {
-    if (!FSourceWatch) FSourceWatch = Create<TLookupSourceWatch>(this);
+    if (!FSourceWatch) FSourceWatch.Create<TLookupSourceWatch>(this);
     Value->FreeNotification(FSourceWatch);
   }
 }
@@ -200,24 +199,18 @@ void TqvGridMemoAttributes::AssignTo(TPersistent* Dest) {
 
 // --- the settings ----------------------------------------------------------------------------------------------
 TqvGridControlAttributes::TqvGridControlAttributes(TqvColumnItem* AColumn)
-    : FColumn(AColumn),
-      FButton(new TqvGridButtonAttributes(this)),
-      FCheckbox(new TqvGridCheckboxAttributes(this)),
-      FCombo(new TqvGridComboAttributes(this)),
-      FLookupCombo(new TqvGridLookupComboAttributes(this)),
-      FDateTime(new TqvGridDateTimeAttributes(this)),
-      FImage(new TqvGridImageAttributes(this)),
-      FMemo(new TqvGridMemoAttributes(this)) {}
-
-TqvGridControlAttributes::~TqvGridControlAttributes() {
-  delete FMemo;
-  delete FImage;
-  delete FDateTime;
-  delete FLookupCombo;
-  delete FCombo;
-  delete FCheckbox;
-  delete FButton;
+    : FColumn(AColumn) {
+  FButton.Create(this);
+  FCheckbox.Create(this);
+  FCombo.Create(this);
+  FLookupCombo.Create(this);
+  FDateTime.Create(this);
+  FImage.Create(this);
+  FMemo.Create(this);
 }
+
+// The parts go in the reverse order of their making.
+TqvGridControlAttributes::~TqvGridControlAttributes() = default;
 
 TPersistent* TqvGridControlAttributes::GetOwner() const { return FColumn; }
 

@@ -109,8 +109,8 @@ class TqvGridLookupComboAttributes : public TqvGridControlPart {
  private:
   fmx::TBaseLinkingBindSource* FLookupSource = nullptr;
   String FLookupField;
-  TqvGridCollection* FDropDownColumns;
-  TComponent* FSourceWatch = nullptr;  // told when the lookup source is freed; owned
+  fmx::TOwned<TqvGridCollection> FDropDownColumns;
+  fmx::TOwned<TComponent> FSourceWatch;  // told when the lookup source is freed
 };
 
 // A date/time cell: the range of dates offered.
@@ -195,13 +195,13 @@ class TqvGridControlAttributes : public TPersistent {
 
  private:
   TqvColumnItem* FColumn;
-  TqvGridButtonAttributes* FButton;
-  TqvGridCheckboxAttributes* FCheckbox;
-  TqvGridComboAttributes* FCombo;
-  TqvGridLookupComboAttributes* FLookupCombo;
-  TqvGridDateTimeAttributes* FDateTime;
-  TqvGridImageAttributes* FImage;
-  TqvGridMemoAttributes* FMemo;
+  fmx::TOwned<TqvGridButtonAttributes> FButton;
+  fmx::TOwned<TqvGridCheckboxAttributes> FCheckbox;
+  fmx::TOwned<TqvGridComboAttributes> FCombo;
+  fmx::TOwned<TqvGridLookupComboAttributes> FLookupCombo;
+  fmx::TOwned<TqvGridDateTimeAttributes> FDateTime;
+  fmx::TOwned<TqvGridImageAttributes> FImage;
+  fmx::TOwned<TqvGridMemoAttributes> FMemo;
 };
 
 // The image control the grid and the record view panel put in image cells.

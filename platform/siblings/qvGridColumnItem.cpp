@@ -9,16 +9,13 @@ namespace qv {
 using namespace fmx;
 
 TqvGridCollectionItem::TqvGridCollectionItem(TCollection* ACollection)
-    : TCollectionItem(ACollection),
-      FControlAttributes(new TqvGridControlAttributes(nullptr)),
-      FPicture(new TqvPicture(nullptr)),
-      FRegexMask(new TqvRegexMask(nullptr)) {}
-
-TqvGridCollectionItem::~TqvGridCollectionItem() {
-  delete FRegexMask;
-  delete FPicture;
-  delete FControlAttributes;
+    : TCollectionItem(ACollection) {
+  FControlAttributes.Create(nullptr);
+  FPicture.Create(nullptr);
+  FRegexMask.Create(nullptr);
 }
+
+TqvGridCollectionItem::~TqvGridCollectionItem() = default;
 
 void TqvGridCollectionItem::Assign(TPersistent* Source) {
   auto* S = dynamic_cast<TqvGridCollectionItem*>(Source);

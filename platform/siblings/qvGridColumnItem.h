@@ -6,6 +6,7 @@
 #include "platform/bind/BindComponents.h"
 #include "foundation/qvTypes.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/ComponentRef.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Menus.h"
 
@@ -74,9 +75,9 @@ class TqvGridCollectionItem : public fmx::TCollectionItem {
   fmx::TVirtualKeyboardType FKeyboardType = fmx::TVirtualKeyboardType::Default;
   TAlphaColor FColor = 0;
   bool FVisible = true;
-  TqvGridControlAttributes* FControlAttributes = nullptr;
-  TqvPicture* FPicture = nullptr;
-  TqvRegexMask* FRegexMask = nullptr;
+  fmx::TOwned<TqvGridControlAttributes> FControlAttributes;
+  fmx::TOwned<TqvPicture> FPicture;
+  fmx::TOwned<TqvRegexMask> FRegexMask;
 };
 
 // A record view panel's column as an older form file kept it.

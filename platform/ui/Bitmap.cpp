@@ -80,8 +80,8 @@ TBitmap::TBitmap() = default;
 TBitmap::TBitmap(int AWidth, int AHeight) { SetSize(AWidth, AHeight); }
 
 TBitmap::~TBitmap() {
-  delete FCanvas;
-  FCanvas = nullptr;
+  // The canvas goes first: it draws on the surface.
+  FCanvas.Reset();
   FreeSurface();
 }
 
@@ -116,7 +116,7 @@ void TBitmap::SetBitmapScale(float Value) {
 }
 
 TCanvas* TBitmap::Canvas() {
-  if (!FCanvas) FCanvas = new TCanvas(this);
+  if (!FCanvas) FCanvas.Create(this);
   return FCanvas;
 }
 

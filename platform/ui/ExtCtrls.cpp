@@ -21,11 +21,12 @@ QV_REGISTER_CLASS(TImageControl, [](auto& C) {
 
 // --- TPopupBox -----------------------------------------------------------------------------------
 
-TPopupBox::TPopupBox(TComponent* AOwner) : TCustomButton(AOwner), FItems(new TStringList()) {
+TPopupBox::TPopupBox(TComponent* AOwner) : TCustomButton(AOwner) {
+  FItems.Create();
   FItems->OnChange = [this](TObject*) { ItemsChanged(); };
 }
 
-TPopupBox::~TPopupBox() { delete FItems; }
+TPopupBox::~TPopupBox() = default;
 
 void TPopupBox::ItemsChanged() {
   // The chosen string may have gone or changed.
@@ -89,13 +90,14 @@ void TPopupBox::Paint() {
 
 // --- TImageControl -------------------------------------------------------------------------------
 
-TImageControl::TImageControl(TComponent* AOwner) : TStyledControl(AOwner), FBitmap(new TBitmap()) {
+TImageControl::TImageControl(TComponent* AOwner) : TStyledControl(AOwner) {
+  FBitmap.Create();
   FBitmap->OnChange = [this](TObject*) { BitmapChanged(); };
   SetCanFocus(true);
   SetSize(100, 100);
 }
 
-TImageControl::~TImageControl() { delete FBitmap; }
+TImageControl::~TImageControl() = default;
 
 void TImageControl::BitmapChanged() {
   if (FUpdating) return;

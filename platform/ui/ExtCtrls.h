@@ -32,7 +32,7 @@ class TPopupBox : public TCustomButton {
 
  private:
   void ItemsChanged();
-  TStringList* FItems;
+  TOwned<TStringList> FItems;
   int FItemIndex = -1;
   TPopupMenu* FMenu = nullptr;
 };
@@ -60,7 +60,7 @@ class TImageControl : public TStyledControl {
   void BitmapChanged();
 
  private:
-  TBitmap* FBitmap;
+  TOwned<TBitmap> FBitmap;
   TImage* FImage = nullptr;
   bool FEnableOpenDialog = true;
   bool FUpdating = false;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/ComponentRef.h"
 #include "platform/rtl/Units.h"
 #include "platform/ui/Types.h"
 #include "platform/ui/UITypes.h"
@@ -389,7 +390,7 @@ class TBitmap : public TPersistent, public virtual IStreamPersist {
   int FWidth = 0;
   int FHeight = 0;
   float FBitmapScale = 1;
-  TCanvas* FCanvas = nullptr;
+  TOwned<TCanvas> FCanvas;
   bool FMapped = false;
 };
 

@@ -43,18 +43,14 @@ QV_REGISTER_CLASS(TBrushObject, [](auto& C) { C.Prop(u"Brush", &TBrushObject::Br
 QV_REGISTER_CLASS(TFontObject, [](auto& C) { C.Prop(u"Font", &TFontObject::Font, nullptr); })
 
 // --- TShape ------------------------------------------------------------------------------------
-TShape::TShape(TComponent* AOwner)
-    : TControl(AOwner),
-      FFill(new TBrush(TBrushKind::Solid, TAlphaColors::White)),
-      FStroke(new TStrokeBrush(TBrushKind::Solid, TAlphaColors::Black)) {
+TShape::TShape(TComponent* AOwner) : TControl(AOwner) {
+  FFill.Create(TBrushKind::Solid, TAlphaColors::White);
+  FStroke.Create(TBrushKind::Solid, TAlphaColors::Black);
   FFill->OnChanged = [this](TObject* S) { FillChanged(S); };
   FStroke->OnChanged = [this](TObject* S) { StrokeChanged(S); };
 }
 
-TShape::~TShape() {
-  delete FFill;
-  delete FStroke;
-}
+TShape::~TShape() = default;
 
 void TShape::FillChanged(TObject*) { Repaint(); }
 void TShape::StrokeChanged(TObject*) { Repaint(); }
@@ -110,7 +106,8 @@ void TRectangle::Paint() {
 }
 
 // --- TText -------------------------------------------------------------------------------------
-TText::TText(TComponent* AOwner) : TControl(AOwner), FTextSettings(new TTextSettings(this)) {
+TText::TText(TComponent* AOwner) : TControl(AOwner) {
+  FTextSettings.Create(this);
   FTextSettings->SetHorzAlign(TTextAlign::Center);
   FTextSettings->SetWordWrap(true);
   FTextSettings->TakeAsInitial();
@@ -118,7 +115,7 @@ TText::TText(TComponent* AOwner) : TControl(AOwner), FTextSettings(new TTextSett
   SetHitTest(false);
 }
 
-TText::~TText() { delete FTextSettings; }
+TText::~TText() = default;
 
 void TText::SettingsChanged(TObject*) {
   AdjustSize();
@@ -173,13 +170,12 @@ void TText::Paint() {
 }
 
 // --- TBitmapLink -------------------------------------------------------------------------------
-TBitmapLink::TBitmapLink(TCollection* ACollection)
-    : TCollectionItem(ACollection), FSourceRect(new TBounds()), FCapInsets(new TBounds()) {}
-
-TBitmapLink::~TBitmapLink() {
-  delete FSourceRect;
-  delete FCapInsets;
+TBitmapLink::TBitmapLink(TCollection* ACollection) : TCollectionItem(ACollection) {
+  FSourceRect.Create();
+  FCapInsets.Create();
 }
+
+TBitmapLink::~TBitmapLink() = default;
 
 void TBitmapLink::Assign(TPersistent* Source) {
   if (auto* L = dynamic_cast<TBitmapLink*>(Source)) {
@@ -192,12 +188,13 @@ void TBitmapLink::Assign(TPersistent* Source) {
 }
 
 // --- TStyleObject ------------------------------------------------------------------------------
-TStyleObject::TStyleObject(TComponent* AOwner) : TControl(AOwner), FSourceLink(new TBitmapLinks(this)) {
+TStyleObject::TStyleObject(TComponent* AOwner) : TControl(AOwner) {
+  FSourceLink.Create(this);
   FSourceLink->PropName = u"SourceLink";
   SetHitTest(false);
 }
 
-TStyleObject::~TStyleObject() { FSourceLink->Free(); }
+TStyleObject::~TStyleObject() = default;
 
 void TStyleObject::SetSourceLookup(const String& Value) {
   if (FSourceLookup == Value) return;
@@ -225,12 +222,13 @@ void TStyleObject::Paint() {
 }
 
 // --- TBrushObject, TFontObject -----------------------------------------------------------------
-TBrushObject::TBrushObject(TComponent* AOwner)
-    : TFmxObject(AOwner), FBrush(new TBrush(TBrushKind::Solid, TAlphaColors::White)) {}
-TBrushObject::~TBrushObject() { delete FBrush; }
+TBrushObject::TBrushObject(TComponent* AOwner) : TFmxObject(AOwner) {
+  FBrush.Create(TBrushKind::Solid, TAlphaColors::White);
+}
+TBrushObject::~TBrushObject() = default;
 
-TFontObject::TFontObject(TComponent* AOwner) : TFmxObject(AOwner), FFont(new TFont()) {}
-TFontObject::~TFontObject() { delete FFont; }
+TFontObject::TFontObject(TComponent* AOwner) : TFmxObject(AOwner) { FFont.Create(); }
+TFontObject::~TFontObject() = default;
 
 QV_UNIT(
     Unit_Objects, {},

@@ -26,8 +26,8 @@ class TShape : public TControl {
   virtual void StrokeChanged(TObject* Sender);
 
  private:
-  TBrush* FFill;
-  TStrokeBrush* FStroke;
+  TOwned<TBrush> FFill;
+  TOwned<TStrokeBrush> FStroke;
 };
 
 class TRectangle : public TShape {
@@ -98,7 +98,7 @@ class TText : public TControl, public virtual ITextSettings {
   void SettingsChanged(TObject* Sender);
   void AdjustSize();
   String FText;
-  TTextSettings* FTextSettings;
+  TOwned<TTextSettings> FTextSettings;
   TStyledSettings FStyledSettings;
   bool FAutoSize = false;
 };
@@ -114,8 +114,8 @@ class TBitmapLink : public TCollectionItem {
   void Assign(TPersistent* Source) override;
 
  private:
-  TBounds* FSourceRect;
-  TBounds* FCapInsets;
+  TOwned<TBounds> FSourceRect;
+  TOwned<TBounds> FCapInsets;
 };
 
 class TBitmapLinks : public TOwnedCollection {
@@ -142,7 +142,7 @@ class TStyleObject : public TControl {
 
  private:
   String FSourceLookup;
-  TBitmapLinks* FSourceLink;
+  TOwned<TBitmapLinks> FSourceLink;
 };
 
 // A brush kept in a style under a name ("AlternatingRowBackground", "LineFill").
@@ -154,7 +154,7 @@ class TBrushObject : public TFmxObject {
   void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
 
  private:
-  TBrush* FBrush;
+  TOwned<TBrush> FBrush;
 };
 
 // A font kept in a style under a name.
@@ -166,7 +166,7 @@ class TFontObject : public TFmxObject {
   void SetFont(TFont* Value) { FFont->Assign(Value); }
 
  private:
-  TFont* FFont;
+  TOwned<TFont> FFont;
 };
 
 TUnit& Unit_Objects();

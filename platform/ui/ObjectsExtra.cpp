@@ -69,14 +69,12 @@ void TLine::Paint() {
 
 // --- TPath ---------------------------------------------------------------------------------------
 
-TPath::TPath(TComponent* AOwner) : TShape(AOwner), FData(new TPathData()) {
+TPath::TPath(TComponent* AOwner) : TShape(AOwner) {
+  FData.Create();
   FData->OnChanged = [this](TObject*) { Repaint(); };
 }
 
-TPath::~TPath() {
-  delete FData;
-  delete FPaintPath;
-}
+TPath::~TPath() = default;
 
 void TPath::SetWrapMode(TPathWrapMode Value) {
   if (Value == FWrapMode) return;
@@ -85,7 +83,7 @@ void TPath::SetWrapMode(TPathWrapMode Value) {
 }
 
 TPathData* TPath::GetPaintPath() const {
-  if (!FPaintPath) FPaintPath = new TPathData();
+  if (!FPaintPath) FPaintPath.Create();
   FPaintPath->Assign(FData);
   if (FPaintPath->IsEmpty()) return FPaintPath;
   TRectF R = GetShapeRect();
@@ -122,11 +120,12 @@ void TPath::Paint() {
 
 // --- TImage --------------------------------------------------------------------------------------
 
-TImage::TImage(TComponent* AOwner) : TControl(AOwner), FBitmap(new TBitmap()) {
+TImage::TImage(TComponent* AOwner) : TControl(AOwner) {
+  FBitmap.Create();
   FBitmap->OnChange = [this](TObject*) { Repaint(); };
 }
 
-TImage::~TImage() { delete FBitmap; }
+TImage::~TImage() = default;
 
 void TImage::SetBitmap(TBitmap* Value) {
   if (Value) FBitmap->Assign(Value);
@@ -219,12 +218,13 @@ void TImage::Paint() {
 
 // --- TSubImage -----------------------------------------------------------------------------------
 
-TSubImage::TSubImage(TComponent* AOwner) : TImage(AOwner), FSourceRect(new TBounds()) {
+TSubImage::TSubImage(TComponent* AOwner) : TImage(AOwner) {
+  FSourceRect.Create();
   FSourceRect->OnChange = [this](TObject*) { Repaint(); };
   SetWrapMode(TImageWrapMode::Stretch);
 }
 
-TSubImage::~TSubImage() { delete FSourceRect; }
+TSubImage::~TSubImage() = default;
 
 void TSubImage::SetSource(TImage* Value) {
   if (Value == FSource) return;

@@ -47,8 +47,8 @@ class TPath : public TShape {
   void Paint() override;
 
  private:
-  TPathData* FData;
-  mutable TPathData* FPaintPath = nullptr;
+  TOwned<TPathData> FData;
+  mutable TOwned<TPathData> FPaintPath;
   TPathWrapMode FWrapMode = TPathWrapMode::Stretch;
 };
 
@@ -82,7 +82,7 @@ class TImage : public TControl {
   virtual TBitmap* PaintSource(TRectF& SourceRect);
 
  private:
-  TBitmap* FBitmap;
+  TOwned<TBitmap> FBitmap;
   TImageWrapMode FWrapMode = TImageWrapMode::Fit;
   bool FDisableInterpolation = false;
 };
@@ -103,7 +103,7 @@ class TSubImage : public TImage {
 
  private:
   TComponentRef<TImage> FSource{this};
-  TBounds* FSourceRect;
+  TOwned<TBounds> FSourceRect;
 };
 
 TUnit& Unit_ObjectsExtra();

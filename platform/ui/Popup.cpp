@@ -33,12 +33,13 @@ TRectF TCustomPopupForm::ScreenRect() const {
 
 // --- TPopup --------------------------------------------------------------------------------------
 
-TPopup::TPopup(TComponent* AOwner) : TStyledControl(AOwner), FPlacementRectangle(new TBounds()) {
+TPopup::TPopup(TComponent* AOwner) : TStyledControl(AOwner) {
+  FPlacementRectangle.Create();
   SetVisible(false);
   SetSize(200, 150);
 }
 
-TPopup::~TPopup() { delete FPlacementRectangle; }
+TPopup::~TPopup() = default;
 
 void TPopup::BeforeDestruction() {
   if (FIsOpen) ClosePopup();

@@ -93,7 +93,7 @@ class TPopup : public TStyledControl {
  private:
   TPlacement FPlacement = TPlacement::Bottom;
   TComponentRef<TControl> FPlacementTarget{this};
-  TBounds* FPlacementRectangle;
+  TOwned<TBounds> FPlacementRectangle;
   float FHorizontalOffset = 0, FVerticalOffset = 0;
   bool FDragWithParent = false;
   bool FIsOpen = false;
