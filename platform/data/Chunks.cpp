@@ -11,7 +11,7 @@ namespace chunks {
 namespace {
 
 // Chunks kept for reuse: up to 64 MiB, beyond that they go back to the allocator.
-constexpr std::size_t Kept = 1024;
+constexpr std::size_t Kept = (std::size_t{64} << 20) / Bytes;
 
 struct TPool {
   std::mutex Lock;
@@ -59,7 +59,8 @@ void Give(void* C) {
 }  // namespace chunks
 
 namespace {
-constexpr std::size_t FirstBlock = 1024;  // a small data set's arena starts this small
+constexpr std::size_t FirstBlock = 1024;           // a small data set's arena starts this small
+constexpr std::size_t NextBlock = chunks::Bytes / 8;  // each later block's start
 }
 
 TByteArena::TByteArena(TByteArena&& O) noexcept
@@ -120,42 +121,43 @@ uint8_t* TByteArena::Room(std::size_t N, uint64_t& Off) {
     FSize += N;
     return At(Off);
   }
-  TBlock& First = FBlocks.front();
-  if (FBlocks.size() == 1 && First.Bytes < chunks::Bytes && FSize + N <= chunks::Bytes) {
-    // The first block doubles (moving once in a while) until it is a whole chunk.
-    std::size_t Want = First.Bytes;
-    while (Want < FSize + N) Want *= 2;
+  // The last block, while smaller than a chunk, doubles (moving now and then) until it is one.
+  TBlock& Last = FBlocks.back();
+  const uint64_t LastStart = static_cast<uint64_t>(FSlots.size() - 1) << chunks::Shift;
+  if (Last.Bytes < chunks::Bytes && FSize - LastStart + N <= chunks::Bytes) {
+    const std::size_t Used = static_cast<std::size_t>(FSize - LastStart);
+    std::size_t Want = Last.Bytes;
+    while (Want < Used + N) Want *= 2;
     Want = std::min(Want, chunks::Bytes);
     uint8_t* P;
     if (Want == chunks::Bytes) {
       P = static_cast<uint8_t*>(chunks::Take());
-      std::memcpy(P, First.P, FSize);
-      std::free(First.P);
+      std::memcpy(P, Last.P, Used);
+      std::free(Last.P);
     } else {
-      P = static_cast<uint8_t*>(std::realloc(First.P, Want));
+      P = static_cast<uint8_t*>(std::realloc(Last.P, Want));
       if (!P) throw std::bad_alloc();
     }
-    FHeld += Want - First.Bytes;
-    First = {P, Want, Want == chunks::Bytes};
-    FSlots[0] = P;
-    FEnd = Want;
+    FHeld += Want - Last.Bytes;
+    Last = {P, Want, Want == chunks::Bytes};
+    FSlots.back() = P;
+    FEnd = LastStart + Want;
     Off = FSize;
     FSize += N;
-    return P + Off;
+    return P + Used;
   }
-  // A new block at the next logical chunk: a pooled chunk, or a block of its own for a long run.
+  // A new block at the next logical chunk: small at first, or of its own size for a long run.
   const uint64_t Start = static_cast<uint64_t>(FSlots.size()) << chunks::Shift;
-  uint8_t* P;
-  std::size_t Bytes;
-  bool Pooled = N <= chunks::Bytes;
-  if (Pooled) {
-    P = static_cast<uint8_t*>(chunks::Take());
-    Bytes = chunks::Bytes;
-  } else {
-    P = static_cast<uint8_t*>(std::malloc(N));
-    if (!P) throw std::bad_alloc();
-    Bytes = N;
+  std::size_t Bytes = N;
+  bool Pooled = false;
+  if (N <= chunks::Bytes) {
+    Bytes = NextBlock;
+    while (Bytes < N) Bytes *= 2;
+    Bytes = std::min(Bytes, chunks::Bytes);
+    Pooled = Bytes == chunks::Bytes;
   }
+  auto* P = static_cast<uint8_t*>(Pooled ? chunks::Take() : std::malloc(Bytes));
+  if (!P) throw std::bad_alloc();
   FBlocks.push_back({P, Bytes, Pooled});
   for (std::size_t K = 0; K * chunks::Bytes < Bytes; ++K) FSlots.push_back(P + K * chunks::Bytes);
   FHeld += Bytes;

@@ -16,8 +16,8 @@
 namespace fmx {
 
 namespace chunks {
-inline constexpr unsigned Shift = 16;
-inline constexpr std::size_t Bytes = std::size_t{1} << Shift;  // 64 KiB
+inline constexpr unsigned Shift = 14;
+inline constexpr std::size_t Bytes = std::size_t{1} << Shift;  // 16 KiB
 void* Take();        // a chunk of Bytes, from the pool if it has one
 void Give(void* P);  // a chunk back to the pool (freed once the pool holds enough)
 }  // namespace chunks
@@ -57,37 +57,39 @@ class TByteArena {
   std::size_t FHeld = 0;
 };
 
-// A growable array of plain values in chunks: values never move, so growing never copies them.
-// The first chunk starts small and doubles, so a short array stays small.
+// A growable array of plain values in chunks: values never move between chunks, so growing copies
+// at most the last chunk. The last chunk starts small and doubles until it is whole, so an array
+// wastes little room at its end.
 template <class T>
 class TChunkedArray {
   static_assert(std::is_trivially_copyable_v<T> && (chunks::Bytes % sizeof(T)) == 0 &&
                 (sizeof(T) & (sizeof(T) - 1)) == 0);
   static constexpr std::size_t PerChunk = chunks::Bytes / sizeof(T);
-  static constexpr std::size_t FirstRoom = 64;
+  static constexpr std::size_t FirstRoom = PerChunk / 64 ? PerChunk / 64 : 1;  // a short array's room
+  static constexpr std::size_t NextRoom = PerChunk / 8 ? PerChunk / 8 : 1;     // each later chunk's start
 
  public:
   TChunkedArray() = default;
   TChunkedArray(const TChunkedArray&) = delete;
   TChunkedArray& operator=(const TChunkedArray&) = delete;
-  TChunkedArray(TChunkedArray&& O) noexcept : FChunks(std::move(O.FChunks)), FN(O.FN), FFirstRoom(O.FFirstRoom) {
+  TChunkedArray(TChunkedArray&& O) noexcept : FChunks(std::move(O.FChunks)), FN(O.FN), FLastRoom(O.FLastRoom) {
     O.FChunks.clear();
-    O.FN = O.FFirstRoom = 0;
+    O.FN = O.FLastRoom = 0;
   }
   TChunkedArray& operator=(TChunkedArray&& O) noexcept {
     if (this != &O) {
       Free();
       FChunks = std::move(O.FChunks);
-      FN = O.FN, FFirstRoom = O.FFirstRoom;
+      FN = O.FN, FLastRoom = O.FLastRoom;
       O.FChunks.clear();
-      O.FN = O.FFirstRoom = 0;
+      O.FN = O.FLastRoom = 0;
     }
     return *this;
   }
   ~TChunkedArray() { Free(); }
 
   std::size_t size() const { return FN; }
-  std::size_t capacity() const { return FChunks.empty() ? 0 : FFirstRoom + (FChunks.size() - 1) * PerChunk; }
+  std::size_t capacity() const { return FChunks.empty() ? 0 : (FChunks.size() - 1) * PerChunk + FLastRoom; }
   T& operator[](std::size_t I) { return FChunks[I / PerChunk][I % PerChunk]; }
   const T& operator[](std::size_t I) const { return FChunks[I / PerChunk][I % PerChunk]; }
   void push_back(T V) {
@@ -96,36 +98,39 @@ class TChunkedArray {
   }
   void Free() {
     for (std::size_t I = 0; I < FChunks.size(); ++I) {
-      if (I == 0 && FFirstRoom < PerChunk) std::free(FChunks[0]);
+      if (I + 1 == FChunks.size() && FLastRoom < PerChunk) std::free(FChunks[I]);
       else chunks::Give(FChunks[I]);
     }
     FChunks.clear();
     FN = 0;
-    FFirstRoom = 0;
+    FLastRoom = 0;
   }
 
  private:
   void Grow() {
-    if (FChunks.empty() || FFirstRoom < PerChunk) {
-      // The first chunk doubles until it is a whole chunk.
-      std::size_t Room = FChunks.empty() ? FirstRoom : FFirstRoom * 2;
-      T* P = Room == PerChunk ? static_cast<T*>(chunks::Take()) : static_cast<T*>(std::malloc(Room * sizeof(T)));
-      if (!P) throw std::bad_alloc();
-      if (!FChunks.empty()) {
-        std::memcpy(P, FChunks[0], FN * sizeof(T));
-        std::free(FChunks[0]);
-        FChunks[0] = P;
-      } else {
-        FChunks.push_back(P);
-      }
-      FFirstRoom = Room;
+    if (FChunks.empty() || FLastRoom == PerChunk) {  // a new last chunk, small at first
+      std::size_t Room = FChunks.empty() ? FirstRoom : NextRoom;
+      FChunks.push_back(New(Room));
+      FLastRoom = Room;
       return;
     }
-    FChunks.push_back(static_cast<T*>(chunks::Take()));
+    // The last chunk doubles; once whole it is a chunk of the pool.
+    std::size_t Room = FLastRoom * 2;
+    T* P = New(Room);
+    std::memcpy(P, FChunks.back(), (FN - (FChunks.size() - 1) * PerChunk) * sizeof(T));
+    std::free(FChunks.back());
+    FChunks.back() = P;
+    FLastRoom = Room;
+  }
+  static T* New(std::size_t Room) {
+    if (Room == PerChunk) return static_cast<T*>(chunks::Take());
+    auto* P = static_cast<T*>(std::malloc(Room * sizeof(T)));
+    if (!P) throw std::bad_alloc();
+    return P;
   }
   std::vector<T*> FChunks;
   std::size_t FN = 0;
-  std::size_t FFirstRoom = 0;
+  std::size_t FLastRoom = 0;  // the last chunk's room; every other chunk is whole
 };
 
 }  // namespace fmx

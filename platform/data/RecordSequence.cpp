@@ -24,6 +24,7 @@ void TRecordSequence::Clear() {
   FGroupTree.clear();
   FBlocks.clear();
   FOrder.clear();
+  FLast.clear();
   FIndexOf.clear();
   FTree.clear();
   FBlockOf.clear();
@@ -159,6 +160,7 @@ void TRecordSequence::Insert(int Pos, TId Id) {
       FIndexOf.push_back(0);
     }
     FOrder.push_back(H);
+    FLast.push_back(NoId);
     FIndexOf[H] = 0;
     RebuildTree();
     K = 0;
@@ -174,6 +176,7 @@ void TRecordSequence::Insert(int Pos, TId Id) {
   uint32_t H = FOrder[K];
   std::vector<TId>& B = FBlocks[H];
   B.insert(B.begin() + static_cast<std::ptrdiff_t>(Offset), Id);
+  FLast[K] = B.back();
   SetBlockOf(Id, H);
   AddToTree(K, 1);
   ++FSize;
@@ -198,6 +201,8 @@ void TRecordSequence::Split(uint32_t Index) {
   B.resize(Half);
   for (TId Id : B2) FBlockOf[Id] = H2;
   FOrder.insert(FOrder.begin() + Index + 1, H2);
+  FLast[Index] = B.back();
+  FLast.insert(FLast.begin() + Index + 1, B2.back());
   for (std::size_t I = Index + 1; I < FOrder.size(); ++I) FIndexOf[FOrder[I]] = static_cast<uint32_t>(I);
   RebuildTree();
 }
@@ -208,6 +213,7 @@ void TRecordSequence::RemoveBlock(uint32_t Index) {
   FBlocks[H].shrink_to_fit();
   FFreeHandles.push_back(H);
   FOrder.erase(FOrder.begin() + Index);
+  FLast.erase(FLast.begin() + Index);
   for (std::size_t I = Index; I < FOrder.size(); ++I) FIndexOf[FOrder[I]] = static_cast<uint32_t>(I);
   RebuildTree();
 }
@@ -232,6 +238,7 @@ void TRecordSequence::Erase(int Pos) {
   AddToTree(K, -1);
   --FSize;
   if (B.empty()) RemoveBlock(K);
+  else FLast[K] = B.back();
 }
 
 void TRecordSequence::Assign(const std::vector<TId>& Ids) {
@@ -267,6 +274,7 @@ void TRecordSequence::AssignBlocks(const std::vector<TId>& Ids) {
     FBlocks.emplace_back(Ids.begin() + static_cast<std::ptrdiff_t>(I), Ids.begin() + static_cast<std::ptrdiff_t>(End));
     for (std::size_t J = I; J < End; ++J) FBlockOf[Ids[J]] = H;
     FOrder.push_back(H);
+    FLast.push_back(Ids[End - 1]);
     FIndexOf.push_back(H);
   }
   FSize = static_cast<int>(Ids.size());
@@ -319,7 +327,7 @@ void TRecordSequence::ToBlocks() {
 
 std::size_t TRecordSequence::MemoryBytes() const {
   std::size_t N = FBits.capacity() * sizeof(uint64_t) + FGroupTree.capacity() * sizeof(int) +
-                  FBlockOf.capacity() * sizeof(uint32_t) + FOrder.capacity() * 8 + FTree.capacity() * sizeof(int);
+                  FBlockOf.capacity() * sizeof(uint32_t) + FOrder.capacity() * 8 + FLast.capacity() * sizeof(TId) + FTree.capacity() * sizeof(int);
   for (const auto& B : FBlocks) N += B.capacity() * sizeof(TId) + sizeof(B);
   return N;
 }

@@ -45,7 +45,7 @@ class TRecordSequence {
     std::size_t Lo = 0, Hi = FOrder.size();  // the first block whose last record is not Less
     while (Lo < Hi) {
       std::size_t Mid = Lo + (Hi - Lo) / 2;
-      if (Less(FBlocks[FOrder[Mid]].back())) Lo = Mid + 1;
+      if (Less(FLast[Mid])) Lo = Mid + 1;
       else Hi = Mid;
     }
     if (Lo == FOrder.size()) return FSize;
@@ -85,6 +85,7 @@ class TRecordSequence {
 
   std::vector<std::vector<TId>> FBlocks;  // by handle
   std::vector<uint32_t> FOrder;           // handles in sequence order
+  std::vector<TId> FLast;                 // each block's last record, by order index (searches read no block)
   std::vector<uint32_t> FIndexOf;         // handle -> index in FOrder
   std::vector<int> FTree;                 // Fenwick tree of block sizes over FOrder
   std::vector<uint32_t> FBlockOf;         // record -> handle, NoId when absent
