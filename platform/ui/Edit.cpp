@@ -7,11 +7,6 @@
 
 namespace fmx {
 
-QV_REGISTER_CLASS(TCaret, [](auto& C) {
-  C.Prop(u"Visible", &TCaret::Visible, &TCaret::SetVisible).Default(true);
-  C.Prop(u"Color", &TCaret::Color, &TCaret::SetColor).Default(TAlphaColors::Null);
-  C.Prop(u"Width", &TCaret::Width, &TCaret::SetWidth).Default(1);
-})
 QV_REGISTER_CLASS(TEditButton, [](auto& C) {
   C.Prop(u"CanFocus", &TEditButton::CanFocus, &TEditButton::SetCanFocus).Default(false);
 })
@@ -50,41 +45,6 @@ QV_REGISTER_CLASS(TCustomEdit, [](auto& C) {
 })
 QV_REGISTER_CLASS_NOPROPS(TEdit)
 
-// --- TCaret --------------------------------------------------------------------------------------
-
-void TCaret::Assign(TPersistent* Source) {
-  if (auto* S = dynamic_cast<TCaret*>(Source)) {
-    FVisible = S->FVisible;
-    FColor = S->FColor;
-    FWidth = S->FWidth;
-    Changed();
-    return;
-  }
-  TPersistent::Assign(Source);
-}
-
-void TCaret::Changed() {
-  if (OnChanged) OnChanged(this);
-}
-
-void TCaret::SetVisible(bool Value) {
-  if (Value == FVisible) return;
-  FVisible = Value;
-  Changed();
-}
-
-void TCaret::SetColor(TAlphaColor Value) {
-  if (Value == FColor) return;
-  FColor = Value;
-  Changed();
-}
-
-void TCaret::SetWidth(int Value) {
-  if (Value == FWidth) return;
-  FWidth = Value;
-  Changed();
-}
-
 // --- TEditButton ---------------------------------------------------------------------------------
 
 TEditButton::TEditButton(TComponent* AOwner) : TCustomButton(AOwner) {
@@ -105,27 +65,13 @@ void TClearEditButton::Click() {
 
 // --- TCustomEdit: construction and properties ---------------------------------------------------
 
-TCustomEdit::TCustomEdit(TComponent* AOwner) : TStyledControl(AOwner) {
-  FModel.Create();
-  FModel->Sender = this;
-  FModel->OnChangeTracking = [this](TObject* S) { ChangeTracking(S); };
-  FModel->OnChange = [this](TObject* S) { ModelChange(S); };
-  FCaret.Create(this);
-  FCaret->OnChanged = [this](TObject*) { Repaint(); };
-  FTextSettings.Create(this);
-  FTextSettings->OnChanged = [this](TObject* S) { TextSettingsChanged(S); };
-  FDefaultTextSettings.Create(this);
-  SetCanFocus(true);
-  SetAutoCapture(true);
-  SetCursor(crIBeam);
-  SetSize(100, 22);
-}
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomTextInput(AOwner) { SetSize(100, 22); }
 
 TCustomEdit::~TCustomEdit() = default;
 
 void TCustomEdit::SetText(const String& Value) {
   String V = DoValidate(Value);
-  FModel->SetText(V);
+  Model()->SetText(V);
   UpdateScroll();
   Repaint();
 }
@@ -134,9 +80,9 @@ void TCustomEdit::ReplaceText(const String& Value) {
   if (!ObserversAllowEdit(0)) return;
   {
     TRestore Guard(FUserEditing, true);
-    FModel->SelectAll();
-    if (Value.empty()) FModel->ClearSelection();
-    else FModel->ReplaceSelection(Value);
+    Model()->SelectAll();
+    if (Value.empty()) Model()->ClearSelection();
+    else Model()->ReplaceSelection(Value);
   }
   ObserversModified();
   UpdateScroll();
@@ -144,52 +90,37 @@ void TCustomEdit::ReplaceText(const String& Value) {
 }
 
 void TCustomEdit::SetTextPrompt(const String& Value) {
-  if (Value == FModel->TextPrompt) return;
-  FModel->TextPrompt = Value;
+  if (Value == Model()->TextPrompt) return;
+  Model()->TextPrompt = Value;
   if (FPrompt && GetPropInfo(FPrompt, u"Text")) SetPropValue(FPrompt, u"Text", TValue(Value));
   Repaint();
 }
 
-TValue TCustomEdit::GetData() { return TValue(Text()); }
-
-void TCustomEdit::SetData(const TValue& Value) { SetText(DataToText(Value)); }
-
-void TCustomEdit::SetSelStart(int Value) {
-  FModel->SetSelStart(Value);
-  UpdateScroll();
-  Repaint();
-}
-
-void TCustomEdit::SetSelLength(int Value) {
-  FModel->SetSelLength(Value);
-  Repaint();
-}
-
 void TCustomEdit::SetCaretPosition(int Value) {
-  FModel->SetCaretPosition(Value);
+  Model()->SetCaretPosition(Value);
   UpdateScroll();
   Repaint();
 }
 
 void TCustomEdit::SelectAll() {
-  FModel->SelectAll();
+  Model()->SelectAll();
   UpdateScroll();
   Repaint();
 }
 
 void TCustomEdit::ClearSelection() {
-  if (FModel->SelLength() == 0 || !ObserversAllowEdit(0)) return;
+  if (Model()->SelLength() == 0 || !ObserversAllowEdit(0)) return;
   FUserEditing = true;
-  FModel->ClearSelection();
+  Model()->ClearSelection();
   FUserEditing = false;
   ObserversModified();
   Repaint();
 }
 
 void TCustomEdit::CutToClipboard() {
-  if (FModel->SelLength() == 0 || !ObserversAllowEdit(0)) return;
+  if (Model()->SelLength() == 0 || !ObserversAllowEdit(0)) return;
   FUserEditing = true;
-  FModel->CutToClipboard();
+  Model()->CutToClipboard();
   FUserEditing = false;
   ObserversModified();
   Repaint();
@@ -199,62 +130,30 @@ void TCustomEdit::PasteFromClipboard() {
   if (!ObserversAllowEdit(0)) return;
   String Before = Text();
   FUserEditing = true;
-  FModel->PasteFromClipboard();
+  Model()->PasteFromClipboard();
   FUserEditing = false;
   if (Text() != Before) ObserversModified();
   UpdateScroll();
   Repaint();
 }
 
-void TCustomEdit::SetReadOnly(bool Value) {
-  FModel->ReadOnly = Value;
-  Repaint();
-}
-
 void TCustomEdit::SetMaxLength(int Value) {
-  FModel->MaxLength = std::max(0, Value);
-  // A shorter limit cuts the text.
-  if (FModel->MaxLength > 0 && static_cast<int>(Text().size()) > FModel->MaxLength) FModel->SetText(Text());
+  Model()->MaxLength = std::max(0, Value);
+  if (Model()->MaxLength > 0 && static_cast<int>(Text().size()) > Model()->MaxLength) Model()->SetText(Text());
 }
 
 void TCustomEdit::SetPassword(bool Value) {
-  FModel->Password = Value;
+  Model()->Password = Value;
   UpdateScroll();
   Repaint();
 }
-
-bool TCustomEdit::GetInputSupport() { return AbsoluteEnabled() && !ReadOnly(); }
 
 // --- text settings -------------------------------------------------------------------------------
 
-void TCustomEdit::SetTextSettings(TTextSettings* Value) { FTextSettings->Assign(Value); }
-
-void TCustomEdit::TextSettingsChanged(TObject*) {
-  UpdateScroll();
-  Repaint();
-}
-
-TTextSettings* TCustomEdit::ResultingTextSettings() const {
-  if (!FResultingTextSettings) FResultingTextSettings.Create(const_cast<TCustomEdit*>(this));
-  MergeTextSettings(FResultingTextSettings, FTextSettings, FDefaultTextSettings, FStyledSettings);
-  return FResultingTextSettings;
-}
-
-void TCustomEdit::SetStyledSettings(TStyledSettings Value) {
-  if (Value == FStyledSettings) return;
-  FStyledSettings = Value;
-  UpdateScroll();
-  Repaint();
-}
-
-TFont* TCustomEdit::Font() const { return FTextSettings->Font(); }
-void TCustomEdit::SetFont(TFont* Value) { FTextSettings->SetFont(Value); }
-TAlphaColor TCustomEdit::FontColor() const { return FTextSettings->FontColor(); }
-void TCustomEdit::SetFontColor(TAlphaColor Value) { FTextSettings->SetFontColor(Value); }
-TTextAlign TCustomEdit::TextAlign() const { return FTextSettings->HorzAlign(); }
-void TCustomEdit::SetTextAlign(TTextAlign Value) { FTextSettings->SetHorzAlign(Value); }
-TTextAlign TCustomEdit::VertTextAlign() const { return FTextSettings->VertAlign(); }
-void TCustomEdit::SetVertTextAlign(TTextAlign Value) { FTextSettings->SetVertAlign(Value); }
+TTextAlign TCustomEdit::TextAlign() const { return TextSettings()->HorzAlign(); }
+void TCustomEdit::SetTextAlign(TTextAlign Value) { TextSettings()->SetHorzAlign(Value); }
+TTextAlign TCustomEdit::VertTextAlign() const { return TextSettings()->VertAlign(); }
+void TCustomEdit::SetVertTextAlign(TTextAlign Value) { TextSettings()->SetVertAlign(Value); }
 
 // --- change notification -------------------------------------------------------------------------
 
@@ -263,15 +162,9 @@ void TCustomEdit::ChangeTracking(TObject*) {
   if (FUserEditing) DoTyping();
 }
 
-void TCustomEdit::ModelChange(TObject*) { DoChange(); }
-
 void TCustomEdit::DoChangeTracking() {
   if (FPrompt && GetPropInfo(FPrompt, u"Visible")) SetPropValue(FPrompt, u"Visible", TValue(Text().empty()));
-  if (OnChangeTracking) OnChangeTracking(this);
-}
-
-void TCustomEdit::DoChange() {
-  if (OnChange) OnChange(this);
+  TCustomTextInput::DoChangeTracking();
 }
 
 void TCustomEdit::DoTyping() {
@@ -287,12 +180,6 @@ String TCustomEdit::DoValidate(const String& Value) {
 
 // --- observers -----------------------------------------------------------------------------------
 
-bool TCustomEdit::CanObserve(int ID) const {
-  return ID == TObserverMapping::EditLinkID || ID == TObserverMapping::ControlValueID;
-}
-
-bool TCustomEdit::ObserversAllowEdit(Char C) { return EditLinkAllowsEdit(Observers(), C); }
-
 void TCustomEdit::ObserversModified() {
   TObservers* O = Observers();
   if (O->IsObserving(TObserverMapping::EditLinkID)) {
@@ -303,12 +190,6 @@ void TCustomEdit::ObserversModified() {
     TLinkObservers::ControlValueModified(O);
     TLinkObservers::ControlValueTrackUpdate(O);
   }
-}
-
-void TCustomEdit::ObserversUpdate() {
-  TObservers* O = Observers();
-  if (O->IsObserving(TObserverMapping::EditLinkID)) TLinkObservers::EditLinkUpdate(O);
-  if (O->IsObserving(TObserverMapping::ControlValueID)) TLinkObservers::ControlValueUpdate(O);
 }
 
 // --- keys and focus ------------------------------------------------------------------------------
@@ -326,11 +207,11 @@ bool IsEditingKey(Word Key, Char KeyChar, TShiftState Shift) {
 }  // namespace
 
 void TCustomEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
-  TStyledControl::KeyDown(Key, KeyChar, Shift);
+  TCustomTextInput::KeyDown(Key, KeyChar, Shift);
   if (Key == 0 && KeyChar == 0) return;
   if (Key == vkReturn) {
     // Return commits the typed text.
-    FModel->Change();
+    Model()->Change();
     ObserversUpdate();
     if (FKillFocusByReturn) ResetFocus();
     return;
@@ -344,51 +225,26 @@ void TCustomEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   bool Changed = false;
   {
     TRestore Guard(FUserEditing, true);
-    Changed = FModel->KeyDown(Key, KeyChar, S);
+    Changed = Model()->KeyDown(Key, KeyChar, S);
   }
   if (Changed) ObserversModified();
   UpdateScroll();
   Repaint();
 }
 
-void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  TStyledControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
-  if (Shift.Contains(ssDouble)) return;
-  FModel->MoveCaretTo(GetPositionAt(X), Shift.Contains(ssShift));
-  FSelecting = true;
-  Repaint();
-}
-
-void TCustomEdit::MouseMove(TShiftState Shift, float X, float Y) {
-  TStyledControl::MouseMove(Shift, X, Y);
-  if (!FSelecting) return;
-  FModel->MoveCaretTo(GetPositionAt(X), true);
-  UpdateScroll();
-  Repaint();
-}
-
-void TCustomEdit::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  TStyledControl::MouseUp(Button, Shift, X, Y);
-  FSelecting = false;
-}
-
 void TCustomEdit::DblClick() {
-  TStyledControl::DblClick();
-  FModel->SelectWord(FModel->CaretPosition());
+  TCustomTextInput::DblClick();
+  Model()->SelectWord(Model()->CaretPosition());
   Repaint();
 }
 
 void TCustomEdit::DoEnter() {
-  TStyledControl::DoEnter();
+  TCustomTextInput::DoEnter();
   Repaint();
 }
 
 void TCustomEdit::DoExit() {
-  TStyledControl::DoExit();
-  FSelecting = false;
-  FModel->Change();
-  ObserversUpdate();
+  TCustomTextInput::DoExit();
   Repaint();
 }
 

@@ -1,31 +1,14 @@
-// The single-line edit: a styled control around the text model (EditModel.h) with a caret, text
-// settings, a prompt, buttons inside it and the binding observers of an edit control.
+// The single-line edit: a text input (TextInput.h: the text model, caret and text settings) with a
+// prompt, buttons inside it, password display, validation and the binding observers of an edit
+// control.
 //
 // Sources: Edit.cpp (properties, keys, focus, observers), EditPaint.cpp (painting, hit testing of
 // the text, buttons).
 #pragma once
 
-#include "platform/ui/EditModel.h"
-#include "platform/ui/StdCtrls.h"
+#include "platform/ui/TextInput.h"
 
 namespace fmx {
-
-class TTextSettings;
-
-// Which on-screen keyboard a device shows for the edit.
-enum class TVirtualKeyboardType {
-  Default,
-  NumbersAndPunctuation,
-  NumberPad,
-  PhonePad,
-  Alphabet,
-  URL,
-  NamePhonePad,
-  EmailAddress,
-  DecimalNumberPad
-};
-QV_ENUM(TVirtualKeyboardType, u"Default", u"NumbersAndPunctuation", u"NumberPad", u"PhonePad", u"Alphabet", u"URL",
-        u"NamePhonePad", u"EmailAddress", u"DecimalNumberPad")
 
 enum class TReturnKeyType { Default, Done, Go, Next, Search, Send };
 QV_ENUM(TReturnKeyType, u"Default", u"Done", u"Go", u"Next", u"Search", u"Send")
@@ -52,31 +35,6 @@ QV_ENUM(TImeMode, u"imDontCare", u"imDisable", u"imClose", u"imOpen", u"imSAlpha
         u"imKata", u"imChinese", u"imSHanguel", u"imHanguel")
 
 using TValidateTextEvent = std::function<void(TObject* Sender, String& Text)>;
-
-// The caret of an edit: whether it shows, its colour (null: the text colour) and width.
-class TCaret : public TPersistent {
-  QV_CLASS(TCaret, TPersistent)
-  explicit TCaret(TFmxObject* AOwner = nullptr) : FOwner(AOwner) {}
-  TPersistent* GetOwner() const override { return FOwner; }
-  void Assign(TPersistent* Source) override;
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool Value);
-  TAlphaColor Color() const { return FColor; }
-  void SetColor(TAlphaColor Value);
-  int Width() const { return FWidth; }
-  void SetWidth(int Value);
-  // Where the caret was last drawn, in the edit's coordinates.
-  TPointF Pos;
-  float Height = 0;
-  TNotifyEvent OnChanged;
-
- private:
-  void Changed();
-  TFmxObject* FOwner;
-  bool FVisible = true;
-  TAlphaColor FColor = TAlphaColors::Null;
-  int FWidth = 1;
-};
 
 // A button inside an edit (at its right end): added to an edit, it goes into the edit's buttons
 // area.
@@ -111,51 +69,36 @@ class TDropDownEditButton : public TEditButton {
 };
 
 // ---------------------------------------------------------------------------------------------
-class TCustomEdit : public TStyledControl {
-  QV_CLASS(TCustomEdit, TStyledControl)
+class TCustomEdit : public TCustomTextInput {
+  QV_CLASS(TCustomEdit, TCustomTextInput)
   explicit TCustomEdit(TComponent* AOwner);
   ~TCustomEdit() override;
   TSizeF GetDefaultSize() const override { return {100, 22}; }
 
-  TCustomEditModel* Model() const { return FModel; }
-
   // --- text -----------------------------------------------------------------------------------
-  const String& Text() const { return FModel->Text(); }
-  virtual void SetText(const String& Value);
-  const String& TextPrompt() const { return FModel->TextPrompt; }
+  void SetText(const String& Value) override;
+  const String& TextPrompt() const { return Model()->TextPrompt; }
   void SetTextPrompt(const String& Value);
   // Replaces the text as if the user typed it (change tracking and observers hear of it).
   void ReplaceText(const String& Value);
-  TValue GetData() override;
-  void SetData(const TValue& Value) override;
 
   // --- selection and caret --------------------------------------------------------------------
-  int SelStart() const { return FModel->SelStart(); }
-  void SetSelStart(int Value);
-  int SelLength() const { return FModel->SelLength(); }
-  void SetSelLength(int Value);
-  String SelText() const { return FModel->SelText(); }
-  int CaretPosition() const { return FModel->CaretPosition(); }
+  int CaretPosition() const { return Model()->CaretPosition(); }
   void SetCaretPosition(int Value);
   void SelectAll();
   void ClearSelection();
-  void CopyToClipboard() { FModel->CopyToClipboard(); }
+  void CopyToClipboard() { Model()->CopyToClipboard(); }
   void CutToClipboard();
   void PasteFromClipboard();
-  TCaret* Caret() const { return FCaret; }
-  void SetCaret(TCaret* Value) { FCaret->Assign(Value); }
+  void SetCaret(TCaret* Value) { Caret()->Assign(Value); }
 
   // --- settings -------------------------------------------------------------------------------
-  bool ReadOnly() const { return FModel->ReadOnly; }
-  virtual void SetReadOnly(bool Value);
-  int MaxLength() const { return FModel->MaxLength; }
+  // A shorter limit cuts the text.
   void SetMaxLength(int Value);
-  const String& FilterChar() const { return FModel->FilterChar; }
-  void SetFilterChar(const String& Value) { FModel->FilterChar = Value; }
-  bool Password() const { return FModel->Password; }
+  const String& FilterChar() const { return Model()->FilterChar; }
+  void SetFilterChar(const String& Value) { Model()->FilterChar = Value; }
+  bool Password() const { return Model()->Password; }
   void SetPassword(bool Value);
-  TVirtualKeyboardType KeyboardType() const { return FKeyboardType; }
-  virtual void SetKeyboardType(TVirtualKeyboardType Value) { FKeyboardType = Value; }
   TReturnKeyType ReturnKeyType() const { return FReturnKeyType; }
   void SetReturnKeyType(TReturnKeyType Value) { FReturnKeyType = Value; }
   TImeMode ImeMode() const { return FImeMode; }
@@ -164,24 +107,8 @@ class TCustomEdit : public TStyledControl {
   void SetControlType(TControlType Value) { FControlType = Value; }
   bool KillFocusByReturn() const { return FKillFocusByReturn; }
   void SetKillFocusByReturn(bool Value) { FKillFocusByReturn = Value; }
-  // Whether the edit takes typed input now: enabled and not read-only.
-  bool InputSupport() { return GetInputSupport(); }
-  virtual bool GetInputSupport();
 
   // --- text settings --------------------------------------------------------------------------
-  TTextSettings* TextSettings() const { return FTextSettings; }
-  void SetTextSettings(TTextSettings* Value);
-  // The settings the style gives (font and colour the edit shows with by default).
-  TTextSettings* DefaultTextSettings() const { return FDefaultTextSettings; }
-  // Own settings merged over the style's by StyledSettings.
-  TTextSettings* ResultingTextSettings() const;
-  TTextSettings* GetEffectiveTextSettings() const { return ResultingTextSettings(); }
-  TStyledSettings StyledSettings() const { return FStyledSettings; }
-  void SetStyledSettings(TStyledSettings Value);
-  TFont* Font() const;
-  void SetFont(TFont* Value);
-  TAlphaColor FontColor() const;
-  void SetFontColor(TAlphaColor Value);
   TTextAlign TextAlign() const;
   void SetTextAlign(TTextAlign Value);
   TTextAlign VertTextAlign() const;
@@ -202,23 +129,17 @@ class TCustomEdit : public TStyledControl {
   float ScrollOffset() const { return FScrollOffset; }
 
   // --- events ---------------------------------------------------------------------------------
-  // OnChange: the text was set, or the user's changes were committed (Return, leaving the
-  // edit). OnChangeTracking: after every change. OnTyping: after every change the user makes.
-  TNotifyEvent OnChange;
-  TNotifyEvent OnChangeTracking;
+  // OnChange (Return or leaving the edit commits the user's changes), OnChangeTracking: see
+  // TCustomTextInput. OnTyping: after every change the user makes.
   TNotifyEvent OnTyping;
   TValidateTextEvent OnValidating;
   TValidateTextEvent OnValidate;
 
   // --- input ----------------------------------------------------------------------------------
   void KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
-  void MouseMove(TShiftState Shift, float X, float Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
   void DblClick() override;
   void DoEnter() override;
   void DoExit() override;
-  bool CanObserve(int ID) const override;
   // The edit's buttons are written with the edit, though they live in the buttons area.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
@@ -226,43 +147,30 @@ class TCustomEdit : public TStyledControl {
   void DoAddObject(TFmxObject* AObject) override;
   void ApplyStyle() override;
   void FreeStyle() override;
-  void Paint() override;
   void AfterPaint() override;
   void Resize() override;
-  // The text changed (by a program or the user).
-  virtual void DoChangeTracking();
-  virtual void DoChange();
+  int TextPositionAt(float X, float) override { return GetPositionAt(X); }
+  // The text changed (by a program or the user): DoChangeTracking, and DoTyping when the user
+  // made the change.
+  void ChangeTracking(TObject* Sender) override;
+  void DoChangeTracking() override;
   virtual void DoTyping();
   // Runs OnValidating and OnValidate over a text about to be committed.
   virtual String DoValidate(const String& Value);
   // Makes the caret visible in the content rectangle (scrolls the text sideways).
-  void UpdateScroll();
+  void UpdateScroll() override;
   void FitButtonsArea();
-  void ChangeTracking(TObject* Sender);
-  void ModelChange(TObject* Sender);
-  // Whether observers allow the user to change the text now (Char: a typed character, or 0).
-  bool ObserversAllowEdit(Char C);
+  // The user changed the text: the observers hear of the modification and track it.
   void ObserversModified();
-  void ObserversUpdate();
 
  private:
-  void TextSettingsChanged(TObject* Sender);
-  TOwned<TCustomEditModel> FModel;
-  TOwned<TCaret> FCaret;
-  TOwned<TTextSettings> FTextSettings;
-  TOwned<TTextSettings> FDefaultTextSettings;
-  mutable TOwned<TTextSettings> FResultingTextSettings;
-  TStyledSettings FStyledSettings = DefaultStyledSettings;
-  TControl* FContent = nullptr;         // style part "content"
   TControl* FButtonsContent = nullptr;  // style part "buttons", else FOwnButtons
   TControl* FOwnButtons = nullptr;
   TFmxObject* FPrompt = nullptr;  // style part "prompt"
-  TVirtualKeyboardType FKeyboardType = TVirtualKeyboardType::Default;
   TReturnKeyType FReturnKeyType = TReturnKeyType::Default;
   TImeMode FImeMode = TImeMode::imDontCare;
   TControlType FControlType = TControlType::Styled;
   bool FKillFocusByReturn = false;
-  bool FSelecting = false;
   bool FUserEditing = false;
   float FScrollOffset = 0;
   TAlphaColor FSelectionColor = 0x603399FF;

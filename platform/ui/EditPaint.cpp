@@ -1,6 +1,6 @@
 // The edit's look and geometry: the text rectangle, the caret and positions in the text, the
-// buttons area, and painting (the default frame without a style; text, selection, prompt and
-// caret over whatever the style draws).
+// buttons area, and painting (text, selection, prompt and caret over whatever the style or the
+// text input's default frame draws).
 #include <cmath>
 
 #include "platform/rtl/Props.h"
@@ -21,7 +21,7 @@ constexpr TAlphaColor kPrompt = 0xFF9A9A9A;
 void TCustomEdit::DoAddObject(TFmxObject* AObject) {
   auto* B = dynamic_cast<TEditButton*>(AObject);
   if (!B) {
-    TStyledControl::DoAddObject(AObject);
+    TCustomTextInput::DoAddObject(AObject);
     return;
   }
   if (!FButtonsContent) {
@@ -32,7 +32,7 @@ void TCustomEdit::DoAddObject(TFmxObject* AObject) {
     FOwnButtons->SetHitTest(false);
     FOwnButtons->SetWidth(0);
     FOwnButtons->SetAlign(TAlignLayout::Right);
-    TStyledControl::DoAddObject(FOwnButtons);
+    TCustomTextInput::DoAddObject(FOwnButtons);
     FButtonsContent = FOwnButtons;
   }
   FButtonsContent->AddObject(B);
@@ -50,7 +50,7 @@ void TCustomEdit::FitButtonsArea() {
 }
 
 void TCustomEdit::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-  TStyledControl::GetChildren(Proc, Root);
+  TCustomTextInput::GetChildren(Proc, Root);
   if (FButtonsContent)
     for (TFmxObject* O : FButtonsContent->Children())
       if (Is<TEditButton>(O) && O->Stored()) Proc(static_cast<TComponent*>(O));
@@ -78,13 +78,12 @@ TEditButton* TCustomEdit::Buttons(int Index) const {
 // --- style ---------------------------------------------------------------------------------------
 
 void TCustomEdit::ApplyStyle() {
-  TStyledControl::ApplyStyle();
+  TCustomTextInput::ApplyStyle();
   // The style's "foreground" brush is the text colour it gives, its "selection" brush the
   // selection's.
   if (auto* Fg = dynamic_cast<TBrushObject*>(FindStyleResource(u"foreground")))
-    FDefaultTextSettings->SetFontColor(Fg->Brush()->Color());
+    DefaultTextSettings()->SetFontColor(Fg->Brush()->Color());
   if (auto* Sel = dynamic_cast<TBrushObject*>(FindStyleResource(u"selection"))) FSelectionColor = Sel->Brush()->Color();
-  FContent = dynamic_cast<TControl*>(FindStyleResource(u"content"));
   FPrompt = FindStyleResource(u"prompt");
   if (FPrompt) {
     if (GetPropInfo(FPrompt, u"Text")) SetPropValue(FPrompt, u"Text", TValue(TextPrompt()));
@@ -117,20 +116,19 @@ void TCustomEdit::FreeStyle() {
     }
     FitButtonsArea();
   }
-  FContent = nullptr;
   FPrompt = nullptr;
-  TStyledControl::FreeStyle();
+  TCustomTextInput::FreeStyle();
 }
 
 void TCustomEdit::Resize() {
-  TStyledControl::Resize();
+  TCustomTextInput::Resize();
   UpdateScroll();
 }
 
 // --- geometry ------------------------------------------------------------------------------------
 
 TRectF TCustomEdit::GetTextContentRect() {
-  if (FContent) return AbsoluteToLocal(FContent->LocalToAbsolute(FContent->LocalRect()));
+  if (TControl* Content = ContentPart()) return AbsoluteToLocal(Content->LocalToAbsolute(Content->LocalRect()));
   TRectF R = LocalRect();
   R.Inflate(-kInnerMargin, -1);
   if (FOwnButtons && FOwnButtons->Visible()) R.Right -= FOwnButtons->Width();
@@ -145,7 +143,7 @@ float WidthOf(const TFont& F, const String& S) { return S.empty() ? 0 : TextMeas
 float TCustomEdit::GetCaretX(int Pos) {
   TRectF R = GetTextContentRect();
   const TFont& F = *ResultingTextSettings()->Font();
-  String D = FModel->DisplayText();
+  String D = Model()->DisplayText();
   Pos = std::max(0, std::min(Pos, static_cast<int>(D.size())));
   float TW = WidthOf(F, D);
   float Offset = 0;
@@ -158,7 +156,7 @@ float TCustomEdit::GetCaretX(int Pos) {
 }
 
 int TCustomEdit::GetPositionAt(float X) {
-  int N = static_cast<int>(FModel->DisplayText().size());
+  int N = static_cast<int>(Model()->DisplayText().size());
   int Best = 0;
   float BestD = std::fabs(GetCaretX(0) - X);
   for (int I = 1; I <= N; ++I) {
@@ -174,14 +172,14 @@ int TCustomEdit::GetPositionAt(float X) {
 void TCustomEdit::UpdateScroll() {
   TRectF R = GetTextContentRect();
   const TFont& F = *ResultingTextSettings()->Font();
-  String D = FModel->DisplayText();
+  String D = Model()->DisplayText();
   float TW = WidthOf(F, D);
   float W = R.Width();
   if (TW <= W) {
     FScrollOffset = 0;
     return;
   }
-  float CaretW = WidthOf(F, D.substr(0, std::min<std::size_t>(FModel->CaretPosition(), D.size())));
+  float CaretW = WidthOf(F, D.substr(0, std::min<std::size_t>(Model()->CaretPosition(), D.size())));
   float Room = std::max(0.0f, W - 1);
   if (CaretW - FScrollOffset < 0) FScrollOffset = CaretW;
   else if (CaretW - FScrollOffset > Room) FScrollOffset = CaretW - Room;
@@ -189,14 +187,6 @@ void TCustomEdit::UpdateScroll() {
 }
 
 // --- painting ------------------------------------------------------------------------------------
-
-void TCustomEdit::Paint() {
-  if (ResourceLink()) return;
-  TCanvas* C = Canvas();
-  float O = AbsoluteOpacity();
-  DefaultLook::FillRoundRect(C, LocalRect(), 2, AbsoluteEnabled() ? DefaultLook::Window : DefaultLook::Face, O);
-  DefaultLook::FrameRoundRect(C, LocalRect(), 2, IsFocused() ? DefaultLook::Accent : DefaultLook::Border, O);
-}
 
 void TCustomEdit::AfterPaint() {
   TCanvas* C = Canvas();
@@ -208,7 +198,7 @@ void TCustomEdit::AfterPaint() {
   S.Assign(ResultingTextSettings());
   S.SetWordWrap(false);
   S.SetTrimming(TTextTrimming::None);
-  const String D = FModel->DisplayText();
+  const String D = Model()->DisplayText();
   if (D.empty()) {
     if (!FPrompt && !TextPrompt().empty()) {
       S.SetFontColor(kPrompt);
@@ -216,23 +206,21 @@ void TCustomEdit::AfterPaint() {
     }
   } else {
     float X0 = GetCaretX(0);
-    if (IsFocused() && FModel->SelLength() != 0) {
-      float A = GetCaretX(FModel->SelLo()), B = GetCaretX(FModel->SelHi());
+    if (IsFocused() && Model()->SelLength() != 0) {
+      float A = GetCaretX(Model()->SelLo()), B = GetCaretX(Model()->SelHi());
       TBrush Sel(TBrushKind::Solid, FSelectionColor);
       C->FillRect({A, R.Top, B, R.Bottom}, 0, 0, AllCorners, O, &Sel);
     }
     S.SetHorzAlign(TTextAlign::Leading);
     C->DrawText({X0, R.Top, X0 + WidthOf(*S.Font(), D) + 1, R.Bottom}, D, &S, O);
   }
-  if (IsFocused() && FCaret->Visible() && InputSupport()) {
-    float X = std::round(GetCaretX(FModel->CaretPosition()));
+  if (CaretShown()) {
+    float X = std::round(GetCaretX(Model()->CaretPosition()));
     float H = std::min(R.Height(), TextMeasurer().LineHeight(*S.Font()));
     float Top = R.Top + (R.Height() - H) / 2;
-    TAlphaColor Col = FCaret->Color() != TAlphaColors::Null ? FCaret->Color() : ResultingTextSettings()->FontColor();
-    TBrush B(TBrushKind::Solid, Col);
-    C->FillRect({X, Top, X + static_cast<float>(FCaret->Width()), Top + H}, 0, 0, AllCorners, O, &B);
-    FCaret->Pos = {X, Top};
-    FCaret->Height = H;
+    PaintCaret(C, X, Top, H, O);
+    Caret()->Pos = {X, Top};
+    Caret()->Height = H;
   }
   C->RestoreState(Saved);
 }

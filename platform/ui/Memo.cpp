@@ -114,31 +114,13 @@ QV_REGISTER_CLASS(TCustomMemo, [](auto& C) {
 })
 QV_REGISTER_CLASS_NOPROPS(TMemo)
 
-TCustomMemo::TCustomMemo(TComponent* AOwner) : TStyledControl(AOwner) {
-  FModel.Create();
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomTextInput(AOwner) {
   FLines.Create<TMemoLines>(this);
-  FCaret.Create(this);
-  FTextSettings.Create(this);
-  FDefaultTextSettings.Create(this);
-  FModel->MultiLine = true;
-  FModel->Sender = this;
-  FModel->OnChangeTracking = [this](TObject*) {
-    if (OnChangeTracking) OnChangeTracking(this);
-  };
-  FModel->OnChange = [this](TObject*) {
-    if (OnChange) OnChange(this);
-  };
-  FCaret->OnChanged = [this](TObject*) { Repaint(); };
-  FTextSettings->OnChanged = [this](TObject*) {
-    UpdateScroll();
-    Repaint();
-  };
-  FTextSettings->SetVertAlign(TTextAlign::Leading);
-  FTextSettings->TakeAsInitial();
-  FDefaultTextSettings->SetVertAlign(TTextAlign::Leading);
-  SetCanFocus(true);
-  SetAutoCapture(true);
-  SetCursor(crIBeam);
+  Model()->MultiLine = true;
+  // The lines start at the top.
+  TextSettings()->SetVertAlign(TTextAlign::Leading);
+  TextSettings()->TakeAsInitial();
+  DefaultTextSettings()->SetVertAlign(TTextAlign::Leading);
   SetClipChildren(true);
   SetSize(150, 100);
 }
@@ -146,38 +128,25 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TStyledControl(AOwner) {
 TCustomMemo::~TCustomMemo() = default;
 
 void TCustomMemo::SetText(const String& Value) {
-  FModel->SetText(Value);
-  FTopLine = std::min(FTopLine, std::max(0, FModel->LineCount() - 1));
+  Model()->SetText(Value);
+  FTopLine = std::min(FTopLine, std::max(0, Model()->LineCount() - 1));
   UpdateScroll();
-  Repaint();
-}
-
-void TCustomMemo::SetData(const TValue& Value) { SetText(DataToText(Value)); }
-
-void TCustomMemo::SetSelStart(int Value) {
-  FModel->SetSelStart(Value);
-  UpdateScroll();
-  Repaint();
-}
-
-void TCustomMemo::SetSelLength(int Value) {
-  FModel->SetSelLength(Value);
   Repaint();
 }
 
 void TCustomMemo::SelectAll() {
-  FModel->SelectAll();
+  Model()->SelectAll();
   Repaint();
 }
 
 TCaretPosition TCustomMemo::CaretPosition() const {
   TCaretPosition P;
-  FModel->PosToLineCol(FModel->CaretPosition(), P.Line, P.Pos);
+  Model()->PosToLineCol(Model()->CaretPosition(), P.Line, P.Pos);
   return P;
 }
 
 void TCustomMemo::SetCaretPosition(const TCaretPosition& Value) {
-  FModel->SetCaretPosition(FModel->LineColToPos(std::max(0, Value.Line), Value.Pos));
+  Model()->SetCaretPosition(Model()->LineColToPos(std::max(0, Value.Line), Value.Pos));
   UpdateScroll();
   Repaint();
 }
@@ -187,11 +156,6 @@ void TCustomMemo::GoToTextEnd() { SetSelStart(static_cast<int>(Text().size())); 
 void TCustomMemo::GoToLineBegin() { SetCaretPosition({CaretPosition().Line, 0}); }
 void TCustomMemo::GoToLineEnd() { SetCaretPosition({CaretPosition().Line, static_cast<int>(Text().size())}); }
 
-void TCustomMemo::SetReadOnly(bool Value) {
-  FModel->ReadOnly = Value;
-  Repaint();
-}
-
 void TCustomMemo::SetWordWrap(bool Value) {
   if (Value == FWordWrap) return;
   FWordWrap = Value;
@@ -200,36 +164,19 @@ void TCustomMemo::SetWordWrap(bool Value) {
 
 // --- text settings -------------------------------------------------------------------------------
 
-void TCustomMemo::SetTextSettings(TTextSettings* Value) { FTextSettings->Assign(Value); }
-
-TTextSettings* TCustomMemo::ResultingTextSettings() const {
-  if (!FResultingTextSettings) FResultingTextSettings.Create(const_cast<TCustomMemo*>(this));
-  TTextSettings* R = FResultingTextSettings;
-  MergeTextSettings(R, FTextSettings, FDefaultTextSettings, FStyledSettings);
-  // A memo's lines start at the top, and it wraps and trims as the memo itself says.
-  R->SetVertAlign(TTextAlign::Leading);
-  R->SetWordWrap(FTextSettings->WordWrap());
-  R->SetTrimming(FTextSettings->Trimming());
-  return R;
+void TCustomMemo::AdjustResultingTextSettings(TTextSettings* Resulting) const {
+  Resulting->SetVertAlign(TTextAlign::Leading);
+  Resulting->SetWordWrap(TextSettings()->WordWrap());
+  Resulting->SetTrimming(TextSettings()->Trimming());
 }
-
-void TCustomMemo::SetStyledSettings(TStyledSettings Value) {
-  if (Value == FStyledSettings) return;
-  FStyledSettings = Value;
-  Repaint();
-}
-
-TFont* TCustomMemo::Font() const { return FTextSettings->Font(); }
-void TCustomMemo::SetFont(TFont* Value) { FTextSettings->SetFont(Value); }
-TAlphaColor TCustomMemo::FontColor() const { return FTextSettings->FontColor(); }
-void TCustomMemo::SetFontColor(TAlphaColor Value) { FTextSettings->SetFontColor(Value); }
 
 // --- geometry ------------------------------------------------------------------------------------
 
 float TCustomMemo::LineHeight() const { return TextMeasurer().LineHeight(*ResultingTextSettings()->Font()); }
 
 TRectF TCustomMemo::GetTextContentRect() {
-  TRectF R = FContent ? AbsoluteToLocal(FContent->LocalToAbsolute(FContent->LocalRect())) : LocalRect();
+  TControl* Content = ContentPart();
+  TRectF R = Content ? AbsoluteToLocal(Content->LocalToAbsolute(Content->LocalRect())) : LocalRect();
   R.Inflate(-kInnerMargin, -kInnerMargin);
   if (R.Right < R.Left) R.Right = R.Left;
   if (R.Bottom < R.Top) R.Bottom = R.Top;
@@ -238,7 +185,7 @@ TRectF TCustomMemo::GetTextContentRect() {
 
 int TCustomMemo::GetPositionAt(float X, float Y) {
   TRectF R = GetTextContentRect();
-  int Lines = FModel->LineCount();
+  int Lines = Model()->LineCount();
   int Line = static_cast<int>(std::floor((Y - R.Top) / LineHeight())) + FTopLine;
   Line = std::max(0, std::min(Line, Lines - 1));
   auto L = SplitLines(Text());
@@ -253,7 +200,7 @@ int TCustomMemo::GetPositionAt(float X, float Y) {
       Best = I;
     }
   }
-  return FModel->LineColToPos(Line, Best);
+  return Model()->LineColToPos(Line, Best);
 }
 
 int TCustomMemo::VisibleLines() {
@@ -265,14 +212,14 @@ void TCustomMemo::UpdateScroll() {
   int Line = CaretPosition().Line;
   if (Line < FTopLine) FTopLine = Line;
   else if (Line >= FTopLine + Visible) FTopLine = Line - Visible + 1;
-  FTopLine = std::max(0, std::min(FTopLine, std::max(0, FModel->LineCount() - Visible)));
+  FTopLine = std::max(0, std::min(FTopLine, std::max(0, Model()->LineCount() - Visible)));
   UpdateBar();
 }
 
 void TCustomMemo::UpdateBar() {
   if (!FVBar || FSyncingBar) return;
   FSyncingBar = true;
-  int Lines = FModel->LineCount(), Visible = VisibleLines();
+  int Lines = Model()->LineCount(), Visible = VisibleLines();
   FVBar->SetVisible(FShowScrollBars && Lines > Visible);
   FVBar->SetMin(0);
   FVBar->SetMax(static_cast<float>(Lines));
@@ -284,12 +231,6 @@ void TCustomMemo::UpdateBar() {
 
 // --- observers -----------------------------------------------------------------------------------
 
-bool TCustomMemo::CanObserve(int ID) const {
-  return ID == TObserverMapping::EditLinkID || ID == TObserverMapping::ControlValueID;
-}
-
-bool TCustomMemo::ObserversAllowEdit(Char C) { return EditLinkAllowsEdit(Observers(), C); }
-
 void TCustomMemo::ObserversModified() {
   TObservers* O = Observers();
   if (O->IsObserving(TObserverMapping::EditLinkID)) TLinkObservers::EditLinkModified(O);
@@ -299,7 +240,7 @@ void TCustomMemo::ObserversModified() {
 // --- input ---------------------------------------------------------------------------------------
 
 void TCustomMemo::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
-  TStyledControl::KeyDown(Key, KeyChar, Shift);
+  TCustomTextInput::KeyDown(Key, KeyChar, Shift);
   if (Key == 0 && KeyChar == 0) return;
   bool Ctrl = Shift.Contains(ssCtrl), Alt = Shift.Contains(ssAlt);
   bool Editing = Key == vkBack || Key == vkDelete || Key == vkReturn || (KeyChar >= 32 && Ctrl == Alt) ||
@@ -310,37 +251,16 @@ void TCustomMemo::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
     return;
   }
   TEditKeyShift S{Shift.Contains(ssShift), Ctrl, Alt};
-  if (FModel->KeyDown(Key, KeyChar, S)) ObserversModified();
+  if (Model()->KeyDown(Key, KeyChar, S)) ObserversModified();
   UpdateScroll();
   Repaint();
-}
-
-void TCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  TStyledControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || Shift.Contains(ssDouble)) return;
-  FModel->MoveCaretTo(GetPositionAt(X, Y), Shift.Contains(ssShift));
-  FSelecting = true;
-  Repaint();
-}
-
-void TCustomMemo::MouseMove(TShiftState Shift, float X, float Y) {
-  TStyledControl::MouseMove(Shift, X, Y);
-  if (!FSelecting) return;
-  FModel->MoveCaretTo(GetPositionAt(X, Y), true);
-  UpdateScroll();
-  Repaint();
-}
-
-void TCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  TStyledControl::MouseUp(Button, Shift, X, Y);
-  FSelecting = false;
 }
 
 void TCustomMemo::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
-  TStyledControl::MouseWheel(Shift, WheelDelta, Handled);
+  TCustomTextInput::MouseWheel(Shift, WheelDelta, Handled);
   if (Handled) return;
   int Visible = std::max(1, static_cast<int>(GetTextContentRect().Height() / std::max(1.0f, LineHeight())));
-  int Max = std::max(0, FModel->LineCount() - Visible);
+  int Max = std::max(0, Model()->LineCount() - Visible);
   int Top = std::max(0, std::min(Max, FTopLine - 3 * WheelDelta / 120));
   if (Top != FTopLine) {
     FTopLine = Top;
@@ -350,20 +270,10 @@ void TCustomMemo::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
   }
 }
 
-void TCustomMemo::DoExit() {
-  TStyledControl::DoExit();
-  FSelecting = false;
-  FModel->Change();
-  TObservers* O = Observers();
-  if (O->IsObserving(TObserverMapping::EditLinkID)) TLinkObservers::EditLinkUpdate(O);
-  if (O->IsObserving(TObserverMapping::ControlValueID)) TLinkObservers::ControlValueUpdate(O);
-}
-
 // --- style and painting --------------------------------------------------------------------------
 
 void TCustomMemo::ApplyStyle() {
-  TStyledControl::ApplyStyle();
-  FContent = dynamic_cast<TControl*>(FindStyleResource(u"content"));
+  TCustomTextInput::ApplyStyle();
   // Lines scroll with the vertical bar; the other bars of a scrolling style are not used.
   FVBar = dynamic_cast<TScrollBar*>(FindStyleResource(u"vscrollbar"));
   for (const char16_t* N : {u"hscrollbar", u"vsmallscrollbar", u"hsmallscrollbar", u"sizegrip"})
@@ -380,16 +290,8 @@ void TCustomMemo::ApplyStyle() {
 }
 
 void TCustomMemo::FreeStyle() {
-  FContent = nullptr;
   FVBar = nullptr;
-  TStyledControl::FreeStyle();
-}
-
-void TCustomMemo::Paint() {
-  if (ResourceLink()) return;
-  float O = AbsoluteOpacity();
-  DefaultLook::FillRoundRect(Canvas(), LocalRect(), 2, AbsoluteEnabled() ? DefaultLook::Window : DefaultLook::Face, O);
-  DefaultLook::FrameRoundRect(Canvas(), LocalRect(), 2, IsFocused() ? DefaultLook::Accent : DefaultLook::Border, O);
+  TCustomTextInput::FreeStyle();
 }
 
 void TCustomMemo::AfterPaint() {
@@ -413,7 +315,7 @@ void TCustomMemo::AfterPaint() {
   const TFont& F = *S.Font();
   float LH = LineHeight();
   auto Lines = SplitLines(Text());
-  int SelLo = FModel->SelLo(), SelHi = FModel->SelHi();
+  int SelLo = Model()->SelLo(), SelHi = Model()->SelHi();
   int Start = 0;
   for (int I = 0; I < static_cast<int>(Lines.size()); ++I) {
     const String& L = Lines[I];
@@ -431,14 +333,11 @@ void TCustomMemo::AfterPaint() {
     }
     Start = End + 1;
   }
-  if (IsFocused() && FCaret->Visible() && InputSupport()) {
+  if (CaretShown()) {
     TCaretPosition P = CaretPosition();
     String L = P.Line < static_cast<int>(Lines.size()) ? Lines[P.Line] : String();
     float X = std::round(R.Left + TextMeasurer().TextWidth(F, L.substr(0, P.Pos)));
-    float Top = R.Top + (P.Line - FTopLine) * LH;
-    TAlphaColor Col = FCaret->Color() != TAlphaColors::Null ? FCaret->Color() : S.FontColor();
-    TBrush B(TBrushKind::Solid, Col);
-    C->FillRect({X, Top, X + static_cast<float>(FCaret->Width()), Top + LH}, 0, 0, AllCorners, O, &B);
+    PaintCaret(C, X, R.Top + (P.Line - FTopLine) * LH, LH, O);
   }
   C->RestoreState(Saved);
 }

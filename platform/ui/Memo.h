@@ -1,5 +1,6 @@
-// The memo: a multi-line edit on the same text model as the edit, with its lines as strings,
-// caret positions as line and column, and a vertical scroll that keeps the caret in view.
+// The memo: a multi-line text input (TextInput.h: the same text model, caret and text settings as
+// the edit), with its lines as strings, caret positions as line and column, and a vertical scroll
+// that keeps the caret in view.
 #pragma once
 
 #include "platform/rtl/StringList.h"
@@ -14,26 +15,18 @@ struct TCaretPosition {
   bool operator==(const TCaretPosition&) const = default;
 };
 
-class TCustomMemo : public TStyledControl {
-  QV_CLASS(TCustomMemo, TStyledControl)
+class TCustomMemo : public TCustomTextInput {
+  QV_CLASS(TCustomMemo, TCustomTextInput)
   explicit TCustomMemo(TComponent* AOwner);
   ~TCustomMemo() override;
   TSizeF GetDefaultSize() const override { return {150, 100}; }
 
-  TCustomEditModel* Model() const { return FModel; }
-  const String& Text() const { return FModel->Text(); }
-  virtual void SetText(const String& Value);
+  // Keeps the top line within the new text.
+  void SetText(const String& Value) override;
   // The text as lines (split at line breaks); changing them sets the text.
   TStrings* Lines() const { return FLines; }
   void SetLines(TStrings* Value) { FLines->Assign(Value); }
-  TValue GetData() override { return TValue(Text()); }
-  void SetData(const TValue& Value) override;
 
-  int SelStart() const { return FModel->SelStart(); }
-  void SetSelStart(int Value);
-  int SelLength() const { return FModel->SelLength(); }
-  void SetSelLength(int Value);
-  String SelText() const { return FModel->SelText(); }
   void SelectAll();
   TCaretPosition CaretPosition() const;
   void SetCaretPosition(const TCaretPosition& Value);
@@ -41,29 +34,12 @@ class TCustomMemo : public TStyledControl {
   void GoToTextEnd();
   void GoToLineBegin();
   void GoToLineEnd();
-  TCaret* Caret() const { return FCaret; }
 
-  bool ReadOnly() const { return FModel->ReadOnly; }
-  void SetReadOnly(bool Value);
-  int MaxLength() const { return FModel->MaxLength; }
-  void SetMaxLength(int Value) { FModel->MaxLength = std::max(0, Value); }
+  void SetMaxLength(int Value) { Model()->MaxLength = std::max(0, Value); }
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
   bool ShowScrollBars() const { return FShowScrollBars; }
   void SetShowScrollBars(bool Value) { FShowScrollBars = Value; }
-  TVirtualKeyboardType KeyboardType() const { return FKeyboardType; }
-  void SetKeyboardType(TVirtualKeyboardType Value) { FKeyboardType = Value; }
-  bool InputSupport() { return AbsoluteEnabled() && !ReadOnly(); }
-
-  TTextSettings* TextSettings() const { return FTextSettings; }
-  void SetTextSettings(TTextSettings* Value);
-  TTextSettings* ResultingTextSettings() const;
-  TStyledSettings StyledSettings() const { return FStyledSettings; }
-  void SetStyledSettings(TStyledSettings Value);
-  TFont* Font() const;
-  void SetFont(TFont* Value);
-  TAlphaColor FontColor() const;
-  void SetFontColor(TAlphaColor Value);
 
   // The first line shown at the top.
   int TopLine() const { return FTopLine; }
@@ -73,44 +49,32 @@ class TCustomMemo : public TStyledControl {
   // The text position nearest to a local point.
   int GetPositionAt(float X, float Y);
 
-  TNotifyEvent OnChange;
-  TNotifyEvent OnChangeTracking;
-
   void KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
-  void MouseMove(TShiftState Shift, float X, float Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
   void MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) override;
-  void DoExit() override;
-  bool CanObserve(int ID) const override;
 
  protected:
   void ApplyStyle() override;
   void FreeStyle() override;
-  void Paint() override;
   void AfterPaint() override;
-  void UpdateScroll();
+  int TextPositionAt(float X, float Y) override { return GetPositionAt(X, Y); }
+  // The lines start at the top, and wrap and trim as the memo's own settings say.
+  void AdjustResultingTextSettings(TTextSettings* Resulting) const override;
+  // Repaints only: the top line stays where it is.
+  void StyledSettingsChanged() override { Repaint(); }
+  // Brings the caret's line into view.
+  void UpdateScroll() override;
   // The style's vertical bar follows the top line (and moves it).
   void UpdateBar();
   int VisibleLines();
-  bool ObserversAllowEdit(Char C);
+  // The user changed the text: the observers hear of the modification.
   void ObserversModified();
 
  private:
-  TOwned<TCustomEditModel> FModel;
   TOwned<TStrings> FLines;
-  TOwned<TCaret> FCaret;
-  TOwned<TTextSettings> FTextSettings;
-  TOwned<TTextSettings> FDefaultTextSettings;
-  mutable TOwned<TTextSettings> FResultingTextSettings;
-  TStyledSettings FStyledSettings = DefaultStyledSettings;
-  TControl* FContent = nullptr;
   TScrollBar* FVBar = nullptr;
   bool FSyncingBar = false;
-  TVirtualKeyboardType FKeyboardType = TVirtualKeyboardType::Default;
   bool FWordWrap = false;
   bool FShowScrollBars = true;
-  bool FSelecting = false;
   int FTopLine = 0;
 };
 
