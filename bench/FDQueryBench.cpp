@@ -2,6 +2,8 @@
 // same run on the same file, at 10^4, 10^5 and 10^6 rows: opening with the first page read, a
 // full scan through the fields, Locate on the key, and Edit+Post of one row. Both sides'
 // results are compared; after the run the ratio of each pair (query / C API) is printed.
+// Each side opens as its users do: the query keeps its statement prepared from one Open to the
+// next (its text unchanged), the C API side prepares and finalizes a statement each time.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>

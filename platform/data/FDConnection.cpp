@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/data/DbInternal.h"
+#include "platform/data/FDDataSet.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -292,8 +293,11 @@ void TFDConnection::SetConnected(bool Value) {
   if (IsLoading()) return;
   if (Value) DoConnect();
   else {
-    // Data sets on this connection close first: their statements belong to it.
-    for (TDataSet* D : std::vector<TDataSet*>(FClients)) D->Close();
+    // Data sets on this connection close first, and their statements go: they belong to it.
+    for (TDataSet* D : std::vector<TDataSet*>(FClients)) {
+      if (auto* R = dynamic_cast<TFDRdbmsDataSet*>(D)) R->ReleaseStatements();
+      else D->Close();
+    }
     DoDisconnect();
   }
   TCustomConnection::SetConnected(Value);

@@ -149,10 +149,17 @@ TFDRdbmsDataSet::~TFDRdbmsDataSet() {
   FreeAndNil(FParams);
 }
 
+void TFDRdbmsDataSet::ReleaseStatements() {
+  Close();
+  FStatements.clear();
+  FPrepared.reset();
+}
+
 void TFDRdbmsDataSet::BeforeDestruction() {
   Destroying();
   Close();
   FStatements.clear();
+  FPrepared.reset();
   SetConnection(nullptr);
   TFDDataSet::BeforeDestruction();
 }
@@ -161,6 +168,7 @@ void TFDRdbmsDataSet::SetConnection(TFDConnection* Value) {
   if (Value == FConnection) return;
   Close();
   FStatements.clear();
+  FPrepared.reset();
   if (FConnection) {
     FConnection->RegisterClient(this, false);
     FConnection->RemoveFreeNotification(this);
@@ -177,6 +185,7 @@ void TFDRdbmsDataSet::Notification(TComponent* AComponent, TOperation Operation)
   if (Operation == opRemove && AComponent == FConnection) {
     Close();
     FStatements.clear();
+    FPrepared.reset();
     FConnection = nullptr;
   }
 }
@@ -199,16 +208,47 @@ void TFDRdbmsDataSet::Execute() {
   CheckConnection();
   String Text = CommandText();
   if (Trim(Text).empty()) DatabaseError(FDConsts::SCommandEmpty, this);
-  FCommand.reset();
+  ReleaseCommand();
   FRowPending = FRowsDone = false;
-  auto St = FConnection->Prepare(Text);
-  if (St->HasTail()) DatabaseErrorFmt(FDConsts::SOneStatement, {Text}, this);
-  if (St->ColumnCount() == 0) DatabaseErrorFmt(FDConsts::SNoResultSet, {Text}, this);
+  // The statement stays prepared from one Open to the next while its text and the database handle
+  // stay the same; the parameters are bound again each time.
+  std::unique_ptr<TFDStatement> St;
+  if (FPrepared && FPrepared->SQL() == Text && sqlite3_db_handle(FPrepared->Handle()) == FConnection->Handle()) {
+    St = std::move(FPrepared);
+    sqlite3_clear_bindings(St->Handle());
+  } else {
+    FPrepared.reset();
+    St = FConnection->Prepare(Text);
+    if (St->HasTail()) DatabaseErrorFmt(FDConsts::SOneStatement, {Text}, this);
+    if (St->ColumnCount() == 0) DatabaseErrorFmt(FDConsts::SNoResultSet, {Text}, this);
+  }
   St->BindParams(FParams);
   FCommand = std::move(St);
 }
 
+void TFDRdbmsDataSet::ReleaseCommand() {
+  // Resetting ends the statement's read transaction; it is kept prepared for the next Open.
+  if (!FCommand) return;
+  FCommand->Reset();
+  FPrepared = std::move(FCommand);
+}
+
+namespace {
+
+// A database's data version: it changes with every change to the database, by this connection or
+// another; 0 when the database is not there.
+unsigned DataVersion(sqlite3* Db, const char* Schema) {
+  unsigned V = 0;
+  if (sqlite3_file_control(Db, Schema, SQLITE_FCNTL_DATA_VERSION, &V) != SQLITE_OK) return 0;
+  return V;
+}
+
+}  // namespace
+
 void TFDRdbmsDataSet::Describe() {
+  // The first row is read first: a statement kept prepared is prepared again by its first step if
+  // the schema changed since, and the key lookups below share its read transaction.
+  StepAhead();
   sqlite3_stmt* H = FCommand->Handle();
   int First = FSelectsRowId ? 1 : 0;
   int Count = FCommand->ColumnCount();
@@ -227,7 +267,6 @@ void TFDRdbmsDataSet::Describe() {
   }
   if (NeedRow) {
     // Expressions have no declared type: the first row's values tell.
-    StepAhead();
     for (int I = First; I < Count; ++I) {
       TColumn& C = FColumnInfo[static_cast<std::size_t>(I - First)];
       if (C.DataType == ftUnknown) C.DataType = FRowPending ? TypeOfValue(sqlite3_column_type(H, I)) : ftWideString;
@@ -258,13 +297,23 @@ void TFDRdbmsDataSet::Describe() {
   }
   if (Keys.empty() && KeysInResult > 0 && !FUpdateTable.empty()) {
     // A primary key counts only when the result holds all its columns.
-    // Prepared once for the data set: each Open asks again, as the schema may have changed. The
-    // first row is read before, so that both statements share one read transaction.
-    StepAhead();
-    TFDStatement& Info = Cached(u"SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
-    Info.Bind(1, TDataValue(FUpdateTable));
-    int64_t PkCount = Info.Step() ? sqlite3_column_int64(Info.Handle(), 0) : 0;
-    Info.Reset();
+    // The answer is kept while neither the main nor the temporary database changed since (their
+    // data versions tell, within the read transaction the first row opened): the schema cannot
+    // have changed either.
+    sqlite3* Db = FConnection->Handle();
+    TKeyCount Now{FUpdateTable, Db, DataVersion(Db, "main"), DataVersion(Db, "temp"), 0};
+    int64_t PkCount;
+    if (FKeyCount.Table == Now.Table && FKeyCount.Db == Now.Db && FKeyCount.Main == Now.Main &&
+        FKeyCount.Temp == Now.Temp && Now.Main != 0) {
+      PkCount = FKeyCount.Count;
+    } else {
+      TFDStatement& Info = Cached(u"SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
+      Info.Bind(1, TDataValue(FUpdateTable));
+      PkCount = Info.Step() ? sqlite3_column_int64(Info.Handle(), 0) : 0;
+      Info.Reset();
+      Now.Count = PkCount;
+      FKeyCount = Now;
+    }
     if (PkCount != KeysInResult)
       for (TColumn& C : FColumnInfo) C.Key = false;
   }
@@ -303,7 +352,7 @@ void TFDRdbmsDataSet::InternalOpen() {
 }
 
 void TFDRdbmsDataSet::InternalClose() {
-  FCommand.reset();
+  ReleaseCommand();
   FRowPending = FRowsDone = false;
   TFDDataSet::InternalClose();
 }
@@ -382,8 +431,8 @@ void TFDRdbmsDataSet::FetchUntil(int ViewCount) {
     for (int K = 0; K < FFetchOptions->RowsetSize(); ++K) {
       StepAhead();
       if (!FRowPending) {
-        // Every row is read: the statement goes, and with it its read lock.
-        FCommand.reset();
+        // Every row is read: the statement is reset, and with it goes its read lock.
+        ReleaseCommand();
         break;
       }
       FRowPending = false;

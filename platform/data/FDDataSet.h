@@ -68,6 +68,8 @@ class TFDRdbmsDataSet : public TFDDataSet {
 
   TFDConnection* Connection() const { return FConnection; }
   void SetConnection(TFDConnection* Value);
+  // The connection is closing: the statements prepared on it go with it.
+  void ReleaseStatements();
   TParams* Params() const { return FParams; }
   void SetParams(TParams* Value) { FParams->Assign(Value); }
   TParam* ParamByName(const String& Name) const { return FParams->ParamByName(Name); }
@@ -132,11 +134,21 @@ class TFDRdbmsDataSet : public TFDDataSet {
   TParams* FParams = nullptr;
   TFDUpdateOptions* FUpdateOptions = nullptr;
   TFDFetchOptions* FFetchOptions = nullptr;
-  std::unique_ptr<TFDStatement> FCommand;  // while rows remain to be read
+  std::unique_ptr<TFDStatement> FCommand;   // while rows remain to be read
+  std::unique_ptr<TFDStatement> FPrepared;  // the command between Opens, reset, kept prepared
+  void ReleaseCommand();
   bool FRowPending = false;                // FCommand stands on a row not yet stored
   bool FRowsDone = false;                  // FCommand has given its last row
   int FFetched = 0;
   std::vector<TColumn> FColumnInfo;
+  // The update table's count of primary-key columns, and the database versions it was read at.
+  struct TKeyCount {
+    String Table;
+    sqlite3* Db = nullptr;
+    unsigned Main = 0, Temp = 0;
+    int64_t Count = 0;
+  };
+  TKeyCount FKeyCount;
   // How each column's values are read: straight into the store by kind, or as a value.
   enum class TRead : uint8_t { Int, Float, Text, Value };
   std::vector<TRead> FReads;

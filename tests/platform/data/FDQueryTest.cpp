@@ -413,6 +413,31 @@ TEST_F(FDFixture, KeysComeFromThePrimaryKeyTheOptionsOrTheRowId) {
   EXPECT_EQ(ReadBack(u"SELECT Qty FROM Plain WHERE Code = 'b'").AsInteger(), 7);
 }
 
+// A query stays prepared from one Open to the next, yet a table changed by another connection in
+// between is read as it is now: its new columns, and the key its new primary key gives.
+TEST_F(FDFixture, AReopenedQuerySeesTheTableAsItIsNow) {
+  Conn->ExecSQL(u"CREATE TABLE Shift (A INTEGER, B TEXT, PRIMARY KEY (A, B))");
+  Conn->ExecSQL(u"INSERT INTO Shift VALUES (1, 'x'), (2, 'y')");
+  TFDQuery* Q = Query(u"SELECT * FROM Shift");
+  Q->Open();
+  EXPECT_EQ(Q->KeyColumns(), u"A;B");
+  Q->Close();
+  auto* Other = Create<TFDConnection>(nullptr);
+  Other->SetDatabase(Path(u"test.db"));
+  Other->ExecSQL(u"DROP TABLE Shift");
+  Other->ExecSQL(u"CREATE TABLE Shift (A INTEGER PRIMARY KEY, B TEXT, C REAL)");
+  Other->ExecSQL(u"INSERT INTO Shift VALUES (1, 'x', 1.5)");
+  Other->Free();
+  Q->Open();
+  EXPECT_EQ(Q->FieldCount(), 3);
+  EXPECT_EQ(Q->KeyColumns(), u"A");
+  EXPECT_EQ(Q->FieldByName(u"C")->AsFloat(), 1.5);
+  Q->Edit();
+  Q->FieldByName(u"C")->SetAsFloat(2.5);
+  Q->Post();
+  EXPECT_EQ(ReadBack(u"SELECT C FROM Shift WHERE A = 1").AsDouble(), 2.5);
+}
+
 TEST_F(FDFixture, TableIndexesBecomeIndexDefinitions) {
   MakeTable(5);
   Conn->ExecSQL(u"CREATE INDEX ByBalance ON Customers (Balance DESC, Name)");
