@@ -78,6 +78,8 @@ TRecordStore::TKind TRecordStore::KindOf(TFieldType T) {
 
 void TRecordStore::SetColumns(std::vector<TKind> Kinds) {
   FKinds = std::move(Kinds);
+  FSeenId = -1;
+  FSeenCols.assign(FKinds.size(), 0);
   FHasAny = false;
   for (TKind K : FKinds) FHasAny = FHasAny || K == TKind::Any;
   FArena.Reset(FKinds.size());  // the run of nulls
@@ -127,6 +129,21 @@ std::size_t TRecordStore::RunLength(const uint8_t* Run) const {
 }
 
 const uint8_t* TRecordStore::ValueOf(TRecId Id, std::size_t Col) const {
+  // Fields of one record are read one after the other: its column starts are found once.
+  if (Id != FSeenId) {
+    const uint8_t* Run = RecordOf(Id);
+    const uint8_t* P = Run;
+    for (std::size_t C = 0; C < FKinds.size(); ++C) {
+      FSeenCols[C] = static_cast<uint32_t>(P - Run);
+      P = Skip(P, FKinds[C]);
+    }
+    FSeenId = Id;
+    FSeenRun = Run;
+  }
+  return FSeenRun + FSeenCols[Col];
+}
+
+const uint8_t* TRecordStore::WalkTo(TRecId Id, std::size_t Col) const {
   const uint8_t* P = RecordOf(Id);
   for (std::size_t C = 0; C < Col; ++C) P = Skip(P, FKinds[C]);
   return P;
@@ -272,6 +289,7 @@ void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
 }
 
 void TRecordStore::Place(TRecId Id) {
+  FSeenId = -1;  // a record changes, or the arena's last block moves
   uint64_t Old = OffsetOf(Id);
   if (Old != 0) {
     std::size_t OldLen = RunLength(FArena.At(Old));
@@ -315,6 +333,7 @@ void TRecordStore::Set(TRecId Id, const std::vector<TDataValue>& Values) {
 }
 
 void TRecordStore::Release(TRecId Id) {
+  FSeenId = -1;
   uint64_t Old = OffsetOf(Id);
   if (Old == 0) return;
   DropSide(Id);
@@ -323,6 +342,7 @@ void TRecordStore::Release(TRecId Id) {
 }
 
 void TRecordStore::ToAny(std::size_t Col) {
+  FSeenId = -1;
   // Every record is written again with the column's values in the side table.
   std::vector<std::vector<TDataValue>> Rows(Count());
   std::vector<char> Live(Count());
@@ -344,6 +364,7 @@ void TRecordStore::ToAny(std::size_t Col) {
 }
 
 void TRecordStore::Compact() {
+  FSeenId = -1;
   TByteArena Old = std::move(FArena);
   std::vector<uint64_t> Offs(Count());
   for (std::size_t R = 0; R < Count(); ++R) Offs[R] = OffsetOf(static_cast<TRecId>(R));
@@ -452,8 +473,8 @@ int CompareChars(const A& X, std::size_t LX, const B& Y, std::size_t LY, bool Ca
 }  // namespace
 
 int TRecordStore::Compare(TRecId A, TRecId B, std::size_t Col, bool CaseInsensitive) const {
-  const uint8_t* P = ValueOf(A, Col);
-  const uint8_t* Q = ValueOf(B, Col);
+  const uint8_t* P = WalkTo(A, Col);
+  const uint8_t* Q = WalkTo(B, Col);
   if (*P == 0 || *Q == 0) return *P == *Q ? 0 : (*P == 0 ? -1 : 1);
   switch (FKinds[Col]) {
     case TKind::Int: {
@@ -491,7 +512,7 @@ int TRecordStore::Compare(TRecId A, TRecId B, std::size_t Col, bool CaseInsensit
 }
 
 int TRecordStore::CompareTo(TRecId Id, std::size_t Col, const TDataValue& V, bool CaseInsensitive) const {
-  const uint8_t* P = ValueOf(Id, Col);
+  const uint8_t* P = WalkTo(Id, Col);
   bool NA = *P == 0, NB = IsNullValue(V);
   if (NA || NB) return NA == NB ? 0 : (NA ? -1 : 1);
   TKind K = FKinds[Col];

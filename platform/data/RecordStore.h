@@ -66,6 +66,7 @@ class TRecordStore {
   std::size_t RunLength(const uint8_t* Run) const;
   const uint8_t* RecordOf(TRecId Id) const { return FArena.At(OffsetOf(Id)); }
   const uint8_t* ValueOf(TRecId Id, std::size_t Col) const;  // the start of the column's value
+  const uint8_t* WalkTo(TRecId Id, std::size_t Col) const;   // the same, for comparisons: no cache
   static const uint8_t* Skip(const uint8_t* P, TKind K);
   bool TextAt(const uint8_t* P, TText& T) const;       // false for null
   void Encode(const std::vector<TDataValue>& Values);  // into FScratch
@@ -88,6 +89,10 @@ class TRecordStore {
   std::vector<uint32_t> FFreeSide;
   std::vector<uint8_t> FScratch;  // the run being made: its first FScratchLen bytes
   std::size_t FScratchLen = 0;
+  // The record whose fields were read last, and where its columns start in its run.
+  mutable TRecId FSeenId = -1;
+  mutable const uint8_t* FSeenRun = nullptr;
+  mutable std::vector<uint32_t> FSeenCols;
   std::size_t FRowCol = 0;  // the column the next Put fills
 };
 
