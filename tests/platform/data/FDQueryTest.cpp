@@ -325,6 +325,16 @@ TEST_F(FDFixture, ParametersAreBoundNeverSpliced) {
   Sel->FieldByName(u"Name")->SetAsString(Hostile + u"'; DELETE FROM Customers; --");
   Sel->Post();
   EXPECT_EQ(ReadBack(u"SELECT count(*) FROM Customers").AsInteger(), 3);
+  // Opened again with another value: the statement kept prepared takes the new one.
+  Sel->Close();
+  Sel->ParamByName(u"Name")->SetAsString(u"Name1");
+  Sel->Open();
+  EXPECT_EQ(Sel->RecordCount(), 1);
+  EXPECT_EQ(Sel->FieldByName(u"ID")->AsInteger(), 1);
+  Sel->Close();
+  Sel->ParamByName(u"Name")->Clear();
+  Sel->Open();
+  EXPECT_EQ(Sel->RecordCount(), 0);  // a null matches nothing
   // A statement after the first one is not opened.
   TFDQuery* Two = Query(u"SELECT 1; DELETE FROM Customers");
   EXPECT_THROW(Two->Open(), EDatabaseError);
