@@ -121,7 +121,7 @@ void TqvLayoutGrid::BeforeDestruction() {
     FreeAndNil(ImageForIndicator);
   }
   FreeAndNil(ItemSelectTimer);
-  FreeAndNil(FAniCalc);
+  FAniCalc.Reset();
   TqvScrollBox::BeforeDestruction();
 }
 

@@ -727,7 +727,7 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   fmx::TPointF MouseDownPt;
   fmx::TShiftState MouseDownShiftState;
   int32_t TopRecNo = 0;
-  TqvAniCalculations* FAniCalc = nullptr;
+  fmx::TOwned<TqvAniCalculations> FAniCalc;  // made when touch tracking is first needed
   float FScrollViewPos = 0;
   bool FScrollViewDirty = false;
   double FLastScrollViewTime = 0;
