@@ -129,9 +129,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   std::vector<TDataValue> ReadBack(int64_t RowId, const std::vector<TDataValue>& Fallback);
 
   TFDConnection* FConnection = nullptr;
-  TParams* FParams = nullptr;
-  TFDUpdateOptions* FUpdateOptions = nullptr;
-  TFDFetchOptions* FFetchOptions = nullptr;
+  TOwned<TParams> FParams;
+  TOwned<TFDUpdateOptions> FUpdateOptions;
+  TOwned<TFDFetchOptions> FFetchOptions;
   std::unique_ptr<TFDStatement> FCommand;  // while rows remain to be read
   bool FRowPending = false;                // FCommand stands on a row not yet stored
   bool FRowsDone = false;                  // FCommand has given its last row
@@ -164,7 +164,7 @@ class TFDQuery : public TFDRdbmsDataSet {
 
  private:
   void SQLChanged();
-  TStringList* FSQL = nullptr;
+  TOwned<TStringList> FSQL;
   int FRowsAffected = 0;
 };
 
