@@ -105,7 +105,7 @@ TqvCalendarEdit::TqvCalendarEdit(TComponent* AOwner) : TqvComboEditBase(AOwner) 
   FDroppedDown = false;
   SetDataType(qvDTEdtDate);
   if (auto Service = TPlatformServices::Current().GetService<IFMXPickerService>()) {
-    FListPicker = Service->CreateDateTimePicker();
+    FListPicker.Adopt(Service->CreateDateTimePicker());
     FListPicker->Parent = this;
     FListPicker->OnHide = [this](TObject* Sender) { DoPopupClose(Sender); };
     FListPicker->OnShow = [this](TObject* Sender) { DoPopupOpen(Sender); };
@@ -122,7 +122,7 @@ void TqvCalendarEdit::BeforeDestruction() {
   if (FListPicker) {
     FListPicker->OnHide = nullptr;
     FListPicker->OnShow = nullptr;
-    FreeAndNil(FListPicker);
+    FListPicker.Reset();
   }
   TqvComboEditBase::BeforeDestruction();
 }

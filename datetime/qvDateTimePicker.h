@@ -345,7 +345,7 @@ class TqvCalendarEdit : public TqvComboEditBase {
   fmx::TCalendar* FCalendar = nullptr;
   fmx::TPopup* FCalendarPopup = nullptr;
   int32_t FFirstVisibleChar = 0;
-  fmx::TCustomDateTimePicker* FListPicker = nullptr;
+  fmx::TOwned<fmx::TCustomDateTimePicker> FListPicker;  // made by the picker service
   fmx::TListBox* FCalendarDays = nullptr;
 
   friend class TqvCalendarEditTestPeer;

@@ -106,15 +106,16 @@ void TqvExportOptions::Save(const String& AFileName) {
   // when the export is complete.
   const String Target = GetFileName();
   const String Temp = Target + u".~" + IntToStr(static_cast<int>(getpid())) + u".tmp";
-  TFileStream* fs = new TFileStream(Temp, fmCreate);
+  TOwned<TFileStream> fs;
+  fs.Create(Temp, fmCreate);
   try {
     ExportToStream(fs);
   } catch (...) {
-    delete fs;
+    fs.Reset();
     DeleteFile(Temp);
     throw;
   }
-  delete fs;
+  fs.Reset();  // closed before it takes the target's place
   if (!RenameFile(Temp, Target)) {
     const int Err = errno;
     DeleteFile(Temp);

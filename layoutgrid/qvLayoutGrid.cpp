@@ -62,33 +62,33 @@ void Register() {}
 
 TqvLayoutGrid::TqvLayoutGrid(TComponent* AOwner) : TqvScrollBox(AOwner) {
   SkipScrollRealign = false;
-  CustomDrawAttributes = Create<TqvCustomDrawControlAttributes>();
+  CustomDrawAttributes.Create();
   // The grid does not keep the pointer captured while a button is held.
   SetAutoCapture(false);
   ScalePaintBitmap = 1.0f;
   TPlatformServices::Current().SupportsPlatformService(FSystemInformationService);
-  FPaintBitmap = Create<TBitmap>(1, 1);
+  FPaintBitmap.Create(1, 1);
   FOrientation = cgoVertical;
-  FBindLinkControls = Create<TDictionary<TFmxObject*, TBindComponentDelegate*>>();
-  FCloneControls = Create<TDictionary<TFmxObject*, TFmxObject*>>();
+  FBindLinkControls.Create();
+  FCloneControls.Create();
   FIndicatorWidth = 20;
   FController = Create<TqvDataGridController>(this);
   FController->OnEditingChanged = [this](TObject* Sender) { OnEditingChanged(Sender); };
   FController->OnDataChanged = [this](TObject* Sender) { OnDataChanged(Sender); };
   FController->OnActiveChanged = [this](TObject* Sender) { OnActiveChanged(Sender); };
   FController->OnDataScrolled = [this](TObject* Sender, int Distance) { OnDataScrolled(Sender, Distance); };
-  FDataLink = Create<TqvLayoutGridLink>(this);
+  FDataLink.Create(this);
   FPanel = TqvLayoutPanel::CreateLinked(this);
   FColCount = 1;
   FRowCount = 3;
   FColWidth = 0;
   FRowHeight = 0;
   FShowFocus = true;
-  FOddFill = Create<TBrush>(TBrushKind::Solid, TAlphaColor(0x20000000));
-  FLineFill = Create<TBrush>(TBrushKind::Solid, TAlphaColor(0xFF202020));
+  FOddFill.Create(TBrushKind::Solid, TAlphaColor(0x20000000));
+  FLineFill.Create(TBrushKind::Solid, TAlphaColor(0xFF202020));
   FOptions = TqvLayoutGridOptions::FromBits(DefaultLayoutGridOptionBits);
-  FLineAttributes = Create<TqvLayoutGridLineAttributes>(this);
-  FPaintOptions = Create<TqvLayoutGridPaintOptions>(this);
+  FLineAttributes.Create(this);
+  FPaintOptions.Create(this);
   SetWidth(100);
   SetHeight(200);
 }
@@ -103,11 +103,11 @@ void TqvLayoutGrid::BeforeDestruction() {
   // (also when the application-wide manager is gone, SetGridControl is static), the data link,
   // the controller and its subscriptions, the indicator image and the unowned timer.
   CellsToRepaint.clear();
-  FreeAndNil(CustomDrawAttributes);
+  CustomDrawAttributes.Reset();
   TqvManager::SetGridControl(this, nullptr);
   if (FDataLink) {
     FDataLink->ClearGrid();
-    FreeAndNil(FDataLink);
+    FDataLink.Reset();
   }
   if (FController) {
     FController->OnEditingChanged = nullptr;
@@ -120,24 +120,16 @@ void TqvLayoutGrid::BeforeDestruction() {
     ImageForIndicator->SetParent(nullptr);
     FreeAndNil(ImageForIndicator);
   }
-  FreeAndNil(ItemSelectTimer);
-  FreeAndNil(FAniCalc);
+  ItemSelectTimer.Reset();
+  FAniCalc.Reset();
   TqvScrollBox::BeforeDestruction();
 }
 
+// The other sub-objects go with their holders; the clones in FCloneControls are components
+// owned by the grid and are gone already.
 TqvLayoutGrid::~TqvLayoutGrid() {
-  FreeAndNil(FPaintBitmap);
   for (TqvPaintBitmap* B : FPaintRowBitmaps) B->Free();
   FPaintRowBitmaps.clear();
-  FreeAndNil(FLineFill);
-  FreeAndNil(FOddFill);
-  // The clones themselves are components owned by the grid and are gone already.
-  FreeAndNil(FBindLinkControls);
-  FreeAndNil(FCloneControls);
-  FreeAndNil(FPaintOptions);
-  FreeAndNil(FBackgroundBrush);
-  FreeAndNil(FBlackBrush);
-  FreeAndNil(FLineAttributes);
 }
 
 void TqvLayoutGrid::Loaded() {

@@ -197,7 +197,7 @@ class TqvLayoutGridPaintOptions : public fmx::TPersistent {
   TqvPaintEfficiency FPaintEfficiency = qvpeDefault;
   bool FSmoothScrolling = true;
   TqvGridTouchTracking FTouchTracking = ottDefaultTracking;
-  TqvGridTouchTrackingAttributes* FTouchTrackingAttributes = nullptr;
+  fmx::TOwned<TqvGridTouchTrackingAttributes> FTouchTrackingAttributes;
 };
 
 // The grid lines. Each setter stores a new value and repaints the grid (UpdateGrid); LineColor 0
@@ -349,7 +349,7 @@ class TqvPaintBitmap : public fmx::TObject {
   QV_CLASS(TqvPaintBitmap, fmx::TObject)
   TqvPaintBitmap() = default;
   ~TqvPaintBitmap() override;
-  fmx::TBitmap* bitmap = nullptr;  // owned
+  fmx::TOwned<fmx::TBitmap> bitmap;
   bool dirty = true;
 };
 
@@ -649,7 +649,7 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
 
   // Public fields.
   bool AlternatingEven = false;
-  TqvCustomDrawControlAttributes* CustomDrawAttributes = nullptr;
+  fmx::TOwned<TqvCustomDrawControlAttributes> CustomDrawAttributes;
 
  protected:
   void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
@@ -670,9 +670,9 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   // style are not owned.
   fmx::IPtr<fmx::IFMXSystemInformationService> FSystemInformationService;
   int32_t FRecNo = 0;
-  fmx::TBitmap* FPaintBitmap = nullptr;
+  fmx::TOwned<fmx::TBitmap> FPaintBitmap;
   bool FReadOnly = false;
-  TqvLayoutGridPaintOptions* FPaintOptions = nullptr;
+  fmx::TOwned<TqvLayoutGridPaintOptions> FPaintOptions;
   int32_t OldRecNo = 0;
   std::vector<TqvPaintBitmap*> FPaintRowBitmaps;  // owned with their entries
   float ScalePaintBitmap = 1.0f;
@@ -680,7 +680,7 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   TqvLayoutGridOptions FOptions;
   bool LastControllerActive = false;
   fmx::TBaseLinkingBindSource* FBindSource = nullptr;
-  TqvLayoutGridLink* FDataLink = nullptr;
+  fmx::TOwned<TqvLayoutGridLink> FDataLink;
   TqvLayoutPanel* FPanel = nullptr;
   int32_t FColCount = 1;
   int32_t FRowCount = 3;
@@ -691,17 +691,17 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   bool FClicking = false;
   int32_t FIndicatorWidth = 20;
   TqvDataGridController* FController = nullptr;
-  fmx::TDictionary<fmx::TFmxObject*, fmx::TBindComponentDelegate*>* FBindLinkControls = nullptr;
-  fmx::TDictionary<fmx::TFmxObject*, fmx::TFmxObject*>* FCloneControls = nullptr;
+  fmx::TOwned<fmx::TDictionary<fmx::TFmxObject*, fmx::TBindComponentDelegate*>> FBindLinkControls;
+  fmx::TOwned<fmx::TDictionary<fmx::TFmxObject*, fmx::TFmxObject*>> FCloneControls;
   bool InHScrollChange = false;
   bool InVScrollChange = false;
   bool FStyleApplied = false;
-  TqvLayoutGridLineAttributes* FLineAttributes = nullptr;
+  fmx::TOwned<TqvLayoutGridLineAttributes> FLineAttributes;
   fmx::TRectangle* FBackground = nullptr;
   fmx::TSubImage* FBackgroundSubImage = nullptr;
   fmx::TStyleObject* FBackgroundStyleObject = nullptr;
-  fmx::TBrush* FBackgroundBrush = nullptr;
-  fmx::TBrush* FBlackBrush = nullptr;
+  fmx::TOwned<fmx::TBrush> FBackgroundBrush;
+  fmx::TOwned<fmx::TBrush> FBlackBrush;
   fmx::TFmxObject* FIndicatorBrowseBitmap = nullptr;
   fmx::TFmxObject* FIndicatorEditBitmap = nullptr;
   fmx::TControl* ImageForIndicator = nullptr;
@@ -722,12 +722,12 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   fmx::TPointF FPanPoint;
   bool InGesture = false;
   TPanDirection FPanDirection = TPanDirection::pdUndecided;
-  fmx::TTimer* ItemSelectTimer = nullptr;
+  fmx::TOwned<fmx::TTimer> ItemSelectTimer;  // unowned as a component: the grid frees it
   int32_t MouseDownRecNo = 0;
   fmx::TPointF MouseDownPt;
   fmx::TShiftState MouseDownShiftState;
   int32_t TopRecNo = 0;
-  TqvAniCalculations* FAniCalc = nullptr;
+  fmx::TOwned<TqvAniCalculations> FAniCalc;  // made when touch tracking is first needed
   float FScrollViewPos = 0;
   bool FScrollViewDirty = false;
   double FLastScrollViewTime = 0;
@@ -737,8 +737,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   fmx::TPointD OrigAniPt;
   fmx::TControl* FFocus = nullptr;
   fmx::TControl* FSelection = nullptr;
-  fmx::TBrush* FOddFill = nullptr;
-  fmx::TBrush* FLineFill = nullptr;
+  fmx::TOwned<fmx::TBrush> FOddFill;
+  fmx::TOwned<fmx::TBrush> FLineFill;
   fmx::THeader* FHeader = nullptr;
   fmx::TFmxObject* FHeaderText = nullptr;
   int32_t fRelativeActiveRow = 0;

@@ -23,7 +23,7 @@ TqvPaintBitmap* TqvLayoutGrid::GetPaintBitmap(int32_t ARow) {
   TqvPaintBitmap* PB = FPaintRowBitmaps[ARow];
   if (!PB->bitmap) {
     TSizeF S = RowBitmapSize();
-    PB->bitmap = Create<TBitmap>(static_cast<int>(S.cx), static_cast<int>(S.cy));
+    PB->bitmap.Create(static_cast<int>(S.cx), static_cast<int>(S.cy));
     PB->dirty = true;
     ClearPaintRowBitmap(PB->bitmap);
     if (LoadAllRecords()) FAllocatedRows.insert(ARow);
@@ -45,7 +45,7 @@ void TqvLayoutGrid::ReleaseFarBitmaps() {
     FAllocatedRows.erase(Row);
     if (Row < static_cast<int32_t>(FPaintRowBitmaps.size())) {
       TqvPaintBitmap* PB = FPaintRowBitmaps[Row];
-      FreeAndNil(PB->bitmap);
+      PB->bitmap.Reset();
       PB->dirty = true;
     }
   }

@@ -28,7 +28,7 @@ class TCellOverrides {
   TCellOverrides(TFmxObject* K, const TqvCustomDrawControlAttributes* A) : FText(K) {
     if (FText.Own &&
         (!A->FontStyle().Empty() || A->FontColor() != 0 || A->FontSize() != 0 || !A->FontFamily().empty())) {
-      FSaved = Create<TTextSettings>();
+      FSaved.Create();
       FSaved->Assign(FText.Own);
       FSavedStyled = FText.Styled();
       TStyledSettings Styled = FSavedStyled;
@@ -62,7 +62,6 @@ class TCellOverrides {
     if (FSaved) {
       FText.Own->Assign(FSaved);
       FText.SetStyled(FSavedStyled);
-      FSaved->Free();
     }
   }
   TCellOverrides(const TCellOverrides&) = delete;
@@ -70,7 +69,7 @@ class TCellOverrides {
 
  private:
   TCloneText FText;
-  TTextSettings* FSaved = nullptr;
+  TOwned<TTextSettings> FSaved;  // the clone's own text settings before the overrides
   TStyledSettings FSavedStyled;
   TqvCustomEdit* FEdit = nullptr;
   TAlphaColor FSavedBack = 0;

@@ -20,8 +20,7 @@ using namespace fmx;
 
 void TqvLayoutGrid::SetUpItemSelectTimer() {
   if (ItemSelectTimer) return;
-  // Unowned: the grid frees it.
-  ItemSelectTimer = Create<TTimer>(nullptr);
+  ItemSelectTimer.Create(nullptr);
   ItemSelectTimer->SetEnabled(false);
   ItemSelectTimer->SetInterval(ItemSelectDelay);
   ItemSelectTimer->OnTimer = [this](TObject* Sender) { SelectItemWithMouse(Sender); };

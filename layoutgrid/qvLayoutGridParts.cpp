@@ -27,13 +27,13 @@ TqvLayoutGridPaintOptions::TqvLayoutGridPaintOptions(TqvLayoutGrid* AGrid) : Gri
   FRetinaQualityPaint = true;
   FPaintEfficiency = qvpeDefault;
   FTouchTracking = ottDefaultTracking;
-  FTouchTrackingAttributes = Create<TqvGridTouchTrackingAttributes>();
+  FTouchTrackingAttributes.Create();
   FTouchTrackingAttributes->SetPhysicsProcessingInterval(25);
   FTouchTrackingAttributes->SetTransitionTimerInterval(16);
   FTouchTrackingAttributes->SetScrollThresholdBeforeDrag(15);
 }
 
-TqvLayoutGridPaintOptions::~TqvLayoutGridPaintOptions() { FreeAndNil(FTouchTrackingAttributes); }
+TqvLayoutGridPaintOptions::~TqvLayoutGridPaintOptions() = default;
 
 // --- line attributes ---------------------------------------------------------------------------------
 
@@ -141,7 +141,7 @@ void TqvLayoutPanel::BackgroundPaint(TObject* Sender, TCanvas* Canvas, const TRe
 QV_REGISTER_CLASS_NOPROPS(TqvCustomDrawControlAttributes)
 QV_REGISTER_CLASS_NOPROPS(TqvPaintBitmap)
 
-TqvPaintBitmap::~TqvPaintBitmap() { FreeAndNil(bitmap); }
+TqvPaintBitmap::~TqvPaintBitmap() = default;
 
 QV_REGISTER_CLASS_NOPROPS(TqvLayoutAniCalculations)
 

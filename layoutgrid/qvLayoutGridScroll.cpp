@@ -164,9 +164,9 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
   const TqvLayoutGridDrawOptions Both{cgdoPaintControls, cgdoPaintLines};
   auto CellCanvas = [&](int32_t i) { return Smooth ? GetPaintCanvas(i) : FPaintBitmap->Canvas(); };
   if (!ScrollingActive && OldActive >= 0) DrawPanel(CellCanvas(OldActive), OldActive, Both);
-  TBitmap* Copy = nullptr;
+  TOwned<TBitmap> Copy;
   if (!Smooth || !ScrollingActive) {
-    Copy = Create<TBitmap>(FPaintBitmap->Width(), FPaintBitmap->Height());
+    Copy.Create(FPaintBitmap->Width(), FPaintBitmap->Height());
     Copy->Assign(FPaintBitmap);
   }
   const TPointF P = LocalToAbsolute(TPointF(2, 2));
@@ -213,7 +213,6 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
     }
   }
   InvalidateRect(LocalRect());
-  FreeAndNil(Copy);
 }
 
 int32_t TqvLayoutGrid::MoveBy(int32_t Distance) {

@@ -44,7 +44,7 @@ void TqvLayoutGrid::ApplyStyle() {
   ClearStyleReferences();
   TqvScrollBox::ApplyStyle();
   DirtyClones = true;
-  if (!FBlackBrush) FBlackBrush = Create<TBrush>(TBrushKind::Solid, TAlphaColor(0xFF000000));
+  if (!FBlackBrush) FBlackBrush.Create(TBrushKind::Solid, TAlphaColor(0xFF000000));
   if (auto* S = dynamic_cast<TControl*>(FindStyleResource(u"selection"))) {
     FSelection = S;
     S->SetVisible(false);
@@ -71,23 +71,22 @@ void TqvLayoutGrid::ApplyStyle() {
     FBackgroundSubImage = Sub;
     FBackground = nullptr;
     FBackgroundStyleObject = nullptr;
-    FreeAndNil(FBackgroundBrush);
+    FBackgroundBrush.Reset();
   } else if (auto* R = dynamic_cast<TRectangle*>(Back)) {
     FBackground = R;
     FBackgroundSubImage = nullptr;
     FBackgroundStyleObject = nullptr;
-    FreeAndNil(FBackgroundBrush);
-    FBackgroundBrush = Create<TBrush>(R->Fill()->Kind(), R->Fill()->Color());
+    FBackgroundBrush.Create(R->Fill()->Kind(), R->Fill()->Color());
   } else if (auto* SO = dynamic_cast<TStyleObject*>(Back)) {
     FBackgroundStyleObject = SO;
     FBackground = nullptr;
     FBackgroundSubImage = nullptr;
-    FreeAndNil(FBackgroundBrush);
+    FBackgroundBrush.Reset();
   } else if (!Back) {
     FBackground = nullptr;
     FBackgroundSubImage = nullptr;
     FBackgroundStyleObject = nullptr;
-    FreeAndNil(FBackgroundBrush);
+    FBackgroundBrush.Reset();
   }
   if (TFmxObject* HeaderItem = qvGetStyle(Scene(), u"headeritemstyle")) {
     FHeaderText = HeaderItem->FindStyleResource(u"text");

@@ -29,7 +29,7 @@ bool TqvLayoutGrid::HasTouchTracking() {
 
 void TqvLayoutGrid::AniCalcNeeded() {
   if (!HasTouchTracking() || FAniCalc) return;
-  auto* A = new TqvLayoutAniCalculations(nullptr);
+  auto* A = FAniCalc.Create<TqvLayoutAniCalculations>(nullptr);
   A->Grid = this;
   A->SetEnabled(false);
   A->OnChanged = [this](TObject* S) { AniCalcChangeVert(S); };
@@ -39,7 +39,6 @@ void TqvLayoutGrid::AniCalcNeeded() {
   if (FSystemInformationService)
     A->SetBoundsAnimation(
         FSystemInformationService->GetScrollingBehaviour().Contains(TScrollingBehaviour::BoundsAnimation));
-  FAniCalc = A;
 }
 
 bool TqvLayoutGrid::StartAniCalc(TMouseButton Button, TShiftState Shift, const TPointF& P, int32_t N) {

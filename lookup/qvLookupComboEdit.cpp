@@ -62,7 +62,6 @@ void TqvLookupComboEdit::BeforeDestruction() {
 
 TqvLookupComboEdit::~TqvLookupComboEdit() {
   FPickerService = nullptr;
-  if (FLookupAni) FLookupAni->Free();
 }
 
 void TqvLookupComboEdit::Notification(TComponent* AComponent, TOperation Operation) {

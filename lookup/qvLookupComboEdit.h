@@ -237,7 +237,7 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
   bool FAllowClear = false;
   int32_t FDropDownWidth = 0;
   fmx::TOwned<TqvLookupOptions> FLookupOptions;
-  fmx::TAniIndicator* FLookupAni = nullptr;
+  fmx::TOwned<fmx::TAniIndicator> FLookupAni;
   fmx::IPtr<IqvFMXPickerService> FPickerService;
   TqvDropDownKind FDropDownKind = ddkCustom;
   bool FRealigning = false;

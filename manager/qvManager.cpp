@@ -47,12 +47,12 @@ QV_REGISTER_CLASS(TqvManager, [](auto& C) {
 
 // --- TqvManager --------------------------------------------------------------------------------
 TqvManager::TqvManager(TComponent* AOwner) : TComponent(AOwner), FOwner(AOwner), FVersion(VersionText) {
-  FVellorinControlsManager = Create<TqvVellorinControlsManager>();
-  FValidationFeedback = Create<qvManager::TqvValidationFeedback>();
+  FVellorinControlsManager.Create();
+  FValidationFeedback.Create();
   FValidationFeedback->SetErrorForeColor(0xFF000000);
   FValidationFeedback->SetErrorBackColor(0xFFF5F5DC);
   FValidationFeedback->IsInvalidEffectAnimation()->SetNotifyComponent(this);
-  FFilterDialog = Create<TqvFilterDialogIntl>();
+  FFilterDialog.Create();
   TqvFilterDialogIntl* D = FFilterDialog;
   D->SetUserMessageNoCriteria(u"You have not selected any search criteria");
   D->SetBtnViewSummary(u"View Summary");
@@ -104,9 +104,10 @@ TqvManager::~TqvManager() {
     auto It = GActiveManagers->find(FOwner);
     if (It != GActiveManagers->end() && It->second == this) GActiveManagers->erase(It);
   }
-  FreeAndNil(FVellorinControlsManager);
-  FreeAndNil(FValidationFeedback);
-  FreeAndNil(FFilterDialog);
+  // The settings go first, while this is still the global manager.
+  FVellorinControlsManager.Reset();
+  FValidationFeedback.Reset();
+  FFilterDialog.Reset();
   if (qvGlobalManager == this) qvGlobalManager = nullptr;
 }
 

@@ -96,7 +96,7 @@ class TqvValidationFeedback : public TPersistent {
  private:
   TAlphaColor FErrorForeColor = 0xFF000000;
   TAlphaColor FErrorBackColor = 0xFFF5F5DC;
-  TqvEffectAnimation* FIsInvalid = nullptr;
+  fmx::TOwned<TqvEffectAnimation> FIsInvalid;
   String FCancelChangesPrompt;
 };
 
@@ -258,9 +258,9 @@ class TqvManager : public TComponent {
   TComponent* FOwner;
   String FVersion;
   bool FConnected = false;
-  TqvVellorinControlsManager* FVellorinControlsManager = nullptr;
-  qvManager::TqvValidationFeedback* FValidationFeedback = nullptr;
-  TqvFilterDialogIntl* FFilterDialog = nullptr;
+  fmx::TOwned<TqvVellorinControlsManager> FVellorinControlsManager;
+  fmx::TOwned<qvManager::TqvValidationFeedback> FValidationFeedback;
+  fmx::TOwned<TqvFilterDialogIntl> FFilterDialog;
 };
 
 namespace qvManager {

@@ -71,9 +71,9 @@ void TqvEffectAnimation::Assign(TPersistent* Source) {
 // --- TqvValidationFeedback ---------------------------------------------------------------------
 namespace qvManager {
 
-TqvValidationFeedback::TqvValidationFeedback() { FIsInvalid = Create<TqvEffectAnimation>(); }
+TqvValidationFeedback::TqvValidationFeedback() { FIsInvalid.Create(); }
 
-TqvValidationFeedback::~TqvValidationFeedback() { FreeAndNil(FIsInvalid); }
+TqvValidationFeedback::~TqvValidationFeedback() = default;
 
 void TqvValidationFeedback::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TqvValidationFeedback*>(Source)) {

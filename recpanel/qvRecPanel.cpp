@@ -41,7 +41,7 @@ TqvRecordViewPanel::TqvRecordViewPanel(TComponent* AOwner) : TScrollBox(AOwner) 
   FOptions = TqvRecordViewPanelOptions::FromBits(DefaultOptions);
   FLabelFont.Create();
   Patch = VarArrayOf({Variant(false), Variant(true)});
-  FFields = CreateColumns();
+  FFields.Adopt(CreateColumns());
   FController = Create<TqvDataGridController>(this);
   FFont.Create();
   FOverrideStyleSettings.Create(this);
@@ -52,7 +52,7 @@ TqvRecordViewItems* TqvRecordViewPanel::CreateColumns() { return new TqvRecordVi
 
 void TqvRecordViewPanel::BeforeDestruction() {
   ClearControls();
-  if (StreamColumnsCollection) FreeAndNil(StreamColumnsCollection);
+  StreamColumnsCollection.Reset();
   FStreamColumns.Reset();
   if (FCreatedBindings) FreeAndNil(FCreatedBindings);
   FreeNonCustomControls(true);
@@ -66,9 +66,8 @@ void TqvRecordViewPanel::BeforeDestruction() {
   TScrollBox::BeforeDestruction();
 }
 
-// The item list comes from the overridable CreateColumns, so the panel holds it as a plain
-// pointer; the other sub-objects go with their holders.
-TqvRecordViewPanel::~TqvRecordViewPanel() { delete FFields; }
+// The sub-objects, the item list from CreateColumns included, go with their holders.
+TqvRecordViewPanel::~TqvRecordViewPanel() = default;
 
 // --- data --------------------------------------------------------------------------------------
 TBaseLinkingBindSource* TqvRecordViewPanel::GetDataSource() {

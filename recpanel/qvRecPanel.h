@@ -391,7 +391,7 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   void AddChildrenToList(TFmxObject* Parent, std::vector<TFmxObject*>& List);
 
   std::map<TFmxObject*, fmx::TBindComponentDelegate*> FBindLinkControls;
-  TqvRecordViewItems* FFields = nullptr;
+  fmx::TOwned<TqvRecordViewItems> FFields;  // made by CreateColumns
   fmx::TOwned<TqvEditSpacing> FEditSpacing;
   fmx::TOwned<TqvEditMargin> FEditMargin;
   fmx::TOwned<TqvRecordViewDataLink> FDataLink;
@@ -413,7 +413,7 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   fmx::TBindingsList* FCreatedBindings = nullptr;
   TqvDataGridController* FController = nullptr;
   fmx::TOwned<fmx::TCollection> FStreamColumns;
-  TqvGridCollection* StreamColumnsCollection = nullptr;
+  fmx::TOwned<TqvGridCollection> StreamColumnsCollection;  // what an older stream's columns read into
   fmx::TOwned<fmx::TFont> FFont;
   TAlphaColor FFontColor = 0xFF000000;
   bool StyleApplied = false;

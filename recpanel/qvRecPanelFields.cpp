@@ -131,7 +131,7 @@ void TqvRecordViewPanel::ReadColumns(TReader* Reader) {
   Reader->ReadValue();
   const bool HadItems = FFields->Count() > 0;
   if (!StreamColumnsCollection) {
-    StreamColumnsCollection = new TqvGridCollection(TqvRecordViewCollectionItem::StaticClass());
+    StreamColumnsCollection.Create(TqvRecordViewCollectionItem::StaticClass());
     StreamColumnsCollection->SetOwner(this);
   }
   Reader->ReadCollection(StreamColumnsCollection);

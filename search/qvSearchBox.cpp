@@ -36,7 +36,7 @@ TqvSearchBox::TqvSearchBox(TComponent* AOwner) : TqvEdit(AOwner) {
   SearchTimer->SetEnabled(false);
   SearchTimer->SetInterval(250);
   SearchTimer->OnTimer = [this](TObject* Sender) { SearchTimerEvent(Sender); };
-  FFields = Create<TqvSearchBoxFields>();
+  FFields.Create();
   FStreamColumns.Create(TqvSearchBoxCollectionItem::StaticClass());
   FFilterPropertyOptions.Create();
   FFilterPropertyOptions->Wildcard = u"%";
@@ -48,7 +48,7 @@ TqvSearchBox::TqvSearchBox(TComponent* AOwner) : TqvEdit(AOwner) {
 void TqvSearchBox::BeforeDestruction() {
   // The fields are owned by the search box as components and by the list: the list frees them
   // first, while the search box is whole.
-  FreeAndNil(FFields);
+  FFields.Reset();
   TqvEdit::BeforeDestruction();
 }
 

@@ -130,7 +130,7 @@ class TqvSearchBox : public TqvEdit {
   fmx::TEditButton* FClearButton = nullptr;
   TqvSearchMethod FSearchMethod = sstUseFilterProp;
   fmx::TOwned<TqvFilterPropertyOptions> FFilterPropertyOptions;
-  TqvSearchBoxFields* FFields = nullptr;
+  fmx::TOwned<TqvSearchBoxFields> FFields;
   bool AssignedSearchEvent = false;
   TqvSearchStyle FSearchStyle = sstSearchWithDelay;
   fmx::TBindNavigatorController* FController = nullptr;

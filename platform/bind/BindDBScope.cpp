@@ -104,9 +104,9 @@ QV_REGISTER_CLASS(TBindSourceDB,
                   [](auto& C) { C.Prop(u"DataSet", &TBindSourceDB::DataSet, &TBindSourceDB::SetDataSet); })
 
 TCustomBindSourceDB::TCustomBindSourceDB(TComponent* AOwner)
-    : TBaseLinkingBindSource(AOwner), FDataSource(Create<TDataSource>(this)), FDataLink(nullptr) {
+    : TBaseLinkingBindSource(AOwner), FDataSource(Create<TDataSource>(this)) {
   FDataSource->SetSubComponent(true);
-  FDataLink = Create<TBindSourceDBDataLink>(this);
+  FDataLink.Create(this);
   FDataLink->SetDataSource(FDataSource);
 }
 
@@ -116,7 +116,7 @@ void TCustomBindSourceDB::BeforeDestruction() {
   if (!IsDestroying()) Destroying();  // the links hear nothing more from the data link
   if (FDataLink) {
     FDataLink->SetDataSource(nullptr);
-    FreeAndNil(FDataLink);
+    FDataLink.Reset();
   }
   TBaseLinkingBindSource::BeforeDestruction();  // frees the owned data source
   FDataSource = nullptr;

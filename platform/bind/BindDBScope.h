@@ -64,7 +64,7 @@ class TCustomBindSourceDB : public TBaseLinkingBindSource,
   friend class TBindSourceDBDataLink;
   TDataSet* CheckDataSet() const;
   TDataSource* FDataSource;
-  TBindSourceDBDataLink* FDataLink;
+  TOwned<TBindSourceDBDataLink> FDataLink;
   int FEnumerating = 0;
 };
 

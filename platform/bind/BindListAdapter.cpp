@@ -108,13 +108,14 @@ QV_REGISTER_CLASS(TCustomDataGeneratorAdapter, [](auto& C) {
 })
 
 TCustomDataGeneratorAdapter::TCustomDataGeneratorAdapter(TComponent* AOwner)
-    : TBindSourceAdapter(AOwner), FFieldDefs(Create<TGeneratorFieldDefs>(this)) {
+    : TBindSourceAdapter(AOwner) {
+  FFieldDefs.Create(this);
   FFieldDefs->PropName = u"FieldDefs";
 }
 
 void TCustomDataGeneratorAdapter::BeforeDestruction() {
   TBindSourceAdapter::BeforeDestruction();
-  FreeAndNil(FFieldDefs);
+  FFieldDefs.Reset();
 }
 
 void TCustomDataGeneratorAdapter::SetRecordCount(int Value) {

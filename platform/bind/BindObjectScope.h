@@ -298,7 +298,7 @@ class TCustomDataGeneratorAdapter : public TBindSourceAdapter {
  private:
   void Generate();
   TValue DefaultValue(const TGeneratorFieldDef* Def, int Record) const;
-  TGeneratorFieldDefs* FFieldDefs;
+  TOwned<TGeneratorFieldDefs> FFieldDefs;
   int FRecordCount = -1;
   bool FGenerated = false;
   std::vector<std::vector<TValue>> FRows;

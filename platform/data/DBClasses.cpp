@@ -37,8 +37,8 @@ QV_REGISTER_CLASS(TQuery, [](auto& C) {
 })
 
 // --- TSQLDataSet and TSimpleDataSet ------------------------------------------------------------
-TSQLDataSet::TSQLDataSet(TComponent* AOwner) : TMemDataSet(AOwner) { FParams = Create<TParams>(this); }
-TSQLDataSet::~TSQLDataSet() { FreeAndNil(FParams); }
+TSQLDataSet::TSQLDataSet(TComponent* AOwner) : TMemDataSet(AOwner) { FParams.Create(this); }
+TSQLDataSet::~TSQLDataSet() = default;
 
 void TSQLDataSet::SetSQLConnection(TCustomConnection* Value) {
   if (FConnection) FConnection->RemoveFreeNotification(this);
@@ -52,13 +52,13 @@ void TSQLDataSet::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 TSimpleDataSet::TSimpleDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {
-  FParams = Create<TParams>(this);
+  FParams.Create(this);
   FDataSet = Create<TSQLDataSet>(this);
   FDataSet->SetName(u"InternalDataSet");
   FDataSet->SetSubComponent(true);
 }
 
-TSimpleDataSet::~TSimpleDataSet() { FreeAndNil(FParams); }
+TSimpleDataSet::~TSimpleDataSet() = default;
 
 // --- ADO --------------------------------------------------------------------
 void TCustomADODataSet::SetConnection(TCustomConnection* Value) {
@@ -73,14 +73,11 @@ void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operatio
 }
 
 TQuery::TQuery(TComponent* AOwner) : TDBDataSet(AOwner) {
-  FSQL = Create<TStringList>();
-  FParams = Create<TParams>(this);
+  FSQL.Create();
+  FParams.Create(this);
 }
 
-TQuery::~TQuery() {
-  FreeAndNil(FParams);
-  FreeAndNil(FSQL);
-}
+TQuery::~TQuery() = default;
 
 void RegisterDataClasses() {
   RegisterClasses({TStringField::StaticClass(),   TWideStringField::StaticClass(), TGuidField::StaticClass(),

@@ -38,7 +38,7 @@ class TSQLDataSet : public TMemDataSet {
 
  private:
   String FCommandText;
-  TParams* FParams = nullptr;
+  TOwned<TParams> FParams;
   TCustomConnection* FConnection = nullptr;
 };
 
@@ -54,7 +54,7 @@ class TSimpleDataSet : public TMemDataSet {
 
  private:
   TSQLDataSet* FDataSet = nullptr;
-  TParams* FParams = nullptr;
+  TOwned<TParams> FParams;
 };
 
 // --- ADO -------------------------------------------------------------------------------------
@@ -124,8 +124,8 @@ class TQuery : public TDBDataSet {
   void SetParams(TParams* Value) { FParams->Assign(Value); }
 
  private:
-  TStringList* FSQL = nullptr;
-  TParams* FParams = nullptr;
+  TOwned<TStringList> FSQL;
+  TOwned<TParams> FParams;
 };
 
 // Registers the data-access classes for creation by name (form files).

@@ -25,14 +25,15 @@ QV_REGISTER_CLASS(TDataSet, [](auto& C) {
 })
 
 TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {
-  FFields = Create<TFields>(this);
-  FFieldDefs = Create<TFieldDefs>(this);
+  FFields.Create(this);
+  FFieldDefs.Create(this);
   FFieldDefs->PropName = u"FieldDefs";
 }
 
+// The definitions and fields go first, while the record window they may reach is whole.
 TDataSet::~TDataSet() {
-  FreeAndNil(FFieldDefs);
-  FreeAndNil(FFields);
+  FFieldDefs.Reset();
+  FFields.Reset();
 }
 
 void TDataSet::BeforeDestruction() {

@@ -243,8 +243,8 @@ class TDataSet : public TComponent {
   bool FModified = false;
   bool FBOF = true;
   bool FEOF = true;
-  TFields* FFields = nullptr;
-  TFieldDefs* FFieldDefs = nullptr;
+  TOwned<TFields> FFields;
+  TOwned<TFieldDefs> FFieldDefs;
   bool FDefaultFields = false;
   bool FAutoCalcFields = true;
   int FCalcFieldCount = 0;

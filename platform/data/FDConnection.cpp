@@ -265,14 +265,11 @@ TDataValue TFDStatement::Column(int Index, TFieldType T) const {
 
 // --- the connection ----------------------------------------------------------------------------
 TFDConnection::TFDConnection(TComponent* AOwner) : TCustomConnection(AOwner) {
-  FParams = Create<TStringList>();
+  FParams.Create();
   FParams->Add(u"DriverID=SQLite");
 }
 
-TFDConnection::~TFDConnection() {
-  DoDisconnect();
-  FreeAndNil(FParams);
-}
+TFDConnection::~TFDConnection() { DoDisconnect(); }
 
 void TFDConnection::BeforeDestruction() {
   Destroying();

@@ -124,7 +124,7 @@ class TFDConnection : public TCustomConnection {
   void DoConnect();
   void DoDisconnect();
   void Exec(const String& SQL);
-  TStringList* FParams = nullptr;
+  TOwned<TStringList> FParams;
   sqlite3* FDb = nullptr;
   int FBusyTimeout = 5000;
   std::vector<TDataSet*> FClients;

@@ -138,15 +138,16 @@ constexpr int KTextSize = 32767;
 
 // --- the data set ------------------------------------------------------------------------------
 TFDRdbmsDataSet::TFDRdbmsDataSet(TComponent* AOwner) : TFDDataSet(AOwner) {
-  FParams = Create<TParams>(this);
-  FUpdateOptions = Create<TFDUpdateOptions>();
-  FFetchOptions = Create<TFDFetchOptions>();
+  FParams.Create(this);
+  FUpdateOptions.Create();
+  FFetchOptions.Create();
 }
 
+// The options and parameters go before the open statement declared after them.
 TFDRdbmsDataSet::~TFDRdbmsDataSet() {
-  FreeAndNil(FFetchOptions);
-  FreeAndNil(FUpdateOptions);
-  FreeAndNil(FParams);
+  FFetchOptions.Reset();
+  FUpdateOptions.Reset();
+  FParams.Reset();
 }
 
 void TFDRdbmsDataSet::ReleaseStatements() {
@@ -632,11 +633,11 @@ void TFDRdbmsDataSet::InternalDelete(TRecId Id) {
 
 // --- the query ---------------------------------------------------------------------------------
 TFDQuery::TFDQuery(TComponent* AOwner) : TFDRdbmsDataSet(AOwner) {
-  FSQL = Create<TStringList>();
+  FSQL.Create();
   FSQL->OnChange = [this](TObject*) { SQLChanged(); };
 }
 
-TFDQuery::~TFDQuery() { FreeAndNil(FSQL); }
+TFDQuery::~TFDQuery() = default;
 
 String TFDQuery::CommandText() const { return FSQL->Text(); }
 

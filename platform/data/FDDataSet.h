@@ -131,9 +131,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   std::vector<TDataValue> ReadBack(int64_t RowId, const std::vector<TDataValue>& Fallback);
 
   TFDConnection* FConnection = nullptr;
-  TParams* FParams = nullptr;
-  TFDUpdateOptions* FUpdateOptions = nullptr;
-  TFDFetchOptions* FFetchOptions = nullptr;
+  TOwned<TParams> FParams;
+  TOwned<TFDUpdateOptions> FUpdateOptions;
+  TOwned<TFDFetchOptions> FFetchOptions;
   std::unique_ptr<TFDStatement> FCommand;   // while rows remain to be read
   std::unique_ptr<TFDStatement> FPrepared;  // the command between Opens, reset, kept prepared
   void ReleaseCommand();
@@ -176,7 +176,7 @@ class TFDQuery : public TFDRdbmsDataSet {
 
  private:
   void SQLChanged();
-  TStringList* FSQL = nullptr;
+  TOwned<TStringList> FSQL;
   int FRowsAffected = 0;
 };
 

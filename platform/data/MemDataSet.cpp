@@ -43,14 +43,15 @@ class TMasterLink : public TDataLink {
 };
 
 TMemDataSet::TMemDataSet(TComponent* AOwner) : TDataSet(AOwner) {
-  FIndexDefs = Create<TIndexDefs>(this);
+  FIndexDefs.Create(this);
   FIndexDefs->PropName = u"IndexDefs";
-  FMasterLink = Create<TMasterLink>(this);
+  FMasterLink.Create<TMasterLink>(this);
 }
 
+// The link and the index definitions go before the storage declared after them.
 TMemDataSet::~TMemDataSet() {
-  FreeAndNil(FMasterLink);
-  FreeAndNil(FIndexDefs);
+  FMasterLink.Reset();
+  FIndexDefs.Reset();
 }
 
 void TMemDataSet::BeforeDestruction() {

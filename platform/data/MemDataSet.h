@@ -93,11 +93,11 @@ class TMemDataSet : public TDataSet {
   bool ViewLess(TRecId A, TRecId B) const;
   void PlaceInView(TRecId Id);
 
-  TIndexDefs* FIndexDefs = nullptr;
+  TOwned<TIndexDefs> FIndexDefs;
   String FIndexName;
   String FIndexFieldNames;
   String FMasterFields;
-  TDataLink* FMasterLink = nullptr;
+  TOwned<TDataLink> FMasterLink;
   std::vector<TIndexKey> FIndexKeys;
 
   // Storage: records by identity, the physical order, and the visible records in index order.

@@ -64,7 +64,6 @@ TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
 TComponent::~TComponent() {
   // Normally BeforeDestruction (through Free) has done this while the object was whole.
   if (!FComponentState.Contains(csDestroying)) Cleanup();
-  delete FObservers;
 }
 
 void TComponent::AfterConstruction() {
@@ -338,7 +337,7 @@ String TComponent::GetNamePath() const { return FName; }
 
 TObservers* TComponent::GetObservers() {
   if (!FObservers) {
-    FObservers = new TObservers();
+    FObservers.Create();
     FObservers->OnCanObserve = [this](int ID) { return CanObserve(ID); };
     FObservers->OnObserverAdded = [this](int ID, const IPtr<IObserver>& O) { ObserverAdded(ID, O); };
   }

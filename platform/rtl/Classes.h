@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "platform/rtl/Owned.h"
 #include "platform/rtl/TypInfo.h"
 
 namespace fmx {
@@ -200,7 +201,7 @@ class TComponent : public TPersistent, public virtual IInterface {
   TComponentRefBase* FRefs = nullptr;  // this component's TComponentRef members
   TComponentState FComponentState;
   TComponentStyle FComponentStyle = {TComponentStyleItem::csInheritable};
-  TObservers* FObservers = nullptr;
+  TOwned<TObservers> FObservers;  // made on first use
 };
 
 // Whether Ident is a valid component name (a letter or underscore, then letters, digits or

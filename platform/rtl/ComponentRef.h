@@ -1,15 +1,16 @@
 // Owned and weak references between objects:
 //   TComponentRef<T>  a component's weak reference to another component, cleared by itself when
 //                     that component is freed (free notification under the hood);
-//   TOwned<T>         a sub-object that its holder creates with Create<T> and frees with Free();
+//   TOwned<T>         a sub-object that its holder creates with Create<T> and frees with Free()
+//                     (declared in Owned.h, included here for its users);
 //   TFreeWatcher      a hidden component that hears of any number of components being freed.
 #pragma once
 
 #include <functional>
-#include <type_traits>
 #include <unordered_set>
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Owned.h"
 
 namespace fmx {
 
@@ -55,43 +56,6 @@ class TComponentRef : public TComponentRefBase {
     return *this;
   }
   void Set(T* Value) { Assign(Value, Value); }
-};
-
-// A sub-object that its holder owns: created through Create<T> (so AfterConstruction runs) and
-// freed through Free() (so BeforeDestruction runs) when replaced, reset or when the holder goes.
-// Types outside the object model are made with new and deleted.
-template <class T>
-class TOwned {
- public:
-  TOwned() = default;
-  TOwned(const TOwned&) = delete;
-  TOwned& operator=(const TOwned&) = delete;
-  ~TOwned() { Reset(); }
-
-  template <class U = T, class... A>
-  U* Create(A&&... Args) {
-    Reset();
-    U* P;
-    if constexpr (std::is_base_of_v<TObject, U>) P = ::fmx::Create<U>(std::forward<A>(Args)...);
-    else P = new U(std::forward<A>(Args)...);
-    FPtr = P;
-    return P;
-  }
-  // Frees the object (if any) and holds nothing.
-  void Reset() {
-    T* Old = FPtr;
-    FPtr = nullptr;
-    if (!Old) return;
-    if constexpr (std::is_base_of_v<TObject, T>) static_cast<TObject*>(Old)->Free();
-    else delete Old;
-  }
-  T* Get() const { return FPtr; }
-  operator T*() const { return FPtr; }
-  T* operator->() const { return FPtr; }
-  T& operator*() const { return *FPtr; }
-
- private:
-  T* FPtr = nullptr;
 };
 
 // Hears of watched components being freed: OnFreed runs once per watched component as it goes.

@@ -86,22 +86,19 @@ void TqvComboEditBase::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
 // --- TqvComboEdit ---------------------------------------------------------------------------------
 
 TqvComboEdit::TqvComboEdit(TComponent* AOwner) : TqvComboEditBase(AOwner) {
-  FItems = Create<TStringList>();
+  FItems.Create();
   FItems->OnChange = [this](TObject*) { UpdateItemIndex(); };
 }
 
 void TqvComboEdit::BeforeDestruction() {
   if (FPicker) {
     FPicker->OnHide = nullptr;
-    FreeAndNil(FPicker);
+    FPicker.Reset();
   }
   TqvComboEditBase::BeforeDestruction();
 }
 
-TqvComboEdit::~TqvComboEdit() {
-  FItems->OnChange = nullptr;
-  FreeAndNil(FItems);
-}
+TqvComboEdit::~TqvComboEdit() { FItems->OnChange = nullptr; }
 
 void TqvComboEdit::SetText(const String& Value) {
   TqvComboEditBase::SetText(Value);
@@ -152,7 +149,7 @@ void TqvComboEdit::DropDown() {
   if (!FPicker) {
     auto Service = TPlatformServices::Current().GetService<IFMXPickerService>();
     if (!Service) return;
-    FPicker = Service->CreateListPicker();
+    FPicker.Adopt(Service->CreateListPicker());
     FPicker->Parent = this;
     FPicker->OnValueChanged = [this](TObject*, int AIndex) { ChooseItem(AIndex); };
     FPicker->OnShow = [this](TObject*) {

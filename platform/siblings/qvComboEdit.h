@@ -92,8 +92,8 @@ class TqvComboEdit : public TqvComboEditBase {
   void UpdateItemIndex();
   // A user's choice: the text changes as typed (the edit link is asked first).
   void ChooseItem(int Index);
-  fmx::TStringList* FItems = nullptr;
-  fmx::TCustomListPicker* FPicker = nullptr;
+  fmx::TOwned<fmx::TStringList> FItems;
+  fmx::TOwned<fmx::TCustomListPicker> FPicker;  // made by the picker service on first drop-down
   int FItemIndex = -1;
   int FDropDownCount = 8;
 };

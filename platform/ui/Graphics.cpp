@@ -51,12 +51,12 @@ QV_REGISTER_CLASS(TGradient, [](auto& C) {
 })
 
 TGradient::TGradient() {
-  FPoints = Create<TGradientPoints>(this);
+  FPoints.Create(this);
   FPoints->PropName = u"Points";
   SetColors(TAlphaColors::White, TAlphaColors::Black);
 }
 
-TGradient::~TGradient() { FreeAndNil(FPoints); }
+TGradient::~TGradient() = default;
 
 void TGradient::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TGradient*>(Source)) {
@@ -132,13 +132,14 @@ QV_REGISTER_CLASS(TBrushBitmap, [](auto& C) {
   C.Prop(u"WrapMode", &TBrushBitmap::WrapMode, &TBrushBitmap::SetWrapMode).Default(TWrapMode::Tile);
 })
 
-TBrushBitmap::TBrushBitmap() : FBitmap(Create<TBitmap>()) {
+TBrushBitmap::TBrushBitmap() {
+  FBitmap.Create();
   FBitmap->OnChange = [this](TObject*) {
     if (OnChanged) OnChanged(this);
   };
 }
 
-TBrushBitmap::~TBrushBitmap() { FreeAndNil(FBitmap); }
+TBrushBitmap::~TBrushBitmap() = default;
 
 void TBrushBitmap::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TBrushBitmap*>(Source)) {
@@ -171,14 +172,11 @@ QV_REGISTER_CLASS(TBrush, [](auto& C) {
 TBrush::TBrush(TBrushKind ADefaultKind, TAlphaColor ADefaultColor)
     : FKind(ADefaultKind), FColor(ADefaultColor), FDefaultKind(ADefaultKind), FDefaultColor(ADefaultColor) {}
 
-TBrush::~TBrush() {
-  FreeAndNil(FGradient);
-  FreeAndNil(FBitmap);
-}
+TBrush::~TBrush() = default;
 
 TGradient* TBrush::Gradient() const {
   if (!FGradient) {
-    FGradient = Create<TGradient>();
+    FGradient.Create();
     auto* Self = const_cast<TBrush*>(this);
     FGradient->OnChanged = [Self](TObject* S) { Self->ChildChanged(S); };
   }
@@ -187,7 +185,7 @@ TGradient* TBrush::Gradient() const {
 
 TBrushBitmap* TBrush::Bitmap() const {
   if (!FBitmap) {
-    FBitmap = Create<TBrushBitmap>();
+    FBitmap.Create();
     auto* Self = const_cast<TBrush*>(this);
     FBitmap->OnChanged = [Self](TObject* S) { Self->ChildChanged(S); };
   }
@@ -208,16 +206,16 @@ void TBrush::Assign(TPersistent* Source) {
       FGradient->OnChanged = nullptr;
       FGradient->Assign(S->FGradient);
       FGradient->OnChanged = Saved;
-    } else if (FGradient) {
-      FreeAndNil(FGradient);
+    } else {
+      FGradient.Reset();
     }
     if (S->FBitmap) {
       TNotifyEvent Saved = Bitmap()->OnChanged;
       FBitmap->OnChanged = nullptr;
       FBitmap->Assign(S->FBitmap);
       FBitmap->OnChanged = Saved;
-    } else if (FBitmap) {
-      FreeAndNil(FBitmap);
+    } else {
+      FBitmap.Reset();
     }
     DoChanged();
     return;
@@ -403,11 +401,12 @@ QV_REGISTER_CLASS(TTextSettings, [](auto& C) {
   });
 })
 
-TTextSettings::TTextSettings(TPersistent* AOwner) : FOwner(AOwner), FFont(Create<TFont>()) {
+TTextSettings::TTextSettings(TPersistent* AOwner) : FOwner(AOwner) {
+  FFont.Create();
   FFont->OnChanged = [this](TObject*) { Change(); };
 }
 
-TTextSettings::~TTextSettings() { FreeAndNil(FFont); }
+TTextSettings::~TTextSettings() = default;
 
 void TTextSettings::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TTextSettings*>(Source)) {

@@ -71,7 +71,7 @@ class TGradient : public TPersistent {
   void Change();
 
  private:
-  TGradientPoints* FPoints = nullptr;
+  TOwned<TGradientPoints> FPoints;
   TGradientStyle FStyle = TGradientStyle::Linear;
   TPointF FStartPosition{0, 0};
   TPointF FStopPosition{0, 1};
@@ -91,7 +91,7 @@ class TBrushBitmap : public TPersistent {
   TNotifyEvent OnChanged;
 
  private:
-  TBitmap* FBitmap = nullptr;
+  TOwned<TBitmap> FBitmap;
   TWrapMode FWrapMode = TWrapMode::Tile;
 };
 
@@ -135,8 +135,8 @@ class TBrush : public TPersistent {
   TAlphaColor FColor;
   TBrushKind FDefaultKind;
   TAlphaColor FDefaultColor;
-  mutable TGradient* FGradient = nullptr;
-  mutable TBrushBitmap* FBitmap = nullptr;
+  mutable TOwned<TGradient> FGradient;  // made on first use
+  mutable TOwned<TBrushBitmap> FBitmap;  // made on first use
 };
 
 // The paint of lines: a brush with a thickness, caps, joins and a dash pattern.
@@ -243,7 +243,7 @@ class TTextSettings : public TPersistent {
   };
   TInitial FInitial;
   TPersistent* FOwner;
-  TFont* FFont = nullptr;
+  TOwned<TFont> FFont;
   TAlphaColor FFontColor = TAlphaColors::Black;
   TTextAlign FHorzAlign = TTextAlign::Leading;
   TTextAlign FVertAlign = TTextAlign::Center;

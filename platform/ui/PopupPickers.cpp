@@ -29,12 +29,11 @@ TPopupDateTimePicker::TPopupDateTimePicker(TPickerFactoryService* APickerService
 
 TPopupDateTimePicker::~TPopupDateTimePicker() {
   FreePopup();
-  if (FWatch) FWatch->Free();
 }
 
 void TPopupDateTimePicker::DoShow() {
   auto* Target = dynamic_cast<TControl*>(Parent);
-  if (!FWatch) FWatch = Create<TWatch>(this);
+  if (!FWatch) FWatch.Create(this);
   FPopup = Create<TPopup>(nullptr);
   FPopup->FreeNotification(FWatch);
   FPopup->SetSize(220, 190);

@@ -30,7 +30,7 @@ class TPopupDateTimePicker : public TCustomDateTimePicker {
   void FreePopup();
   TPopup* FPopup = nullptr;
   TCalendar* FCalendar = nullptr;
-  TWatch* FWatch = nullptr;  // hears of the popup's freeing by its parent
+  TOwned<TWatch> FWatch;  // hears of the popup's freeing by its parent
 };
 
 class TPopupPickerService : public TPickerFactoryService {

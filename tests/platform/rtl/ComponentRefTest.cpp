@@ -98,6 +98,21 @@ TEST(Owned, CreatesThroughCreateAndFreesThroughFree) {
   EXPECT_EQ(Plain->size(), 3u);
 }
 
+TEST(Owned, AdoptedObjectIsFreedThroughFreeAndNotTwice) {
+  int Live = 0;
+  {
+    TOwned<TCounted> O;
+    TCounted* Made = Create<TCounted>(&Live);  // as a virtual factory would make it
+    EXPECT_EQ(O.Adopt(Made), Made);
+    EXPECT_EQ(O.Adopt(Made), Made);  // the same object again: still held, not freed
+    EXPECT_EQ(Live, 1);
+    EXPECT_EQ(O.Get(), Made);
+    O.Adopt(Create<TCounted>(&Live));  // a new one frees the old
+    EXPECT_EQ(Live, 1);
+  }
+  EXPECT_EQ(Live, 0);
+}
+
 TEST(FreeWatcher, ReportsEachWatchedComponentOnceAndWithdrawsOnFree) {
   auto* W = Create<TFreeWatcher>();
   std::vector<TComponent*> Freed;
