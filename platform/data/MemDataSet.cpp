@@ -187,6 +187,15 @@ void TMemDataSet::EmptyDataSet() {
   ResyncAt(-1, false);
 }
 
+TRecId TMemDataSet::InternalViewRecord(int Pos) const {
+  TRecordSequence::TId Id = FView.At(Pos);
+  // A walk through an order reaches records all over the store: the records a few steps ahead
+  // are fetched into the cache now, their offsets a few steps before that.
+  FStore.PrefetchOffset(FView.Ahead(8));
+  FStore.PrefetchRun(FView.Ahead(4));
+  return Id;
+}
+
 int TMemDataSet::InternalViewPos(TRecId Id) const {
   if (Id < 0 || Id >= RecordLimit()) return -1;
   return FView.PosOf(static_cast<TRecordSequence::TId>(Id));
@@ -295,68 +304,61 @@ bool TMemDataSet::RecordVisible(TRecId Id) {
 
 void TMemDataSet::SortView(std::vector<TRecordSequence::TId>& View) const {
   // Sorts entries that carry the physical position, so that equal keys keep their physical
-  // order. A text first key is copied into one contiguous block first (upper-cased when the key
-  // ignores case), and each entry carries the eight characters that follow the prefix all keys
-  // share: most comparisons end on those, without reading the block.
+  // order. For a text first key each entry carries the eight characters that follow the prefix all
+  // keys share (upper-cased when the key ignores case): most comparisons end on those; the rest
+  // compare the stored texts.
   struct TEntry {
     uint64_t Head[2];  // text keys: the characters after the shared prefix, first one highest
-    uint32_t Off;      // text keys: start in the block; UINT32_MAX for null
-    uint32_t Len;
+    uint32_t Len;      // text keys: the length; UINT32_MAX for null
     uint32_t Phys;
   };
   const TIndexKey First = FIndexKeys.front();
   const std::size_t Col = static_cast<std::size_t>(First.Column);
   const bool TextKey = FStore.ColumnKind(Col) == TRecordStore::TKind::Text;
-  std::size_t Total = 0;
-  if (TextKey)
-    for (TRecId Id : View) Total += FStore.TextLength(Id, Col);
-  String Block;
-  std::vector<TEntry> E;
-  E.reserve(View.size());
-  if (TextKey) Block.reserve(Total);
-  std::size_t Shared = SIZE_MAX;  // the length of the prefix all keys share
-  std::size_t FirstKey = 0;
-  for (std::size_t I = 0; I < View.size(); ++I) {
-    TRecId Id = View[I];
-    TEntry En{{0, 0}, UINT32_MAX, 0, static_cast<uint32_t>(I)};
-    std::size_t Start = Block.size();
-    if (TextKey && FStore.AppendText(Id, Col, Block)) {
-      En.Off = static_cast<uint32_t>(Start);
-      En.Len = static_cast<uint32_t>(Block.size() - Start);
-      if (First.CaseInsensitive)
-        for (std::size_t K = En.Off; K < Block.size(); ++K) Block[K] = dbi::UpperChar(Block[K]);
-      if (Shared == SIZE_MAX) {
-        Shared = En.Len;
-        FirstKey = Start;
-      } else {
-        std::size_t K = 0, N = std::min<std::size_t>(Shared, En.Len);
-        while (K < N && Block[Start + K] == Block[FirstKey + K]) ++K;
-        Shared = K;
+  const bool Upper = First.CaseInsensitive;
+  std::vector<TEntry> E(View.size());
+  std::size_t Shared = 0;  // the length of the prefix all keys share
+  if (TextKey) {
+    String Ref;
+    bool HaveRef = false;
+    for (std::size_t I = 0; I < View.size(); ++I) {
+      TEntry& En = E[I];
+      En.Phys = static_cast<uint32_t>(I);
+      En.Head[0] = En.Head[1] = 0;
+      if (!HaveRef) {
+        Ref.clear();
+        if (!FStore.AppendText(View[I], Col, Ref)) {
+          En.Len = UINT32_MAX;
+          continue;
+        }
+        if (Upper)
+          for (Char& C : Ref) C = dbi::UpperChar(C);
+        HaveRef = true;
+        Shared = Ref.size();
+        En.Len = static_cast<uint32_t>(Ref.size());
+        continue;
       }
+      long Len = FStore.CommonPrefix(View[I], Col, Ref.data(), Shared, Upper, Shared);
+      En.Len = Len < 0 ? UINT32_MAX : static_cast<uint32_t>(Len);
     }
-    E.push_back(En);
+    Char Buf[8];
+    for (std::size_t I = 0; I < View.size(); ++I) {
+      TEntry& En = E[I];
+      if (En.Len == UINT32_MAX) continue;
+      long N = FStore.TextSlice(View[I], Col, Shared, 8, Upper, Buf);
+      for (long K = 0; K < N; ++K) En.Head[K / 4] |= static_cast<uint64_t>(Buf[K]) << (48 - 16 * (K % 4));
+    }
+  } else {
+    for (std::size_t I = 0; I < View.size(); ++I) E[I] = TEntry{{0, 0}, 0, static_cast<uint32_t>(I)};
   }
-  const Char* Base = Block.data();
-  if (TextKey && Shared != SIZE_MAX)
-    for (TEntry& En : E) {
-      if (En.Off == UINT32_MAX) continue;
-      for (std::size_t K = 0; K < 8; ++K) {
-        uint64_t C = Shared + K < En.Len ? Base[En.Off + Shared + K] : 0;
-        En.Head[K / 4] |= C << (48 - 16 * (K % 4));
-      }
-    }
   auto CompareFirst = [&](const TEntry& A, const TEntry& B) {
-    if (!TextKey) return FStore.Compare(View[A.Phys], View[B.Phys], Col, First.CaseInsensitive);
-    if (A.Off == UINT32_MAX || B.Off == UINT32_MAX) return A.Off == B.Off ? 0 : (A.Off == UINT32_MAX ? -1 : 1);
-    // Heads that differ decide; equal heads may still hide a character 0 or a shorter key.
+    if (!TextKey) return FStore.Compare(View[A.Phys], View[B.Phys], Col, Upper);
+    if (A.Len == UINT32_MAX || B.Len == UINT32_MAX) return A.Len == B.Len ? 0 : (A.Len == UINT32_MAX ? -1 : 1);
     if (A.Head[0] != B.Head[0]) return A.Head[0] < B.Head[0] ? -1 : 1;
     if (A.Head[1] != B.Head[1]) return A.Head[1] < B.Head[1] ? -1 : 1;
-    uint32_t N = std::min(A.Len, B.Len);
-    const Char* P = Base + A.Off;
-    const Char* Q = Base + B.Off;
-    for (uint32_t K = 0; K < N; ++K)
-      if (P[K] != Q[K]) return P[K] < Q[K] ? -1 : 1;
-    return A.Len == B.Len ? 0 : (A.Len < B.Len ? -1 : 1);
+    // Equal heads: keys that end within them are equal up to the shorter one.
+    if (A.Len <= Shared + 8 && B.Len <= Shared + 8) return A.Len == B.Len ? 0 : (A.Len < B.Len ? -1 : 1);
+    return FStore.Compare(View[A.Phys], View[B.Phys], Col, Upper);
   };
   auto Compare = [&](const TEntry& A, const TEntry& B) {
     int C = CompareFirst(A, B);

@@ -44,7 +44,7 @@ class TMemDataSet : public TDataSet {
   void InternalOpen() override;
   void InternalClose() override {}
   int InternalViewCount() const override { return FView.Size(); }
-  TRecId InternalViewRecord(int Pos) const override { return FView.At(Pos); }
+  TRecId InternalViewRecord(int Pos) const override;
   int InternalViewPos(TRecId Id) const override;
   // On the leading fields of the order, with options the order shares: a binary search.
   int InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;

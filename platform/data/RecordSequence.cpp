@@ -122,9 +122,18 @@ TRecordSequence::TId TRecordSequence::At(int Pos) const {
   return Id;
 }
 
+TRecordSequence::TId TRecordSequence::Ahead(int K) const {
+  if (FHint.Pos < 0 || FHint.Pos + K >= FSize) return NoId;
+  if (FAscending) return NoId;  // ascending records lie in the order they are stored: no need
+  const std::vector<TId>& B = FBlocks[FOrder[FHint.Block]];
+  auto I = static_cast<std::size_t>(FHint.Pos - FHint.First + K);
+  return I < B.size() ? B[I] : NoId;
+}
+
 int TRecordSequence::PosOf(TId Id) const {
-  if (!Contains(Id)) return -1;
+  // The record asked for last is still where it was: any change drops the hint.
   if (FHint.Pos >= 0 && FHint.Id == Id) return FHint.Pos;
+  if (!Contains(Id)) return -1;
   if (FAscending) return AscRank(Id);
   uint32_t H = FBlockOf[Id];
   const std::vector<TId>& B = FBlocks[H];

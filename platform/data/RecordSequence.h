@@ -20,6 +20,9 @@ class TRecordSequence {
   bool Empty() const { return FSize == 0; }
   TId At(int Pos) const;
   int PosOf(TId Id) const;  // -1 when the record is not in the sequence
+  // The record K places after the one asked for last by position, when the sequence finds it
+  // without a search (NoId otherwise); the hint stays as it is.
+  TId Ahead(int K) const;
   bool Contains(TId Id) const {
     if (FAscending) return Id < FEnd && (FBits[Id / 64] >> (Id % 64)) & 1;
     return Id < FBlockOf.size() && FBlockOf[Id] != NoId;

@@ -448,6 +448,28 @@ bool TRecordStore::AppendText(TRecId Id, std::size_t Col, String& To) const {
   return true;
 }
 
+long TRecordStore::TextSlice(TRecId Id, std::size_t Col, std::size_t From, std::size_t N, bool Upper,
+                             Char* Out) const {
+  TText T;
+  if (FKinds[Col] != TKind::Text || !TextAt(WalkTo(Id, Col), T)) return -1;
+  std::size_t End = std::min(T.Len, From + N), K = 0;
+  for (std::size_t I = From; I < End; ++I, ++K) Out[K] = Upper ? dbi::UpperChar(T.At(I)) : T.At(I);
+  return static_cast<long>(K);
+}
+
+long TRecordStore::CommonPrefix(TRecId Id, std::size_t Col, const Char* Ref, std::size_t N, bool Upper,
+                                std::size_t& Common) const {
+  TText T;
+  if (FKinds[Col] != TKind::Text || !TextAt(WalkTo(Id, Col), T)) return -1;
+  std::size_t M = std::min(N, T.Len), K = 0;
+  if (!T.Wide && !Upper)
+    while (K < M && T.P[K] == Ref[K]) ++K;
+  else
+    while (K < M && (Upper ? dbi::UpperChar(T.At(K)) : T.At(K)) == Ref[K]) ++K;
+  Common = K;
+  return static_cast<long>(T.Len);
+}
+
 std::size_t TRecordStore::TextLength(TRecId Id, std::size_t Col) const {
   TText T;
   if (FKinds[Col] != TKind::Text || !TextAt(ValueOf(Id, Col), T)) return 0;

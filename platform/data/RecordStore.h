@@ -46,10 +46,25 @@ class TRecordStore {
   bool AppendText(TRecId Id, std::size_t Col, String& To) const;
   // The length of a text value, 0 for null or no text.
   std::size_t TextLength(TRecId Id, std::size_t Col) const;
+  // Up to N characters of a text value from From into Out (upper-cased when Upper): answers how
+  // many, or -1 for null or no text.
+  long TextSlice(TRecId Id, std::size_t Col, std::size_t From, std::size_t N, bool Upper, Char* Out) const;
+  // A text value against Ref's first N characters (upper-cased when Upper; Ref already is): Common
+  // becomes the length of the prefix they share (at most N). Answers the text's length, or -1 for
+  // null or no text.
+  long CommonPrefix(TRecId Id, std::size_t Col, const Char* Ref, std::size_t N, bool Upper, std::size_t& Common) const;
   // The order of stored values, as dbi::CompareValues orders them.
   int Compare(TRecId A, TRecId B, std::size_t Col, bool CaseInsensitive) const;
   int CompareTo(TRecId Id, std::size_t Col, const TDataValue& V, bool CaseInsensitive) const;
   std::size_t MemoryBytes() const;
+  // Hints that a record will be read soon: its offset, or (its offset read) its run, into the
+  // cache. Ids out of range are ignored.
+  void PrefetchOffset(uint32_t Id) const {
+    if (Id < FOffsets.size()) __builtin_prefetch(&FOffsets[Id]);
+  }
+  void PrefetchRun(uint32_t Id) const {
+    if (Id < FOffsets.size() && FHigh.empty()) __builtin_prefetch(FArena.At(FOffsets[Id]));
+  }
 
  private:
   struct TText {  // a text in place

@@ -275,3 +275,56 @@ TEST(RecordStore, KeepsValuesOrdersThemAndReclaimsText) {
   Store.Release(5);
   EXPECT_TRUE(Store.IsNull(5, 3));
 }
+
+// Sorting on a text key orders as the data layer's comparison does, equal keys in their physical
+// order: keys that share long prefixes and differ only far beyond them, keys that are prefixes of
+// each other, a character 0, wide characters, nulls, ascending and descending, with and without
+// case.
+TEST(MemSort, TextKeysSortAsTheComparisonOrders) {
+  std::mt19937 R(3);
+  const String Prefix = u"Customer-0000-";
+  std::vector<Variant> Keys;
+  for (int I = 0; I < 400; ++I) {
+    switch (R() % 6) {
+      case 0:
+        Keys.push_back(Null());
+        break;
+      case 1:  // differs only far past the eight characters that follow the shared prefix
+        Keys.push_back(Prefix + u"abcdefghij" + String(1, u"xXyY"[R() % 4]));
+        break;
+      case 2:  // a prefix of others, or one with a character 0 after it
+        Keys.push_back(R() % 2 ? Prefix + u"abcdefgh" : Prefix + u"abcdefgh" + String(1, u'\0'));
+        break;
+      case 3:
+        Keys.push_back(Prefix + String(1, static_cast<Char>(u'a' + R() % 3)) + u"\u0416" + IntToStr(R() % 3));
+        break;
+      default:
+        Keys.push_back(Prefix + String(1 + R() % 3, static_cast<Char>(u'A' + R() % 4)) + IntToStr(R() % 20));
+    }
+  }
+  for (const char16_t* Index : {u"Key", u"Key:D", u"Key:N", u"Key:DN"}) {
+    SCOPED_TRACE(U8(Index));
+    auto* DS = Create<TMemDataSet>(nullptr);
+    DS->FieldDefs()->Add(u"ID", ftInteger);
+    DS->FieldDefs()->Add(u"Key", ftString, 40);
+    DS->CreateDataSet();
+    for (int I = 0; I < static_cast<int>(Keys.size()); ++I) DS->AppendRecord({I, Keys[static_cast<std::size_t>(I)]});
+    DS->SetIndexFieldNames(Index);
+    const String Spec = Index;
+    const bool Desc = Spec.find(u'D') != String::npos, NoCase = Spec.find(u'N') != String::npos;
+    std::vector<int> Want(Keys.size());
+    for (std::size_t I = 0; I < Want.size(); ++I) Want[I] = static_cast<int>(I);
+    auto Value = [&](int I) {
+      const Variant& K = Keys[static_cast<std::size_t>(I)];
+      return K.IsNull() ? TDataValue() : TDataValue(K.AsString());
+    };
+    std::stable_sort(Want.begin(), Want.end(), [&](int A, int B) {
+      int C = dbi::CompareValues(Value(A), Value(B), NoCase);
+      return Desc ? C > 0 : C < 0;
+    });
+    std::vector<int> Got;
+    for (DS->First(); !DS->Eof(); DS->Next()) Got.push_back(DS->FieldByName(u"ID")->AsInteger());
+    EXPECT_EQ(Got, Want);
+    DS->Free();
+  }
+}
