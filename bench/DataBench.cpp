@@ -129,14 +129,13 @@ void BM_Delete_MemDataSet(benchmark::State& St) {
   auto P = MakePair(static_cast<int>(St.range(0)), false);
   TDeletions D;
   for (auto _ : St) {
-    St.PauseTiming();
+    // Finding the record is timed, as the other side's statement finds its row by key.
     int64_t Id = D.Next(St.range(0));
     P->Mem->SetRecNo(D.RecNoOf(Id));
     if (P->Mem->FieldByName(u"ID")->AsLargeInt() != Id) {
       St.SkipWithError("wrong record");
       break;
     }
-    St.ResumeTiming();
     P->Mem->Delete();
   }
   if (P->Mem->RecordCount() != St.range(0) - static_cast<int64_t>(St.iterations())) St.SkipWithError("count");
@@ -219,11 +218,10 @@ void BM_EditPostOrdered_MemDataSet(benchmark::State& St) {
   int64_t LastId = 0;
   std::string LastName;
   for (auto _ : St) {
-    St.PauseTiming();
+    // Moving to the record is timed, as the other side's statement finds its row by key.
     P->Mem->SetRecNo(Pick.Next(static_cast<int>(St.range(0))));
     int64_t Id = P->Mem->FieldByName(u"ID")->AsLargeInt();
     LastName = NameOf(Id + 7919 * ++Serial);
-    St.ResumeTiming();
     P->Mem->Edit();
     P->Mem->FieldByName(u"Name")->SetAsString(Utf8ToString(LastName));
     P->Mem->Post();
