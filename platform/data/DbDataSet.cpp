@@ -305,6 +305,12 @@ TRecId TDataSet::BufferRecord(int Index) const {
   return FBuffers[static_cast<std::size_t>(Index)].Id;
 }
 
+TRecId TDataSet::StoredRecordOf(const TField* Field) const {
+  if (Field->FFieldKind != fkData || Field->FFieldNo <= 0 || !FCursorOpen) return -1;
+  const TRecordBuffer* B = CurrentBuffer();
+  return B && B->Edit.empty() ? B->Id : -1;
+}
+
 const TDataValue& TDataSet::GetFieldValue(const TField* Field) const {
   const TRecordBuffer* B = CurrentBuffer();
   if (!B || !FCursorOpen) return NullValue();

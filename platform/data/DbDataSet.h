@@ -159,6 +159,14 @@ class TDataSet : public TComponent {
   virtual TRecId InternalViewRecord(int Pos) const = 0;                          // the record at a 0-based position
   virtual int InternalViewPos(TRecId Id) const = 0;                              // -1 when the record is not visible
   virtual const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const = 0;  // 1-based
+  // Typed reads of a stored value, for storage that keeps values by type: true when read (Null
+  // set for a null), false when the value must be read through InternalGetValue.
+  virtual bool InternalReadInt(TRecId Id, int FieldNo, int64_t& V, bool& Null) const { return false; }
+  virtual bool InternalReadFloat(TRecId Id, int FieldNo, double& V, bool& Null) const { return false; }
+  virtual bool InternalReadText(TRecId Id, int FieldNo, String& V, bool& Null) const { return false; }
+  // The stored record whose value a data field shows now, when that value comes straight from
+  // storage (no edit, no new record, not a calculated or lookup field): -1 otherwise.
+  TRecId StoredRecordOf(const TField* Field) const;
   // Stores a new or changed record; Buf.Edit holds the data field values. Answers its identity.
   virtual TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) = 0;
   virtual void InternalDelete(TRecId Id) = 0;

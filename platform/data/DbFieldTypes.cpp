@@ -47,6 +47,9 @@ TGuidField::TGuidField(TComponent* AOwner) : TStringField(AOwner) {
 }
 
 String TStringField::GetAsString() const {
+  String S;
+  bool Null;
+  if (ReadStoredText(S, Null)) return S;  // empty for null, as below
   const TDataValue& V = RawValue();
   if (V.index() == 4) return std::get<String>(V);
   return dbi::ValueToText(V, DataType());
@@ -196,6 +199,9 @@ void TIntegerField::SetAsString(const String& V) {
 int32_t TIntegerField::GetAsInteger() const { return static_cast<int32_t>(GetAsLargeInt()); }
 
 int64_t TIntegerField::GetAsLargeInt() const {
+  int64_t I;
+  bool Null;
+  if (ReadStoredInt(I, Null)) return Null ? 0 : I;
   const TDataValue& V = RawValue();
   return V.index() == 2 ? std::get<int64_t>(V) : 0;
 }
@@ -251,6 +257,9 @@ int32_t TLargeintField::GetAsInteger() const {
 }
 
 int64_t TLargeintField::GetAsLargeInt() const {
+  int64_t I;
+  bool Null;
+  if (ReadStoredInt(I, Null)) return Null ? 0 : I;
   const TDataValue& V = RawValue();
   return V.index() == 2 ? std::get<int64_t>(V) : 0;
 }
@@ -328,6 +337,9 @@ int32_t TFloatField::GetAsInteger() const { return static_cast<int32_t>(GetAsLar
 int64_t TFloatField::GetAsLargeInt() const { return static_cast<int64_t>(std::nearbyint(GetAsFloat())); }
 
 double TFloatField::GetAsFloat() const {
+  double D;
+  bool Null;
+  if (ReadStoredFloat(D, Null)) return Null ? 0.0 : D;
   const TDataValue& V = RawValue();
   return V.index() == 3 ? std::get<double>(V) : 0.0;
 }

@@ -115,6 +115,11 @@ class TField : public TComponent {
   void SetDataType(TFieldType Value) { FDataType = Value; }
   void CheckInactive() const;
   void PropertyChanged(bool LayoutAffected);
+  // The value straight from the data set's typed storage where it keeps it so; false: read
+  // RawValue() instead.
+  bool ReadStoredInt(int64_t& V, bool& Null) const;
+  bool ReadStoredFloat(double& V, bool& Null) const;
+  bool ReadStoredText(String& V, bool& Null) const;
 
  private:
   friend class TDataSet;

@@ -381,6 +381,42 @@ void TRecordStore::Compact() {
 
 bool TRecordStore::IsNull(TRecId Id, std::size_t Col) const { return *ValueOf(Id, Col) == 0; }
 
+bool TRecordStore::ReadInt(TRecId Id, std::size_t Col, int64_t& V, bool& Null) const {
+  if (FKinds[Col] != TKind::Int) return false;
+  const uint8_t* P = ValueOf(Id, Col);
+  Null = *P == 0;
+  if (!Null) {
+    U128 H;
+    GetVarint(P, H);
+    V = IntOfCode(H);
+  }
+  return true;
+}
+
+bool TRecordStore::ReadFloat(TRecId Id, std::size_t Col, double& V, bool& Null) const {
+  if (FKinds[Col] != TKind::Float) return false;
+  const uint8_t* P = ValueOf(Id, Col);
+  Null = *P == 0;
+  if (!Null) V = ReadDouble(P + 1);
+  return true;
+}
+
+bool TRecordStore::ReadText(TRecId Id, std::size_t Col, String& V, bool& Null) const {
+  if (FKinds[Col] != TKind::Text) return false;
+  TText T;
+  Null = !TextAt(ValueOf(Id, Col), T);
+  V.clear();
+  if (Null) return true;
+  V.resize(T.Len);
+  Char* D = V.data();
+  if (T.Wide) {
+    for (std::size_t I = 0; I < T.Len; ++I) D[I] = T.At(I);
+  } else {
+    for (std::size_t I = 0; I < T.Len; ++I) D[I] = T.P[I];
+  }
+  return true;
+}
+
 void TRecordStore::Get(TRecId Id, std::size_t Col, TDataValue& Out) const {
   const uint8_t* P = ValueOf(Id, Col);
   if (*P == 0) {

@@ -42,6 +42,11 @@ class TRecordStore {
   // The value into Out (keeping Out's text capacity where it can).
   void Get(TRecId Id, std::size_t Col, TDataValue& Out) const;
   bool IsNull(TRecId Id, std::size_t Col) const;
+  // A value of the column's own kind without making a value: false when the column holds
+  // another kind (Null set for a null).
+  bool ReadInt(TRecId Id, std::size_t Col, int64_t& V, bool& Null) const;
+  bool ReadFloat(TRecId Id, std::size_t Col, double& V, bool& Null) const;
+  bool ReadText(TRecId Id, std::size_t Col, String& V, bool& Null) const;
   // A text value appended to To: false (and nothing appended) when the value is null or no text.
   bool AppendText(TRecId Id, std::size_t Col, String& To) const;
   // The length of a text value, 0 for null or no text.
