@@ -16,14 +16,13 @@ constexpr std::size_t Kept = (std::size_t{64} << 20) / Bytes;
 struct TPool {
   std::mutex Lock;
   std::vector<void*> Free;
-  ~TPool() {
-    for (void* P : Free) std::free(P);
-  }
 };
 
+// Made once and never destroyed: data sets that outlive the other statics still give their chunks
+// back at exit.
 TPool& Pool() {
-  static TPool P;
-  return P;
+  static TPool* P = new TPool;
+  return *P;
 }
 
 }  // namespace
