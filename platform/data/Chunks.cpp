@@ -60,6 +60,9 @@ void Give(void* C) {
 namespace {
 constexpr std::size_t FirstBlock = 1024;           // a small data set's arena starts this small
 constexpr std::size_t NextBlock = chunks::Bytes / 8;  // each later block's start
+// Past this many chunks a new block is a whole chunk at once: the room left unused at the end is
+// then a small part of the whole, and growing the last block no longer copies what it holds.
+constexpr std::size_t WholeAfter = 64;
 }
 
 TByteArena::TByteArena(TByteArena&& O) noexcept
@@ -150,7 +153,7 @@ uint8_t* TByteArena::Room(std::size_t N, uint64_t& Off) {
   std::size_t Bytes = N;
   bool Pooled = false;
   if (N <= chunks::Bytes) {
-    Bytes = NextBlock;
+    Bytes = FSlots.size() >= WholeAfter ? chunks::Bytes : NextBlock;
     while (Bytes < N) Bytes *= 2;
     Bytes = std::min(Bytes, chunks::Bytes);
     Pooled = Bytes == chunks::Bytes;
@@ -164,13 +167,6 @@ uint8_t* TByteArena::Room(std::size_t N, uint64_t& Off) {
   Off = Start;
   FSize = Start + N;
   return P;
-}
-
-uint64_t TByteArena::Append(const uint8_t* Src, std::size_t N) {
-  uint64_t Off;
-  uint8_t* D = Room(N, Off);
-  if (N) std::memcpy(D, Src, N);
-  return Off;
 }
 
 }  // namespace fmx

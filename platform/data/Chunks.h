@@ -38,7 +38,29 @@ class TByteArena {
   uint64_t Size() const { return FSize; }  // the logical end
   std::size_t Capacity() const { return FHeld; }
   // Stores N bytes as one run; answers its offset.
-  uint64_t Append(const uint8_t* P, std::size_t N);
+  uint64_t Append(const uint8_t* P, std::size_t N) {
+    uint64_t Off = FSize;
+    uint8_t* D;
+    if (N && FSize + N <= FEnd) {  // room left in the last block
+      FSize += N;
+      D = At(Off);
+    } else {
+      D = Room(N, Off);
+    }
+    if (N) std::memcpy(D, P, N);
+    return Off;
+  }
+  // The same for a short run from a buffer that holds at least 64 bytes: while the last block has
+  // the room, 64 bytes are copied in one fixed move (the bytes past N are room not yet used).
+  uint64_t AppendShort(const uint8_t* P, std::size_t N) {
+    uint64_t Off = FSize;
+    if (N && N <= 64 && FSize + 64 <= FEnd) {
+      FSize += N;
+      std::memcpy(At(Off), P, 64);
+      return Off;
+    }
+    return Append(P, N);
+  }
   // Drops everything; then NullRun zero bytes stand at offset 0.
   void Reset(std::size_t NullRun);
   void Free();
@@ -67,6 +89,7 @@ class TChunkedArray {
   static constexpr std::size_t PerChunk = chunks::Bytes / sizeof(T);
   static constexpr std::size_t FirstRoom = PerChunk / 64 ? PerChunk / 64 : 1;  // a short array's room
   static constexpr std::size_t NextRoom = PerChunk / 8 ? PerChunk / 8 : 1;     // each later chunk's start
+  static constexpr std::size_t WholeAfter = 16;
 
  public:
   TChunkedArray() = default;
@@ -108,8 +131,10 @@ class TChunkedArray {
 
  private:
   void Grow() {
-    if (FChunks.empty() || FLastRoom == PerChunk) {  // a new last chunk, small at first
-      std::size_t Room = FChunks.empty() ? FirstRoom : NextRoom;
+    if (FChunks.empty() || FLastRoom == PerChunk) {
+      // A new last chunk, small at first; whole at once in a long array, where the room left
+      // unused is a small part of the whole and doubling would copy it.
+      std::size_t Room = FChunks.empty() ? FirstRoom : FChunks.size() >= WholeAfter ? PerChunk : NextRoom;
       FChunks.push_back(New(Room));
       FLastRoom = Room;
       return;

@@ -240,6 +240,7 @@ void TDataSet::DataEvent(TDataEvent Event, NativeInt Info) {
     if (F->OnChange) F->OnChange(F);
   }
   if (FDisableCount == 0) {
+    if (FDataSources.empty()) return;
     for (TDataSource* DS : std::vector<TDataSource*>(FDataSources))
       if (std::find(FDataSources.begin(), FDataSources.end(), DS) != FDataSources.end()) DS->DataEvent(Event, Info);
   } else if ((Event == deUpdateState && FState == dsInactive) || Event == deLayoutChange) {
@@ -292,23 +293,11 @@ const TDataValue& NullValue() {
 }
 }  // namespace
 
-const TRecordBuffer* TDataSet::CurrentBuffer() const {
-  if (FState == dsCalcFields || FState == dsFilter) return FCalcBuffer;
-  if (FActiveRecord < 0 || FActiveRecord >= static_cast<int>(FBuffers.size())) return nullptr;
-  return &FBuffers[static_cast<std::size_t>(FActiveRecord)];
-}
-
 TRecordBuffer* TDataSet::CurrentBufferForWrite() { return const_cast<TRecordBuffer*>(CurrentBuffer()); }
 
 TRecId TDataSet::BufferRecord(int Index) const {
   if (Index < 0 || Index >= static_cast<int>(FBuffers.size())) return -1;
   return FBuffers[static_cast<std::size_t>(Index)].Id;
-}
-
-TRecId TDataSet::StoredRecordOf(const TField* Field) const {
-  if (Field->FFieldKind != fkData || Field->FFieldNo <= 0 || !FCursorOpen) return -1;
-  const TRecordBuffer* B = CurrentBuffer();
-  return B && B->Edit.empty() ? B->Id : -1;
 }
 
 const TDataValue& TDataSet::GetFieldValue(const TField* Field) const {

@@ -10,6 +10,7 @@
 
 #include "platform/data/DbDefs.h"
 #include "platform/data/DbFields.h"
+#include "platform/data/RecordWindow.h"
 
 namespace fmx {
 
@@ -81,7 +82,11 @@ class TDataSet : public TComponent {
   void Post();
   void Cancel();
   void Delete();
-  void CheckBrowseMode();
+  void CheckBrowseMode() {
+    // Browsing with nobody to tell: nothing to post or announce.
+    if (FState == dsBrowse && FDisableCount == 0 && FDataSources.empty()) return;
+    EndEditForMove();
+  }
   void UpdateRecord();
   virtual bool CanModify() const { return !FReadOnly; }
   bool ReadOnly() const { return FReadOnly; }
@@ -219,6 +224,12 @@ class TDataSet : public TComponent {
   void Fire(const TDataSetNotifyEvent& E) {
     if (E) E(this);
   }
+  // DataEvent for a move or a browse-mode check, skipped while controls are enabled and no data
+  // source listens: DataEvent then has nothing to do for these events.
+  void EndEditForMove();  // CheckBrowseMode's work
+  void NotifyMove(TDataEvent Event, NativeInt Info) {
+    if (FDisableCount != 0 || !FDataSources.empty()) DataEvent(Event, Info);
+  }
   void ClearBuffers();
   void FillWindowFrom(int TopPos);
   void CalculateFields(TRecordBuffer& Buf) const;
@@ -263,7 +274,7 @@ class TDataSet : public TComponent {
   TDataEvent FEnableEvent = deDataSetChange;
 
   // The record window.
-  std::deque<TRecordBuffer> FBuffers;
+  TRecordWindow FBuffers;
   int FActiveRecord = 0;
   int FBufferCount = 1;
   // The record that the fields read in the calculation and filter states.
@@ -277,5 +288,36 @@ class TDataSet : public TComponent {
   std::shared_ptr<TFilterExpr> FFilterExpr;
   friend class TFilterExpr;
 };
+
+// Fields read these on every value: kept inline.
+inline const TRecordBuffer* TDataSet::CurrentBuffer() const {
+  if (FState == dsCalcFields || FState == dsFilter) return FCalcBuffer;
+  if (FActiveRecord < 0 || static_cast<std::size_t>(FActiveRecord) >= FBuffers.size()) return nullptr;
+  return &FBuffers[static_cast<std::size_t>(FActiveRecord)];
+}
+
+inline TRecId TDataSet::StoredRecordOf(const TField* Field) const {
+  if (Field->FieldKind() != fkData || Field->FieldNo() <= 0 || !FCursorOpen) return -1;
+  const TRecordBuffer* B = CurrentBuffer();
+  return B && B->Edit.empty() ? B->Id : -1;
+}
+
+inline bool TField::ReadStoredInt(int64_t& V, bool& Null) const {
+  if (FValidating || !FDataSet) return false;
+  TRecId Id = FDataSet->StoredRecordOf(this);
+  return Id >= 0 && FDataSet->InternalReadInt(Id, FFieldNo, V, Null);
+}
+
+inline bool TField::ReadStoredFloat(double& V, bool& Null) const {
+  if (FValidating || !FDataSet) return false;
+  TRecId Id = FDataSet->StoredRecordOf(this);
+  return Id >= 0 && FDataSet->InternalReadFloat(Id, FFieldNo, V, Null);
+}
+
+inline bool TField::ReadStoredText(String& V, bool& Null) const {
+  if (FValidating || !FDataSet) return false;
+  TRecId Id = FDataSet->StoredRecordOf(this);
+  return Id >= 0 && FDataSet->InternalReadText(Id, FFieldNo, V, Null);
+}
 
 }  // namespace fmx

@@ -5,9 +5,9 @@
 
 namespace fmx {
 
-void TDataSet::CheckBrowseMode() {
+void TDataSet::EndEditForMove() {
   CheckActive();
-  DataEvent(deCheckBrowseMode, 0);
+  NotifyMove(deCheckBrowseMode, 0);
   if (FState == dsEdit || FState == dsInsert) {
     UpdateRecord();
     if (FModified) Post();
@@ -23,9 +23,9 @@ void TDataSet::UpdateRecord() {
 }
 
 void TDataSet::FreeFieldBuffers() {
-  for (TRecordBuffer& B : FBuffers) {
-    B.Edit.clear();
-    B.CalcValid = false;
+  for (std::size_t I = 0; I < FBuffers.size(); ++I) {
+    FBuffers[I].Edit.clear();
+    FBuffers[I].CalcValid = false;
   }
 }
 
@@ -93,7 +93,7 @@ void TDataSet::Insert() {
     // The new record takes the active slot; the records below move down one slot and the
     // last one leaves a full window.
     B.InsertBefore = FBuffers[static_cast<std::size_t>(FActiveRecord)].Id;
-    FBuffers.insert(FBuffers.begin() + FActiveRecord, std::move(B));
+    FBuffers.insert(static_cast<std::size_t>(FActiveRecord), std::move(B));
     if (static_cast<int>(FBuffers.size()) > FBufferCount) FBuffers.pop_back();
   }
   EndInsertAppend();
@@ -154,8 +154,11 @@ void TDataSet::Cancel() {
   int Pos = CurrentViewPos();
   if (WasInsert) {
     // The new record leaves the window; the record it was inserted before comes back to its slot.
-    auto It = std::find_if(FBuffers.begin(), FBuffers.end(), [](const TRecordBuffer& B) { return B.Id < 0; });
-    if (It != FBuffers.end()) FBuffers.erase(It);
+    for (std::size_t I = 0; I < FBuffers.size(); ++I)
+      if (FBuffers[I].Id < 0) {
+        FBuffers.erase(I);
+        break;
+      }
   }
   FreeFieldBuffers();
   SetState(dsBrowse);

@@ -244,24 +244,6 @@ const TDataValue& NullValue() {
 }
 }  // namespace
 
-bool TField::ReadStoredInt(int64_t& V, bool& Null) const {
-  if (FValidating || !FDataSet) return false;
-  TRecId Id = FDataSet->StoredRecordOf(this);
-  return Id >= 0 && FDataSet->InternalReadInt(Id, FFieldNo, V, Null);
-}
-
-bool TField::ReadStoredFloat(double& V, bool& Null) const {
-  if (FValidating || !FDataSet) return false;
-  TRecId Id = FDataSet->StoredRecordOf(this);
-  return Id >= 0 && FDataSet->InternalReadFloat(Id, FFieldNo, V, Null);
-}
-
-bool TField::ReadStoredText(String& V, bool& Null) const {
-  if (FValidating || !FDataSet) return false;
-  TRecId Id = FDataSet->StoredRecordOf(this);
-  return Id >= 0 && FDataSet->InternalReadText(Id, FFieldNo, V, Null);
-}
-
 const TDataValue& TField::RawValue() const {
   if (FValidating) return FValidateValue;
   if (!FDataSet) return NullValue();

@@ -17,21 +17,19 @@ void TDataSet::FillWindowFrom(int TopPos) {
   FBuffers.clear();
   int N = InternalViewCountUpTo(std::max(0, TopPos) + FBufferCount);
   for (int P = std::max(0, TopPos); P < N && static_cast<int>(FBuffers.size()) < FBufferCount; ++P) {
-    TRecordBuffer B;
-    B.Id = InternalViewRecord(P);
-    FBuffers.push_back(std::move(B));
+    FBuffers.PushBackId(InternalViewRecord(P));
   }
 }
 
 int TDataSet::FirstRealPos() const {
-  for (const TRecordBuffer& B : FBuffers)
-    if (B.Id >= 0) return InternalViewPos(B.Id);
+  for (std::size_t I = 0; I < FBuffers.size(); ++I)
+    if (FBuffers[I].Id >= 0) return InternalViewPos(FBuffers[I].Id);
   return -1;
 }
 
 int TDataSet::LastRealPos() const {
-  for (auto It = FBuffers.rbegin(); It != FBuffers.rend(); ++It)
-    if (It->Id >= 0) return InternalViewPos(It->Id);
+  for (std::size_t I = FBuffers.size(); I-- > 0;)
+    if (FBuffers[I].Id >= 0) return InternalViewPos(FBuffers[I].Id);
   return -1;
 }
 
@@ -76,14 +74,10 @@ void TDataSet::SetBufferCount(int Value) {
     int N = InternalViewCountUpTo(Last + 1 + Value);
     bool Appending = !FBuffers.empty() && FBuffers.back().Id < 0 && FBuffers.back().InsertBefore < 0;
     for (int P = Last + 1; !Appending && P < N && static_cast<int>(FBuffers.size()) < Value; ++P) {
-      TRecordBuffer B;
-      B.Id = InternalViewRecord(P);
-      FBuffers.push_back(std::move(B));
+      FBuffers.PushBackId(InternalViewRecord(P));
     }
     for (int P = FirstRealPos() - 1; P >= 0 && static_cast<int>(FBuffers.size()) < Value; --P) {
-      TRecordBuffer B;
-      B.Id = InternalViewRecord(P);
-      FBuffers.push_front(std::move(B));
+      FBuffers.PushFrontId(InternalViewRecord(P));
       ++FActiveRecord;
       ++Delta;
     }
@@ -206,9 +200,7 @@ int TDataSet::MoveBy(int Distance) {
           FEOF = true;
           break;
         }
-        TRecordBuffer B;
-        B.Id = InternalViewRecord(P);
-        FBuffers.push_back(std::move(B));
+        FBuffers.PushBackId(InternalViewRecord(P));
         if (Size < FBufferCount) {
           ++FActiveRecord;
         } else {
@@ -229,16 +221,14 @@ int TDataSet::MoveBy(int Distance) {
           FBOF = true;
           break;
         }
-        TRecordBuffer B;
-        B.Id = InternalViewRecord(P);
-        FBuffers.push_front(std::move(B));
+        FBuffers.PushFrontId(InternalViewRecord(P));
         if (Size >= FBufferCount) FBuffers.pop_back();
         --Shift;
       }
       ++Distance;
       --Result;
     }
-    DataEvent(deDataSetScroll, Shift);
+    NotifyMove(deDataSetScroll, Shift);
     DoAfterScroll();
   }
   return Result;

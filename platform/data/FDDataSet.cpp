@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/data/DbInternal.h"
 #include "platform/rtl/ClassReg.h"
@@ -377,36 +378,51 @@ void TFDRdbmsDataSet::PlanReads() {
   }
 }
 
+namespace {
+bool IsAscii(const unsigned char* P, std::size_t N) {
+  uint64_t Any = 0;
+  std::size_t K = 0;
+  for (; K + 8 <= N; K += 8) {
+    uint64_t W;
+    std::memcpy(&W, P + K, 8);
+    Any |= W;
+  }
+  for (; K < N; ++K) Any |= P[K];
+  return (Any & 0x8080808080808080ull) == 0;
+}
+}  // namespace
+
 bool TFDRdbmsDataSet::StoreRow() {
-  // As TFDStatement::Column reads each kind, without making a value in between.
+  // As TFDStatement::Column reads each kind, without making a value in between. Each column's
+  // value is read in place: the connection runs without SQLite's locking and is used from one
+  // thread at a time, which is what reading a statement's column value directly asks.
   TRecordStore& S = Store();
   sqlite3_stmt* H = FCommand->Handle();
   const int First = FSelectsRowId ? 1 : 0;
   S.BeginRow();
   for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
     const int Col = static_cast<int>(I) + First;
+    sqlite3_value* V = sqlite3_column_value(H, Col);
     switch (FReads[I]) {
       case TRead::Int: {
-        int Kind = sqlite3_column_type(H, Col);
+        int Kind = sqlite3_value_type(V);
         if (Kind == SQLITE_NULL) S.PutNull();
-        else if (Kind == SQLITE_FLOAT) S.PutInt(static_cast<int64_t>(std::llround(sqlite3_column_double(H, Col))));
-        else S.PutInt(sqlite3_column_int64(H, Col));
+        else if (Kind == SQLITE_FLOAT) S.PutInt(static_cast<int64_t>(std::llround(sqlite3_value_double(V))));
+        else S.PutInt(sqlite3_value_int64(V));
         continue;
       }
       case TRead::Float:
-        if (sqlite3_column_type(H, Col) == SQLITE_NULL) S.PutNull();
-        else S.PutFloat(sqlite3_column_double(H, Col));
+        if (sqlite3_value_type(V) == SQLITE_NULL) S.PutNull();
+        else S.PutFloat(sqlite3_value_double(V));
         continue;
       case TRead::Text: {
-        const unsigned char* P = sqlite3_column_text(H, Col);
+        const unsigned char* P = sqlite3_value_text(V);
         if (!P) {  // no text only for null
           S.PutNull();
           continue;
         }
-        auto N = static_cast<std::size_t>(sqlite3_column_bytes(H, Col));
-        uint8_t Any = 0;
-        for (std::size_t K = 0; K < N; ++K) Any |= P[K];
-        if (Any < 0x80) {  // ASCII: one byte a character as it stands
+        auto N = static_cast<std::size_t>(sqlite3_value_bytes(V));
+        if (IsAscii(P, N)) {  // one byte a character as it stands
           S.PutText(P, N);
           continue;
         }

@@ -189,6 +189,7 @@ void TMemDataSet::EmptyDataSet() {
 
 TRecId TMemDataSet::InternalViewRecord(int Pos) const {
   TRecordSequence::TId Id = FView.At(Pos);
+  if (FView.Ascending()) return Id;  // records in the order they are stored: nothing to fetch ahead
   // A walk through an order reaches records all over the store: the records a few steps ahead
   // are fetched into the cache now, their offsets a few steps before that.
   FStore.PrefetchOffset(FView.Ahead(8));

@@ -22,6 +22,7 @@ void TRecordSequence::Clear() {
   FTop = 0;
   FBits.clear();
   FGroupTree.clear();
+  FTailAdds = 0;
   FBlocks.clear();
   FOrder.clear();
   FLast.clear();
@@ -72,36 +73,30 @@ uint32_t TRecordSequence::Locate(int Pos, int& First) const {
   return static_cast<uint32_t>(At);
 }
 
-TRecordSequence::TId TRecordSequence::At(int Pos) const {
+TRecordSequence::TId TRecordSequence::Find(int Pos) const {
   if (Pos < 0 || Pos >= FSize) return NoId;
   TId Id;
   if (FAscending) {
-    if (FHint.Pos >= 0 && Pos == FHint.Pos + 1) {
-      // The next record after the last one asked for: the next bit set.
-      std::size_t W = (FHint.Id + 1) / 64;
-      uint64_t B = FBits[W] & (~uint64_t(0) << ((FHint.Id + 1) % 64));
-      while (!B) B = FBits[++W];
-      Id = static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
-    } else {
-      std::size_t N = FGroupTree.size() - 1, G = 0;
-      int Rest = Pos;
-      std::size_t Step = 1;
-      while (Step * 2 <= N) Step *= 2;
-      for (; Step; Step /= 2)
-        if (G + Step <= N && FGroupTree[G + Step] <= Rest) {
-          G += Step;
-          Rest -= FGroupTree[G];
-        }
-      for (std::size_t W = G * 8;; ++W) {
-        uint64_t B = FBits[W];
-        int C = Pop(B);
-        if (Rest < C) {
-          for (; Rest > 0; --Rest) B &= B - 1;
-          Id = static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
-          break;
-        }
-        Rest -= C;
+    // The record after the one asked for last is At's; others are counted in the tree.
+    Settle();
+    std::size_t N = FGroupTree.size() - 1, G = 0;
+    int Rest = Pos;
+    std::size_t Step = 1;
+    while (Step * 2 <= N) Step *= 2;
+    for (; Step; Step /= 2)
+      if (G + Step <= N && FGroupTree[G + Step] <= Rest) {
+        G += Step;
+        Rest -= FGroupTree[G];
       }
+    for (std::size_t W = G * 8;; ++W) {
+      uint64_t B = FBits[W];
+      int C = Pop(B);
+      if (Rest < C) {
+        for (; Rest > 0; --Rest) B &= B - 1;
+        Id = static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
+        break;
+      }
+      Rest -= C;
     }
   } else {
     int First;
@@ -130,9 +125,7 @@ TRecordSequence::TId TRecordSequence::Ahead(int K) const {
   return I < B.size() ? B[I] : NoId;
 }
 
-int TRecordSequence::PosOf(TId Id) const {
-  // The record asked for last is still where it was: any change drops the hint.
-  if (FHint.Pos >= 0 && FHint.Id == Id) return FHint.Pos;
+int TRecordSequence::Rank(TId Id) const {
   if (!Contains(Id)) return -1;
   if (FAscending) return AscRank(Id);
   uint32_t H = FBlockOf[Id];
@@ -141,9 +134,21 @@ int TRecordSequence::PosOf(TId Id) const {
   return BlocksBefore(FIndexOf[H]) + static_cast<int>(It - B.begin());
 }
 
-void TRecordSequence::Insert(int Pos, TId Id) {
-  FHint.Pos = -1;
+void TRecordSequence::InsertElsewhere(int Pos, TId Id) {
   Pos = std::clamp(Pos, 0, FSize);
+  if (FAscending && Id >= FTop && Pos == FSize) {
+    // A new largest identity at the end, past the bits held or in another group than the
+    // appends before it.
+    FTop = Id + 1;
+    AscGrow(Id);
+    FBits[Id / 64] |= uint64_t(1) << (Id % 64);
+    Settle();
+    FTailGroup = Id / 512;
+    FTailAdds = 1;
+    ++FSize;
+    return;
+  }
+  FHint.Pos = -1;
   if (FAscending) {
     // Beyond every identity ever held, the end is its place; elsewhere its rank must match.
     if ((Id >= FTop && Pos == FSize) || (!Contains(Id) && AscRank(Id) == Pos)) {
@@ -308,11 +313,20 @@ void TRecordSequence::AscGrow(TId Id) {
   }
 }
 
+void TRecordSequence::Settle() const {
+  if (!FTailAdds) return;
+  int N = FTailAdds;
+  FTailAdds = 0;
+  for (std::size_t I = FTailGroup + 1; I < FGroupTree.size(); I += I & (~I + 1)) FGroupTree[I] += N;
+}
+
 void TRecordSequence::AscAdd(uint32_t Group, int Delta) {
+  Settle();
   for (std::size_t I = Group + 1; I < FGroupTree.size(); I += I & (~I + 1)) FGroupTree[I] += Delta;
 }
 
 int TRecordSequence::AscBefore(uint32_t Group) const {
+  Settle();
   int S = 0;
   for (std::size_t I = Group; I > 0; I -= I & (~I + 1)) S += FGroupTree[I];
   return S;

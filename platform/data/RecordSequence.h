@@ -18,8 +18,24 @@ class TRecordSequence {
 
   int Size() const { return FSize; }
   bool Empty() const { return FSize == 0; }
-  TId At(int Pos) const;
-  int PosOf(TId Id) const;  // -1 when the record is not in the sequence
+  bool Ascending() const { return FAscending; }  // the identities stand in ascending order
+  TId At(int Pos) const {
+    // The record after the last one asked for, in ascending order: the next bit set.
+    if (FAscending && FHint.Pos >= 0 && Pos == FHint.Pos + 1 && Pos < FSize) {
+      std::size_t W = (FHint.Id + 1) / 64;
+      uint64_t B = FBits[W] & (~uint64_t(0) << ((FHint.Id + 1) % 64));
+      while (!B) B = FBits[++W];
+      FHint.Pos = Pos;
+      FHint.Id = static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
+      return FHint.Id;
+    }
+    return Find(Pos);
+  }
+  int PosOf(TId Id) const {  // -1 when the record is not in the sequence
+    // The record asked for last is still where it was: any change drops the hint.
+    if (FHint.Pos >= 0 && FHint.Id == Id) return FHint.Pos;
+    return Rank(Id);
+  }
   // The record K places after the one asked for last by position, when the sequence finds it
   // without a search (NoId otherwise); the hint stays as it is.
   TId Ahead(int K) const;
@@ -27,7 +43,19 @@ class TRecordSequence {
     if (FAscending) return Id < FEnd && (FBits[Id / 64] >> (Id % 64)) & 1;
     return Id < FBlockOf.size() && FBlockOf[Id] != NoId;
   }
-  void Insert(int Pos, TId Id);  // Pos in 0..Size()
+  void Insert(int Pos, TId Id) {  // Pos in 0..Size()
+    // A new largest identity at the end (records loaded or appended) within the bits held: no
+    // position before it changes, so the hint stands; its group's count reaches the tree later,
+    // with the group's other appends, in one step.
+    if (FAscending && Id >= FTop && Id < FEnd && Pos == FSize && FTailAdds && Id / 512 == FTailGroup) {
+      FTop = Id + 1;
+      FBits[Id / 64] |= uint64_t(1) << (Id % 64);
+      ++FTailAdds;
+      ++FSize;
+      return;
+    }
+    InsertElsewhere(Pos, Id);
+  }
   void Erase(int Pos);
   void Assign(const std::vector<TId>& Ids);
   void Clear();
@@ -77,6 +105,8 @@ class TRecordSequence {
 
  private:
   static constexpr std::size_t BlockSize = 256;  // a block splits at twice this size
+  TId Find(int Pos) const;   // At without the hint's next record
+  int Rank(TId Id) const;    // PosOf without the hint
   // The block holding position Pos, and the position of that block's first record.
   uint32_t Locate(int Pos, int& First) const;
   int BlocksBefore(uint32_t Index) const;  // records in the blocks before order index Index
@@ -114,7 +144,12 @@ class TRecordSequence {
   TId FEnd = 0;                 // one past the largest identity the bits can hold
   TId FTop = 0;                 // one past the largest identity ever held since the last Clear
   std::vector<uint64_t> FBits;  // presence, 64 identities a word
-  std::vector<int> FGroupTree;  // Fenwick tree of the counts per group of 8 words
+  mutable std::vector<int> FGroupTree;  // Fenwick tree of the counts per group of 8 words
+  // Identities appended to group FTailGroup that the tree does not count yet.
+  mutable uint32_t FTailGroup = 0;
+  mutable int FTailAdds = 0;
+  void Settle() const;  // the tree counts them
+  void InsertElsewhere(int Pos, TId Id);
 };
 
 }  // namespace fmx

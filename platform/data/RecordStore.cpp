@@ -3,6 +3,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/data/DbInternal.h"
 #include "platform/rtl/Guards.h"
@@ -11,54 +14,36 @@ namespace fmx {
 
 namespace {
 
-using U128 = unsigned __int128;
-
-// Little-endian base-128 numbers: seven bits a byte, the high bit says another byte follows.
-// Writes at most MaxVarint bytes at P; answers the end.
-constexpr std::size_t MaxVarint = 19;
-uint8_t* PutVarint(uint8_t* P, U128 V) {
-  while (V >= 0x80) {
-    *P++ = static_cast<uint8_t>(V) | 0x80;
-    V >>= 7;
-  }
-  *P++ = static_cast<uint8_t>(V);
-  return P;
-}
-
-const uint8_t* GetVarint(const uint8_t* P, U128& V) {
-  uint64_t X = 0;
-  for (int Shift = 0; Shift < 63; Shift += 7) {
-    uint8_t B = *P++;
-    X |= static_cast<uint64_t>(B & 0x7F) << Shift;
-    if (B < 0x80) {
-      V = X;
-      return P;
-    }
-  }
-  V = X | static_cast<U128>(*P++ & 0x7F) << 63;  // the tenth byte of a number above 2^63
-  return P;
-}
-
-const uint8_t* SkipVarint(const uint8_t* P) {
-  while (*P >= 0x80) ++P;
-  return P + 1;
-}
-
-// Integers: zigzag, plus one so that 0 is null.
-U128 IntCode(int64_t V) {
-  uint64_t Z = (static_cast<uint64_t>(V) << 1) ^ static_cast<uint64_t>(V >> 63);
-  return static_cast<U128>(Z) + 1;
-}
-
-int64_t IntOfCode(U128 Code) {
-  uint64_t Z = static_cast<uint64_t>(Code - 1);
-  return static_cast<int64_t>((Z >> 1) ^ (~(Z & 1) + 1));
-}
+using varint::U128;
+using varint::IntCode;
+using varint::IntOfCode;
+constexpr std::size_t MaxVarint = varint::Max;
+inline uint8_t* PutVarint(uint8_t* P, U128 V) { return varint::Put(P, V); }
+inline const uint8_t* GetVarint(const uint8_t* P, U128& V) { return varint::Get(P, V); }
+inline const uint8_t* SkipVarint(const uint8_t* P) { return varint::Skip(P); }
 
 double ReadDouble(const uint8_t* P) {
   double D;
   std::memcpy(&D, P, sizeof D);
   return D;
+}
+
+// One-byte characters to UTF-16, eight at a time where the target has the instructions.
+void Widen(const uint8_t* P, std::size_t N, Char* D) {
+  std::size_t I = 0;
+#if defined(__SSE2__)
+  if (N >= 8) {
+    const __m128i Zero = _mm_setzero_si128();
+    for (; I + 8 <= N; I += 8)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(D + I),
+                       _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(P + I)), Zero));
+    if (I < N)  // the last eight again, overlapping what is done
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(D + N - 8),
+                       _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(P + N - 8)), Zero));
+    return;
+  }
+#endif
+  for (; I < N; ++I) D[I] = P[I];
 }
 
 template <class T>
@@ -128,17 +113,16 @@ std::size_t TRecordStore::RunLength(const uint8_t* Run) const {
   return static_cast<std::size_t>(P - Run);
 }
 
-const uint8_t* TRecordStore::ValueOf(TRecId Id, std::size_t Col) const {
-  // Fields of one record are read one after the other: its column starts are found once.
+const uint8_t* TRecordStore::Reach(TRecId Id, std::size_t Col) const {
   if (Id != FSeenId) {
-    const uint8_t* Run = RecordOf(Id);
-    const uint8_t* P = Run;
-    for (std::size_t C = 0; C < FKinds.size(); ++C) {
-      FSeenCols[C] = static_cast<uint32_t>(P - Run);
-      P = Skip(P, FKinds[C]);
-    }
     FSeenId = Id;
-    FSeenRun = Run;
+    FSeenRun = RecordOf(Id);
+    FSeenUpTo = 1;  // the first column starts the run
+  }
+  const uint8_t* P = FSeenRun + FSeenCols[FSeenUpTo - 1];
+  for (; FSeenUpTo <= Col; ++FSeenUpTo) {
+    P = Skip(P, FKinds[FSeenUpTo - 1]);
+    FSeenCols[FSeenUpTo] = static_cast<uint32_t>(P - FSeenRun);
   }
   return FSeenRun + FSeenCols[Col];
 }
@@ -178,45 +162,8 @@ void TRecordStore::CheckKinds(const std::vector<TDataValue>& Values) {
   }
 }
 
-uint8_t* TRecordStore::ScratchRoom(std::size_t N) {
-  if (FScratchLen + N > FScratch.size()) FScratch.resize(std::max(FScratch.size() * 2, FScratchLen + N + 64));
-  return FScratch.data() + FScratchLen;
-}
-
-void TRecordStore::BeginRow() {
-  FScratchLen = 0;
-  FRowCol = 0;
-}
-
-void TRecordStore::PutNull() {
-  *ScratchRoom(1) = 0;
-  ++FScratchLen;
-  ++FRowCol;
-}
-
-void TRecordStore::PutInt(int64_t V) {
-  QV_ASSERT(FKinds[FRowCol] == TKind::Int, "an integer for a column of another kind");
-  uint8_t* P = ScratchRoom(MaxVarint);
-  FScratchLen += static_cast<std::size_t>(PutVarint(P, IntCode(V)) - P);
-  ++FRowCol;
-}
-
-void TRecordStore::PutFloat(double V) {
-  QV_ASSERT(FKinds[FRowCol] == TKind::Float, "a float for a column of another kind");
-  uint8_t* P = ScratchRoom(9);
-  P[0] = 1;
-  std::memcpy(P + 1, &V, 8);
-  FScratchLen += 9;
-  ++FRowCol;
-}
-
-void TRecordStore::PutText(const uint8_t* Narrow, std::size_t N) {
-  QV_ASSERT(FKinds[FRowCol] == TKind::Text, "a text for a column of another kind");
-  uint8_t* P = ScratchRoom(MaxVarint + N);
-  uint8_t* E = PutVarint(P, (static_cast<U128>(N) << 1) + 1);
-  if (N) std::memcpy(E, Narrow, N);
-  FScratchLen += static_cast<std::size_t>(E - P) + N;
-  ++FRowCol;
+void TRecordStore::GrowScratch(std::size_t N) {
+  FScratch.resize(std::max(FScratch.size() * 2, FScratchLen + N + 64));
 }
 
 bool TRecordStore::PutValue(const TDataValue& V) {
@@ -273,11 +220,14 @@ void TRecordStore::PutKnown(const TDataValue& V) {
 
 TRecId TRecordStore::EndRow() {
   while (FRowCol < FKinds.size()) PutNull();
-  FOffsets.push_back(0);
-  if (!FHigh.empty()) FHigh.push_back(0);
-  auto Id = static_cast<TRecId>(FOffsets.size() - 1);
-  Place(Id);
-  return Id;
+  // A new record: its run goes at the arena's end, which may move the arena's last block.
+  FSeenId = -1;
+  uint64_t Off = FScratch.size() >= 64 ? FArena.AppendShort(FScratch.data(), FScratchLen)
+                                        : FArena.Append(FScratch.data(), FScratchLen);
+  if (Off >> 32 && FHigh.empty()) FHigh.assign(FOffsets.size(), 0);  // the arena passed 4 GiB
+  if (!FHigh.empty()) FHigh.push_back(static_cast<uint8_t>(Off >> 32));
+  FOffsets.push_back(static_cast<uint32_t>(Off));
+  return static_cast<TRecId>(FOffsets.size() - 1);
 }
 
 void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
@@ -381,26 +331,6 @@ void TRecordStore::Compact() {
 
 bool TRecordStore::IsNull(TRecId Id, std::size_t Col) const { return *ValueOf(Id, Col) == 0; }
 
-bool TRecordStore::ReadInt(TRecId Id, std::size_t Col, int64_t& V, bool& Null) const {
-  if (FKinds[Col] != TKind::Int) return false;
-  const uint8_t* P = ValueOf(Id, Col);
-  Null = *P == 0;
-  if (!Null) {
-    U128 H;
-    GetVarint(P, H);
-    V = IntOfCode(H);
-  }
-  return true;
-}
-
-bool TRecordStore::ReadFloat(TRecId Id, std::size_t Col, double& V, bool& Null) const {
-  if (FKinds[Col] != TKind::Float) return false;
-  const uint8_t* P = ValueOf(Id, Col);
-  Null = *P == 0;
-  if (!Null) V = ReadDouble(P + 1);
-  return true;
-}
-
 bool TRecordStore::ReadText(TRecId Id, std::size_t Col, String& V, bool& Null) const {
   if (FKinds[Col] != TKind::Text) return false;
   TText T;
@@ -412,7 +342,7 @@ bool TRecordStore::ReadText(TRecId Id, std::size_t Col, String& V, bool& Null) c
   if (T.Wide) {
     for (std::size_t I = 0; I < T.Len; ++I) D[I] = T.At(I);
   } else {
-    for (std::size_t I = 0; I < T.Len; ++I) D[I] = T.P[I];
+    Widen(T.P, T.Len, D);
   }
   return true;
 }

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/data/DB.h"
 #include "platform/data/Chunks.h"
+#include "platform/data/Varint.h"
+#include "platform/rtl/Guards.h"
 
 namespace fmx {
 
@@ -29,11 +32,37 @@ class TRecordStore {
   TRecId Add(const std::vector<TDataValue>& Values);
   // A new record value by value, column after column, for readers that hold the values in their
   // own form (a query's row): no row of values is made. Each Put takes the next column.
-  void BeginRow();
-  void PutNull();
-  void PutInt(int64_t V);                              // an integer column
-  void PutFloat(double V);                             // a float column
-  void PutText(const uint8_t* Narrow, std::size_t N);  // a text column: characters below 256
+  void BeginRow() {
+    FScratchLen = 0;
+    FRowCol = 0;
+  }
+  void PutNull() {
+    *ScratchRoom(1) = 0;
+    ++FScratchLen;
+    ++FRowCol;
+  }
+  void PutInt(int64_t V) {  // an integer column
+    QV_ASSERT(FKinds[FRowCol] == TKind::Int, "an integer for a column of another kind");
+    uint8_t* P = ScratchRoom(varint::Max);
+    FScratchLen += static_cast<std::size_t>(varint::PutInt(P, V) - P);
+    ++FRowCol;
+  }
+  void PutFloat(double V) {  // a float column
+    QV_ASSERT(FKinds[FRowCol] == TKind::Float, "a float for a column of another kind");
+    uint8_t* P = ScratchRoom(9);
+    P[0] = 1;
+    std::memcpy(P + 1, &V, 8);
+    FScratchLen += 9;
+    ++FRowCol;
+  }
+  void PutText(const uint8_t* Narrow, std::size_t N) {  // a text column: characters below 256
+    QV_ASSERT(FKinds[FRowCol] == TKind::Text, "a text for a column of another kind");
+    uint8_t* P = ScratchRoom(varint::Max + N);
+    uint8_t* E = varint::Put64(P, (static_cast<uint64_t>(N) << 1) + 1);
+    if (N) std::memcpy(E, Narrow, N);
+    FScratchLen += static_cast<std::size_t>(E - P) + N;
+    ++FRowCol;
+  }
   bool PutValue(const TDataValue& V);                  // false: the column holds another kind
   TRecId EndRow();                                     // the record stored; columns not put are null
   void Set(TRecId Id, const std::vector<TDataValue>& Values);
@@ -44,8 +73,24 @@ class TRecordStore {
   bool IsNull(TRecId Id, std::size_t Col) const;
   // A value of the column's own kind without making a value: false when the column holds
   // another kind (Null set for a null).
-  bool ReadInt(TRecId Id, std::size_t Col, int64_t& V, bool& Null) const;
-  bool ReadFloat(TRecId Id, std::size_t Col, double& V, bool& Null) const;
+  bool ReadInt(TRecId Id, std::size_t Col, int64_t& V, bool& Null) const {
+    if (FKinds[Col] != TKind::Int) return false;
+    const uint8_t* P = ValueOf(Id, Col);
+    Null = *P == 0;
+    if (!Null) {
+      varint::U128 H;
+      varint::Get(P, H);
+      V = varint::IntOfCode(H);
+    }
+    return true;
+  }
+  bool ReadFloat(TRecId Id, std::size_t Col, double& V, bool& Null) const {
+    if (FKinds[Col] != TKind::Float) return false;
+    const uint8_t* P = ValueOf(Id, Col);
+    Null = *P == 0;
+    if (!Null) std::memcpy(&V, P + 1, sizeof V);
+    return true;
+  }
   bool ReadText(TRecId Id, std::size_t Col, String& V, bool& Null) const;
   // A text value appended to To: false (and nothing appended) when the value is null or no text.
   bool AppendText(TRecId Id, std::size_t Col, String& To) const;
@@ -85,12 +130,22 @@ class TRecordStore {
   void SetOffset(TRecId Id, uint64_t Off);
   std::size_t RunLength(const uint8_t* Run) const;
   const uint8_t* RecordOf(TRecId Id) const { return FArena.At(OffsetOf(Id)); }
-  const uint8_t* ValueOf(TRecId Id, std::size_t Col) const;  // the start of the column's value
+  // The start of the column's value. Fields of one record are read one after the other: its
+  // column starts are found once, as far as a field asks.
+  const uint8_t* ValueOf(TRecId Id, std::size_t Col) const {
+    if (Id == FSeenId && Col < FSeenUpTo) return FSeenRun + FSeenCols[Col];
+    return Reach(Id, Col);
+  }
+  const uint8_t* Reach(TRecId Id, std::size_t Col) const;
   const uint8_t* WalkTo(TRecId Id, std::size_t Col) const;   // the same, for comparisons: no cache
   static const uint8_t* Skip(const uint8_t* P, TKind K);
   bool TextAt(const uint8_t* P, TText& T) const;       // false for null
   void Encode(const std::vector<TDataValue>& Values);  // into FScratch
-  uint8_t* ScratchRoom(std::size_t N);                 // room for N more bytes in FScratch
+  uint8_t* ScratchRoom(std::size_t N) {  // room for N more bytes in FScratch
+    if (FScratchLen + N > FScratch.size()) GrowScratch(N);
+    return FScratch.data() + FScratchLen;
+  }
+  void GrowScratch(std::size_t N);
   void PutKnown(const TDataValue& V);                  // a value of the column's kind
   void CheckKinds(const std::vector<TDataValue>& Values);
   void Place(TRecId Id);        // stores the run in FScratch as the record's
@@ -112,7 +167,8 @@ class TRecordStore {
   // The record whose fields were read last, and where its columns start in its run.
   mutable TRecId FSeenId = -1;
   mutable const uint8_t* FSeenRun = nullptr;
-  mutable std::vector<uint32_t> FSeenCols;
+  mutable std::vector<uint32_t> FSeenCols;  // FSeenCols[0] stays 0
+  mutable std::size_t FSeenUpTo = 0;         // how many column starts are known
   std::size_t FRowCol = 0;  // the column the next Put fills
 };
 
