@@ -56,7 +56,8 @@ class TByteArena {
     uint64_t Off = FSize;
     if (N && N <= 64 && FSize + 64 <= FEnd) {
       FSize += N;
-      std::memcpy(At(Off), P, 64);
+      uint8_t* D = At(Off);
+      std::memcpy(D, P, 64);
       return Off;
     }
     return Append(P, N);

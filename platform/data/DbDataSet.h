@@ -14,6 +14,8 @@
 
 namespace fmx {
 
+class TRecordStore;
+
 // ---------------------------------------------------------------------------------------------
 // A connection to a database (base of the connection components of the data set families).
 class TCustomConnection : public TComponent {
@@ -164,11 +166,9 @@ class TDataSet : public TComponent {
   virtual TRecId InternalViewRecord(int Pos) const = 0;                          // the record at a 0-based position
   virtual int InternalViewPos(TRecId Id) const = 0;                              // -1 when the record is not visible
   virtual const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const = 0;  // 1-based
-  // Typed reads of a stored value, for storage that keeps values by type: true when read (Null
-  // set for a null), false when the value must be read through InternalGetValue.
-  virtual bool InternalReadInt(TRecId Id, int FieldNo, int64_t& V, bool& Null) const { return false; }
-  virtual bool InternalReadFloat(TRecId Id, int FieldNo, double& V, bool& Null) const { return false; }
-  virtual bool InternalReadText(TRecId Id, int FieldNo, String& V, bool& Null) const { return false; }
+  // Storage that keeps values by type publishes its store: fields read their values straight
+  // from it instead of through InternalGetValue.
+  void SetTypedStore(const TRecordStore* Store) { FTypedStore = Store; }
   // The stored record whose value a data field shows now, when that value comes straight from
   // storage (no edit, no new record, not a calculated or lookup field): -1 otherwise.
   TRecId StoredRecordOf(const TField* Field) const;
@@ -287,6 +287,7 @@ class TDataSet : public TComponent {
   TFilterRecordEvent FOnFilterRecord;
   std::shared_ptr<TFilterExpr> FFilterExpr;
   friend class TFilterExpr;
+  const TRecordStore* FTypedStore = nullptr;  // see SetTypedStore
 };
 
 // Fields read these on every value: kept inline.
@@ -300,24 +301,6 @@ inline TRecId TDataSet::StoredRecordOf(const TField* Field) const {
   if (Field->FieldKind() != fkData || Field->FieldNo() <= 0 || !FCursorOpen) return -1;
   const TRecordBuffer* B = CurrentBuffer();
   return B && B->Edit.empty() ? B->Id : -1;
-}
-
-inline bool TField::ReadStoredInt(int64_t& V, bool& Null) const {
-  if (FValidating || !FDataSet) return false;
-  TRecId Id = FDataSet->StoredRecordOf(this);
-  return Id >= 0 && FDataSet->InternalReadInt(Id, FFieldNo, V, Null);
-}
-
-inline bool TField::ReadStoredFloat(double& V, bool& Null) const {
-  if (FValidating || !FDataSet) return false;
-  TRecId Id = FDataSet->StoredRecordOf(this);
-  return Id >= 0 && FDataSet->InternalReadFloat(Id, FFieldNo, V, Null);
-}
-
-inline bool TField::ReadStoredText(String& V, bool& Null) const {
-  if (FValidating || !FDataSet) return false;
-  TRecId Id = FDataSet->StoredRecordOf(this);
-  return Id >= 0 && FDataSet->InternalReadText(Id, FFieldNo, V, Null);
 }
 
 }  // namespace fmx

@@ -3,11 +3,36 @@
 #include <cmath>
 
 #include "platform/data/DbInternal.h"
+#include "platform/data/RecordStore.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fmx {
+
+// --- values straight from a typed store ---------------------------------------------------------
+// The stored record a data field shows, when its data set keeps values by type and the value
+// comes straight from storage (no edit, no new record): the store, else null.
+inline const TRecordStore* TField::StoreFor(TRecId& Id) const {
+  if (FValidating || !FDataSet) return nullptr;
+  const TRecordStore* S = FDataSet->FTypedStore;
+  if (!S) return nullptr;
+  Id = FDataSet->StoredRecordOf(this);
+  return S->Holds(Id, FFieldNo) ? S : nullptr;
+}
+
+bool TField::ReadStoredInt(int64_t& V, bool& Null) const {
+  TRecId Id;
+  const TRecordStore* S = StoreFor(Id);
+  return S && S->ReadInt(Id, static_cast<std::size_t>(FFieldNo - 1), V, Null);
+}
+
+bool TField::ReadStoredFloat(double& V, bool& Null) const {
+  TRecId Id;
+  const TRecordStore* S = StoreFor(Id);
+  return S && S->ReadFloat(Id, static_cast<std::size_t>(FFieldNo - 1), V, Null);
+}
+
 
 namespace {
 [[noreturn]] void InvalidValue(const char16_t* Msg, const String& Text) { throw EConvertError(FmtS(Msg, {Text})); }
@@ -47,9 +72,9 @@ TGuidField::TGuidField(TComponent* AOwner) : TStringField(AOwner) {
 }
 
 String TStringField::GetAsString() const {
-  String S;
-  bool Null;
-  if (ReadStoredText(S, Null)) return S;  // empty for null, as below
+  TRecId Id;
+  const auto Col = static_cast<std::size_t>(FieldNo() - 1);
+  if (const TRecordStore* S = StoreFor(Id); S && S->IsText(Col)) return S->TextOf(Id, Col);  // empty for null, as below
   const TDataValue& V = RawValue();
   if (V.index() == 4) return std::get<String>(V);
   return dbi::ValueToText(V, DataType());

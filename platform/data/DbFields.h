@@ -5,6 +5,8 @@
 
 namespace fmx {
 
+class TRecordStore;
+
 // ---------------------------------------------------------------------------------------------
 // TField and its family.
 class TField : public TComponent {
@@ -119,7 +121,9 @@ class TField : public TComponent {
   // RawValue() instead.
   bool ReadStoredInt(int64_t& V, bool& Null) const;
   bool ReadStoredFloat(double& V, bool& Null) const;
-  bool ReadStoredText(String& V, bool& Null) const;
+  // The typed store a data field reads its value from, and the record (null when the value
+  // does not come straight from one).
+  const TRecordStore* StoreFor(TRecId& Id) const;
 
  private:
   friend class TDataSet;

@@ -380,14 +380,17 @@ void TFDRdbmsDataSet::PlanReads() {
 
 namespace {
 bool IsAscii(const unsigned char* P, std::size_t N) {
-  uint64_t Any = 0;
-  std::size_t K = 0;
-  for (; K + 8 <= N; K += 8) {
-    uint64_t W;
-    std::memcpy(&W, P + K, 8);
+  uint64_t Any = 0, W;
+  if (N >= 8) {  // eight bytes at a time, the last eight overlapping what went before
+    for (std::size_t K = 0; K + 8 < N; K += 8) {
+      std::memcpy(&W, P + K, 8);
+      Any |= W;
+    }
+    std::memcpy(&W, P + N - 8, 8);
     Any |= W;
+  } else {
+    for (std::size_t K = 0; K < N; ++K) Any |= P[K];
   }
-  for (; K < N; ++K) Any |= P[K];
   return (Any & 0x8080808080808080ull) == 0;
 }
 }  // namespace
@@ -443,9 +446,10 @@ void TFDRdbmsDataSet::StepAhead() {
   FRowsDone = !FRowPending;
 }
 
-void TFDRdbmsDataSet::FetchUntil(int ViewCount) {
+void TFDRdbmsDataSet::FetchPages(int ViewCount) {
   while (FCommand && TFDDataSet::InternalViewCount() < ViewCount) {
-    for (int K = 0; K < FFetchOptions->RowsetSize(); ++K) {
+    const int Page = FFetchOptions->RowsetSize();
+    for (int K = 0; K < Page; ++K) {
       StepAhead();
       if (!FRowPending) {
         // Every row is read: the statement is reset, and with it goes its read lock.

@@ -115,7 +115,11 @@ class TFDRdbmsDataSet : public TFDDataSet {
   };
   void Execute();  // prepares the statement and binds the parameters
   void Describe();
-  void FetchUntil(int ViewCount);
+  // Reads rows until the view holds ViewCount records or every row is read.
+  void FetchUntil(int ViewCount) {
+    if (FCommand && TFDDataSet::InternalViewCount() < ViewCount) FetchPages(ViewCount);
+  }
+  void FetchPages(int ViewCount);
   void StepAhead();  // reads the next row into FCommand unless one waits there or none is left
   void ReadRow();  // the statement's current row into FRow
   // The statement's current row straight into the store; false when a value needs the general

@@ -46,6 +46,7 @@ TMemDataSet::TMemDataSet(TComponent* AOwner) : TDataSet(AOwner) {
   FIndexDefs.Create(this);
   FIndexDefs->PropName = u"IndexDefs";
   FMasterLink.Create<TMasterLink>(this);
+  SetTypedStore(&FStore);
 }
 
 // The link and the index definitions go before the storage declared after them.
@@ -210,21 +211,6 @@ const TDataValue& TMemDataSet::InternalGetValue(TRecId Id, int FieldNo) const {
   TDataValue& Slot = FReadSlots[Col * ReadSlots + (FReadNext[Col]++ % ReadSlots)];
   FStore.Get(Id, Col, Slot);
   return Slot;
-}
-
-bool TMemDataSet::InternalReadInt(TRecId Id, int FieldNo, int64_t& V, bool& Null) const {
-  if (Id < 0 || Id >= RecordLimit() || FieldNo < 1 || FieldNo > static_cast<int>(FStore.ColumnCount())) return false;
-  return FStore.ReadInt(Id, static_cast<std::size_t>(FieldNo - 1), V, Null);
-}
-
-bool TMemDataSet::InternalReadFloat(TRecId Id, int FieldNo, double& V, bool& Null) const {
-  if (Id < 0 || Id >= RecordLimit() || FieldNo < 1 || FieldNo > static_cast<int>(FStore.ColumnCount())) return false;
-  return FStore.ReadFloat(Id, static_cast<std::size_t>(FieldNo - 1), V, Null);
-}
-
-bool TMemDataSet::InternalReadText(TRecId Id, int FieldNo, String& V, bool& Null) const {
-  if (Id < 0 || Id >= RecordLimit() || FieldNo < 1 || FieldNo > static_cast<int>(FStore.ColumnCount())) return false;
-  return FStore.ReadText(Id, static_cast<std::size_t>(FieldNo - 1), V, Null);
 }
 
 TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {

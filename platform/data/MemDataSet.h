@@ -49,9 +49,6 @@ class TMemDataSet : public TDataSet {
   // On the leading fields of the order, with options the order shares: a binary search.
   int InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const override;
-  bool InternalReadInt(TRecId Id, int FieldNo, int64_t& V, bool& Null) const override;
-  bool InternalReadFloat(TRecId Id, int FieldNo, double& V, bool& Null) const override;
-  bool InternalReadText(TRecId Id, int FieldNo, String& V, bool& Null) const override;
   TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) override;
   void InternalDelete(TRecId Id) override;
   void InternalRefilter() override { RebuildView(); }

@@ -75,11 +75,6 @@ void TRecordStore::SetColumns(std::vector<TKind> Kinds) {
   FFreeSide.clear();
 }
 
-uint64_t TRecordStore::OffsetOf(TRecId Id) const {
-  auto I = static_cast<std::size_t>(Id);
-  return FHigh.empty() ? FOffsets[I] : (FOffsets[I] | static_cast<uint64_t>(FHigh[I]) << 32);
-}
-
 void TRecordStore::SetOffset(TRecId Id, uint64_t Off) {
   auto I = static_cast<std::size_t>(Id);
   FOffsets[I] = static_cast<uint32_t>(Off);
@@ -98,8 +93,8 @@ const uint8_t* TRecordStore::Skip(const uint8_t* P, TKind K) {
       return P + 1;
     case TKind::Text: {
       if (*P == 0) return P + 1;
-      U128 H;
-      P = GetVarint(P, H);
+      uint64_t H;
+      P = varint::Get64(P, H);
       auto N = static_cast<std::size_t>(H - 1);
       return P + (N >> 1) * ((N & 1) + 1);
     }
@@ -135,8 +130,8 @@ const uint8_t* TRecordStore::WalkTo(TRecId Id, std::size_t Col) const {
 
 bool TRecordStore::TextAt(const uint8_t* P, TText& T) const {
   if (*P == 0) return false;
-  U128 H;
-  T.P = GetVarint(P, H);
+  uint64_t H;
+  T.P = varint::Get64(P, H);
   auto N = static_cast<std::size_t>(H - 1);
   T.Len = N >> 1;
   T.Wide = N & 1;
@@ -331,20 +326,17 @@ void TRecordStore::Compact() {
 
 bool TRecordStore::IsNull(TRecId Id, std::size_t Col) const { return *ValueOf(Id, Col) == 0; }
 
-bool TRecordStore::ReadText(TRecId Id, std::size_t Col, String& V, bool& Null) const {
-  if (FKinds[Col] != TKind::Text) return false;
+String TRecordStore::TextOf(TRecId Id, std::size_t Col) const {
   TText T;
-  Null = !TextAt(ValueOf(Id, Col), T);
-  V.clear();
-  if (Null) return true;
-  V.resize(T.Len);
-  Char* D = V.data();
-  if (T.Wide) {
-    for (std::size_t I = 0; I < T.Len; ++I) D[I] = T.At(I);
-  } else {
-    Widen(T.P, T.Len, D);
+  if (!TextAt(ValueOf(Id, Col), T)) return String();
+  if (!T.Wide && T.Len <= 64) {  // widened on the stack, then made in one step
+    Char Buf[64];
+    Widen(T.P, T.Len, Buf);
+    return String(Buf, T.Len);
   }
-  return true;
+  String V(T.Len, Char(0));
+  for (std::size_t I = 0; I < T.Len; ++I) V[I] = T.At(I);
+  return V;
 }
 
 void TRecordStore::Get(TRecId Id, std::size_t Col, TDataValue& Out) const {

@@ -27,6 +27,11 @@ class TRecordStore {
   std::size_t ColumnCount() const { return FKinds.size(); }
   TKind ColumnKind(std::size_t Col) const { return FKinds[Col]; }
   std::size_t Count() const { return FOffsets.size(); }
+  // Whether a record and a 1-based column number lie within the store.
+  bool Holds(TRecId Id, int ColumnNo) const {
+    return Id >= 0 && static_cast<std::size_t>(Id) < FOffsets.size() && ColumnNo >= 1 &&
+           static_cast<std::size_t>(ColumnNo) <= FKinds.size();
+  }
   void Clear() { SetColumns(FKinds); }
 
   TRecId Add(const std::vector<TDataValue>& Values);
@@ -77,11 +82,7 @@ class TRecordStore {
     if (FKinds[Col] != TKind::Int) return false;
     const uint8_t* P = ValueOf(Id, Col);
     Null = *P == 0;
-    if (!Null) {
-      varint::U128 H;
-      varint::Get(P, H);
-      V = varint::IntOfCode(H);
-    }
+    if (!Null) V = varint::GetInt(P);
     return true;
   }
   bool ReadFloat(TRecId Id, std::size_t Col, double& V, bool& Null) const {
@@ -91,7 +92,8 @@ class TRecordStore {
     if (!Null) std::memcpy(&V, P + 1, sizeof V);
     return true;
   }
-  bool ReadText(TRecId Id, std::size_t Col, String& V, bool& Null) const;
+  bool IsText(std::size_t Col) const { return FKinds[Col] == TKind::Text; }
+  String TextOf(TRecId Id, std::size_t Col) const;  // of a text column: empty for null
   // A text value appended to To: false (and nothing appended) when the value is null or no text.
   bool AppendText(TRecId Id, std::size_t Col, String& To) const;
   // The length of a text value, 0 for null or no text.
@@ -126,7 +128,10 @@ class TRecordStore {
       return static_cast<Char>(P[2 * I] | (P[2 * I + 1] << 8));
     }
   };
-  uint64_t OffsetOf(TRecId Id) const;
+  uint64_t OffsetOf(TRecId Id) const {
+    auto I = static_cast<std::size_t>(Id);
+    return FHigh.empty() ? FOffsets[I] : (FOffsets[I] | static_cast<uint64_t>(FHigh[I]) << 32);
+  }
   void SetOffset(TRecId Id, uint64_t Off);
   std::size_t RunLength(const uint8_t* Run) const;
   const uint8_t* RecordOf(TRecId Id) const { return FArena.At(OffsetOf(Id)); }
@@ -134,6 +139,12 @@ class TRecordStore {
   // column starts are found once, as far as a field asks.
   const uint8_t* ValueOf(TRecId Id, std::size_t Col) const {
     if (Id == FSeenId && Col < FSeenUpTo) return FSeenRun + FSeenCols[Col];
+    if (Col == 0) {  // a record's first column: where its run starts
+      FSeenId = Id;
+      FSeenRun = RecordOf(Id);
+      FSeenUpTo = 1;
+      return FSeenRun;
+    }
     return Reach(Id, Col);
   }
   const uint8_t* Reach(TRecId Id, std::size_t Col) const;

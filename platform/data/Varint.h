@@ -44,6 +44,18 @@ inline const uint8_t* Get(const uint8_t* P, U128& V) {
   return P;
 }
 
+// A number known to fit in 64 bits (a length): one byte for the common short case.
+inline const uint8_t* Get64(const uint8_t* P, uint64_t& V) {
+  if (*P < 0x80) {
+    V = *P;
+    return P + 1;
+  }
+  U128 W;
+  P = Get(P, W);
+  V = static_cast<uint64_t>(W);
+  return P;
+}
+
 inline const uint8_t* Skip(const uint8_t* P) {
   while (*P >= 0x80) ++P;
   return P + 1;
@@ -56,6 +68,21 @@ inline U128 IntCode(int64_t V) { return static_cast<U128>(ZigZag(V)) + 1; }
 inline int64_t IntOfCode(U128 Code) {
   uint64_t Z = static_cast<uint64_t>(Code - 1);
   return static_cast<int64_t>((Z >> 1) ^ (~(Z & 1) + 1));
+}
+
+// The integer whose code starts at P (not a null), in 64-bit steps: only the smallest integer's
+// code has a tenth byte.
+inline int64_t GetInt(const uint8_t* P) {
+  uint64_t Code = 0;
+  for (int Shift = 0; Shift < 63; Shift += 7) {
+    uint8_t B = *P++;
+    Code |= static_cast<uint64_t>(B & 0x7F) << Shift;
+    if (B < 0x80) {
+      uint64_t Z = Code - 1;
+      return static_cast<int64_t>((Z >> 1) ^ (~(Z & 1) + 1));
+    }
+  }
+  return IntOfCode(static_cast<U128>(Code) | static_cast<U128>(*P & 0x7F) << 63);
 }
 
 // An integer's code at P: only the smallest integer's code needs more than 64 bits.

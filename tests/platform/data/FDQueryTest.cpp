@@ -149,6 +149,35 @@ TEST_F(FDFixture, ValuesReadAsTheirColumnDeclares) {
   EXPECT_FALSE(Q->FieldByName(u"S")->IsNull());  // an empty text is no null
 }
 
+// Texts of every length around the sizes the reads and writes step by (8, 16, 64 characters),
+// in ASCII, with a character beyond ASCII at the start or at the end, and with one beyond one
+// byte: each reads back whole.
+TEST_F(FDFixture, TextsOfEveryLengthReadBackWhole) {
+  Conn->ExecSQL(u"CREATE TABLE T (N INTEGER PRIMARY KEY, S TEXT)");
+  std::vector<String> Texts;
+  for (std::size_t Len : {1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 200}) {
+    String A;
+    for (std::size_t I = 0; I < Len; ++I) A += static_cast<Char>(u'a' + I % 26);
+    Texts.push_back(A);
+    Texts.push_back(u"\u00e9" + A.substr(1));
+    Texts.push_back(A.substr(1) + u"\u00e9");
+    Texts.push_back(A.substr(0, Len / 2) + u"\u0416" + A.substr(Len / 2 + 1));
+  }
+  auto* Ins = Query(u"INSERT INTO T (S) VALUES (:S)");
+  for (const String& T : Texts) {
+    Ins->ParamByName(u"S")->SetAsString(T);
+    Ins->ExecSQL();
+  }
+  TFDQuery* Q = Query(u"SELECT S FROM T ORDER BY N");
+  Q->Open();
+  for (const String& Want : Texts) {
+    ASSERT_FALSE(Q->Eof());
+    EXPECT_EQ(Q->Fields()->Fields(0)->AsString(), Want) << U8(Want);
+    Q->Next();
+  }
+  EXPECT_TRUE(Q->Eof());
+}
+
 // The same moves on an in-memory data set and on a query over the same rows, read three rows at
 // a time: the links hear the same reports and show the same records.
 TEST_F(FDFixture, RecordWindowMovesAsTheInMemoryDataSet) {

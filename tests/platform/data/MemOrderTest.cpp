@@ -71,6 +71,30 @@ TEST(RecordSequence, AgreesWithAVectorThroughInsertsAndErases) {
   }
 }
 
+// Appending while walking, as a query does that fetches a page and reads it: each appended
+// record is found right after the one asked for last, and positions counted from the start agree
+// after appends spread over many groups of identities and past the room the sequence held.
+TEST(RecordSequence, AppendsKeepTheWalkAndTheCounts) {
+  TRecordSequence Seq;
+  std::vector<uint32_t> Model;
+  for (uint32_t Id = 0; Id < 6000; Id += 1 + Id % 5) {
+    Seq.Insert(Seq.Size(), Id);
+    Model.push_back(Id);
+    const int Last = static_cast<int>(Model.size()) - 1;
+    ASSERT_EQ(Seq.At(Last), Id);
+    ASSERT_EQ(Seq.PosOf(Id), Last);
+    if (Id % 97 == 0) {  // a position in the middle, counted through the tree
+      const int Mid = Last / 2;
+      ASSERT_EQ(Seq.At(Mid), Model[static_cast<std::size_t>(Mid)]) << Id;
+      ASSERT_EQ(Seq.PosOf(Model[static_cast<std::size_t>(Mid)]), Mid);
+    }
+  }
+  for (std::size_t I = 0; I < Model.size(); I += 13) ASSERT_EQ(Seq.At(static_cast<int>(I)), Model[I]);
+  Seq.Erase(3);
+  Model.erase(Model.begin() + 3);
+  for (std::size_t I = 0; I < Model.size(); I += 11) ASSERT_EQ(Seq.PosOf(Model[I]), static_cast<int>(I));
+}
+
 namespace {
 
 // Records with a few distinct values, so that equal keys are common.

@@ -1,6 +1,10 @@
 // The record window: which records a data link's window holds, where the active record sits,
 // and the distance each move reports, synchronously inside the move.
+#include <deque>
+#include <random>
+
 #include "DataFixture.h"
+#include "platform/data/RecordWindow.h"
 
 using namespace datatest;
 
@@ -447,5 +451,67 @@ TEST_F(RecordWindow, SmallerLinkKeepsItsPlaceWhenRecordsRunShort) {
     Links.clear();
     Owner->Free();
     Owner = nullptr;
+  }
+}
+
+// The ring of record buffers against a double-ended queue: records joining and leaving at both
+// ends, inserted and erased inside, across the ring's wrap and growth. A slot reused for a record
+// shown by id comes back without the edit values it held.
+TEST(RecordWindowRing, AgreesWithADequeAndReusesSlotsEmpty) {
+  std::mt19937 R(3);
+  TRecordWindow W;
+  std::deque<std::pair<TRecId, bool>> Model;  // the record, and whether it carries edit values
+  TRecId Next = 0;
+  for (int Step = 0; Step < 5000; ++Step) {
+    switch (R() % 7) {
+      case 0:
+      case 1:
+        W.PushBackId(Next);
+        Model.push_back({Next++, false});
+        break;
+      case 2:
+        W.PushFrontId(Next);
+        Model.push_front({Next++, false});
+        break;
+      case 3:
+        if (!Model.empty()) {
+          W.pop_front();
+          Model.pop_front();
+        }
+        break;
+      case 4:
+        if (!Model.empty()) {
+          W.pop_back();
+          Model.pop_back();
+        }
+        break;
+      case 5: {
+        std::size_t At = R() % (Model.size() + 1);
+        TRecordBuffer B;
+        B.Id = Next;
+        B.Edit.assign(2, TDataValue(String(u"edited")));
+        B.InsertBefore = 1;
+        W.insert(At, std::move(B));
+        Model.insert(Model.begin() + static_cast<std::ptrdiff_t>(At), {Next++, true});
+        break;
+      }
+      case 6:
+        if (!Model.empty()) {
+          std::size_t At = R() % Model.size();
+          W.erase(At);
+          Model.erase(Model.begin() + static_cast<std::ptrdiff_t>(At));
+        }
+        break;
+    }
+    if (Step % 500 == 250) {  // the window empties now and then, as a Close or a refill does
+      W.clear();
+      Model.clear();
+    }
+    ASSERT_EQ(W.size(), Model.size()) << "step " << Step;
+    for (std::size_t I = 0; I < Model.size(); ++I) {
+      ASSERT_EQ(W[I].Id, Model[I].first) << "step " << Step << " slot " << I;
+      ASSERT_EQ(W[I].Edit.size(), Model[I].second ? 2u : 0u) << "step " << Step << " slot " << I;
+      ASSERT_EQ(W[I].InsertBefore, Model[I].second ? 1 : -1);
+    }
   }
 }
