@@ -65,7 +65,9 @@ class TDataSet : public TComponent {
   // Navigation.
   void First();
   void Last();
-  void Next() { MoveBy(1); }
+  void Next() {
+    if (!StepOn()) MoveBy(1);
+  }
   void Prior() { MoveBy(-1); }
   int MoveBy(int Distance);  // the number of records moved, negative backward
   bool Eof() const { return FEOF; }
@@ -163,6 +165,14 @@ class TDataSet : public TComponent {
   // The visible records up to Limit: min(InternalViewCount(), Limit). A data set that reads its
   // records in pages answers without reading past Limit.
   virtual int InternalViewCountUpTo(int Limit) const { return std::min(InternalViewCount(), Limit); }
+  // The visible record after Id (-1 when Id is the last): one call for the step a walk takes
+  // most. False when Id is not visible.
+  virtual bool InternalViewNext(TRecId Id, TRecId& Next) const {
+    int P = Id >= 0 ? InternalViewPos(Id) : -1;
+    if (P < 0) return false;
+    Next = InternalViewCountUpTo(P + 2) > P + 1 ? InternalViewRecord(P + 1) : -1;
+    return true;
+  }
   virtual TRecId InternalViewRecord(int Pos) const = 0;                          // the record at a 0-based position
   virtual int InternalViewPos(TRecId Id) const = 0;                              // -1 when the record is not visible
   virtual const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const = 0;  // 1-based
@@ -227,6 +237,9 @@ class TDataSet : public TComponent {
   // DataEvent for a move or a browse-mode check, skipped while controls are enabled and no data
   // source listens: DataEvent then has nothing to do for these events.
   void EndEditForMove();  // CheckBrowseMode's work
+  // Next's common case, done here: browsing, with no scroll events and nobody to tell, one
+  // record on. False when MoveBy must do the move.
+  bool StepOn();
   void NotifyMove(TDataEvent Event, NativeInt Info) {
     if (FDisableCount != 0 || !FDataSources.empty()) DataEvent(Event, Info);
   }
@@ -295,6 +308,29 @@ inline const TRecordBuffer* TDataSet::CurrentBuffer() const {
   if (FState == dsCalcFields || FState == dsFilter) return FCalcBuffer;
   if (FActiveRecord < 0 || static_cast<std::size_t>(FActiveRecord) >= FBuffers.size()) return nullptr;
   return &FBuffers[static_cast<std::size_t>(FActiveRecord)];
+}
+
+inline bool TDataSet::StepOn() {
+  if (FState != dsBrowse || FEOF || FDisableCount != 0 || !FDataSources.empty() || BeforeScroll || AfterScroll)
+    return false;
+  const std::size_t Size = FBuffers.size();
+  if (Size == 0) return false;
+  if (static_cast<std::size_t>(FActiveRecord) + 1 < Size) {
+    ++FActiveRecord;
+  } else {
+    TRecId Following;
+    if (!InternalViewNext(FBuffers.back().Id, Following)) return false;
+    if (Following < 0) {  // past the last record: the end
+      FBOF = false;
+      FEOF = true;
+      return true;
+    }
+    FBuffers.PushBackId(Following);
+    if (static_cast<int>(Size) < FBufferCount) ++FActiveRecord;
+    else FBuffers.pop_front();
+  }
+  FBOF = false;
+  return true;
 }
 
 inline TRecId TDataSet::StoredRecordOf(const TField* Field) const {

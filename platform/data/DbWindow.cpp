@@ -195,12 +195,21 @@ int TDataSet::MoveBy(int Distance) {
       if (FActiveRecord < Size - 1) {
         ++FActiveRecord;
       } else {
-        int P = LastRealPos() + 1;
-        if (Size == 0 || InternalViewCountUpTo(P + 1) <= P) {
-          FEOF = true;
-          break;
+        TRecId Next;
+        if (Size > 0 && InternalViewNext(FBuffers.back().Id, Next)) {
+          if (Next < 0) {
+            FEOF = true;
+            break;
+          }
+          FBuffers.PushBackId(Next);
+        } else {  // the last slot holds a new record, or one no longer shown
+          int P = LastRealPos() + 1;
+          if (Size == 0 || InternalViewCountUpTo(P + 1) <= P) {
+            FEOF = true;
+            break;
+          }
+          FBuffers.PushBackId(InternalViewRecord(P));
         }
-        FBuffers.PushBackId(InternalViewRecord(P));
         if (Size < FBufferCount) {
           ++FActiveRecord;
         } else {

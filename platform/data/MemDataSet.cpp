@@ -198,6 +198,21 @@ TRecId TMemDataSet::InternalViewRecord(int Pos) const {
   return Id;
 }
 
+bool TMemDataSet::InternalViewNext(TRecId Id, TRecId& Next) const {
+  if (Id < 0 || Id >= RecordLimit()) return false;
+  TRecordSequence::TId Step;
+  if (FView.StepFrom(static_cast<TRecordSequence::TId>(Id), Step) && Step != TRecordSequence::NoId) {
+    Next = Step;  // records in stored order: nothing to fetch ahead
+    return true;
+  }
+  int P = FView.PosOf(static_cast<TRecordSequence::TId>(Id));
+  if (P < 0) return false;
+  // Past the records held, a descendant that reads on demand reads more.
+  if (P + 1 >= FView.Size() && InternalViewCountUpTo(P + 2) <= P + 1) Next = -1;
+  else Next = TMemDataSet::InternalViewRecord(P + 1);
+  return true;
+}
+
 int TMemDataSet::InternalViewPos(TRecId Id) const {
   if (Id < 0 || Id >= RecordLimit()) return -1;
   return FView.PosOf(static_cast<TRecordSequence::TId>(Id));

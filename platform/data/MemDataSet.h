@@ -46,6 +46,7 @@ class TMemDataSet : public TDataSet {
   int InternalViewCount() const override { return FView.Size(); }
   TRecId InternalViewRecord(int Pos) const override;
   int InternalViewPos(TRecId Id) const override;
+  bool InternalViewNext(TRecId Id, TRecId& Next) const override;
   // On the leading fields of the order, with options the order shares: a binary search.
   int InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const override;

@@ -31,6 +31,13 @@ class TRecordSequence {
     }
     return Find(Pos);
   }
+  // The record after Id, in ascending order, when Id is the record asked for last (a walk's
+  // step): NoId when Id is the last. False when the sequence must search.
+  bool StepFrom(TId Id, TId& Next) const {
+    if (!FAscending || FHint.Pos < 0 || FHint.Id != Id) return false;
+    Next = FHint.Pos + 1 < FSize ? At(FHint.Pos + 1) : NoId;
+    return true;
+  }
   int PosOf(TId Id) const {  // -1 when the record is not in the sequence
     // The record asked for last is still where it was: any change drops the hint.
     if (FHint.Pos >= 0 && FHint.Id == Id) return FHint.Pos;

@@ -114,12 +114,17 @@ const uint8_t* TRecordStore::Reach(TRecId Id, std::size_t Col) const {
     FSeenRun = RecordOf(Id);
     FSeenUpTo = 1;  // the first column starts the run
   }
-  const uint8_t* P = FSeenRun + FSeenCols[FSeenUpTo - 1];
-  for (; FSeenUpTo <= Col; ++FSeenUpTo) {
-    P = Skip(P, FKinds[FSeenUpTo - 1]);
-    FSeenCols[FSeenUpTo] = static_cast<uint32_t>(P - FSeenRun);
+  const uint8_t* Run = FSeenRun;
+  uint32_t* Starts = FSeenCols.data();
+  const TKind* Kinds = FKinds.data();
+  std::size_t C = FSeenUpTo;
+  const uint8_t* P = Run + Starts[C - 1];
+  for (; C <= Col; ++C) {
+    P = Skip(P, Kinds[C - 1]);
+    Starts[C] = static_cast<uint32_t>(P - Run);
   }
-  return FSeenRun + FSeenCols[Col];
+  FSeenUpTo = C;
+  return Run + Starts[Col];
 }
 
 const uint8_t* TRecordStore::WalkTo(TRecId Id, std::size_t Col) const {
@@ -329,13 +334,12 @@ bool TRecordStore::IsNull(TRecId Id, std::size_t Col) const { return *ValueOf(Id
 String TRecordStore::TextOf(TRecId Id, std::size_t Col) const {
   TText T;
   if (!TextAt(ValueOf(Id, Col), T)) return String();
-  if (!T.Wide && T.Len <= 64) {  // widened on the stack, then made in one step
-    Char Buf[64];
-    Widen(T.P, T.Len, Buf);
-    return String(Buf, T.Len);
-  }
   String V(T.Len, Char(0));
-  for (std::size_t I = 0; I < T.Len; ++I) V[I] = T.At(I);
+  if (T.Wide) {
+    for (std::size_t I = 0; I < T.Len; ++I) V[I] = T.At(I);
+  } else {
+    Widen(T.P, T.Len, V.data());
+  }
   return V;
 }
 

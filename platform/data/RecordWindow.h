@@ -26,7 +26,7 @@ class TRecordWindow {
     FSize = 0;
   }
   // A stored record shown at the end, or at the start, of the window.
-  void PushBackId(TRecId Id) {
+  [[gnu::always_inline]] void PushBackId(TRecId Id) {
     Grow();
     ++FSize;
     Reset(back(), Id);
