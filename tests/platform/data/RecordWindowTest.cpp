@@ -515,3 +515,55 @@ TEST(RecordWindowRing, AgreesWithADequeAndReusesSlotsEmpty) {
     }
   }
 }
+
+// Next on a data set nobody listens to takes a shorter way than a move the links hear: both end
+// in the same place with the same flags, through orders, filters, edits and the ends.
+TEST(RecordWindowWalk, NextWithNobodyListeningMovesAsAHeardMove) {
+  TComponent* Owner = Create<TComponent>(nullptr);
+  TMemDataSet* Quiet = nullptr;
+  TMemDataSet* Heard = nullptr;
+  for (TMemDataSet** D : {&Quiet, &Heard}) {
+    *D = Create<TMemDataSet>(Owner);
+    (*D)->FieldDefs()->Add(u"ID", ftInteger);
+    (*D)->FieldDefs()->Add(u"Name", ftString, 30);
+    (*D)->CreateDataSet();
+    for (int I = 1; I <= 30; ++I) (*D)->AppendRecord({I, u"Name" + IntToStr(I)});
+    (*D)->First();
+  }
+  Create<TDataSource>(Owner)->SetDataSet(Heard);
+  auto State = [](TMemDataSet* D) {
+    return std::to_string(D->RecNo()) + (D->Bof() ? " bof" : "") + (D->Eof() ? " eof" : "") + " id " +
+           (D->IsEmpty() ? std::string("-") : std::to_string(D->FieldByName(u"ID")->AsInteger())) + " " +
+           std::to_string(static_cast<int>(D->State()));
+  };
+  const std::vector<std::pair<const char*, std::function<void(TMemDataSet*)>>> Steps = {
+      {"next", [](TMemDataSet* D) { D->Next(); }},
+      {"prior", [](TMemDataSet* D) { D->Prior(); }},
+      {"far", [](TMemDataSet* D) { for (int I = 0; I < 40; ++I) D->Next(); }},
+      {"last", [](TMemDataSet* D) { D->Last(); }},
+      {"first", [](TMemDataSet* D) { D->First(); }},
+      {"by name", [](TMemDataSet* D) { D->SetIndexFieldNames(u"Name"); }},
+      {"filter", [](TMemDataSet* D) {
+         D->SetFilter(u"ID > 7");
+         D->SetFiltered(true);
+       }},
+      {"edit", [](TMemDataSet* D) {
+         D->Edit();
+         D->FieldByName(u"Name")->SetAsString(u"Name99");
+       }},
+      {"append", [](TMemDataSet* D) {
+         D->Append();
+         D->FieldByName(u"ID")->SetAsInteger(100);
+         D->FieldByName(u"Name")->SetAsString(u"Name0");
+       }},
+      {"delete", [](TMemDataSet* D) { D->Delete(); }},
+  };
+  std::mt19937 R(9);
+  for (int Round = 0; Round < 300; ++Round) {
+    std::size_t K = R() % 3 == 0 ? R() % Steps.size() : 0;  // mostly Next
+    Steps[K].second(Quiet);
+    Steps[K].second(Heard);
+    ASSERT_EQ(State(Quiet), State(Heard)) << "round " << Round << " after " << Steps[K].first;
+  }
+  Owner->Free();
+}
