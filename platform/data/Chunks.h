@@ -50,18 +50,20 @@ class TByteArena {
     if (N) std::memcpy(D, P, N);
     return Off;
   }
-  // The same for a short run from a buffer that holds at least 64 bytes: while the last block has
-  // the room, 64 bytes are copied in one fixed move (the bytes past N are room not yet used).
-  uint64_t AppendShort(const uint8_t* P, std::size_t N) {
-    uint64_t Off = FSize;
-    if (N && N <= 64 && FSize + 64 <= FEnd) {
-      FSize += N;
-      uint8_t* D = At(Off);
-      std::memcpy(D, P, 64);
-      return Off;
+  // Room for a run of at most N bytes (N > 0) written in place: Commit then stores its first M
+  // bytes as a run, at Off. Nothing else may be stored in between; a run not committed is dropped.
+  uint8_t* Reserve(std::size_t N, uint64_t& Off) {
+    uint8_t* P;
+    if (FSize + N <= FEnd) {
+      Off = FSize;
+      P = At(Off);
+    } else {
+      P = Room(N, Off);
+      FSize = Off;
     }
-    return Append(P, N);
+    return P;
   }
+  void Commit(std::size_t M) { FSize += M; }
   // Drops everything; then NullRun zero bytes stand at offset 0.
   void Reset(std::size_t NullRun);
   void Free();

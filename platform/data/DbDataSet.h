@@ -10,6 +10,7 @@
 
 #include "platform/data/DbDefs.h"
 #include "platform/data/DbFields.h"
+#include "platform/data/RecordSequence.h"
 #include "platform/data/RecordWindow.h"
 
 namespace fmx {
@@ -179,6 +180,9 @@ class TDataSet : public TComponent {
   // Storage that keeps values by type publishes its store: fields read their values straight
   // from it instead of through InternalGetValue.
   void SetTypedStore(const TRecordStore* Store) { FTypedStore = Store; }
+  // Storage whose visible records stand in a record sequence publishes it: a walk's step
+  // (Next) then takes the record after the current one from it directly while it can.
+  void SetWalkView(const TRecordSequence* View) { FWalkView = View; }
   // The stored record whose value a data field shows now, when that value comes straight from
   // storage (no edit, no new record, not a calculated or lookup field): -1 otherwise.
   TRecId StoredRecordOf(const TField* Field) const;
@@ -301,6 +305,7 @@ class TDataSet : public TComponent {
   std::shared_ptr<TFilterExpr> FFilterExpr;
   friend class TFilterExpr;
   const TRecordStore* FTypedStore = nullptr;  // see SetTypedStore
+  const TRecordSequence* FWalkView = nullptr;  // see SetWalkView
 };
 
 // Fields read these on every value: kept inline.
@@ -319,7 +324,13 @@ inline bool TDataSet::StepOn() {
     ++FActiveRecord;
   } else {
     TRecId Following;
-    if (!InternalViewNext(FBuffers.back().Id, Following)) return false;
+    const TRecId Last = FBuffers.back().Id;
+    TRecordSequence::TId Step;
+    if (FWalkView && Last >= 0 && FWalkView->StepFrom(static_cast<TRecordSequence::TId>(Last), Step) &&
+        Step != TRecordSequence::NoId)
+      Following = Step;  // the view's next record, held already
+    else if (!InternalViewNext(Last, Following))
+      return false;
     if (Following < 0) {  // past the last record: the end
       FBOF = false;
       FEOF = true;

@@ -402,7 +402,7 @@ bool TFDRdbmsDataSet::StoreRow() {
   TRecordStore& S = Store();
   sqlite3_stmt* H = FCommand->Handle();
   const int First = FSelectsRowId ? 1 : 0;
-  S.BeginRow();
+  S.BeginNewRow();
   for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
     const int Col = static_cast<int>(I) + First;
     sqlite3_value* V = sqlite3_column_value(H, Col);

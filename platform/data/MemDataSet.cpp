@@ -47,6 +47,7 @@ TMemDataSet::TMemDataSet(TComponent* AOwner) : TDataSet(AOwner) {
   FIndexDefs->PropName = u"IndexDefs";
   FMasterLink.Create<TMasterLink>(this);
   SetTypedStore(&FStore);
+  SetWalkView(&FView);
 }
 
 // The link and the index definitions go before the storage declared after them.

@@ -62,7 +62,7 @@ class TMemDataSet : public TDataSet {
   // Stores a record at the end of the physical order; it joins the view at once unless the
   // view needs every record first (see ViewNeedsAllRecords), then RebuildView places it.
   TRecId AddFetchedRecord(const std::vector<TDataValue>& Values);
-  // The same for a record written straight into the store: Store().BeginRow(), its values put
+  // The same for a record written straight into the store: Store().BeginNewRow(), its values put
   // column after column, then AddFetchedRow().
   TRecordStore& Store() { return FStore; }
   TRecId AddFetchedRow();

@@ -162,8 +162,14 @@ void TRecordStore::CheckKinds(const std::vector<TDataValue>& Values) {
   }
 }
 
-void TRecordStore::GrowScratch(std::size_t N) {
-  FScratch.resize(std::max(FScratch.size() * 2, FScratchLen + N + 64));
+void TRecordStore::GrowRow(std::size_t N) {
+  if (FScratch.size() < FScratchLen + N) FScratch.resize(std::max(FScratch.size() * 2, FScratchLen + N + 64));
+  if (FRowInArena) {  // the row outgrew the arena's room: what is written moves to the scratch run
+    std::memcpy(FScratch.data(), FRow, FScratchLen);
+    FRowInArena = false;
+  }
+  FRow = FScratch.data();
+  FRowRoom = FScratch.size();
 }
 
 bool TRecordStore::PutValue(const TDataValue& V) {
@@ -222,8 +228,14 @@ TRecId TRecordStore::EndRow() {
   while (FRowCol < FKinds.size()) PutNull();
   // A new record: its run goes at the arena's end, which may move the arena's last block.
   FSeenId = -1;
-  uint64_t Off = FScratch.size() >= 64 ? FArena.AppendShort(FScratch.data(), FScratchLen)
-                                        : FArena.Append(FScratch.data(), FScratchLen);
+  uint64_t Off;
+  if (FRowInArena && FScratchLen) {  // written in place: it only needs keeping
+    Off = FRowOff;
+    FArena.Commit(FScratchLen);
+  } else {
+    Off = FArena.Append(FRow, FScratchLen);
+  }
+  FRowInArena = false;
   if (Off >> 32 && FHigh.empty()) FHigh.assign(FOffsets.size(), 0);  // the arena passed 4 GiB
   if (!FHigh.empty()) FHigh.push_back(static_cast<uint8_t>(Off >> 32));
   FOffsets.push_back(static_cast<uint32_t>(Off));

@@ -40,6 +40,19 @@ class TRecordStore {
   void BeginRow() {
     FScratchLen = 0;
     FRowCol = 0;
+    FRowInArena = false;
+    FRow = FScratch.data();
+    FRowRoom = FScratch.size();
+  }
+  // The same for a new record written straight into the arena's free room (a row longer than
+  // that room continues in the scratch run).
+  void BeginNewRow() {
+    FScratchLen = 0;
+    FRowCol = 0;
+    FRowInArena = true;
+    FSeenId = -1;  // making room may move the arena's last block
+    FRow = FArena.Reserve(NewRowRoom, FRowOff);
+    FRowRoom = NewRowRoom;
   }
   void PutNull() {
     *ScratchRoom(1) = 0;
@@ -152,11 +165,11 @@ class TRecordStore {
   static const uint8_t* Skip(const uint8_t* P, TKind K);
   bool TextAt(const uint8_t* P, TText& T) const;       // false for null
   void Encode(const std::vector<TDataValue>& Values);  // into FScratch
-  uint8_t* ScratchRoom(std::size_t N) {  // room for N more bytes in FScratch
-    if (FScratchLen + N > FScratch.size()) GrowScratch(N);
-    return FScratch.data() + FScratchLen;
+  uint8_t* ScratchRoom(std::size_t N) {  // room for N more bytes in the run being made
+    if (FScratchLen + N > FRowRoom) GrowRow(N);
+    return FRow + FScratchLen;
   }
-  void GrowScratch(std::size_t N);
+  void GrowRow(std::size_t N);  // the run continues in FScratch, with room for N more bytes
   void PutKnown(const TDataValue& V);                  // a value of the column's kind
   void CheckKinds(const std::vector<TDataValue>& Values);
   void Place(TRecId Id);        // stores the run in FScratch as the record's
@@ -173,8 +186,13 @@ class TRecordStore {
   std::vector<uint8_t> FHigh;       // the offsets' bits above 32, once the arena passes 4 GiB
   std::vector<TDataValue> FSide;    // values of kind Any
   std::vector<uint32_t> FFreeSide;
-  std::vector<uint8_t> FScratch;  // the run being made: its first FScratchLen bytes
-  std::size_t FScratchLen = 0;
+  std::vector<uint8_t> FScratch;  // the run being made, unless it is made in the arena
+  std::size_t FScratchLen = 0;    // its length so far
+  static constexpr std::size_t NewRowRoom = 128;
+  uint8_t* FRow = nullptr;  // where it is made: FScratch's data, or the arena's free room at FRowOff
+  std::size_t FRowRoom = 0;
+  bool FRowInArena = false;
+  uint64_t FRowOff = 0;
   // The record whose fields were read last, and where its columns start in its run.
   mutable TRecId FSeenId = -1;
   mutable const uint8_t* FSeenRun = nullptr;
