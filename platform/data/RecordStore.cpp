@@ -3,9 +3,6 @@
 
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/data/DbInternal.h"
 #include "platform/rtl/Guards.h"
@@ -26,24 +23,6 @@ double ReadDouble(const uint8_t* P) {
   double D;
   std::memcpy(&D, P, sizeof D);
   return D;
-}
-
-// One-byte characters to UTF-16, eight at a time where the target has the instructions.
-void Widen(const uint8_t* P, std::size_t N, Char* D) {
-  std::size_t I = 0;
-#if defined(__SSE2__)
-  if (N >= 8) {
-    const __m128i Zero = _mm_setzero_si128();
-    for (; I + 8 <= N; I += 8)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(D + I),
-                       _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(P + I)), Zero));
-    if (I < N)  // the last eight again, overlapping what is done
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(D + N - 8),
-                       _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(P + N - 8)), Zero));
-    return;
-  }
-#endif
-  for (; I < N; ++I) D[I] = P[I];
 }
 
 template <class T>
@@ -346,12 +325,9 @@ bool TRecordStore::IsNull(TRecId Id, std::size_t Col) const { return *ValueOf(Id
 String TRecordStore::TextOf(TRecId Id, std::size_t Col) const {
   TText T;
   if (!TextAt(ValueOf(Id, Col), T)) return String();
+  if (!T.Wide) return String(T.P, T.P + T.Len);  // widened as it is copied in
   String V(T.Len, Char(0));
-  if (T.Wide) {
-    for (std::size_t I = 0; I < T.Len; ++I) V[I] = T.At(I);
-  } else {
-    Widen(T.P, T.Len, V.data());
-  }
+  for (std::size_t I = 0; I < T.Len; ++I) V[I] = T.At(I);
   return V;
 }
 

@@ -77,7 +77,7 @@ class TRecordStore {
     QV_ASSERT(FKinds[FRowCol] == TKind::Text, "a text for a column of another kind");
     uint8_t* P = ScratchRoom(varint::Max + N);
     uint8_t* E = varint::Put64(P, (static_cast<uint64_t>(N) << 1) + 1);
-    if (N) std::memcpy(E, Narrow, N);
+    CopyShort(E, Narrow, N);
     FScratchLen += static_cast<std::size_t>(E - P) + N;
     ++FRowCol;
   }
@@ -165,6 +165,20 @@ class TRecordStore {
   static const uint8_t* Skip(const uint8_t* P, TKind K);
   bool TextAt(const uint8_t* P, TText& T) const;       // false for null
   void Encode(const std::vector<TDataValue>& Values);  // into FScratch
+  // A copy that keeps short texts (the common case) out of the library call.
+  static void CopyShort(uint8_t* D, const uint8_t* S, std::size_t N) {
+    uint64_t A, B;
+    if (N >= 8 && N <= 16) {  // two words, overlapping in the middle
+      std::memcpy(&A, S, 8);
+      std::memcpy(&B, S + N - 8, 8);
+      std::memcpy(D, &A, 8);
+      std::memcpy(D + N - 8, &B, 8);
+    } else if (N > 16) {
+      std::memcpy(D, S, N);
+    } else {
+      for (std::size_t I = 0; I < N; ++I) D[I] = S[I];
+    }
+  }
   uint8_t* ScratchRoom(std::size_t N) {  // room for N more bytes in the run being made
     if (FScratchLen + N > FRowRoom) GrowRow(N);
     return FRow + FScratchLen;
