@@ -58,12 +58,12 @@ void Give(void* C) {
 }  // namespace chunks
 
 namespace {
-constexpr std::size_t FirstBlock = 1024;           // a small data set's arena starts this small
+constexpr std::size_t FirstBlock = 1024;              // a small data set's arena starts this small
 constexpr std::size_t NextBlock = chunks::Bytes / 8;  // each later block's start
 // Past this many chunks a new block is a whole chunk at once: the room left unused at the end is
 // then a small part of the whole, and growing the last block no longer copies what it holds.
 constexpr std::size_t WholeAfter = 64;
-}
+}  // namespace
 
 TByteArena::TByteArena(TByteArena&& O) noexcept
     : FSlots(std::move(O.FSlots)), FBlocks(std::move(O.FBlocks)), FSize(O.FSize), FEnd(O.FEnd), FHeld(O.FHeld) {

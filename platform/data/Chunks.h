@@ -18,7 +18,7 @@ namespace fmx {
 namespace chunks {
 inline constexpr unsigned Shift = 14;
 inline constexpr std::size_t Bytes = std::size_t{1} << Shift;  // 16 KiB
-void* Take();        // a chunk of Bytes, from the pool if it has one
+void* Take();                                                  // a chunk of Bytes, from the pool if it has one
 void Give(void* P);  // a chunk back to the pool (freed once the pool holds enough)
 }  // namespace chunks
 

@@ -304,7 +304,7 @@ class TDataSet : public TComponent {
   TFilterRecordEvent FOnFilterRecord;
   std::shared_ptr<TFilterExpr> FFilterExpr;
   friend class TFilterExpr;
-  const TRecordStore* FTypedStore = nullptr;  // see SetTypedStore
+  const TRecordStore* FTypedStore = nullptr;   // see SetTypedStore
   const TRecordSequence* FWalkView = nullptr;  // see SetWalkView
 };
 
@@ -329,8 +329,7 @@ inline bool TDataSet::StepOn() {
     if (FWalkView && Last >= 0 && FWalkView->StepFrom(static_cast<TRecordSequence::TId>(Last), Step) &&
         Step != TRecordSequence::NoId)
       Following = Step;  // the view's next record, held already
-    else if (!InternalViewNext(Last, Following))
-      return false;
+    else if (!InternalViewNext(Last, Following)) return false;
     if (Following < 0) {  // past the last record: the end
       FBOF = false;
       FEOF = true;

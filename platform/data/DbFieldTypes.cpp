@@ -33,7 +33,6 @@ bool TField::ReadStoredFloat(double& V, bool& Null) const {
   return S && S->ReadFloat(Id, static_cast<std::size_t>(FFieldNo - 1), V, Null);
 }
 
-
 namespace {
 [[noreturn]] void InvalidValue(const char16_t* Msg, const String& Text) { throw EConvertError(FmtS(Msg, {Text})); }
 

@@ -121,7 +121,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
   }
   void FetchPages(int ViewCount);
   void StepAhead();  // reads the next row into FCommand unless one waits there or none is left
-  void ReadRow();  // the statement's current row into FRow
+  void ReadRow();    // the statement's current row into FRow
   // The statement's current row straight into the store; false when a value needs the general
   // path (its column would have to hold another kind).
   bool StoreRow();
@@ -141,8 +141,8 @@ class TFDRdbmsDataSet : public TFDDataSet {
   std::unique_ptr<TFDStatement> FCommand;   // while rows remain to be read
   std::unique_ptr<TFDStatement> FPrepared;  // the command between Opens, reset, kept prepared
   void ReleaseCommand();
-  bool FRowPending = false;                // FCommand stands on a row not yet stored
-  bool FRowsDone = false;                  // FCommand has given its last row
+  bool FRowPending = false;  // FCommand stands on a row not yet stored
+  bool FRowsDone = false;    // FCommand has given its last row
   int FFetched = 0;
   std::vector<TColumn> FColumnInfo;
   // The update table's count of primary-key columns, and the database versions it was read at.

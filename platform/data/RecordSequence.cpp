@@ -350,7 +350,8 @@ void TRecordSequence::ToBlocks() {
 
 std::size_t TRecordSequence::MemoryBytes() const {
   std::size_t N = FBits.capacity() * sizeof(uint64_t) + FGroupTree.capacity() * sizeof(int) +
-                  FBlockOf.capacity() * sizeof(uint32_t) + FOrder.capacity() * 8 + FLast.capacity() * sizeof(TId) + FTree.capacity() * sizeof(int);
+                  FBlockOf.capacity() * sizeof(uint32_t) + FOrder.capacity() * 8 + FLast.capacity() * sizeof(TId) +
+                  FTree.capacity() * sizeof(int);
   for (const auto& B : FBlocks) N += B.capacity() * sizeof(TId) + sizeof(B);
   return N;
 }

@@ -112,8 +112,8 @@ class TRecordSequence {
 
  private:
   static constexpr std::size_t BlockSize = 256;  // a block splits at twice this size
-  TId Find(int Pos) const;   // At without the hint's next record
-  int Rank(TId Id) const;    // PosOf without the hint
+  TId Find(int Pos) const;                       // At without the hint's next record
+  int Rank(TId Id) const;                        // PosOf without the hint
   // The block holding position Pos, and the position of that block's first record.
   uint32_t Locate(int Pos, int& First) const;
   int BlocksBefore(uint32_t Index) const;  // records in the blocks before order index Index
@@ -148,9 +148,9 @@ class TRecordSequence {
   void AscAdd(uint32_t Group, int Delta);
   int AscBefore(uint32_t Group) const;  // identities present in the groups before Group
   bool FAscending = true;
-  TId FEnd = 0;                 // one past the largest identity the bits can hold
-  TId FTop = 0;                 // one past the largest identity ever held since the last Clear
-  std::vector<uint64_t> FBits;  // presence, 64 identities a word
+  TId FEnd = 0;                         // one past the largest identity the bits can hold
+  TId FTop = 0;                         // one past the largest identity ever held since the last Clear
+  std::vector<uint64_t> FBits;          // presence, 64 identities a word
   mutable std::vector<int> FGroupTree;  // Fenwick tree of the counts per group of 8 words
   // Identities appended to group FTailGroup that the tree does not count yet.
   mutable uint32_t FTailGroup = 0;

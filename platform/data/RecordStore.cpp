@@ -11,9 +11,9 @@ namespace fmx {
 
 namespace {
 
-using varint::U128;
 using varint::IntCode;
 using varint::IntOfCode;
+using varint::U128;
 constexpr std::size_t MaxVarint = varint::Max;
 inline uint8_t* PutVarint(uint8_t* P, U128 V) { return varint::Put(P, V); }
 inline const uint8_t* GetVarint(const uint8_t* P, U128& V) { return varint::Get(P, V); }
@@ -398,8 +398,7 @@ bool TRecordStore::AppendText(TRecId Id, std::size_t Col, String& To) const {
   return true;
 }
 
-long TRecordStore::TextSlice(TRecId Id, std::size_t Col, std::size_t From, std::size_t N, bool Upper,
-                             Char* Out) const {
+long TRecordStore::TextSlice(TRecId Id, std::size_t Col, std::size_t From, std::size_t N, bool Upper, Char* Out) const {
   TText T;
   if (FKinds[Col] != TKind::Text || !TextAt(WalkTo(Id, Col), T)) return -1;
   std::size_t End = std::min(T.Len, From + N), K = 0;

@@ -81,8 +81,8 @@ class TRecordStore {
     FScratchLen += static_cast<std::size_t>(E - P) + N;
     ++FRowCol;
   }
-  bool PutValue(const TDataValue& V);                  // false: the column holds another kind
-  TRecId EndRow();                                     // the record stored; columns not put are null
+  bool PutValue(const TDataValue& V);  // false: the column holds another kind
+  TRecId EndRow();                     // the record stored; columns not put are null
   void Set(TRecId Id, const std::vector<TDataValue>& Values);
   void Release(TRecId Id);  // a deleted record: its values and side values go
   std::vector<TDataValue> Row(TRecId Id) const;
@@ -161,7 +161,7 @@ class TRecordStore {
     return Reach(Id, Col);
   }
   const uint8_t* Reach(TRecId Id, std::size_t Col) const;
-  const uint8_t* WalkTo(TRecId Id, std::size_t Col) const;   // the same, for comparisons: no cache
+  const uint8_t* WalkTo(TRecId Id, std::size_t Col) const;  // the same, for comparisons: no cache
   static const uint8_t* Skip(const uint8_t* P, TKind K);
   bool TextAt(const uint8_t* P, TText& T) const;       // false for null
   void Encode(const std::vector<TDataValue>& Values);  // into FScratch
@@ -183,8 +183,8 @@ class TRecordStore {
     if (FScratchLen + N > FRowRoom) GrowRow(N);
     return FRow + FScratchLen;
   }
-  void GrowRow(std::size_t N);  // the run continues in FScratch, with room for N more bytes
-  void PutKnown(const TDataValue& V);                  // a value of the column's kind
+  void GrowRow(std::size_t N);         // the run continues in FScratch, with room for N more bytes
+  void PutKnown(const TDataValue& V);  // a value of the column's kind
   void CheckKinds(const std::vector<TDataValue>& Values);
   void Place(TRecId Id);        // stores the run in FScratch as the record's
   void DropSide(TRecId Id);     // frees the record's side values
@@ -194,11 +194,11 @@ class TRecordStore {
 
   std::vector<TKind> FKinds;
   bool FHasAny = false;
-  TByteArena FArena;                  // the runs; offset 0 holds the run of nulls
-  std::size_t FGarbage = 0;         // bytes no record refers to any more
+  TByteArena FArena;                 // the runs; offset 0 holds the run of nulls
+  std::size_t FGarbage = 0;          // bytes no record refers to any more
   TChunkedArray<uint32_t> FOffsets;  // by record
-  std::vector<uint8_t> FHigh;       // the offsets' bits above 32, once the arena passes 4 GiB
-  std::vector<TDataValue> FSide;    // values of kind Any
+  std::vector<uint8_t> FHigh;        // the offsets' bits above 32, once the arena passes 4 GiB
+  std::vector<TDataValue> FSide;     // values of kind Any
   std::vector<uint32_t> FFreeSide;
   std::vector<uint8_t> FScratch;  // the run being made, unless it is made in the arena
   std::size_t FScratchLen = 0;    // its length so far
@@ -211,8 +211,8 @@ class TRecordStore {
   mutable TRecId FSeenId = -1;
   mutable const uint8_t* FSeenRun = nullptr;
   mutable std::vector<uint32_t> FSeenCols;  // FSeenCols[0] stays 0
-  mutable std::size_t FSeenUpTo = 0;         // how many column starts are known
-  std::size_t FRowCol = 0;  // the column the next Put fills
+  mutable std::size_t FSeenUpTo = 0;        // how many column starts are known
+  std::size_t FRowCol = 0;                  // the column the next Put fills
 };
 
 }  // namespace fmx

@@ -539,19 +539,25 @@ TEST(RecordWindowWalk, NextWithNobodyListeningMovesAsAHeardMove) {
   const std::vector<std::pair<const char*, std::function<void(TMemDataSet*)>>> Steps = {
       {"next", [](TMemDataSet* D) { D->Next(); }},
       {"prior", [](TMemDataSet* D) { D->Prior(); }},
-      {"far", [](TMemDataSet* D) { for (int I = 0; I < 40; ++I) D->Next(); }},
+      {"far",
+       [](TMemDataSet* D) {
+         for (int I = 0; I < 40; ++I) D->Next();
+       }},
       {"last", [](TMemDataSet* D) { D->Last(); }},
       {"first", [](TMemDataSet* D) { D->First(); }},
       {"by name", [](TMemDataSet* D) { D->SetIndexFieldNames(u"Name"); }},
-      {"filter", [](TMemDataSet* D) {
+      {"filter",
+       [](TMemDataSet* D) {
          D->SetFilter(u"ID > 7");
          D->SetFiltered(true);
        }},
-      {"edit", [](TMemDataSet* D) {
+      {"edit",
+       [](TMemDataSet* D) {
          D->Edit();
          D->FieldByName(u"Name")->SetAsString(u"Name99");
        }},
-      {"append", [](TMemDataSet* D) {
+      {"append",
+       [](TMemDataSet* D) {
          D->Append();
          D->FieldByName(u"ID")->SetAsInteger(100);
          D->FieldByName(u"Name")->SetAsString(u"Name0");
