@@ -58,19 +58,26 @@ int TRecordSequence::BlocksBefore(uint32_t Index) const {
   return S;
 }
 
-uint32_t TRecordSequence::Locate(int Pos, int& First) const {
-  std::size_t N = FOrder.size();
-  std::size_t At = 0;
-  int Rest = Pos;
-  std::size_t Step = 1;
+namespace {
+// In a Fenwick tree of counts over N entries (Tree[1..N]), the entry holding position Rest:
+// answers how many entries come before it, and leaves in Rest the position within it.
+std::size_t Descend(const std::vector<int>& Tree, std::size_t N, int& Rest) {
+  std::size_t At = 0, Step = 1;
   while (Step * 2 <= N) Step *= 2;
   for (; Step; Step /= 2)
-    if (At + Step <= N && FTree[At + Step] <= Rest) {
+    if (At + Step <= N && Tree[At + Step] <= Rest) {
       At += Step;
-      Rest -= FTree[At];
+      Rest -= Tree[At];
     }
+  return At;
+}
+}  // namespace
+
+uint32_t TRecordSequence::Locate(int Pos, int& First) const {
+  int Rest = Pos;
+  auto At = static_cast<uint32_t>(Descend(FTree, FOrder.size(), Rest));
   First = Pos - Rest;
-  return static_cast<uint32_t>(At);
+  return At;
 }
 
 TRecordSequence::TId TRecordSequence::Find(int Pos) const {
@@ -79,15 +86,8 @@ TRecordSequence::TId TRecordSequence::Find(int Pos) const {
   if (FAscending) {
     // The record after the one asked for last is At's; others are counted in the tree.
     Settle();
-    std::size_t N = FGroupTree.size() - 1, G = 0;
     int Rest = Pos;
-    std::size_t Step = 1;
-    while (Step * 2 <= N) Step *= 2;
-    for (; Step; Step /= 2)
-      if (G + Step <= N && FGroupTree[G + Step] <= Rest) {
-        G += Step;
-        Rest -= FGroupTree[G];
-      }
+    const std::size_t G = Descend(FGroupTree, FGroupTree.size() - 1, Rest);
     for (std::size_t W = G * 8;; ++W) {
       uint64_t B = FBits[W];
       int C = Pop(B);
