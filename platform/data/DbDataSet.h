@@ -315,6 +315,8 @@ inline const TRecordBuffer* TDataSet::CurrentBuffer() const {
   return &FBuffers[static_cast<std::size_t>(FActiveRecord)];
 }
 
+inline bool TDataSet::FilterActive() const { return FFiltered && (FFilterExpr || FOnFilterRecord); }
+
 inline bool TDataSet::StepOn() {
   if (FState != dsBrowse || FEOF || FDisableCount != 0 || !FDataSources.empty() || BeforeScroll || AfterScroll)
     return false;
@@ -335,9 +337,12 @@ inline bool TDataSet::StepOn() {
       FEOF = true;
       return true;
     }
-    FBuffers.PushBackId(Following);
-    if (static_cast<int>(Size) < FBufferCount) ++FActiveRecord;
-    else FBuffers.pop_front();
+    if (static_cast<int>(Size) < FBufferCount) {
+      FBuffers.PushBackId(Following);
+      ++FActiveRecord;
+    } else {
+      FBuffers.RollOnId(Following);
+    }
   }
   FBOF = false;
   return true;

@@ -21,13 +21,13 @@ inline const TRecordStore* TField::StoreFor(TRecId& Id) const {
   return S->Holds(Id, FFieldNo) ? S : nullptr;
 }
 
-bool TField::ReadStoredInt(int64_t& V, bool& Null) const {
+[[gnu::always_inline]] inline bool TField::ReadStoredInt(int64_t& V, bool& Null) const {
   TRecId Id;
   const TRecordStore* S = StoreFor(Id);
   return S && S->ReadInt(Id, static_cast<std::size_t>(FFieldNo - 1), V, Null);
 }
 
-bool TField::ReadStoredFloat(double& V, bool& Null) const {
+[[gnu::always_inline]] inline bool TField::ReadStoredFloat(double& V, bool& Null) const {
   TRecId Id;
   const TRecordStore* S = StoreFor(Id);
   return S && S->ReadFloat(Id, static_cast<std::size_t>(FFieldNo - 1), V, Null);

@@ -563,8 +563,6 @@ void TDataSet::ParseFilter() {
   if (!Trim(FFilterText).empty()) FFilterExpr = std::make_shared<TFilterExpr>(this, FFilterText, FFilterOptions);
 }
 
-bool TDataSet::FilterActive() const { return FFiltered && (FFilterExpr || FOnFilterRecord); }
-
 bool TDataSet::RecordPassesFilter(TRecId Id) {
   if (!FilterActive()) return true;
   return EvaluateWithRecord(Id, [&] {

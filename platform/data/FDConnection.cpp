@@ -181,8 +181,12 @@ bool TFDStatement::Step() {
   int Rc = sqlite3_step(FStmt);
   if (Rc == SQLITE_ROW) return true;
   if (Rc == SQLITE_DONE) return false;
+  StepFailed(Rc);
+}
+
+void TFDStatement::StepFailed(int Code) {
   sqlite3_reset(FStmt);
-  Raise(Rc);
+  Raise(Code);
 }
 
 void TFDStatement::Reset() {

@@ -67,6 +67,9 @@ class TFDStatement {
   void BindParams(const TParams* Params);  // by the parameter names of the statement
   // Steps once: true for a row, false when done; raises with the engine's message.
   bool Step();
+  // After a step that answered Code, neither a row nor done: resets and raises with the
+  // engine's message.
+  [[noreturn]] void StepFailed(int Code);
   void Reset();
   int ColumnCount() const;
   TDataValue Column(int Index, TFieldType DataType) const;  // 0-based

@@ -402,11 +402,13 @@ bool TFDRdbmsDataSet::StoreRow() {
   TRecordStore& S = Store();
   sqlite3_stmt* H = FCommand->Handle();
   const int First = FSelectsRowId ? 1 : 0;
+  const TRead* Reads = FReads.data();
+  const std::size_t Count = FReads.size();
   S.BeginNewRow();
-  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+  for (std::size_t I = 0; I < Count; ++I) {
     const int Col = static_cast<int>(I) + First;
     sqlite3_value* V = sqlite3_column_value(H, Col);
-    switch (FReads[I]) {
+    switch (Reads[I]) {
       case TRead::Int: {
         int Kind = sqlite3_value_type(V);
         if (Kind == SQLITE_NULL) S.PutNull();
@@ -414,10 +416,13 @@ bool TFDRdbmsDataSet::StoreRow() {
         else S.PutInt(sqlite3_value_int64(V));
         continue;
       }
-      case TRead::Float:
-        if (sqlite3_value_type(V) == SQLITE_NULL) S.PutNull();
-        else S.PutFloat(sqlite3_value_double(V));
+      case TRead::Float: {
+        // A null reads as 0: only a 0 asks which it was.
+        const double D = sqlite3_value_double(V);
+        if (D == 0 && sqlite3_value_type(V) == SQLITE_NULL) S.PutNull();
+        else S.PutFloat(D);
         continue;
+      }
       case TRead::Text: {
         const unsigned char* P = sqlite3_value_text(V);
         if (!P) {  // no text only for null
@@ -442,13 +447,18 @@ bool TFDRdbmsDataSet::StoreRow() {
 void TFDRdbmsDataSet::StepAhead() {
   // A statement past its last row is not stepped again: that would run it anew.
   if (FRowPending || FRowsDone) return;
-  FRowPending = FCommand->Step();
+  // The statement's step, taken here: it runs once a row.
+  sqlite3_stmt* H = FCommand->Handle();
+  const int Rc = H ? sqlite3_step(H) : SQLITE_DONE;
+  if (Rc != SQLITE_ROW && Rc != SQLITE_DONE) FCommand->StepFailed(Rc);
+  FRowPending = Rc == SQLITE_ROW;
   FRowsDone = !FRowPending;
 }
 
 void TFDRdbmsDataSet::FetchPages(int ViewCount) {
   while (FCommand && TFDDataSet::InternalViewCount() < ViewCount) {
     const int Page = FFetchOptions->RowsetSize();
+    if (FReads.size() != FColumnInfo.size()) PlanReads();  // kept so after each row below
     for (int K = 0; K < Page; ++K) {
       StepAhead();
       if (!FRowPending) {
@@ -458,7 +468,6 @@ void TFDRdbmsDataSet::FetchPages(int ViewCount) {
       }
       FRowPending = false;
       int64_t RowId = FSelectsRowId ? sqlite3_column_int64(FCommand->Handle(), 0) : 0;
-      if (FReads.size() != FColumnInfo.size()) PlanReads();
       TRecId Id;
       if (StoreRow()) {
         Id = AddFetchedRow();

@@ -171,15 +171,6 @@ void TMemDataSet::ClearStorage() {
 
 TRecId TMemDataSet::AddFetchedRecord(const std::vector<TDataValue>& Values) { return JoinFetched(FStore.Add(Values)); }
 
-TRecId TMemDataSet::AddFetchedRow() { return JoinFetched(FStore.EndRow()); }
-
-TRecId TMemDataSet::JoinFetched(TRecId Id) {
-  FPhys.Insert(FPhys.Size(), static_cast<TRecordSequence::TId>(Id));
-  if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id)))
-    FView.Insert(FView.Size(), static_cast<TRecordSequence::TId>(Id));
-  return Id;
-}
-
 void TMemDataSet::EmptyDataSet() {
   CheckActive();
   CheckBrowseMode();

@@ -65,15 +65,21 @@ class TMemDataSet : public TDataSet {
   // The same for a record written straight into the store: Store().BeginNewRow(), its values put
   // column after column, then AddFetchedRow().
   TRecordStore& Store() { return FStore; }
-  TRecId AddFetchedRow();
+  TRecId AddFetchedRow() { return JoinFetched(FStore.EndRow()); }
   // An order or a master: the view is built over all records at once.
-  bool ViewNeedsAllRecords() const { return !FIndexKeys.empty() || MasterActive(); }
+  bool ViewNeedsAllRecords() const { return !FIndexKeys.empty() || (!FMasterFields.empty() && MasterActive()); }
   void RebuildView();
   // Runs before the view is built again (a descendant reads the records it still lacks).
   virtual void BeforeRebuildView() {}
 
  private:
-  TRecId JoinFetched(TRecId Id);  // a stored record joins the physical order and the view
+  // A stored record joins the physical order and the view.
+  TRecId JoinFetched(TRecId Id) {
+    FPhys.Insert(FPhys.Size(), static_cast<TRecordSequence::TId>(Id));
+    if (!ViewNeedsAllRecords() && (!FilterActive() || RecordPassesFilter(Id)))
+      FView.Insert(FView.Size(), static_cast<TRecordSequence::TId>(Id));
+    return Id;
+  }
   struct TIndexKey {
     int Column;
     bool Descending;

@@ -50,7 +50,7 @@ class TRecordSequence {
     if (FAscending) return Id < FEnd && (FBits[Id / 64] >> (Id % 64)) & 1;
     return Id < FBlockOf.size() && FBlockOf[Id] != NoId;
   }
-  void Insert(int Pos, TId Id) {  // Pos in 0..Size()
+  [[gnu::always_inline]] void Insert(int Pos, TId Id) {  // Pos in 0..Size()
     // A new largest identity at the end (records loaded or appended) within the bits held: no
     // position before it changes, so the hint stands; its group's count reaches the tree later,
     // with the group's other appends, in one step.

@@ -112,16 +112,6 @@ const uint8_t* TRecordStore::WalkTo(TRecId Id, std::size_t Col) const {
   return P;
 }
 
-bool TRecordStore::TextAt(const uint8_t* P, TText& T) const {
-  if (*P == 0) return false;
-  uint64_t H;
-  T.P = varint::Get64(P, H);
-  auto N = static_cast<std::size_t>(H - 1);
-  T.Len = N >> 1;
-  T.Wide = N & 1;
-  return true;
-}
-
 uint32_t TRecordStore::SideSlot(TDataValue V) {
   if (!FFreeSide.empty()) {
     uint32_t I = FFreeSide.back();
@@ -203,22 +193,9 @@ void TRecordStore::PutKnown(const TDataValue& V) {
   ++FRowCol;
 }
 
-TRecId TRecordStore::EndRow() {
-  while (FRowCol < FKinds.size()) PutNull();
-  // A new record: its run goes at the arena's end, which may move the arena's last block.
-  FSeenId = -1;
-  uint64_t Off;
-  if (FRowInArena && FScratchLen) {  // written in place: it only needs keeping
-    Off = FRowOff;
-    FArena.Commit(FScratchLen);
-  } else {
-    Off = FArena.Append(FRow, FScratchLen);
-  }
-  FRowInArena = false;
-  if (Off >> 32 && FHigh.empty()) FHigh.assign(FOffsets.size(), 0);  // the arena passed 4 GiB
-  if (!FHigh.empty()) FHigh.push_back(static_cast<uint8_t>(Off >> 32));
-  FOffsets.push_back(static_cast<uint32_t>(Off));
-  return static_cast<TRecId>(FOffsets.size() - 1);
+void TRecordStore::KeepHigh(uint64_t Off) {
+  if (FHigh.empty()) FHigh.assign(FOffsets.size(), 0);  // the arena passed 4 GiB
+  FHigh.push_back(static_cast<uint8_t>(Off >> 32));
 }
 
 void TRecordStore::Encode(const std::vector<TDataValue>& Values) {
@@ -322,10 +299,7 @@ void TRecordStore::Compact() {
 
 bool TRecordStore::IsNull(TRecId Id, std::size_t Col) const { return *ValueOf(Id, Col) == 0; }
 
-String TRecordStore::TextOf(TRecId Id, std::size_t Col) const {
-  TText T;
-  if (!TextAt(ValueOf(Id, Col), T)) return String();
-  if (!T.Wide) return String(T.P, T.P + T.Len);  // widened as it is copied in
+String TRecordStore::WideText(const TText& T) {
   String V(T.Len, Char(0));
   for (std::size_t I = 0; I < T.Len; ++I) V[I] = T.At(I);
   return V;

@@ -82,7 +82,22 @@ class TRecordStore {
     ++FRowCol;
   }
   bool PutValue(const TDataValue& V);  // false: the column holds another kind
-  TRecId EndRow();                     // the record stored; columns not put are null
+  TRecId EndRow() {                    // the record stored; columns not put are null
+    while (FRowCol < FKinds.size()) PutNull();
+    // A new record: its run goes at the arena's end, which may move the arena's last block.
+    FSeenId = -1;
+    uint64_t Off;
+    if (FRowInArena && FScratchLen) {  // written in place: it only needs keeping
+      Off = FRowOff;
+      FArena.Commit(FScratchLen);
+    } else {
+      Off = FArena.Append(FRow, FScratchLen);
+    }
+    FRowInArena = false;
+    if ((Off >> 32) || !FHigh.empty()) KeepHigh(Off);
+    FOffsets.push_back(static_cast<uint32_t>(Off));
+    return static_cast<TRecId>(FOffsets.size() - 1);
+  }
   void Set(TRecId Id, const std::vector<TDataValue>& Values);
   void Release(TRecId Id);  // a deleted record: its values and side values go
   std::vector<TDataValue> Row(TRecId Id) const;
@@ -106,7 +121,12 @@ class TRecordStore {
     return true;
   }
   bool IsText(std::size_t Col) const { return FKinds[Col] == TKind::Text; }
-  String TextOf(TRecId Id, std::size_t Col) const;  // of a text column: empty for null
+  String TextOf(TRecId Id, std::size_t Col) const {  // of a text column: empty for null
+    TText T;
+    if (!TextAt(ValueOf(Id, Col), T)) return String();
+    if (!T.Wide) return String(T.P, T.P + T.Len);  // widened as it is copied in
+    return WideText(T);
+  }
   // A text value appended to To: false (and nothing appended) when the value is null or no text.
   bool AppendText(TRecId Id, std::size_t Col, String& To) const;
   // The length of a text value, 0 for null or no text.
@@ -146,6 +166,7 @@ class TRecordStore {
     return FHigh.empty() ? FOffsets[I] : (FOffsets[I] | static_cast<uint64_t>(FHigh[I]) << 32);
   }
   void SetOffset(TRecId Id, uint64_t Off);
+  void KeepHigh(uint64_t Off);  // the bits above 32 of a new record's offset
   std::size_t RunLength(const uint8_t* Run) const;
   const uint8_t* RecordOf(TRecId Id) const { return FArena.At(OffsetOf(Id)); }
   // The start of the column's value. Fields of one record are read one after the other: its
@@ -163,7 +184,16 @@ class TRecordStore {
   const uint8_t* Reach(TRecId Id, std::size_t Col) const;
   const uint8_t* WalkTo(TRecId Id, std::size_t Col) const;  // the same, for comparisons: no cache
   static const uint8_t* Skip(const uint8_t* P, TKind K);
-  bool TextAt(const uint8_t* P, TText& T) const;       // false for null
+  bool TextAt(const uint8_t* P, TText& T) const {  // false for null
+    if (*P == 0) return false;
+    uint64_t H;
+    T.P = varint::Get64(P, H);
+    auto N = static_cast<std::size_t>(H - 1);
+    T.Len = N >> 1;
+    T.Wide = N & 1;
+    return true;
+  }
+  static String WideText(const TText& T);
   void Encode(const std::vector<TDataValue>& Values);  // into FScratch
   // A copy that keeps short texts (the common case) out of the library call.
   static void CopyShort(uint8_t* D, const uint8_t* S, std::size_t N) {

@@ -31,6 +31,11 @@ class TRecordWindow {
     ++FSize;
     Reset(back(), Id);
   }
+  // The same with the window full: the first record leaves it.
+  [[gnu::always_inline]] void RollOnId(TRecId Id) {
+    FHead = (FHead + 1) & FMask;
+    Reset(back(), Id);
+  }
   void PushFrontId(TRecId Id) {
     Grow();
     FHead = (FHead + FMask) & FMask;

@@ -455,7 +455,7 @@ TEST_F(RecordWindow, SmallerLinkKeepsItsPlaceWhenRecordsRunShort) {
 }
 
 // The ring of record buffers against a double-ended queue: records joining and leaving at both
-// ends, inserted and erased inside, across the ring's wrap and growth. A slot reused for a record
+// ends, rolling on, inserted and erased inside, across the ring's wrap and growth. A slot reused for a record
 // shown by id comes back without the edit values it held.
 TEST(RecordWindowRing, AgreesWithADequeAndReusesSlotsEmpty) {
   std::mt19937 R(3);
@@ -463,11 +463,18 @@ TEST(RecordWindowRing, AgreesWithADequeAndReusesSlotsEmpty) {
   std::deque<std::pair<TRecId, bool>> Model;  // the record, and whether it carries edit values
   TRecId Next = 0;
   for (int Step = 0; Step < 5000; ++Step) {
-    switch (R() % 7) {
+    switch (R() % 8) {
       case 0:
       case 1:
         W.PushBackId(Next);
         Model.push_back({Next++, false});
+        break;
+      case 7:  // a full window rolls on: the first record leaves as the next one joins
+        if (!Model.empty()) {
+          W.RollOnId(Next);
+          Model.pop_front();
+          Model.push_back({Next++, false});
+        }
         break;
       case 2:
         W.PushFrontId(Next);
