@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/data/DB.h"
 #include "platform/data/Chunks.h"
 #include "platform/data/Varint.h"
@@ -124,8 +128,10 @@ class TRecordStore {
   String TextOf(TRecId Id, std::size_t Col) const {  // of a text column: empty for null
     TText T;
     if (!TextAt(ValueOf(Id, Col), T)) return String();
-    if (!T.Wide) return String(T.P, T.P + T.Len);  // widened as it is copied in
-    return WideText(T);
+    if (T.Wide) return WideText(T);
+    String V(T.Len, Char(0));
+    Widen(V.data(), T.P, T.Len);
+    return V;
   }
   // A text value appended to To: false (and nothing appended) when the value is null or no text.
   bool AppendText(TRecId Id, std::size_t Col, String& To) const;
@@ -195,6 +201,23 @@ class TRecordStore {
   }
   static String WideText(const TText& T);
   void Encode(const std::vector<TDataValue>& Values);  // into FScratch
+  // Characters of one byte each into D, widened: eight at a time where the machine has 16-byte
+  // registers (the last eight overlapping what went before).
+  static void Widen(Char* D, const uint8_t* S, std::size_t N) {
+#if defined(__SSE2__)
+    if (N >= 8) {
+      const __m128i Zero = _mm_setzero_si128();
+      for (std::size_t K = 0; K + 8 < N; K += 8) {
+        const __m128i B = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(S + K));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + K), _mm_unpacklo_epi8(B, Zero));
+      }
+      const __m128i B = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(S + N - 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(D + N - 8), _mm_unpacklo_epi8(B, Zero));
+      return;
+    }
+#endif
+    for (std::size_t I = 0; I < N; ++I) D[I] = S[I];
+  }
   // A copy that keeps short texts (the common case) out of the library call.
   static void CopyShort(uint8_t* D, const uint8_t* S, std::size_t N) {
     uint64_t A, B;
