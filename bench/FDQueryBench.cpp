@@ -224,6 +224,12 @@ void BM_Locate_CAPI(benchmark::State& St) {
 }
 
 // --- Edit and Post of one row ---------------------------------------------------------------------
+// The rows edited get their first balances back after the timed loop: the other works, run before
+// or after in any order, read the file as it was made.
+void RestoreBalances(sqlite3* Db) {
+  sqlite3_exec(Db, "UPDATE customers SET balance = (id % 1000) / 4.0 WHERE id <= 1000", nullptr, nullptr, nullptr);
+}
+
 void BM_EditPost_Query(benchmark::State& St) {
   TFDConnection* C = Connect(St.range(0));
   auto* Q = Create<TFDQuery>(nullptr);
@@ -246,6 +252,7 @@ void BM_EditPost_Query(benchmark::State& St) {
   if (sqlite3_step(S) != SQLITE_ROW || sqlite3_column_double(S, 0) != static_cast<double>(Serial))
     St.SkipWithError("the last post did not reach the file");
   sqlite3_finalize(S);
+  RestoreBalances(Db);
   sqlite3_close(Db);
   C->Free();
 }
@@ -264,6 +271,7 @@ void BM_EditPost_CAPI(benchmark::State& St) {
     if (sqlite3_changes(Db) != 1) St.SkipWithError("no row changed");
   }
   sqlite3_finalize(S);
+  RestoreBalances(Db);
   sqlite3_close(Db);
 }
 
