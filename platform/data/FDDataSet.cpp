@@ -458,7 +458,8 @@ void TFDRdbmsDataSet::StepAhead() {
 void TFDRdbmsDataSet::FetchPages(int ViewCount) {
   while (FCommand && TFDDataSet::InternalViewCount() < ViewCount) {
     const int Page = FFetchOptions->RowsetSize();
-    if (FReads.size() != FColumnInfo.size()) PlanReads();  // kept so after each row below
+    // The reads planned for the columns as they are; a row of another kind plans them again below.
+    if (FReads.size() != FColumnInfo.size()) PlanReads();
     for (int K = 0; K < Page; ++K) {
       StepAhead();
       if (!FRowPending) {
