@@ -311,7 +311,7 @@ class TDataSet : public TComponent {
 // Fields read these on every value: kept inline.
 inline const TRecordBuffer* TDataSet::CurrentBuffer() const {
   if (FState == dsCalcFields || FState == dsFilter) return FCalcBuffer;
-  if (FActiveRecord < 0 || static_cast<std::size_t>(FActiveRecord) >= FBuffers.size()) return nullptr;
+  if (static_cast<std::size_t>(FActiveRecord) >= FBuffers.size()) return nullptr;  // also below 0
   return &FBuffers[static_cast<std::size_t>(FActiveRecord)];
 }
 
@@ -349,7 +349,9 @@ inline bool TDataSet::StepOn() {
 }
 
 inline TRecId TDataSet::StoredRecordOf(const TField* Field) const {
-  if (Field->FieldKind() != fkData || Field->FieldNo() <= 0 || !FCursorOpen) return -1;
+  // Only data fields get a field number (BindFields), and a field's kind changes only while the
+  // data set is closed.
+  if (Field->FieldNo() <= 0 || !FCursorOpen) return -1;
   const TRecordBuffer* B = CurrentBuffer();
   return B && B->Edit.empty() ? B->Id : -1;
 }

@@ -99,7 +99,17 @@ const uint8_t* TRecordStore::Reach(TRecId Id, std::size_t Col) const {
   std::size_t C = FSeenUpTo;
   const uint8_t* P = Run + Starts[C - 1];
   for (; C <= Col; ++C) {
-    P = Skip(P, Kinds[C - 1]);
+    const TKind K = Kinds[C - 1];
+    if (K == TKind::Text && *P) {  // the common kinds without the general switch
+      uint64_t H;
+      P = varint::Get64(P, H);
+      const auto N = static_cast<std::size_t>(H - 1);
+      P += (N >> 1) * ((N & 1) + 1);
+    } else if (K == TKind::Int) {
+      P = SkipVarint(P);
+    } else {
+      P = Skip(P, K);
+    }
     Starts[C] = static_cast<uint32_t>(P - Run);
   }
   FSeenUpTo = C;

@@ -32,9 +32,9 @@ class TRecordStore {
   TKind ColumnKind(std::size_t Col) const { return FKinds[Col]; }
   std::size_t Count() const { return FOffsets.size(); }
   // Whether a record and a 1-based column number lie within the store.
-  bool Holds(TRecId Id, int ColumnNo) const {
-    return Id >= 0 && static_cast<std::size_t>(Id) < FOffsets.size() && ColumnNo >= 1 &&
-           static_cast<std::size_t>(ColumnNo) <= FKinds.size();
+  bool Holds(TRecId Id, int ColumnNo) const {  // (negative numbers turn large unsigned)
+    return static_cast<std::size_t>(Id) < FOffsets.size() &&
+           static_cast<std::size_t>(static_cast<unsigned>(ColumnNo) - 1u) < FKinds.size();
   }
   void Clear() { SetColumns(FKinds); }
 
