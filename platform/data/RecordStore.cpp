@@ -1,6 +1,7 @@
 // TRecordStore: records as runs of typed values in one byte arena.
 #include "platform/data/RecordStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -40,13 +41,31 @@ TRecordStore::TKind TRecordStore::KindOf(TFieldType T) {
   return TKind::Any;
 }
 
+void TRecordStore::Lay() {
+  FSeenId = -1;
+  FPlace.assign(FKinds.size(), 0);
+  FVarCols.clear();
+  FFixedBytes = 0;
+  for (std::size_t C = 0; C < FKinds.size(); ++C) {
+    const TKind K = FKinds[C];
+    if (K == TKind::Float || K == TKind::Bool) {
+      FPlace[C] = static_cast<int32_t>(FFixedBytes);
+      FFixedBytes += K == TKind::Float ? 9 : 1;
+    } else {
+      FPlace[C] = -1 - static_cast<int32_t>(FVarCols.size());
+      FVarCols.push_back(static_cast<uint32_t>(C));
+    }
+  }
+  FSeenStarts.assign(std::max<std::size_t>(FVarCols.size(), 1), 0);
+  FSeenStarts[0] = static_cast<uint32_t>(FFixedBytes);
+}
+
 void TRecordStore::SetColumns(std::vector<TKind> Kinds) {
   FKinds = std::move(Kinds);
-  FSeenId = -1;
-  FSeenCols.assign(FKinds.size(), 0);
+  Lay();
   FHasAny = false;
   for (TKind K : FKinds) FHasAny = FHasAny || K == TKind::Any;
-  FArena.Reset(FKinds.size());  // the run of nulls
+  FArena.Reset(NullRunLength());  // the run of nulls
   FGarbage = 0;
   FOffsets.Free();
   FHigh.clear();
@@ -66,10 +85,10 @@ const uint8_t* TRecordStore::Skip(const uint8_t* P, TKind K) {
     case TKind::Int:
     case TKind::Any:
       return SkipVarint(P);
-    case TKind::Float:
-      return *P ? P + 9 : P + 1;
+    case TKind::Float:  // (fixed values are not walked past)
     case TKind::Bool:
-      return P + 1;
+      QV_ASSERT(false, "a fixed value walked past");
+      return P;
     case TKind::Text: {
       if (*P == 0) return P + 1;
       uint64_t H;
@@ -82,24 +101,25 @@ const uint8_t* TRecordStore::Skip(const uint8_t* P, TKind K) {
 }
 
 std::size_t TRecordStore::RunLength(const uint8_t* Run) const {
-  const uint8_t* P = Run;
-  for (TKind K : FKinds) P = Skip(P, K);
+  const uint8_t* P = Run + FFixedBytes;
+  for (uint32_t C : FVarCols) P = Skip(P, FKinds[C]);
   return static_cast<std::size_t>(P - Run);
 }
 
-const uint8_t* TRecordStore::Reach(TRecId Id, std::size_t Col) const {
+const uint8_t* TRecordStore::Reach(TRecId Id, std::size_t Rank) const {
   if (Id != FSeenId) {
     FSeenId = Id;
     FSeenRun = RecordOf(Id);
-    FSeenUpTo = 1;  // the first column starts the run
+    FSeenUpTo = 1;  // the first value of varying width follows the fixed ones
   }
   const uint8_t* Run = FSeenRun;
-  uint32_t* Starts = FSeenCols.data();
+  uint32_t* Starts = FSeenStarts.data();
+  const uint32_t* Cols = FVarCols.data();
   const TKind* Kinds = FKinds.data();
   std::size_t C = FSeenUpTo;
   const uint8_t* P = Run + Starts[C - 1];
-  for (; C <= Col; ++C) {
-    const TKind K = Kinds[C - 1];
+  for (; C <= Rank; ++C) {
+    const TKind K = Kinds[Cols[C - 1]];
     if (K == TKind::Text && *P) {  // the common kinds without the general switch
       uint64_t H;
       P = varint::Get64(P, H);
@@ -113,12 +133,15 @@ const uint8_t* TRecordStore::Reach(TRecId Id, std::size_t Col) const {
     Starts[C] = static_cast<uint32_t>(P - Run);
   }
   FSeenUpTo = C;
-  return Run + Starts[Col];
+  return Run + Starts[Rank];
 }
 
 const uint8_t* TRecordStore::WalkTo(TRecId Id, std::size_t Col) const {
-  const uint8_t* P = RecordOf(Id);
-  for (std::size_t C = 0; C < Col; ++C) P = Skip(P, FKinds[C]);
+  const uint8_t* Run = RecordOf(Id);
+  const int32_t At = FPlace[Col];
+  if (At >= 0) return Run + At;
+  const uint8_t* P = Run + FFixedBytes;
+  for (std::size_t R = 0, Rank = static_cast<std::size_t>(-At - 1); R < Rank; ++R) P = Skip(P, FKinds[FVarCols[R]]);
   return P;
 }
 
@@ -172,8 +195,7 @@ void TRecordStore::PutKnown(const TDataValue& V) {
       PutFloat(std::get<double>(V));
       return;
     case TKind::Bool:
-      *ScratchRoom(1) = std::get<bool>(V) ? 2 : 1;
-      ++FScratchLen;
+      FRow[FPlace[FRowCol]] = std::get<bool>(V) ? 2 : 1;
       break;
     case TKind::Text: {
       const String& T = std::get<String>(V);
@@ -239,8 +261,9 @@ TRecId TRecordStore::Add(const std::vector<TDataValue>& Values) {
 
 void TRecordStore::DropSide(TRecId Id) {
   if (!FHasAny) return;
-  const uint8_t* P = RecordOf(Id);
-  for (TKind K : FKinds) {
+  const uint8_t* P = RecordOf(Id) + FFixedBytes;
+  for (uint32_t C : FVarCols) {
+    const TKind K = FKinds[C];
     if (K == TKind::Any && *P) {
       U128 H;
       GetVarint(P, H);
@@ -277,10 +300,11 @@ void TRecordStore::ToAny(std::size_t Col) {
   for (std::size_t R = 0; R < Count(); ++R)
     if ((Live[R] = OffsetOf(static_cast<TRecId>(R)) != 0)) Rows[R] = Row(static_cast<TRecId>(R));
   FKinds[Col] = TKind::Any;
+  Lay();
   FHasAny = true;
   FSide.clear();
   FFreeSide.clear();
-  FArena.Reset(FKinds.size());
+  FArena.Reset(NullRunLength());
   FGarbage = 0;
   FHigh.clear();
   for (std::size_t R = 0; R < Count(); ++R) {
@@ -296,7 +320,7 @@ void TRecordStore::Compact() {
   TByteArena Old = std::move(FArena);
   std::vector<uint64_t> Offs(Count());
   for (std::size_t R = 0; R < Count(); ++R) Offs[R] = OffsetOf(static_cast<TRecId>(R));
-  FArena.Reset(FKinds.size());
+  FArena.Reset(NullRunLength());
   FHigh.clear();
   FGarbage = 0;
   for (std::size_t R = 0; R < Count(); ++R) {

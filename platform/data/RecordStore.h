@@ -1,9 +1,11 @@
 // TRecordStore: the records of an in-memory data set, stored by field type. Each record is one
-// run of bytes in a shared arena, its values one after the other: integers as variable-length
-// numbers, floats as 8 bytes, texts as a length and their characters (one byte each when every
-// character fits in one, else two), values of other kinds by number into a side table. A null
-// takes one byte. A record is found through one 32-bit offset; a deleted record points at a
-// shared run of nulls. Comparisons read the runs directly.
+// run of bytes in a shared arena. Values of a fixed width come first, each at the same place in
+// every record: floats as a tag byte and 8 bytes, booleans as one byte. The other values follow
+// one after the other, in column order: integers as variable-length numbers, texts as a length
+// and their characters (one byte each when every character fits in one, else two), values of
+// other kinds by number into a side table; a null among them takes one byte. A record is found
+// through one 32-bit offset; a deleted record points at a shared run of nulls. Comparisons read
+// the runs directly.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +49,7 @@ class TRecordStore {
     FRowInArena = false;
     FRow = FScratch.data();
     FRowRoom = FScratch.size();
+    HoldFixed();
   }
   // The same for a new record written straight into the arena's free room (a row longer than
   // that room continues in the scratch run).
@@ -57,10 +60,16 @@ class TRecordStore {
     FSeenId = -1;  // making room may move the arena's last block
     FRow = FArena.Reserve(NewRowRoom, FRowOff);
     FRowRoom = NewRowRoom;
+    HoldFixed();
   }
   void PutNull() {
-    *ScratchRoom(1) = 0;
-    ++FScratchLen;
+    const int32_t At = FPlace[FRowCol];
+    if (At >= 0) {
+      std::memset(FRow + At, 0, FKinds[FRowCol] == TKind::Float ? 9 : 1);
+    } else {
+      *ScratchRoom(1) = 0;
+      ++FScratchLen;
+    }
     ++FRowCol;
   }
   void PutInt(int64_t V) {  // an integer column
@@ -71,10 +80,9 @@ class TRecordStore {
   }
   void PutFloat(double V) {  // a float column
     QV_ASSERT(FKinds[FRowCol] == TKind::Float, "a float for a column of another kind");
-    uint8_t* P = ScratchRoom(9);
+    uint8_t* P = FRow + FPlace[FRowCol];
     P[0] = 1;
     std::memcpy(P + 1, &V, 8);
-    FScratchLen += 9;
     ++FRowCol;
   }
   void PutText(const uint8_t* Narrow, std::size_t N) {  // a text column: characters below 256
@@ -175,21 +183,34 @@ class TRecordStore {
   void KeepHigh(uint64_t Off);  // the bits above 32 of a new record's offset
   std::size_t RunLength(const uint8_t* Run) const;
   const uint8_t* RecordOf(TRecId Id) const { return FArena.At(OffsetOf(Id)); }
-  // The start of the column's value. Fields of one record are read one after the other: its
-  // column starts are found once, as far as a field asks.
-  const uint8_t* ValueOf(TRecId Id, std::size_t Col) const {
-    if (Id == FSeenId && Col < FSeenUpTo) return FSeenRun + FSeenCols[Col];
-    if (Col == 0) {  // a record's first column: where its run starts
+  // The start of the column's value. Fields of one record are read one after the other: the
+  // starts of its values of varying width are found once, as far as a field asks.
+  [[gnu::always_inline]] const uint8_t* ValueOf(TRecId Id, std::size_t Col) const {
+    const int32_t At = FPlace[Col];
+    if (Id != FSeenId) {
+      if (At < -1) return Reach(Id, static_cast<std::size_t>(-At - 1));
       FSeenId = Id;
       FSeenRun = RecordOf(Id);
-      FSeenUpTo = 1;
-      return FSeenRun;
+      FSeenUpTo = 1;  // the first value of varying width follows the fixed ones
+    } else if (At < -1 && static_cast<std::size_t>(-At - 1) >= FSeenUpTo) {
+      return Reach(Id, static_cast<std::size_t>(-At - 1));
     }
-    return Reach(Id, Col);
+    return FSeenRun + (At >= 0 ? static_cast<std::size_t>(At) : FSeenStarts[static_cast<std::size_t>(-At - 1)]);
   }
-  const uint8_t* Reach(TRecId Id, std::size_t Col) const;
+  // The start of the Rank-th value of varying width.
+  const uint8_t* Reach(TRecId Id, std::size_t Rank) const;
   const uint8_t* WalkTo(TRecId Id, std::size_t Col) const;  // the same, for comparisons: no cache
+  // Past a value of varying width.
   static const uint8_t* Skip(const uint8_t* P, TKind K);
+  // Places the columns by their kinds.
+  void Lay();
+  // Room for the fixed values at the start of a new run.
+  void HoldFixed() {
+    if (!FFixedBytes) return;
+    ScratchRoom(FFixedBytes);
+    FScratchLen = FFixedBytes;
+  }
+  std::size_t NullRunLength() const { return FFixedBytes + FVarCols.size(); }
   bool TextAt(const uint8_t* P, TText& T) const {  // false for null
     if (*P == 0) return false;
     uint64_t H;
@@ -260,12 +281,17 @@ class TRecordStore {
   std::size_t FRowRoom = 0;
   bool FRowInArena = false;
   uint64_t FRowOff = 0;
-  // The record whose fields were read last, and where its columns start in its run.
+  // Where each column's value lies in a run: the place of a fixed value, or -1 - its rank among
+  // the values of varying width.
+  std::vector<int32_t> FPlace;
+  std::size_t FFixedBytes = 0;
+  std::vector<uint32_t> FVarCols;  // the columns of varying width, in order
+  // The record whose fields were read last, and where its values of varying width start.
   mutable TRecId FSeenId = -1;
   mutable const uint8_t* FSeenRun = nullptr;
-  mutable std::vector<uint32_t> FSeenCols;  // FSeenCols[0] stays 0
-  mutable std::size_t FSeenUpTo = 0;        // how many column starts are known
-  std::size_t FRowCol = 0;                  // the column the next Put fills
+  mutable std::vector<uint32_t> FSeenStarts;  // FSeenStarts[0] stays FFixedBytes
+  mutable std::size_t FSeenUpTo = 0;          // how many starts are known
+  std::size_t FRowCol = 0;                    // the column the next Put fills
 };
 
 }  // namespace fmx

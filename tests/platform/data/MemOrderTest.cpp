@@ -274,6 +274,14 @@ TEST(RecordStore, KeepsValuesOrdersThemAndReclaimsText) {
   EXPECT_TRUE(V == TDataValue(String(u"seven")));
   Store.Get(4, 0, V);
   EXPECT_TRUE(V == Model[4][0]);
+  // The same for a float column, whose values lie at fixed places until then.
+  Model[5][1] = TDataValue(String(u"half"));
+  Store.Set(5, Model[5]);
+  for (int I = 0; I < 200; ++I)
+    for (std::size_t C = 1; C < 4; ++C) {
+      Store.Get(I, C, V);
+      ASSERT_TRUE(V == Model[static_cast<std::size_t>(I)][C]) << I << "," << C;
+    }
   // Overwriting long texts many times: the arena is compacted and every record keeps its text.
   for (int Round = 0; Round < 20; ++Round)
     for (int I = 0; I < 200; ++I) {
