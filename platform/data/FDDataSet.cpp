@@ -221,6 +221,7 @@ void TFDRdbmsDataSet::Execute() {
   } else {
     FPrepared.reset();
     St = FConnection->Prepare(Text);
+    ++FPrepareCount;
     if (St->HasTail()) DatabaseErrorFmt(FDConsts::SOneStatement, {Text}, this);
     if (St->ColumnCount() == 0) DatabaseErrorFmt(FDConsts::SNoResultSet, {Text}, this);
   }
@@ -251,6 +252,19 @@ void TFDRdbmsDataSet::Describe() {
   // The first row is read first: a statement kept prepared is prepared again by its first step if
   // the schema changed since, and the key lookups below share its read transaction.
   StepAhead();
+  sqlite3* Db = FConnection->Handle();
+  const TDescribed Now{FPrepareCount,
+                       sqlite3_stmt_status(FCommand->Handle(), SQLITE_STMTSTATUS_REPREPARE, 0),
+                       Db,
+                       DataVersion(Db, "main"),
+                       DataVersion(Db, "temp"),
+                       FUpdateOptions->UpdateTableName(),
+                       FUpdateOptions->KeyFields()};
+  if (FDescribed.Prepared == Now.Prepared && FDescribed.Reprepared == Now.Reprepared && FDescribed.Db == Now.Db &&
+      FDescribed.Main == Now.Main && FDescribed.Temp == Now.Temp && Now.Main != 0 &&
+      FDescribed.UpdateTableName == Now.UpdateTableName && FDescribed.KeyFields == Now.KeyFields)
+    return;
+  FDescribed = TDescribed();
   sqlite3_stmt* H = FCommand->Handle();
   int First = FSelectsRowId ? 1 : 0;
   int Count = FCommand->ColumnCount();
@@ -262,8 +276,7 @@ void TFDRdbmsDataSet::Describe() {
     C.Name = Text(sqlite3_column_name(H, I));
     C.Origin = Text(sqlite3_column_origin_name(H, I));
     C.Table = Text(sqlite3_column_table_name(H, I));
-    int Size = 0;
-    C.DataType = TypeOfDeclared(Text(sqlite3_column_decltype(H, I)), Size);
+    C.DataType = TypeOfDeclared(Text(sqlite3_column_decltype(H, I)), C.Size);
     NeedRow = NeedRow || C.DataType == ftUnknown;
     FColumnInfo.push_back(C);
   }
@@ -302,23 +315,23 @@ void TFDRdbmsDataSet::Describe() {
     // The answer is kept while neither the main nor the temporary database changed since (their
     // data versions tell, within the read transaction the first row opened): the schema cannot
     // have changed either.
-    sqlite3* Db = FConnection->Handle();
-    TKeyCount Now{FUpdateTable, Db, DataVersion(Db, "main"), DataVersion(Db, "temp"), 0};
+    TKeyCount Key{FUpdateTable, Db, Now.Main, Now.Temp, 0};
     int64_t PkCount;
-    if (FKeyCount.Table == Now.Table && FKeyCount.Db == Now.Db && FKeyCount.Main == Now.Main &&
-        FKeyCount.Temp == Now.Temp && Now.Main != 0) {
+    if (FKeyCount.Table == Key.Table && FKeyCount.Db == Key.Db && FKeyCount.Main == Key.Main &&
+        FKeyCount.Temp == Key.Temp && Key.Main != 0) {
       PkCount = FKeyCount.Count;
     } else {
       TFDStatement& Info = Cached(u"SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
       Info.Bind(1, TDataValue(FUpdateTable));
       PkCount = Info.Step() ? sqlite3_column_int64(Info.Handle(), 0) : 0;
       Info.Reset();
-      Now.Count = PkCount;
-      FKeyCount = Now;
+      Key.Count = PkCount;
+      FKeyCount = Key;
     }
     if (PkCount != KeysInResult)
       for (TColumn& C : FColumnInfo) C.Key = false;
   }
+  if (!NeedRow) FDescribed = Now;
 }
 
 void TFDRdbmsDataSet::InternalInitFieldDefs() {
@@ -330,13 +343,7 @@ void TFDRdbmsDataSet::InternalInitFieldDefs() {
     for (int N = 1; FieldDefs()->IndexOf(Name) >= 0; ++N) Name = C.Name + u"_" + IntToStr(N);
     C.Name = Name;
     int Size = 0;
-    if (dbi::IsStringType(C.DataType)) {
-      sqlite3_stmt* H = FCommand->Handle();
-      int I = static_cast<int>(&C - FColumnInfo.data()) + (FSelectsRowId ? 1 : 0);
-      const char* Decl = sqlite3_column_decltype(H, I);
-      TypeOfDeclared(Decl ? Utf8ToString(Decl) : String(), Size);
-      if (Size <= 0) Size = KTextSize;
-    }
+    if (dbi::IsStringType(C.DataType)) Size = C.Size > 0 ? C.Size : KTextSize;
     FieldDefs()->Add(Name, C.DataType, Size);
   }
 }

@@ -110,6 +110,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
     String Origin;  // the table column it reads; empty for an expression
     String Table;
     TFieldType DataType = ftUnknown;
+    int Size = 0;      // the declared length of a text, 0 when none is declared
     bool Key = false;  // part of the key that finds a row
     bool Updatable = false;
   };
@@ -153,6 +154,21 @@ class TFDRdbmsDataSet : public TFDDataSet {
     int64_t Count = 0;
   };
   TKeyCount FKeyCount;
+  // What the columns were last described from. The description stands while the statement stays
+  // the one prepared then and SQLite has not prepared it again (as a change to the schema of a
+  // table it reads makes it do), the update options are the same, and neither the main nor the
+  // temporary database changed since (their data versions tell). A description that read the
+  // first row's values (columns without a declared type) is not kept: other parameters can give
+  // other values.
+  struct TDescribed {
+    uint64_t Prepared = 0;  // FPrepareCount then; 0: none kept
+    int Reprepared = 0;     // how often SQLite had prepared the statement again by then
+    sqlite3* Db = nullptr;
+    unsigned Main = 0, Temp = 0;
+    String UpdateTableName, KeyFields;
+  };
+  TDescribed FDescribed;
+  uint64_t FPrepareCount = 0;  // statements prepared so far
   // How each column's values are read: straight into the store by kind, or as a value.
   enum class TRead : uint8_t { Int, Float, Text, Value };
   std::vector<TRead> FReads;

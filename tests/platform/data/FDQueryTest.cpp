@@ -477,6 +477,33 @@ TEST_F(FDFixture, AReopenedQuerySeesTheTableAsItIsNow) {
   EXPECT_EQ(ReadBack(u"SELECT C FROM Shift WHERE A = 1").AsDouble(), 2.5);
 }
 
+// The same for a table of an attached database, whose change leaves the main database as it was,
+// and for an expression, whose type the value its parameter gives tells.
+TEST_F(FDFixture, AReopenedQueryDescribesItsColumnsAnewWhenTheyCanDiffer) {
+  Conn->ExecSQL(u"ATTACH DATABASE '" + Path(u"aux.db") + u"' AS aux");
+  Conn->ExecSQL(u"CREATE TABLE aux.T (A INTEGER)");
+  Conn->ExecSQL(u"INSERT INTO aux.T VALUES (1)");
+  TFDQuery* Q = Query(u"SELECT * FROM aux.T");
+  Q->Open();
+  EXPECT_EQ(Q->FieldCount(), 1);
+  Q->Close();
+  Conn->ExecSQL(u"ALTER TABLE aux.T ADD COLUMN B TEXT DEFAULT 'b'");
+  Q->Open();
+  ASSERT_EQ(Q->FieldCount(), 2);
+  EXPECT_EQ(Q->FieldByName(u"B")->AsString(), u"b");
+  Q->Close();
+
+  TFDQuery* E = Query(u"SELECT :P AS V");
+  E->ParamByName(u"P")->SetAsInteger(4);
+  E->Open();
+  EXPECT_EQ(E->FieldByName(u"V")->DataType(), ftLargeint);
+  E->Close();
+  E->ParamByName(u"P")->SetAsString(u"four");
+  E->Open();
+  EXPECT_EQ(E->FieldByName(u"V")->DataType(), ftWideString);
+  EXPECT_EQ(E->FieldByName(u"V")->AsString(), u"four");
+}
+
 TEST_F(FDFixture, TableIndexesBecomeIndexDefinitions) {
   MakeTable(5);
   Conn->ExecSQL(u"CREATE INDEX ByBalance ON Customers (Balance DESC, Name)");
