@@ -159,10 +159,10 @@ class TRecordStore {
   // Hints that a record will be read soon: its offset, or (its offset read) its run, into the
   // cache. Ids out of range are ignored.
   void PrefetchOffset(uint32_t Id) const {
-    if (Id < FOffsets.size()) __builtin_prefetch(&FOffsets[Id]);
+    if (Id < FOffsets.size()) Prefetch(&FOffsets[Id]);
   }
   void PrefetchRun(uint32_t Id) const {
-    if (Id < FOffsets.size() && FHigh.empty()) __builtin_prefetch(FArena.At(FOffsets[Id]));
+    if (Id < FOffsets.size() && FHigh.empty()) Prefetch(FArena.At(FOffsets[Id]));
   }
 
  private:
@@ -175,6 +175,16 @@ class TRecordStore {
       return static_cast<Char>(P[2 * I] | (P[2 * I + 1] << 8));
     }
   };
+  // The cache line holding P into the cache. The compiler may drop a __builtin_prefetch whose
+  // address it loaded from memory, as a run's is, so the instruction is written out where the
+  // machine has one.
+  static void Prefetch(const void* P) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" ::"m"(*static_cast<const char*>(P)));
+#else
+    __builtin_prefetch(P);
+#endif
+  }
   uint64_t OffsetOf(TRecId Id) const {
     auto I = static_cast<std::size_t>(Id);
     return FHigh.empty() ? FOffsets[I] : (FOffsets[I] | static_cast<uint64_t>(FHigh[I]) << 32);
