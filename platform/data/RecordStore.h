@@ -175,9 +175,9 @@ class TRecordStore {
       return static_cast<Char>(P[2 * I] | (P[2 * I + 1] << 8));
     }
   };
-  // The cache line holding P into the cache. The compiler may drop a __builtin_prefetch whose
-  // address it loaded from memory, as a run's is, so the instruction is written out where the
-  // machine has one.
+  // The cache line holding P into the cache. GCC counts __builtin_prefetch as no effect at all: a
+  // function that only prefetches passes for pure, and a call to it that is not inlined early is
+  // dropped, prefetch and all. So the instruction is written out where the machine has one.
   static void Prefetch(const void* P) {
 #if defined(__x86_64__) || defined(__i386__)
     asm volatile("prefetcht0 %0" ::"m"(*static_cast<const char*>(P)));
