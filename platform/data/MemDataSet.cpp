@@ -181,8 +181,11 @@ void TMemDataSet::EmptyDataSet() {
 }
 
 TRecId TMemDataSet::InternalViewRecord(int Pos) const {
+  const bool Step = FView.Follows(Pos);
   TRecordSequence::TId Id = FView.At(Pos);
-  if (FView.Ascending()) return Id;  // records in the order they are stored: nothing to fetch ahead
+  // Records in the order they are stored need nothing fetched ahead, and a jump (a search's
+  // find) needs only its own record.
+  if (FView.Ascending() || !Step) return Id;
   // A walk through an order reaches records all over the store: the records a few steps ahead
   // are fetched into the cache now, their offsets a few steps before that.
   FStore.PrefetchOffset(FView.Ahead(8));
@@ -299,7 +302,7 @@ void TMemDataSet::PlaceInView(TRecId Id) {
     FView.Insert(FView.Size(), Tid);
     return;
   }
-  FView.Insert(FView.LowerBound([&](TRecordSequence::TId Other) { return ViewLess(Other, Id); }), Tid);
+  FView.Insert(FView.LowerBound([&](TRecordSequence::TId Other) { return ViewLess(Other, Id); }, FetchAhead()), Tid);
 }
 
 bool TMemDataSet::RecordVisible(TRecId Id) {
@@ -508,7 +511,7 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
     }
     return 0;
   };
-  int Pos = FView.LowerBound([&](TRecordSequence::TId Id) { return Compare(Id) < 0; });
+  int Pos = FView.LowerBound([&](TRecordSequence::TId Id) { return Compare(Id) < 0; }, FetchAhead());
   if (Pos >= FView.Size() || Compare(FView.At(Pos)) != 0) return -1;
   return Pos;
 }

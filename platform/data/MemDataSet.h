@@ -80,6 +80,13 @@ class TMemDataSet : public TDataSet {
       FView.Insert(FView.Size(), static_cast<TRecordSequence::TId>(Id));
     return Id;
   }
+  // For a search through the view: the records it may compare soon, fetched into the cache.
+  auto FetchAhead() const {
+    return [this](TRecordSequence::TId Id, bool Run) {
+      if (Run) FStore.PrefetchRun(Id);
+      else FStore.PrefetchOffset(Id);
+    };
+  }
   struct TIndexKey {
     int Column;
     bool Descending;

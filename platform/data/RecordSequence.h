@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace fmx {
@@ -15,6 +16,9 @@ class TRecordSequence {
  public:
   using TId = uint32_t;
   static constexpr TId NoId = UINT32_MAX;
+  struct TNoAhead {
+    void operator()(TId, bool) const {}
+  };
 
   int Size() const { return FSize; }
   bool Empty() const { return FSize == 0; }
@@ -38,6 +42,8 @@ class TRecordSequence {
     Next = FHint.Pos + 1 < FSize ? At(FHint.Pos + 1) : NoId;
     return true;
   }
+  // Whether Pos is the place after the one asked for last: a walk's step.
+  bool Follows(int Pos) const { return FHint.Pos >= 0 && Pos == FHint.Pos + 1; }
   int PosOf(TId Id) const {  // -1 when the record is not in the sequence
     // The record asked for last is still where it was: any change drops the hint.
     if (FHint.Pos >= 0 && FHint.Id == Id) return FHint.Pos;
@@ -68,9 +74,11 @@ class TRecordSequence {
   void Clear();
   // The first position whose record is not Less than the sought one: Less(Id) answers whether
   // the record Id comes before it.
-  // Searches the blocks by their last records, then the one block: no walk down the tree.
-  template <class F>
-  int LowerBound(F&& Less) const {
+  // Searches the blocks by their last records, then the one block: no walk down the tree. Ahead,
+  // when given, hears of the records the search may compare one step on (Ahead(Id, true)) and two
+  // steps on (Ahead(Id, false)), so that records spread through memory can be fetched early.
+  template <class F, class A = TNoAhead>
+  int LowerBound(F&& Less, A&& Ahead = A()) const {
     if (FAscending) {
       int L = 0, H = FSize;
       while (L < H) {
@@ -80,21 +88,22 @@ class TRecordSequence {
       }
       return L;
     }
-    std::size_t Lo = 0, Hi = FOrder.size();  // the first block whose last record is not Less
-    while (Lo < Hi) {
-      std::size_t Mid = Lo + (Hi - Lo) / 2;
-      if (Less(FLast[Mid])) Lo = Mid + 1;
-      else Hi = Mid;
-    }
-    if (Lo == FOrder.size()) return FSize;
-    const std::vector<TId>& B = FBlocks[FOrder[Lo]];
-    std::size_t L = 0, H = B.size();
-    while (L < H) {
-      std::size_t Mid = L + (H - L) / 2;
-      if (Less(B[Mid])) L = Mid + 1;
-      else H = Mid;
-    }
-    return BlocksBefore(static_cast<uint32_t>(Lo)) + static_cast<int>(L);
+    // The first place in [0, N) whose record (IdAt) is not Less.
+    auto Search = [&](auto&& IdAt, std::size_t N) {
+      std::size_t Lo = 0, Hi = N;
+      while (Lo < Hi) {
+        const std::size_t Mid = Lo + (Hi - Lo) / 2;
+        TellAhead(IdAt, Lo, Mid, Hi, Ahead);
+        if (Less(IdAt(Mid))) Lo = Mid + 1;
+        else Hi = Mid;
+      }
+      return Lo;
+    };
+    const std::size_t Block = Search([&](std::size_t I) { return FLast[I]; }, FOrder.size());
+    if (Block == FOrder.size()) return FSize;
+    const std::vector<TId>& B = FBlocks[FOrder[Block]];
+    const std::size_t L = Search([&](std::size_t I) { return B[I]; }, B.size());
+    return BlocksBefore(static_cast<uint32_t>(Block)) + static_cast<int>(L);
   }
   // Calls Fn(Id) for every record in order.
   template <class F>
@@ -139,6 +148,22 @@ class TRecordSequence {
     int First = 0;
   };
   mutable THint FHint;
+  // The next probes of a search on [Lo, Hi) that compares Mid now: the middles of the halves left
+  // either way, and of their halves.
+  template <class I, class A>
+  static void TellAhead(I&& IdAt, std::size_t Lo, std::size_t Mid, std::size_t Hi, A& Ahead) {
+    if constexpr (!std::is_same_v<std::decay_t<A>, TNoAhead>) {
+      auto Half = [&](std::size_t L, std::size_t H) {
+        if (L >= H) return;
+        const std::size_t M = L + (H - L) / 2;
+        Ahead(IdAt(M), true);
+        if (L < M) Ahead(IdAt(L + (M - L) / 2), false);
+        if (M + 1 < H) Ahead(IdAt(M + 1 + (H - M - 1) / 2), false);
+      };
+      Half(Lo, Mid);
+      Half(Mid + 1, Hi);
+    }
+  }
 
   // Ascending mode.
   void ToBlocks();  // leaves ascending mode
