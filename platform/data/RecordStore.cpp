@@ -50,7 +50,7 @@ void TRecordStore::Lay() {
     const TKind K = FKinds[C];
     if (K == TKind::Float || K == TKind::Bool) {
       FPlace[C] = static_cast<int32_t>(FFixedBytes);
-      FFixedBytes += K == TKind::Float ? 9 : 1;
+      FFixedBytes += FixedWidth(K);
     } else {
       FPlace[C] = -1 - static_cast<int32_t>(FVarCols.size());
       FVarCols.push_back(static_cast<uint32_t>(C));

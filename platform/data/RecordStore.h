@@ -65,7 +65,7 @@ class TRecordStore {
   void PutNull() {
     const int32_t At = FPlace[FRowCol];
     if (At >= 0) {
-      std::memset(FRow + At, 0, FKinds[FRowCol] == TKind::Float ? 9 : 1);
+      std::memset(FRow + At, 0, FixedWidth(FKinds[FRowCol]));
     } else {
       *ScratchRoom(1) = 0;
       ++FScratchLen;
@@ -212,6 +212,8 @@ class TRecordStore {
   const uint8_t* WalkTo(TRecId Id, std::size_t Col) const;  // the same, for comparisons: no cache
   // Past a value of varying width.
   static const uint8_t* Skip(const uint8_t* P, TKind K);
+  // Bytes a value of fixed width takes: a float's tag and 8 bytes, a boolean's one.
+  static constexpr std::size_t FixedWidth(TKind K) { return K == TKind::Float ? 9 : 1; }
   // Places the columns by their kinds.
   void Lay();
   // Room for the fixed values at the start of a new run.
