@@ -1,9 +1,9 @@
 // The in-memory data set against an in-memory SQLite table, the same work on the same records
 // at 10^4, 10^5 and 10^6 records: Delete, Append and Edit+Post with IndexFieldNames set (SQLite
 // with an index on the same column), Locate on the ordering field (SQLite through its index),
-// a sort followed by a walk over every row, and the bytes each record takes. Both sides' results
-// are compared in each benchmark; after the run the ratio of each pair (data set / SQLite) is
-// printed.
+// a sort followed by a walk over every row, filter expressions (SQLite's WHERE), and the bytes
+// each record takes. Both sides' results are compared in each benchmark; after the run the ratio
+// of each pair (data set / SQLite) is printed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchTimes.h"
 #include "platform/data/MemDataSet.h"
@@ -278,6 +279,70 @@ void BM_LocateOrdered_SQLite(benchmark::State& St) {
   sqlite3_finalize(Q);
 }
 
+// --- filter expressions ------------------------------------------------------------------------
+// Each iteration filters by every expression in turn; the visible records are counted, and both
+// sides' counts must agree. SQLite steps through the ids of the same WHERE clause (its LIKE made
+// case-sensitive, as the filter's is).
+struct TFilterCase {
+  const char16_t* Filter;
+  const char* Where;
+};
+const TFilterCase FilterCases[] = {
+    {u"City = 'Oslo'", "city = 'Oslo'"},
+    {u"ID > 500 and City <> 'Bergen'", "id > 500 AND city <> 'Bergen'"},
+    {u"Name LIKE 'Name1%'", "name LIKE 'Name1%'"},
+    {u"upper(City) = 'TROMSO' or ID in (1, 5, 9)", "upper(city) = 'TROMSO' OR id IN (1, 5, 9)"},
+    {u"not (City = 'Oslo' or City = 'Bergen') and Name >= 'Name5'",
+     "NOT (city = 'Oslo' OR city = 'Bergen') AND name >= 'Name5'"},
+};
+std::map<int64_t, int64_t> FilterCounts;
+
+void BM_Filter_MemDataSet(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), false);
+  // Filtered from the start: each new text filters the records again (the cases differ in turn).
+  P->Mem->SetFilter(std::end(FilterCases)[-1].Filter);
+  P->Mem->SetFiltered(true);
+  int64_t Count = 0;
+  for (auto _ : St) {
+    Count = 0;
+    for (const TFilterCase& C : FilterCases) {
+      P->Mem->SetFilter(C.Filter);
+      Count += P->Mem->RecordCount();
+    }
+  }
+  auto& Other = FilterCounts[St.range(0)];
+  if (Other && Other != Count) St.SkipWithError("the two sides kept different records");
+  Other = Count;
+}
+
+void BM_Filter_SQLite(benchmark::State& St) {
+  auto P = MakePair(static_cast<int>(St.range(0)), false);
+  Exec(P->Db, "PRAGMA case_sensitive_like = ON");
+  std::vector<sqlite3_stmt*> Qs;
+  for (const TFilterCase& C : FilterCases) {
+    sqlite3_stmt* Q = nullptr;
+    sqlite3_prepare_v2(P->Db, (std::string("SELECT id FROM t WHERE ") + C.Where).c_str(), -1, &Q, nullptr);
+    Qs.push_back(Q);
+  }
+  int64_t Count = 0;
+  for (auto _ : St) {
+    Count = 0;
+    for (sqlite3_stmt* Q : Qs) {
+      int64_t Sum = 0;
+      while (sqlite3_step(Q) == SQLITE_ROW) {
+        Sum += sqlite3_column_int64(Q, 0);
+        ++Count;
+      }
+      sqlite3_reset(Q);
+      benchmark::DoNotOptimize(Sum);
+    }
+  }
+  for (sqlite3_stmt* Q : Qs) sqlite3_finalize(Q);
+  auto& Other = FilterCounts[St.range(0)];
+  if (Other && Other != Count) St.SkipWithError("the two sides kept different records");
+  Other = Count;
+}
+
 // --- sort, then walk every row ------------------------------------------------------------------
 // Order checksum: each row's ID mixed with its place, so that both sides must agree on the order.
 uint64_t Mix(uint64_t H, int64_t Id) { return (H ^ static_cast<uint64_t>(Id)) * 1099511628211ull; }
@@ -363,6 +428,7 @@ QV_PAIR(AppendOrdered, 2000)
 QV_PAIR(EditPostOrdered, 2000)
 QV_PAIR(LocateOrdered, 2000)
 QV_PAIR(SortWalk, 2)
+QV_PAIR(Filter, 3)
 QV_PAIR(Bytes, 1)
 }  // namespace
 
@@ -371,7 +437,7 @@ int main(int argc, char** argv) {
   qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Cpu, "bytes_per_record");
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nIn-memory data set / SQLite (CPU time; bytes per record for Bytes):\n");
-  for (const char* Work : {"Delete", "AppendOrdered", "EditPostOrdered", "LocateOrdered", "SortWalk", "Bytes"})
+  for (const char* Work : {"Delete", "AppendOrdered", "EditPostOrdered", "LocateOrdered", "SortWalk", "Filter", "Bytes"})
     for (const char* N : {"10000", "100000", "1000000"}) {
       std::string Mem = std::string("BM_") + Work + "_MemDataSet/" + N + "/iterations:";
       std::string Sql = std::string("BM_") + Work + "_SQLite/" + N + "/iterations:";

@@ -98,8 +98,10 @@ void TDataSet::OpenCursor() {
   else if (FFieldDefs->Count() == 0) InitFieldDefsFromFields();
   BindFields(true);
   if (FFiltered) ParseFilter();
-  InternalOpen();
+  // Open before the storage opens: a filter (or its event) reads the records' fields while the
+  // storage builds its view.
   FCursorOpen = true;
+  InternalOpen();
   FBuffers.clear();
   FActiveRecord = 0;
   UpdateBufferCount();

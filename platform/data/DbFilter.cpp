@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/DbInternal.h"
+#include "platform/data/DbFilterTree.h"
+#include "platform/data/FilterProgram.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fmx {
@@ -132,16 +133,32 @@ class TLexer {
 
 }  // namespace
 
-// A node of a parsed filter expression.
-struct TFilterNode {
-  enum TKind { Const, FieldRef, Not, And, Or, Compare, IsNull, Like, In, Arith, Func } Kind = Const;
-  TDataValue Value;  // constants
-  TField* Field = nullptr;
-  String Op;  // comparison, arithmetic or function name; the escape character of LIKE
-  bool Negate = false;
-  int Depth = 1;  // levels of the tree below and including this node
-  std::vector<std::unique_ptr<TFilterNode>> Args;
-};
+TDataValue filter::Coerce(const TDataValue& V, const TFilterNode& Other) {
+  if (V.index() != 4 || Other.Kind != TFilterNode::FieldRef) return V;
+  TFieldType T = Other.Field->DataType();
+  const String& S = std::get<String>(V);
+  double D;
+  if (dbi::IsDateTimeType(T) && TryStrToDateTime(S, D)) return D;
+  if ((dbi::IsIntegerType(T) || dbi::IsFloatType(T)) && TryStrToFloat(S, D)) return D;
+  if (T == ftBoolean) {
+    bool B;
+    if (TryStrToBool(S, B)) return B;
+  }
+  return V;
+}
+
+std::vector<filter::TLikePart> filter::LikePattern(const String& Pattern, Char Escape) {
+  std::vector<TLikePart> P;
+  P.reserve(Pattern.size());
+  for (std::size_t I = 0; I < Pattern.size(); ++I) {
+    Char C = Pattern[I];
+    if (Escape && C == Escape && I + 1 < Pattern.size()) P.push_back({TLikePart::Lit, Pattern[++I]});
+    else if (C == u'%') P.push_back({TLikePart::Any, C});
+    else if (C == u'_') P.push_back({TLikePart::One, C});
+    else P.push_back({TLikePart::Lit, C});
+  }
+  return P;
+}
 
 class TFilterExpr {
  public:
@@ -154,6 +171,19 @@ class TFilterExpr {
   bool Evaluate() {
     TDataValue V = Eval(*FRoot);
     return V.index() == 1 && std::get<bool>(V);
+  }
+  // The compiled form for Store, made again when the store's columns changed their kinds.
+  const TFilterProgram& Program(const TRecordStore& Store) {
+    if (!FProgram || FProgramStore != &Store || FProgram->Stamp() != Store.LayoutStamp()) {
+      FProgram = std::make_unique<TFilterProgram>(*FRoot, Store, FOptions);
+      FProgramStore = &Store;
+    }
+    return *FProgram;
+  }
+  // Record Id of Store, through the compiled form (the record's fields readable when it asks).
+  bool Evaluate(TRecId Id, const TRecordStore& Store) {
+    const TFilterProgram& P = Program(Store);
+    return P.Accepts(Id, P.NeedsRecord() ? &FGeneral : nullptr);
   }
 
  private:
@@ -385,20 +415,7 @@ class TFilterExpr {
 
   static bool Truth(const TDataValue& V) { return V.index() == 1 && std::get<bool>(V); }
 
-  // Brings a constant to the type of the field it is compared with (a date text to a date).
-  static TDataValue Coerce(const TDataValue& V, const TFilterNode& Other) {
-    if (V.index() != 4 || Other.Kind != TFilterNode::FieldRef) return V;
-    TFieldType T = Other.Field->DataType();
-    const String& S = std::get<String>(V);
-    double D;
-    if (dbi::IsDateTimeType(T) && TryStrToDateTime(S, D)) return D;
-    if ((dbi::IsIntegerType(T) || dbi::IsFloatType(T)) && TryStrToFloat(S, D)) return D;
-    if (T == ftBoolean) {
-      bool B;
-      if (TryStrToBool(S, B)) return B;
-    }
-    return V;
-  }
+  static TDataValue Coerce(const TDataValue& V, const TFilterNode& Other) { return filter::Coerce(V, Other); }
 
   static String AsText(const TDataValue& V) {
     if (V.index() == 4) return std::get<String>(V);
@@ -512,43 +529,14 @@ class TFilterExpr {
     }
   }
 
-  // SQL patterns: % any run of characters, _ one character; after the escape character (when
-  // given) a %, _ or the escape character itself stands for itself.
   bool LikeMatch(const String& S, const String& Pattern, Char Escape) const {
-    struct TPart {
-      enum { Any, One, Lit } Kind;
-      Char C;
-    };
-    std::vector<TPart> P;
-    P.reserve(Pattern.size());
-    for (std::size_t I = 0; I < Pattern.size(); ++I) {
-      Char C = Pattern[I];
-      if (Escape && C == Escape && I + 1 < Pattern.size()) P.push_back({TPart::Lit, Pattern[++I]});
-      else if (C == u'%') P.push_back({TPart::Any, C});
-      else if (C == u'_') P.push_back({TPart::One, C});
-      else P.push_back({TPart::Lit, C});
-    }
-    bool CI = CaseInsensitive();
-    auto Same = [CI](Char A, Char B) { return CI ? dbi::UpperChar(A) == dbi::UpperChar(B) : A == B; };
-    std::size_t SI = 0, PI = 0, Star = SIZE_MAX, Mark = 0;
-    while (SI < S.size()) {
-      if (PI < P.size() && P[PI].Kind == TPart::Any) {
-        Star = PI++;
-        Mark = SI;
-      } else if (PI < P.size() && (P[PI].Kind == TPart::One || Same(P[PI].C, S[SI]))) {
-        ++PI;
-        ++SI;
-      } else if (Star != SIZE_MAX) {
-        PI = Star + 1;
-        SI = ++Mark;
-      } else {
-        return false;
-      }
-    }
-    while (PI < P.size() && P[PI].Kind == TPart::Any) ++PI;
-    return PI == P.size();
+    return filter::LikeMatch([&](std::size_t I) { return S[I]; }, S.size(), filter::LikePattern(Pattern, Escape),
+                             CaseInsensitive());
   }
 
+  std::unique_ptr<TFilterProgram> FProgram;
+  const TRecordStore* FProgramStore = nullptr;
+  TFilterProgram::TGeneral FGeneral = [this](const TFilterNode& N) { return Eval(N); };
   TDataSet* FDataSet;
   TLexer FLex;
   TFilterOptions FOptions;
@@ -565,9 +553,13 @@ void TDataSet::ParseFilter() {
 
 bool TDataSet::RecordPassesFilter(TRecId Id) {
   if (!FilterActive()) return true;
+  // Over a typed store the compiled expression reads the stored record itself: the fields are
+  // made to read the record only when a part of the expression, or the event, reads them.
+  if (FFilterExpr && FTypedStore && !FOnFilterRecord && !FFilterExpr->Program(*FTypedStore).NeedsRecord())
+    return FFilterExpr->Evaluate(Id, *FTypedStore);
   return EvaluateWithRecord(Id, [&] {
     bool Accept = true;
-    if (FFilterExpr) Accept = FFilterExpr->Evaluate();
+    if (FFilterExpr) Accept = FTypedStore ? FFilterExpr->Evaluate(Id, *FTypedStore) : FFilterExpr->Evaluate();
     if (Accept && FOnFilterRecord) FOnFilterRecord(this, Accept);
     return Accept;
   });

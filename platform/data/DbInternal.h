@@ -27,6 +27,22 @@ TBytes TextToBytes(const String& S);
 TDataValue KeyForField(TField* F, const Variant& Key);
 Variant LocateKeyAt(const Variant& KeyValues, std::size_t Count, std::size_t I);
 
+// One key of a search: the field and the value it must hold, compared as Locate compares.
+struct TKeyMatcher {
+  TField* Field = nullptr;
+  bool KeyNull = false;
+  bool Text = false;
+  bool Partial = false;
+  bool CaseInsensitive = false;
+  String KeyText;
+  TDataValue KeyValue;
+
+  bool Matches(const TDataValue& V) const;
+};
+// The keys of a search on Fields (KeyValues one per field, or a single value for one field).
+std::vector<TKeyMatcher> KeyMatchers(const std::vector<TField*>& Fields, const Variant& KeyValues,
+                                     TLocateOptions Options);
+
 // Kinds of field types.
 bool IsStringType(TFieldType T);
 bool IsIntegerType(TFieldType T);

@@ -6,32 +6,36 @@
 
 namespace fmx {
 
-namespace {
-
-// One key of a search: the field and the value it must hold.
-struct TKeyMatcher {
-  TField* Field = nullptr;
-  bool KeyNull = false;
-  bool Text = false;
-  bool Partial = false;
-  bool CaseInsensitive = false;
-  String KeyText;
-  TDataValue KeyValue;
-
-  bool Matches(const TDataValue& V) const {
-    if (KeyNull) return IsNullValue(V);
-    if (IsNullValue(V)) return false;
-    if (Text) {
-      if (V.index() != 4) return false;
-      const String& S = std::get<String>(V);
-      if (Partial) return dbi::StartsWithText(S, KeyText, CaseInsensitive);
-      return S.size() == KeyText.size() && dbi::CompareText16(S, KeyText, CaseInsensitive) == 0;
-    }
-    return dbi::SameValue(V, KeyValue, false);
+bool dbi::TKeyMatcher::Matches(const TDataValue& V) const {
+  if (KeyNull) return IsNullValue(V);
+  if (IsNullValue(V)) return false;
+  if (Text) {
+    if (V.index() != 4) return false;
+    const String& S = std::get<String>(V);
+    if (Partial) return dbi::StartsWithText(S, KeyText, CaseInsensitive);
+    return S.size() == KeyText.size() && dbi::CompareText16(S, KeyText, CaseInsensitive) == 0;
   }
-};
+  return dbi::SameValue(V, KeyValue, false);
+}
 
-}  // namespace
+std::vector<dbi::TKeyMatcher> dbi::KeyMatchers(const std::vector<TField*>& Fields, const Variant& KeyValues,
+                                              TLocateOptions Options) {
+  std::vector<TKeyMatcher> Keys(Fields.size());
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    Variant Key = dbi::LocateKeyAt(KeyValues, Fields.size(), I);
+    TKeyMatcher& M = Keys[I];
+    M.Field = Fields[I];
+    M.KeyNull = Key.IsNull() || Key.IsEmpty();
+    M.Text = dbi::IsStringType(M.Field->DataType()) || dbi::IsTextBlobType(M.Field->DataType());
+    M.Partial = Options.Contains(loPartialKey) && M.Text;
+    M.CaseInsensitive = Options.Contains(loCaseInsensitive);
+    if (!M.KeyNull) {
+      if (M.Text) M.KeyText = Key.AsString();
+      else M.KeyValue = dbi::KeyForField(M.Field, Key);
+    }
+  }
+  return Keys;
+}
 
 TDataValue dbi::KeyForField(TField* F, const Variant& Key) {
   TFieldType T = F->DataType();
@@ -90,35 +94,22 @@ Variant dbi::LocateKeyAt(const Variant& KeyValues, std::size_t Count, std::size_
 int TDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
   std::vector<TField*> Fields = GetFieldList(KeyFields);
   if (Fields.empty()) return -1;
-  std::vector<TKeyMatcher> Keys(Fields.size());
+  const std::vector<dbi::TKeyMatcher> Keys = dbi::KeyMatchers(Fields, KeyValues, Options);
   bool NeedsRecord = false;  // calculated keys are read through a record buffer
-  for (std::size_t I = 0; I < Fields.size(); ++I) {
-    Variant Key = dbi::LocateKeyAt(KeyValues, Fields.size(), I);
-    TKeyMatcher& M = Keys[I];
-    M.Field = Fields[I];
-    M.KeyNull = Key.IsNull() || Key.IsEmpty();
-    M.Text = dbi::IsStringType(M.Field->DataType()) || dbi::IsTextBlobType(M.Field->DataType());
-    M.Partial = Options.Contains(loPartialKey) && M.Text;
-    M.CaseInsensitive = Options.Contains(loCaseInsensitive);
-    if (!M.KeyNull) {
-      if (M.Text) M.KeyText = Key.AsString();
-      else M.KeyValue = dbi::KeyForField(M.Field, Key);
-    }
-    if (M.Field->FieldNo() <= 0) NeedsRecord = true;
-  }
+  for (TField* F : Fields) NeedsRecord = NeedsRecord || F->FieldNo() <= 0;
   for (int P = 0; P < InternalViewCountUpTo(P + 1); ++P) {
     TRecId Id = InternalViewRecord(P);
     bool All;
     if (!NeedsRecord) {
       All = true;
-      for (const TKeyMatcher& M : Keys)
+      for (const dbi::TKeyMatcher& M : Keys)
         if (!M.Matches(InternalGetValue(Id, M.Field->FieldNo()))) {
           All = false;
           break;
         }
     } else {
       All = EvaluateWithRecord(Id, [&] {
-        for (const TKeyMatcher& M : Keys)
+        for (const dbi::TKeyMatcher& M : Keys)
           if (!M.Matches(M.Field->RawValue())) return false;
         return true;
       });

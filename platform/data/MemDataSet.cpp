@@ -148,6 +148,7 @@ void TMemDataSet::SyncColumns() {
 }
 
 void TMemDataSet::InternalOpen() {
+  FLookups.Drop();
   SyncColumns();
   FIndexKeys = ResolveIndex(FIndexName, FIndexFieldNames);
   RebuildView();
@@ -161,6 +162,7 @@ void TMemDataSet::CreateDataSet() {
 }
 
 void TMemDataSet::ClearStorage() {
+  FLookups.Drop();
   FColumns.clear();
   FKinds.clear();
   FStore.SetColumns({});
@@ -477,15 +479,22 @@ void TMemDataSet::SetIndexFieldNames(const String& Value) {
 
 namespace fmx {
 
-// --- searching on the order --------------------------------------------------------------------
+// --- searching -------------------------------------------------------------------------------
 int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+  std::vector<TField*> Fields = GetFieldList(KeyFields);
+  if (!Fields.empty()) {
+    int Pos = LocateOnOrder(Fields, KeyValues, Options);
+    if (Pos == NoAnswer) Pos = LocateByLookup(Fields, KeyValues, Options);
+    if (Pos != NoAnswer) return Pos;
+  }
+  return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+}
+
+int TMemDataSet::LocateOnOrder(const std::vector<TField*>& Fields, const Variant& KeyValues,
+                               TLocateOptions Options) {
   // A binary search needs keys that are the order's leading fields, compared as the order
   // compares them: no partial keys, and texts ignoring case exactly when the order does.
-  if (FIndexKeys.empty() || Options.Contains(loPartialKey))
-    return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
-  std::vector<TField*> Fields = GetFieldList(KeyFields);
-  if (Fields.empty() || Fields.size() > FIndexKeys.size())
-    return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+  if (FIndexKeys.empty() || Options.Contains(loPartialKey) || Fields.size() > FIndexKeys.size()) return NoAnswer;
   const bool CaseIns = Options.Contains(loCaseInsensitive);
   std::vector<TDataValue> Keys(Fields.size());
   std::vector<bool> Text(Fields.size());
@@ -494,7 +503,7 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
     Text[I] = dbi::IsStringType(F->DataType()) || dbi::IsTextBlobType(F->DataType());
     if (F->FieldNo() != FIndexKeys[I].Column + 1 || (Text[I] && FIndexKeys[I].CaseInsensitive != CaseIns) ||
         (dbi::IsBlobType(F->DataType()) && !Text[I]))
-      return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+      return NoAnswer;
   }
   for (std::size_t I = 0; I < Fields.size(); ++I) {
     Variant Key = dbi::LocateKeyAt(KeyValues, Fields.size(), I);
@@ -516,8 +525,74 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
   return Pos;
 }
 
+int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Variant& KeyValues,
+                                TLocateOptions Options) {
+  // Whole keys on data fields whose columns hold their own kind; a partial key on a text asks
+  // for a scan.
+  bool AnyText = false;
+  std::vector<std::size_t> Cols(Fields.size());
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    TField* F = Fields[I];
+    if (F->FieldNo() <= 0 || F->FieldNo() > static_cast<int>(FStore.ColumnCount())) return NoAnswer;
+    Cols[I] = static_cast<std::size_t>(F->FieldNo() - 1);
+    const TRecordStore::TKind K = FStore.ColumnKind(Cols[I]);
+    const bool Text = dbi::IsStringType(F->DataType()) || dbi::IsTextBlobType(F->DataType());
+    if (Text != (K == TRecordStore::TKind::Text) || K == TRecordStore::TKind::Any) return NoAnswer;
+    AnyText = AnyText || Text;
+  }
+  if (AnyText && Options.Contains(loPartialKey)) return NoAnswer;
+  const std::vector<dbi::TKeyMatcher> Matchers = dbi::KeyMatchers(Fields, KeyValues, Options);
+  std::vector<TDataValue> Key(Fields.size());
+  for (std::size_t I = 0; I < Fields.size(); ++I) {
+    const dbi::TKeyMatcher& M = Matchers[I];
+    if (M.KeyNull) continue;
+    Key[I] = M.Text ? TDataValue(M.KeyText) : M.KeyValue;
+  }
+  // Case matters only to texts: one lookup serves numbers either way.
+  const bool CaseIns = AnyText && Options.Contains(loCaseInsensitive);
+  uint64_t H;
+  if (!TKeyLookup::HashKey(FStore, Cols, CaseIns, Key, H))
+    return NoAnswer;  // a key of another kind, or NaN (equal to every number)
+  TKeyLookup* L = FLookups.Find(Cols, CaseIns);
+  if (!L) L = FLookups.Build(Cols, CaseIns, [&](auto&& Add) { FPhys.ForEach([&](TRecordSequence::TId Id) { Add(Id); }); });
+  if (!L->Usable()) return NoAnswer;  // a stored value no hash stands for (NaN): it is kept for later
+  auto Matches = [&](TRecId Id) {
+    for (const dbi::TKeyMatcher& M : Matchers)
+      if (!M.Matches(InternalGetValue(Id, M.Field->FieldNo()))) return false;
+    return true;
+  };
+  // The first visible record among those the lookup offers: in a view in stored order, the one
+  // of least identity; else the one of least position.
+  auto Probe = [&] {
+    int Best = -1;
+    L->ForEachCandidate(H, [&](TRecId Id) {
+      const auto Tid = static_cast<TRecordSequence::TId>(Id);
+      if (FView.Ascending()) {
+        if (!FView.Contains(Tid) || !Matches(Id)) return false;
+        Best = FView.PosOf(Tid);
+        return true;
+      }
+      const int P = FView.PosOf(Tid);
+      if (P >= 0 && (Best < 0 || P < Best) && Matches(Id)) Best = P;
+      return false;
+    });
+    return Best;
+  };
+  int Pos = Probe();
+  // A descendant that reads its records on demand reads on, in growing steps, each step's
+  // records reaching the lookup as they are stored: one pass at most over what is left.
+  for (int Have = FView.Size(); Pos < 0;) {
+    const int Want = Have + std::max(Have, 1024);
+    if (InternalViewCountUpTo(Want) <= Have && FView.Size() <= Have) break;
+    Have = FView.Size();
+    if (!L->Usable()) return NoAnswer;  // a record read held a value of another kind
+    Pos = Probe();
+  }
+  return Pos;
+}
+
 std::size_t TMemDataSet::StorageBytes() const {
-  return FStore.MemoryBytes() + FPhys.MemoryBytes() + FView.MemoryBytes();
+  return FStore.MemoryBytes() + FPhys.MemoryBytes() + FView.MemoryBytes() + FLookups.MemoryBytes();
 }
 
 }  // namespace fmx

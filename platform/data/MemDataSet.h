@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/data/DB.h"
+#include "platform/data/KeyLookup.h"
 #include "platform/data/RecordSequence.h"
 #include "platform/data/RecordStore.h"
 
@@ -37,17 +38,19 @@ class TMemDataSet : public TDataSet {
   void SetMasterFields(const String& Value);
   // Records stored, visible or not.
   int StoredRecordCount() const { return FPhys.Size(); }
-  // Memory the records and their orders take, in bytes.
+  // Memory the records, their orders and the lookups for Locate take, in bytes.
   std::size_t StorageBytes() const;
 
  protected:
   void InternalOpen() override;
-  void InternalClose() override {}
+  void InternalClose() override { FLookups.Drop(); }  // the lookups' memory goes
   int InternalViewCount() const override { return FView.Size(); }
   TRecId InternalViewRecord(int Pos) const override;
   int InternalViewPos(TRecId Id) const override;
   bool InternalViewNext(TRecId Id, TRecId& Next) const override;
-  // On the leading fields of the order, with options the order shares: a binary search.
+  // On the leading fields of the order, with options the order shares: a binary search. Else,
+  // on fields of the store's own kinds with whole keys: through a lookup on those fields, built
+  // on the first such search and kept up to date through every change after it. Else a scan.
   int InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const override;
   TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) override;
@@ -100,6 +103,9 @@ class TMemDataSet : public TDataSet {
   std::vector<std::pair<std::size_t, TDataValue>> MasterValues() const;
   void MasterChanged();
   friend class TMasterLink;
+  static constexpr int NoAnswer = -2;  // the search cannot be made that way
+  int LocateOnOrder(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options);
+  int LocateByLookup(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options);
   void SortView(std::vector<TRecordSequence::TId>& View) const;
   // Whether a stored record belongs in the view (master values and filter).
   bool RecordVisible(TRecId Id);
@@ -120,6 +126,7 @@ class TMemDataSet : public TDataSet {
   std::vector<String> FColumns;
   std::vector<TRecordStore::TKind> FKinds;
   TRecordStore FStore;
+  TKeyLookups FLookups{FStore};  // for Locate on fields outside the order
   // Values read are materialized into a few slots per column, so that a reference handed out
   // stays valid while the next reads of the same column go to other slots.
   static constexpr std::size_t ReadSlots = 16;

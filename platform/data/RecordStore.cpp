@@ -2,7 +2,9 @@
 #include "platform/data/RecordStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "platform/data/DbInternal.h"
@@ -42,6 +44,8 @@ TRecordStore::TKind TRecordStore::KindOf(TFieldType T) {
 }
 
 void TRecordStore::Lay() {
+  static std::atomic<uint64_t> Stamps{0};
+  FStamp = ++Stamps;
   FSeenId = -1;
   FPlace.assign(FKinds.size(), 0);
   FVarCols.clear();
@@ -71,6 +75,7 @@ void TRecordStore::SetColumns(std::vector<TKind> Kinds) {
   FHigh.clear();
   FSide.clear();
   FFreeSide.clear();
+  if (FWatcher) FWatcher->Cleared();
 }
 
 void TRecordStore::SetOffset(TRecId Id, uint64_t Off) {
@@ -276,17 +281,20 @@ void TRecordStore::DropSide(TRecId Id) {
 }
 
 void TRecordStore::Set(TRecId Id, const std::vector<TDataValue>& Values) {
+  if (FWatcher) FWatcher->Leaving(Id);
   CheckKinds(Values);
   DropSide(Id);
   Encode(Values);
   Place(Id);
   if (FGarbage > (1u << 20) && FGarbage > FArena.Size() / 2) Compact();
+  if (FWatcher) FWatcher->Stored(Id);
 }
 
 void TRecordStore::Release(TRecId Id) {
   FSeenId = -1;
   uint64_t Old = OffsetOf(Id);
   if (Old == 0) return;
+  if (FWatcher) FWatcher->Leaving(Id);
   DropSide(Id);
   FGarbage += RunLength(FArena.At(Old));
   SetOffset(Id, 0);
@@ -511,6 +519,94 @@ int TRecordStore::CompareTo(TRecId Id, std::size_t Col, const TDataValue& V, boo
   TDataValue Mine;
   Get(Id, Col, Mine);
   return dbi::CompareValues(Mine, V, CaseInsensitive);
+}
+
+namespace {
+
+// The final mix of a 64-bit hash (splitmix64's).
+uint64_t Mix(uint64_t X) {
+  X ^= X >> 30;
+  X *= 0xbf58476d1ce4e5b9ull;
+  X ^= X >> 27;
+  X *= 0x94d049bb133111ebull;
+  return X ^ (X >> 31);
+}
+
+constexpr uint64_t NullHash = 0x6a09e667f3bcc908ull;
+
+uint64_t HashInt(int64_t V) { return Mix(static_cast<uint64_t>(V) ^ 0x1f83d9abfb41bd6bull); }
+uint64_t HashBool(bool V) { return Mix(V ? 0x5be0cd19137e2179ull : 0x510e527fade682d1ull); }
+bool HashFloat(double V, uint64_t& H) {
+  if (std::isnan(V)) return false;
+  if (V == 0) V = 0;  // -0 equals 0
+  uint64_t Bits;
+  std::memcpy(&Bits, &V, sizeof Bits);
+  H = Mix(Bits ^ 0x9b05688c2b3e6c1full);
+  return true;
+}
+
+// Characters by their 16-bit values, so that a text hashes alike in one byte or two a character.
+template <class A>
+uint64_t HashChars(A&& At, std::size_t Len, bool Upper) {
+  uint64_t H = 0xcbf29ce484222325ull;
+  for (std::size_t I = 0; I < Len; ++I) {
+    const Char C = Upper ? dbi::UpperChar(At(I)) : At(I);
+    H = (H ^ C) * 0x100000001b3ull;
+  }
+  return Mix(H ^ Len);
+}
+
+}  // namespace
+
+bool TRecordStore::Hash(TRecId Id, std::size_t Col, bool CaseInsensitive, uint64_t& H) const {
+  const uint8_t* P = ValueOf(Id, Col);
+  if (*P == 0) {
+    H = NullHash;
+    return FKinds[Col] != TKind::Any;
+  }
+  switch (FKinds[Col]) {
+    case TKind::Int:
+      H = HashInt(varint::GetInt(P));
+      return true;
+    case TKind::Float:
+      return HashFloat(ReadDouble(P + 1), H);
+    case TKind::Bool:
+      H = HashBool(*P == 2);
+      return true;
+    case TKind::Text: {
+      TText T;
+      TextAt(P, T);
+      if (!T.Wide) H = HashChars([&](std::size_t I) { return static_cast<Char>(T.P[I]); }, T.Len, CaseInsensitive);
+      else H = HashChars([&](std::size_t I) { return T.At(I); }, T.Len, CaseInsensitive);
+      return true;
+    }
+    case TKind::Any:
+      break;
+  }
+  return false;
+}
+
+bool TRecordStore::HashValue(const TDataValue& V, TKind K, bool CaseInsensitive, uint64_t& H) {
+  if (K == TKind::Any) return false;
+  if (IsNullValue(V)) {
+    H = NullHash;
+    return true;
+  }
+  if (K == TKind::Int && V.index() == 2) {
+    H = HashInt(std::get<int64_t>(V));
+    return true;
+  }
+  if (K == TKind::Float && V.index() == 3) return HashFloat(std::get<double>(V), H);
+  if (K == TKind::Bool && V.index() == 1) {
+    H = HashBool(std::get<bool>(V));
+    return true;
+  }
+  if (K == TKind::Text && V.index() == 4) {
+    const String& S = std::get<String>(V);
+    H = HashChars([&](std::size_t I) { return S[I]; }, S.size(), CaseInsensitive);
+    return true;
+  }
+  return false;
 }
 
 std::size_t TRecordStore::MemoryBytes() const {

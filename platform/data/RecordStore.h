@@ -27,6 +27,31 @@ class TRecordStore {
  public:
   enum class TKind : uint8_t { Int, Float, Bool, Text, Any };
   static TKind KindOf(TFieldType T);
+  // A text in place: one byte a character, or two (low byte first) when Wide.
+  struct TText {
+    const uint8_t* P = nullptr;
+    std::size_t Len = 0;
+    bool Wide = false;
+    Char At(std::size_t I) const {
+      if (!Wide) return P[I];
+      return static_cast<Char>(P[2 * I] | (P[2 * I + 1] << 8));
+    }
+  };
+  // Hears of every record stored, changed or dropped, so that a structure built over the values
+  // (a lookup by key) follows them whichever way they change.
+  class TWatcher {
+   public:
+    virtual void Stored(TRecId Id) = 0;   // a new record, or new values in place
+    virtual void Leaving(TRecId Id) = 0;  // the record's values are about to change or go
+    virtual void Cleared() = 0;           // every record went
+
+   protected:
+    ~TWatcher() = default;
+  };
+  void SetWatcher(TWatcher* W) { FWatcher = W; }
+  // Changes with every new set of columns or change of a column's kind, never repeating across
+  // stores: what was worked out from the kinds holds while it stays.
+  uint64_t LayoutStamp() const { return FStamp; }
 
   // New columns: drops every record.
   void SetColumns(std::vector<TKind> Kinds);
@@ -108,7 +133,9 @@ class TRecordStore {
     FRowInArena = false;
     if ((Off >> 32) || !FHigh.empty()) KeepHigh(Off);
     FOffsets.push_back(static_cast<uint32_t>(Off));
-    return static_cast<TRecId>(FOffsets.size() - 1);
+    const auto Id = static_cast<TRecId>(FOffsets.size() - 1);
+    if (FWatcher) FWatcher->Stored(Id);
+    return Id;
   }
   void Set(TRecId Id, const std::vector<TDataValue>& Values);
   void Release(TRecId Id);  // a deleted record: its values and side values go
@@ -133,6 +160,24 @@ class TRecordStore {
     return true;
   }
   bool IsText(std::size_t Col) const { return FKinds[Col] == TKind::Text; }
+  // A text column's value in place: false for null.
+  bool ReadText(TRecId Id, std::size_t Col, TText& T) const {
+    QV_ASSERT(FKinds[Col] == TKind::Text, "a text read from a column of another kind");
+    return TextAt(ValueOf(Id, Col), T);
+  }
+  bool ReadBool(TRecId Id, std::size_t Col, bool& V) const {  // a boolean column: false for null
+    QV_ASSERT(FKinds[Col] == TKind::Bool, "a boolean read from a column of another kind");
+    const uint8_t B = *ValueOf(Id, Col);
+    V = B == 2;
+    return B != 0;
+  }
+  // A hash of a stored value that every equal value shares: numbers by value (-0 as 0), texts by
+  // their characters whatever their width (upper-cased when CaseInsensitive), null as one value.
+  // False for a value that no hash can stand for, since it compares equal to values of other
+  // hashes: NaN (equal to every number) and values of kind Any.
+  bool Hash(TRecId Id, std::size_t Col, bool CaseInsensitive, uint64_t& H) const;
+  // The same for a value of the column's kind K (or null), as a key to look for.
+  static bool HashValue(const TDataValue& V, TKind K, bool CaseInsensitive, uint64_t& H);
   String TextOf(TRecId Id, std::size_t Col) const {  // of a text column: empty for null
     TText T;
     if (!TextAt(ValueOf(Id, Col), T)) return String();
@@ -166,15 +211,6 @@ class TRecordStore {
   }
 
  private:
-  struct TText {  // a text in place
-    const uint8_t* P = nullptr;
-    std::size_t Len = 0;
-    bool Wide = false;
-    Char At(std::size_t I) const {
-      if (!Wide) return P[I];
-      return static_cast<Char>(P[2 * I] | (P[2 * I + 1] << 8));
-    }
-  };
   // The cache line holding P into the cache. GCC counts __builtin_prefetch as no effect at all: a
   // function that only prefetches passes for pure, and a call to it that is not inlined early is
   // dropped, prefetch and all. So the instruction is written out where the machine has one.
@@ -304,6 +340,8 @@ class TRecordStore {
   mutable std::vector<uint32_t> FSeenStarts;  // FSeenStarts[0] stays FFixedBytes
   mutable std::size_t FSeenUpTo = 0;          // how many starts are known
   std::size_t FRowCol = 0;                    // the column the next Put fills
+  TWatcher* FWatcher = nullptr;
+  uint64_t FStamp = 0;
 };
 
 }  // namespace fmx

@@ -1,0 +1,214 @@
+// Locate on a query's column (no order set) against the same search through the SQLite C API,
+// in the same run on the same file, at 10^4, 10^5 and 10^6 rows. LocateFetched: Locate on `id`
+// with the rows read and the lookup built (by a first Locate before the timing), beside
+// "WHERE id = ?" through a prepared statement. OpenLocate: opening the query and one Locate on
+// `id`, beside the C API reading every row of the same SELECT once (one pass over the rows,
+// what the query may spend at most); OpenFetchAll times the query's own full read for scale.
+// Both sides' results are compared; after the run the ratio of each pair is printed.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "BenchTimes.h"
+#include "platform/data/FDDataSet.h"
+#include "platform/rtl/SysUtils.h"
+
+using namespace fmx;
+
+namespace {
+
+std::string NameOf(int64_t I) {
+  uint32_t X = static_cast<uint32_t>(I) * 2654435761u;
+  char Buf[32];
+  std::snprintf(Buf, sizeof Buf, "Name%010u", X);
+  return Buf;
+}
+
+// One database file per size, made once: customers (id INTEGER PRIMARY KEY, name, balance).
+std::map<int64_t, std::string> Files;
+
+std::string FileFor(int64_t N) {
+  auto It = Files.find(N);
+  if (It != Files.end()) return It->second;
+  std::string Path = (std::filesystem::temp_directory_path() /
+                      ("qv_locatebench_" + std::to_string(getpid()) + "_" + std::to_string(N) + ".db"))
+                         .string();
+  std::filesystem::remove(Path);
+  sqlite3* Db = nullptr;
+  sqlite3_open(Path.c_str(), &Db);
+  sqlite3_exec(Db, "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, balance REAL); BEGIN", nullptr,
+               nullptr, nullptr);
+  sqlite3_stmt* Ins = nullptr;
+  sqlite3_prepare_v2(Db, "INSERT INTO customers VALUES (?, ?, ?)", -1, &Ins, nullptr);
+  for (int64_t I = 1; I <= N; ++I) {
+    std::string Name = NameOf(I);
+    sqlite3_bind_int64(Ins, 1, I);
+    sqlite3_bind_text(Ins, 2, Name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(Ins, 3, static_cast<double>(I % 1000) / 4);
+    sqlite3_step(Ins);
+    sqlite3_reset(Ins);
+  }
+  sqlite3_finalize(Ins);
+  sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(Db);
+  Files[N] = Path;
+  return Path;
+}
+
+const char* const Select = "SELECT id, name, balance FROM customers";
+
+TFDQuery* OpenQuery(TFDConnection*& C, int64_t N) {
+  C = Create<TFDConnection>(nullptr);
+  C->SetDatabase(Utf8ToString(FileFor(N)));
+  auto* Q = Create<TFDQuery>(nullptr);
+  Q->SetConnection(C);
+  Q->SQL()->SetText(Utf8ToString(Select));
+  return Q;
+}
+
+sqlite3* RawConnect(int64_t N) {
+  sqlite3* Db = nullptr;
+  sqlite3_open(FileFor(N).c_str(), &Db);
+  return Db;
+}
+
+std::map<std::string, double> Results;  // what each side computed, by work and size
+void Agree(benchmark::State& St, const std::string& Work, double Value) {
+  std::string Key = Work + "/" + std::to_string(St.range(0));
+  auto It = Results.find(Key);
+  if (It != Results.end() && It->second != Value) St.SkipWithError("the two sides computed different results");
+  Results[Key] = Value;
+}
+
+struct TPicker {
+  uint64_t S = 88172645463325252ull;
+  int64_t Next(int64_t N) {
+    S ^= S << 13;
+    S ^= S >> 7;
+    S ^= S << 17;
+    return 1 + static_cast<int64_t>(S % static_cast<uint64_t>(N));
+  }
+};
+
+// --- Locate on rows read ---------------------------------------------------------------------------
+void BM_LocateFetched_Query(benchmark::State& St) {
+  TFDConnection* C;
+  TFDQuery* Q = OpenQuery(C, St.range(0));
+  Q->Open();
+  Q->Locate(u"id", St.range(0), {});  // reads every row and builds the lookup
+  TField* Balance = Q->FieldByName(u"balance");
+  TPicker Pick;
+  double Sum = 0;
+  for (auto _ : St) {
+    if (!Q->Locate(u"id", Pick.Next(St.range(0)), {})) St.SkipWithError("not found");
+    Sum += Balance->AsFloat();
+  }
+  Agree(St, "locate", Sum);
+  Q->Free();
+  C->Free();
+}
+
+void BM_LocateFetched_CAPI(benchmark::State& St) {
+  sqlite3* Db = RawConnect(St.range(0));
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "SELECT id, name, balance FROM customers WHERE id = ?", -1, &S, nullptr);
+  TPicker Pick;
+  double Sum = 0;
+  for (auto _ : St) {
+    sqlite3_bind_int64(S, 1, Pick.Next(St.range(0)));
+    if (sqlite3_step(S) != SQLITE_ROW) St.SkipWithError("not found");
+    benchmark::DoNotOptimize(sqlite3_column_text(S, 1));
+    Sum += sqlite3_column_double(S, 2);
+    sqlite3_reset(S);
+  }
+  sqlite3_finalize(S);
+  Agree(St, "locate", Sum);
+  sqlite3_close(Db);
+}
+
+// --- open, then one Locate ------------------------------------------------------------------------
+void BM_OpenLocate_Query(benchmark::State& St) {
+  TFDConnection* C;
+  TFDQuery* Q = OpenQuery(C, St.range(0));
+  TPicker Pick;
+  double Sum = 0;
+  for (auto _ : St) {
+    Q->Open();
+    if (!Q->Locate(u"id", Pick.Next(St.range(0)), {})) St.SkipWithError("not found");
+    Sum += Q->FieldByName(u"balance")->AsFloat();
+    Q->Close();
+  }
+  Agree(St, "openlocate", Sum);
+  Q->Free();
+  C->Free();
+}
+
+void BM_OpenLocate_CAPI(benchmark::State& St) {
+  // One pass over every row of the same statement, the sought row's balance kept.
+  sqlite3* Db = RawConnect(St.range(0));
+  TPicker Pick;
+  double Sum = 0;
+  for (auto _ : St) {
+    const int64_t Id = Pick.Next(St.range(0));
+    sqlite3_stmt* S = nullptr;
+    sqlite3_prepare_v2(Db, Select, -1, &S, nullptr);
+    while (sqlite3_step(S) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(S, 1));
+      const double B = sqlite3_column_double(S, 2);
+      if (sqlite3_column_int64(S, 0) == Id) Sum += B;
+    }
+    sqlite3_finalize(S);
+  }
+  Agree(St, "openlocate", Sum);
+  sqlite3_close(Db);
+}
+
+void BM_OpenFetchAll_Query(benchmark::State& St) {
+  TFDConnection* C;
+  TFDQuery* Q = OpenQuery(C, St.range(0));
+  for (auto _ : St) {
+    Q->Open();
+    Q->FetchAll();
+    if (Q->FetchedCount() != St.range(0)) St.SkipWithError("rows missing");
+    Q->Close();
+  }
+  Q->Free();
+  C->Free();
+}
+
+#define QV_SIZES(Iter) ->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(Iter)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_LocateFetched_Query) QV_SIZES(20000);
+BENCHMARK(BM_LocateFetched_CAPI) QV_SIZES(20000);
+BENCHMARK(BM_OpenLocate_Query) QV_SIZES(5);
+BENCHMARK(BM_OpenLocate_CAPI) QV_SIZES(5);
+BENCHMARK(BM_OpenFetchAll_Query) QV_SIZES(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Cpu);
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  std::printf("\nQuery / SQLite C API CPU time ratios:\n");
+  const std::pair<const char*, const char*> Pairs[] = {{"LocateFetched_Query", "LocateFetched_CAPI"},
+                                                       {"OpenLocate_Query", "OpenLocate_CAPI"},
+                                                       {"OpenLocate_Query", "OpenFetchAll_Query"}};
+  for (const auto& [Mine, Peer] : Pairs)
+    for (const char* N : {"10000", "100000", "1000000"}) {
+      double A = 0, B = 0;
+      for (const auto& [K, V] : Reporter.Times) {
+        if (K.rfind(std::string("BM_") + Mine + "/" + N + "/", 0) == 0) A = V;
+        if (K.rfind(std::string("BM_") + Peer + "/" + N + "/", 0) == 0) B = V;
+      }
+      if (A > 0 && B > 0) std::printf("  %-20s / %-20s %8s %8.3f\n", Mine, Peer, N, A / B);
+    }
+  benchmark::Shutdown();
+  for (const auto& [N, F] : Files)
+    for (const char* Suffix : {"", "-wal", "-shm"}) std::filesystem::remove(F + Suffix);
+  return 0;
+}
