@@ -41,8 +41,10 @@ std::string FileFor(int64_t N) {
   std::filesystem::remove(Path);
   sqlite3* Db = nullptr;
   sqlite3_open(Path.c_str(), &Db);
-  sqlite3_exec(Db, "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, balance REAL); BEGIN", nullptr,
-               nullptr, nullptr);
+  sqlite3_exec(Db,
+               "PRAGMA journal_mode=WAL; CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, balance REAL);"
+               "BEGIN",
+               nullptr, nullptr, nullptr);
   sqlite3_stmt* Ins = nullptr;
   sqlite3_prepare_v2(Db, "INSERT INTO customers VALUES (?, ?, ?)", -1, &Ins, nullptr);
   for (int64_t I = 1; I <= N; ++I) {

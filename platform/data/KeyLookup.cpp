@@ -19,7 +19,6 @@ bool TKeyLookup::HashOf(TRecId Id, uint64_t& H) const {
     if (!FStore.Hash(Id, Col, FCaseInsensitive, One)) return false;
     H = FColumns.size() == 1 ? One : Combine(H, One);
   }
-  if (H == 0) H = 1;  // 0 marks an empty slot
   return true;
 }
 
@@ -32,32 +31,36 @@ bool TKeyLookup::HashKey(const TRecordStore& Store, const std::vector<std::size_
     if (!TRecordStore::HashValue(Key[I], Store.ColumnKind(Columns[I]), CaseInsensitive, One)) return false;
     H = Columns.size() == 1 ? One : Combine(H, One);
   }
-  if (H == 0) H = 1;
   return true;
 }
 
-const TKeyLookup::TSlot* TKeyLookup::Find(uint64_t H) const {
+const TKeyLookup::TSlot* TKeyLookup::Find(uint32_t Tag) const {
   if (FSlots.empty()) return nullptr;
   const std::size_t Mask = FSlots.size() - 1;
-  for (std::size_t I = SlotOf(H);; I = (I + 1) & Mask) {
+  for (std::size_t I = SlotOf(Tag);; I = (I + 1) & Mask) {
     const TSlot& S = FSlots[I];
-    if (S.Hash == H) return &S;
-    if (S.Hash == 0) return nullptr;
+    if (S.Tag == Tag) return &S;
+    if (S.Tag == 0) return nullptr;
   }
 }
 
-void TKeyLookup::Grow() {
+void TKeyLookup::Rehash(std::size_t Size) {
   std::vector<TSlot> Old = std::move(FSlots);
-  const std::size_t Size = Old.empty() ? 64 : Old.size() * 2;
   FSlots.assign(Size, TSlot());
-  FShift = 64 - static_cast<unsigned>(__builtin_ctzll(Size));
+  FShift = 32 - static_cast<unsigned>(__builtin_ctzll(Size));
   const std::size_t Mask = Size - 1;
   for (const TSlot& S : Old) {
-    if (S.Hash == 0) continue;
-    std::size_t I = SlotOf(S.Hash);
-    while (FSlots[I].Hash != 0) I = (I + 1) & Mask;
+    if (S.Tag == 0) continue;
+    std::size_t I = SlotOf(S.Tag);
+    while (FSlots[I].Tag != 0) I = (I + 1) & Mask;
     FSlots[I] = S;
   }
+}
+
+void TKeyLookup::Reserve(std::size_t Count) {
+  std::size_t Size = FSlots.empty() ? 64 : FSlots.size();
+  while (Size < Count * 2) Size *= 2;
+  if (Size > FSlots.size()) Rehash(Size);
 }
 
 uint32_t TKeyLookup::NewList() {
@@ -72,8 +75,8 @@ uint32_t TKeyLookup::NewList() {
 
 void TKeyLookup::Add(TRecId Id) {
   if (FStale) return;
-  if (FStamp != FStore.LayoutStamp()) {  // a column changed its kind: the hashes no longer hold
-    FStale = true;
+  if (FStamp != FStore.LayoutStamp() || static_cast<uint64_t>(Id) >= ListBit) {
+    FStale = true;  // a column changed its kind (the hashes no longer hold), or too many records
     return;
   }
   uint64_t H;
@@ -82,26 +85,26 @@ void TKeyLookup::Add(TRecId Id) {
     return;
   }
   if ((FUsed + 1) * 2 > FSlots.size()) Grow();
+  const uint32_t Tag = TagOf(H);
   const auto U = static_cast<uint32_t>(Id);
   const std::size_t Mask = FSlots.size() - 1;
-  std::size_t I = SlotOf(H);
-  while (FSlots[I].Hash != 0 && FSlots[I].Hash != H) I = (I + 1) & Mask;
+  std::size_t I = SlotOf(Tag);
+  while (FSlots[I].Tag != 0 && FSlots[I].Tag != Tag) I = (I + 1) & Mask;
   TSlot& S = FSlots[I];
-  if (S.Hash == 0) {
-    S.Hash = H;
-    S.Id = U;
-    S.More = 0;
+  if (S.Tag == 0) {
+    S.Tag = Tag;
+    S.Ref = U;
     ++FUsed;
     return;
   }
-  if (S.More == 0) {
-    if (S.Id == U) return;
+  if (!(S.Ref & ListBit)) {
+    if (S.Ref == U) return;
     const uint32_t L = NewList();
-    FLists[L] = S.Id < U ? std::vector<uint32_t>{S.Id, U} : std::vector<uint32_t>{U, S.Id};
-    S.More = L + 1;
+    FLists[L] = S.Ref < U ? std::vector<uint32_t>{S.Ref, U} : std::vector<uint32_t>{U, S.Ref};
+    S.Ref = ListBit | L;
     return;
   }
-  std::vector<uint32_t>& List = FLists[S.More - 1];
+  std::vector<uint32_t>& List = FLists[S.Ref & ~ListBit];
   if (List.back() < U) {  // records stored in order: the common case
     List.push_back(U);
     return;
@@ -122,27 +125,28 @@ void TKeyLookup::Remove(TRecId Id) {
     return;
   }
   if (FSlots.empty()) return;
+  const uint32_t Tag = TagOf(H);
   const auto U = static_cast<uint32_t>(Id);
   const std::size_t Mask = FSlots.size() - 1;
-  std::size_t I = SlotOf(H);
-  while (FSlots[I].Hash != H) {
-    if (FSlots[I].Hash == 0) return;  // a record the lookup never held
+  std::size_t I = SlotOf(Tag);
+  while (FSlots[I].Tag != Tag) {
+    if (FSlots[I].Tag == 0) return;  // a record the lookup never held
     I = (I + 1) & Mask;
   }
   TSlot& S = FSlots[I];
-  if (S.More == 0) {
-    if (S.Id == U) EraseSlot(I);
+  if (!(S.Ref & ListBit)) {
+    if (S.Ref == U) EraseSlot(I);
     return;
   }
-  std::vector<uint32_t>& List = FLists[S.More - 1];
+  const uint32_t L = S.Ref & ~ListBit;
+  std::vector<uint32_t>& List = FLists[L];
   auto It = std::lower_bound(List.begin(), List.end(), U);
   if (It == List.end() || *It != U) return;
   List.erase(It);
   if (List.size() == 1) {  // back to a group of one
-    S.Id = List.front();
+    S.Ref = List.front();
     List = std::vector<uint32_t>();
-    FFreeLists.push_back(S.More - 1);
-    S.More = 0;
+    FFreeLists.push_back(L);
   }
 }
 
@@ -150,8 +154,8 @@ void TKeyLookup::EraseSlot(std::size_t I) {
   const std::size_t Mask = FSlots.size() - 1;
   // Each slot after it that its probe passed through I moves back into the gap.
   std::size_t Gap = I;
-  for (std::size_t J = (I + 1) & Mask; FSlots[J].Hash != 0; J = (J + 1) & Mask) {
-    const std::size_t Home = SlotOf(FSlots[J].Hash);
+  for (std::size_t J = (I + 1) & Mask; FSlots[J].Tag != 0; J = (J + 1) & Mask) {
+    const std::size_t Home = SlotOf(FSlots[J].Tag);
     // J may fill the gap when its home does not lie cyclically in (Gap, J].
     const bool Between = Gap <= J ? (Home > Gap && Home <= J) : (Home > Gap || Home <= J);
     if (Between) continue;
@@ -164,7 +168,7 @@ void TKeyLookup::EraseSlot(std::size_t I) {
 
 void TKeyLookup::Clear() {
   FSlots.clear();
-  FShift = 64;
+  FShift = 32;
   FUsed = 0;
   FLists.clear();
   FFreeLists.clear();

@@ -37,27 +37,36 @@ class TKeyLookup {
   // Calls Fn(Id) for the records whose key hashes to H, in ascending order, until Fn answers true.
   template <class F>
   void ForEachCandidate(uint64_t H, F&& Fn) const {
-    const TSlot* S = Find(H);
+    const TSlot* S = Find(TagOf(H));
     if (!S) return;
-    if (S->More == 0) {
-      Fn(static_cast<TRecId>(S->Id));
+    if (!(S->Ref & ListBit)) {
+      Fn(static_cast<TRecId>(S->Ref));
       return;
     }
-    for (uint32_t Id : FLists[S->More - 1])
+    for (uint32_t Id : FLists[S->Ref & ~ListBit])
       if (Fn(static_cast<TRecId>(Id))) return;
   }
+  // Room for Count records without growing on the way.
+  void Reserve(std::size_t Count);
   std::size_t MemoryBytes() const;
 
  private:
+  // A group's slot: eight bytes, so that the table of a million records takes 16 MiB. Keys whose
+  // hashes share their upper half share a group.
   struct TSlot {
-    uint64_t Hash = 0;  // 0: empty
-    uint32_t Id = 0;    // the one record of a group of one
-    uint32_t More = 0;  // a larger group: 1 + its list's index in FLists
+    uint32_t Tag = 0;  // the hash's upper half (never 0); 0: empty
+    uint32_t Ref = 0;  // the one record of a group of one, or ListBit | its list's index in FLists
   };
+  static constexpr uint32_t ListBit = 0x80000000u;  // (records of higher identities are not kept)
+  static uint32_t TagOf(uint64_t H) {
+    const auto T = static_cast<uint32_t>(H >> 32);
+    return T ? T : 1;
+  }
   bool HashOf(TRecId Id, uint64_t& H) const;
-  const TSlot* Find(uint64_t H) const;
-  std::size_t SlotOf(uint64_t H) const { return static_cast<std::size_t>(H >> FShift); }
-  void Grow();
+  const TSlot* Find(uint32_t Tag) const;
+  std::size_t SlotOf(uint32_t Tag) const { return static_cast<std::size_t>(Tag >> FShift); }
+  void Rehash(std::size_t Size);
+  void Grow() { Rehash(FSlots.empty() ? 64 : FSlots.size() * 2); }
   void EraseSlot(std::size_t I);  // moves the slots after it back (linear probing)
   uint32_t NewList();
 
@@ -68,7 +77,7 @@ class TKeyLookup {
   bool FStale = false;
   int64_t FWild = 0;  // records whose key no hash stands for
   std::vector<TSlot> FSlots;
-  unsigned FShift = 64;
+  unsigned FShift = 32;
   std::size_t FUsed = 0;
   std::vector<std::vector<uint32_t>> FLists;
   std::vector<uint32_t> FFreeLists;
@@ -83,12 +92,13 @@ class TKeyLookups final : public TRecordStore::TWatcher {
 
   // The lookup on Columns, or nullptr (one built for kinds the columns no longer hold goes).
   TKeyLookup* Find(const std::vector<std::size_t>& Columns, bool CaseInsensitive);
-  // A new lookup on Columns over the records Each offers (Each(Add) calls Add(Id) for each live
-  // record); the oldest one goes when there are many.
+  // A new lookup on Columns over the Count records Each offers (Each(Add) calls Add(Id) for each
+  // live record); the oldest one goes when there are many.
   template <class E>
-  TKeyLookup* Build(const std::vector<std::size_t>& Columns, bool CaseInsensitive, E&& Each) {
+  TKeyLookup* Build(const std::vector<std::size_t>& Columns, bool CaseInsensitive, std::size_t Count, E&& Each) {
     if (FLookups.size() >= MaxLookups) FLookups.erase(FLookups.begin());
     auto L = std::make_unique<TKeyLookup>(FStore, Columns, CaseInsensitive);
+    L->Reserve(Count);
     Each([&](TRecId Id) { L->Add(Id); });
     FLookups.push_back(std::move(L));
     FStore.SetWatcher(this);

@@ -554,7 +554,9 @@ int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Varian
   if (!TKeyLookup::HashKey(FStore, Cols, CaseIns, Key, H))
     return NoAnswer;  // a key of another kind, or NaN (equal to every number)
   TKeyLookup* L = FLookups.Find(Cols, CaseIns);
-  if (!L) L = FLookups.Build(Cols, CaseIns, [&](auto&& Add) { FPhys.ForEach([&](TRecordSequence::TId Id) { Add(Id); }); });
+  if (!L)
+    L = FLookups.Build(Cols, CaseIns, static_cast<std::size_t>(FPhys.Size()),
+                       [&](auto&& Add) { FPhys.ForEach([&](TRecordSequence::TId Id) { Add(Id); }); });
   if (!L->Usable()) return NoAnswer;  // a stored value no hash stands for (NaN): it is kept for later
   auto Matches = [&](TRecId Id) {
     for (const dbi::TKeyMatcher& M : Matchers)
