@@ -67,6 +67,7 @@ void TqvViewSource::SetSource(TBaseLinkingBindSource* Value) {
     if (FClient) FClient->SourceActiveChanged(false);
   }
   FSource = Value;
+  FObjectSource = dynamic_cast<TBaseObjectBindSource*>(Value);
   FController->SetDataSource(Value);
   // A source that is no data-set source leaves no former data set on show.
   auto* DB = dynamic_cast<TCustomBindSourceDB*>(Value);
@@ -74,9 +75,7 @@ void TqvViewSource::SetSource(TBaseLinkingBindSource* Value) {
   ReportActive();
 }
 
-TBaseObjectBindSource* TqvViewSource::ObjectSource() const {
-  return dynamic_cast<TBaseObjectBindSource*>(FSource.Get());
-}
+TBaseObjectBindSource* TqvViewSource::ObjectSource() const { return FSource.Get() ? FObjectSource : nullptr; }
 
 TDataSet* TqvViewSource::DataSet() const { return FLink ? FLink->DataSet() : nullptr; }
 

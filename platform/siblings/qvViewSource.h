@@ -122,6 +122,9 @@ class TqvViewSource {
   bool FromLink() const { return !IsObjectSource(); }
   IqvViewSourceClient* FClient;
   fmx::TComponentRef<fmx::TBaseLinkingBindSource> FSource;
+  // The source as an object bind source (nil over a data set), asked per paint and step: found
+  // once per source. Read only while FSource still holds it.
+  fmx::TBaseObjectBindSource* FObjectSource = nullptr;
   fmx::TOwned<TqvViewSourceLink> FLink;
   fmx::TOwned<TqvDataGridController> FController;
   bool FReportedActive = false;
