@@ -72,12 +72,8 @@ TqvLayoutGrid::TqvLayoutGrid(TComponent* AOwner) : TqvScrollBox(AOwner) {
   FBindLinkControls.Create();
   FCloneControls.Create();
   FIndicatorWidth = 20;
-  FController = Create<TqvDataGridController>(this);
-  FController->OnEditingChanged = [this](TObject* Sender) { OnEditingChanged(Sender); };
-  FController->OnDataChanged = [this](TObject* Sender) { OnDataChanged(Sender); };
-  FController->OnActiveChanged = [this](TObject* Sender) { OnActiveChanged(Sender); };
-  FController->OnDataScrolled = [this](TObject* Sender, int Distance) { OnDataScrolled(Sender, Distance); };
-  FDataLink.Create(this);
+  FSource.Create(this, this);
+  FDataLink = FSource->DataLink();
   FPanel = TqvLayoutPanel::CreateLinked(this);
   FColCount = 1;
   FRowCount = 3;
@@ -100,22 +96,14 @@ void TqvLayoutGrid::AfterConstruction() {
 
 void TqvLayoutGrid::BeforeDestruction() {
   // Everything that reaches back into the grid goes while the grid is whole: the registry entry
-  // (also when the application-wide manager is gone, SetGridControl is static), the data link,
-  // the controller and its subscriptions, the indicator image and the unowned timer.
+  // (also when the application-wide manager is gone, SetGridControl is static), the connection
+  // with its data link and controller, the indicator image and the unowned timer.
   CellsToRepaint.clear();
   CustomDrawAttributes.Reset();
   TqvManager::SetGridControl(this, nullptr);
-  if (FDataLink) {
-    FDataLink->ClearGrid();
-    FDataLink.Reset();
-  }
-  if (FController) {
-    FController->OnEditingChanged = nullptr;
-    FController->OnDataChanged = nullptr;
-    FController->OnActiveChanged = nullptr;
-    FController->OnDataScrolled = nullptr;
-    FreeAndNil(FController);
-  }
+  if (FSource) FSource->Detach();
+  FDataLink = nullptr;
+  FSource.Reset();
   if (ImageForIndicator) {
     ImageForIndicator->SetParent(nullptr);
     FreeAndNil(ImageForIndicator);
@@ -145,7 +133,6 @@ void TqvLayoutGrid::Notification(TComponent* AComponent, TOperation Operation) {
   // References to what the grid owns, should one of them be freed from outside.
   if (AComponent == FPanel) FPanel = nullptr;
   if (AComponent == ImageForIndicator) ImageForIndicator = nullptr;
-  if (AComponent == FController) FController = nullptr;
   if (AComponent == FExtraStyle) {
     FExtraStyle = nullptr;
     FIndicatorBrowseBitmap = nullptr;
@@ -156,7 +143,7 @@ void TqvLayoutGrid::Notification(TComponent* AComponent, TOperation Operation) {
     CloneSourceFreed(AComponent);
   }
   if (IsDestroying()) return;
-  if (AComponent == FBindSource) SetBindSource(nullptr);
+  if (FSource && AComponent == FSource->Source()) SetBindSource(nullptr);
 }
 
 // --- property setters ------------------------------------------------------------------------------

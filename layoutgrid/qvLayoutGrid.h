@@ -26,6 +26,7 @@
 #include "foundation/qvTypes.h"
 #include "manager/qvManager.h"
 #include "platform/rtl/Generics.h"
+#include "platform/siblings/qvViewSource.h"
 #include "scrollgrid/qvLayouts.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Header.h"
@@ -365,27 +366,11 @@ class TqvLayoutAniCalculations : public TqvAniCalculations {
 
 // The grid's data link: follows the bind source's data set, enters the grid in the manager's
 // grid registry while the data set is open, and passes data-set changes and scrolls on.
-class TqvLayoutGridLink : public fmx::TDataLink {
-  QV_CLASS(TqvLayoutGridLink, fmx::TDataLink)
-  explicit TqvLayoutGridLink(TqvLayoutGrid* DBCtrlGrid);
-  TqvLayoutGrid* Grid() const { return FDBCtrlGrid; }
-  // The grid clears it before it frees the link.
-  void ClearGrid() { FDBCtrlGrid = nullptr; }
-
- protected:
-  void ActiveChanged() override;
-  void DataSetChanged() override;
-  void DataSetScrolled(int Distance) override;
-
- private:
-  TqvLayoutGrid* FDBCtrlGrid = nullptr;
-};
-
 // The question asked before Ctrl+Delete deletes the current record.
 inline constexpr const char16_t* SDeleteRecordQuestion = u"Delete record?";
 
 // --- the grid ----------------------------------------------------------------------------------
-class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
+class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public IqvViewSourceClient {
   QV_CLASS(TqvLayoutGrid, TqvScrollBox)
   enum class TDragListMode { dmNone, dmDrag, dmDragHorz, dmSwype };
   enum class TPanDirection { pdUndecided, pdHorizontal, pdVertical, pdArbitrary };
@@ -432,13 +417,15 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   TqvLayoutPanel* RecordPanel() const { return FPanel; }
   int32_t GetRecordCount();
   int32_t RecordCount() { return GetRecordCount(); }
-  TqvDataGridController* Controller() const { return FController; }
+  TqvDataGridController* Controller() const;
   int32_t RelativeActiveRow() const { return fRelativeActiveRow; }
   void SetRelativeActiveRow(int32_t Value);
-  fmx::TBaseLinkingBindSource* GetBindSource() const { return FBindSource; }
+  fmx::TBaseLinkingBindSource* GetBindSource() const;
   void SetBindSource(fmx::TBaseLinkingBindSource* Value);
   fmx::TBaseLinkingBindSource* BindSource() const { return GetBindSource(); }
-  TqvLayoutGridLink* DataLink() const { return FDataLink; }
+  fmx::TDataLink* DataLink() const { return FDataLink; }
+  // The grid's connection to its bind source.
+  TqvViewSource* ViewSource() const { return FSource; }
   int32_t GetRecNo();
   void SetRecNo(int32_t Value) { FRecNo = Value; }
   int32_t recNo() { return GetRecNo(); }
@@ -489,6 +476,12 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   void OnDataChanged(fmx::TObject* Sender);
   void OnActiveChanged(fmx::TObject* Sender);
   void OnDataScrolled(fmx::TObject* Sender, int32_t Distance);
+  // The connection's events (each data event once, whichever kind of source).
+  void SourceActiveChanged(bool Active) override;
+  void SourceDataChanged() override;
+  void SourceScrolled(int Distance) override;
+  void SourceEditingChanged() override;
+  void SourceRecordChanged(fmx::TField* Field) override;
   // The 1-based number of the current record in either mode: the data set's RecNo, or the
   // object bind source's item index + 1 (recNo itself is 0-based there). The record window's
   // arithmetic counts with it.
@@ -679,8 +672,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   int32_t FTitleOffset = 0;
   TqvLayoutGridOptions FOptions;
   bool LastControllerActive = false;
-  fmx::TBaseLinkingBindSource* FBindSource = nullptr;
-  fmx::TOwned<TqvLayoutGridLink> FDataLink;
+  fmx::TOwned<TqvViewSource> FSource;
+  fmx::TDataLink* FDataLink = nullptr;  // the connection's data link: the record window
   TqvLayoutPanel* FPanel = nullptr;
   int32_t FColCount = 1;
   int32_t FRowCount = 3;
@@ -690,7 +683,6 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   bool FShowFocus = true;
   bool FClicking = false;
   int32_t FIndicatorWidth = 20;
-  TqvDataGridController* FController = nullptr;
   fmx::TOwned<fmx::TDictionary<fmx::TFmxObject*, fmx::TBindComponentDelegate*>> FBindLinkControls;
   fmx::TOwned<fmx::TDictionary<fmx::TFmxObject*, fmx::TFmxObject*>> FCloneControls;
   bool InHScrollChange = false;
@@ -746,7 +738,6 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
 
  private:
   friend class TqvLayoutPanel;
-  friend class TqvLayoutGridLink;
   friend class TqvLayoutGridTestPeer;
   // The style parts the grid refers to are dropped when the style goes.
   void ClearStyleReferences();

@@ -196,7 +196,7 @@ void TqvLayoutGrid::UpdateCloneData(TStyledControl* Control, const String& Field
     if (auto* L = dynamic_cast<TqvLookupComboEdit*>(Control)) {
       // The field holds the key; the combo shows the display text of the key's record.
       V = GetValue(FieldName, true, nullptr);
-      TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
+      TDataSet* D = FSource->DataSet();
       if (TField* F = D ? D->FindField(FieldName) : nullptr) L->SetLookupValue(F->AsString());
       else L->SetText(V.ToString());
     } else if (Is<TCustomEdit>(Control)) {
@@ -211,19 +211,13 @@ void TqvLayoutGrid::UpdateCloneData(TStyledControl* Control, const String& Field
 }
 
 TValue TqvLayoutGrid::GetValue(const String& AFieldName, bool UseFormatting, TFmxObject* Control) {
+  // The clones show a data set's records; over an object bind source they keep their own data.
   if (!IsDataSet()) return TValue();
-  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
-  if (!D) return TValue();
-  TField* F = D->FindField(AFieldName);
-  if (!F) return TValue(u"Field <" + AFieldName + u"> Not Found");
-  if (qvIsGraphic(F)) return TValue(static_cast<TObject*>(F));
-  if (Is<TBlobField>(F) && Is<TImageControl>(Control)) return TValue(static_cast<TObject*>(F));
-  if (qvIsMemo(F)) return TValue(F->AsString());
-  if (UseFormatting) return TValue(F->DisplayText());
-  if (Is<TFloatField>(F)) return TValue(F->AsFloat());
-  if (Is<TIntegerField>(F)) return TValue(F->AsInteger());
-  if (Is<TDateTimeField>(F)) return TValue::FromDateTime(F->AsDateTime());
-  return TValue(F->AsString());
+  // The binding's conversion: an image control reads a blob's picture from the field itself.
+  const TFieldValueForm Form = !UseFormatting             ? TFieldValueForm::fvTyped
+                               : Is<TImageControl>(Control) ? TFieldValueForm::fvImage
+                                                            : TFieldValueForm::fvDisplay;
+  return FSource->FieldValue(AFieldName, Form);
 }
 
 void TqvLayoutGrid::DoAfterCreateClonedControl(TFmxObject* OrigControl, TFmxObject* CloneControl,

@@ -1,5 +1,4 @@
-// The layout grid's data: its data link, the grid controller's events, the bind source, the
-// record window (which cell shows which record, and which cell is active), the record number and
+// The layout grid's data: the connection's events, the bind source, the record window (which cell shows which record, and which cell is active), the record number and
 // count, the placement of the live record panel, and the record operations.
 #include "platform/bind/BindComponents.h"
 #include "platform/bind/BindDBScope.h"
@@ -7,48 +6,19 @@
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "platform/rtl/ClassReg.h"
-#include "platform/siblings/qvBindControls.h"
 
 namespace qv {
 
 using namespace fmx;
 
-// --- the data link --------------------------------------------------------------------------------
-
-QV_REGISTER_CLASS_NOPROPS(TqvLayoutGridLink)
-
-TqvLayoutGridLink::TqvLayoutGridLink(TqvLayoutGrid* DBCtrlGrid) : FDBCtrlGrid(DBCtrlGrid) { SetVisualControl(true); }
-
-void TqvLayoutGridLink::ActiveChanged() {
-  if (!FDBCtrlGrid) return;
-  if (Active()) {
-    TqvManager::SetGridControl(FDBCtrlGrid, DataSet());
-    FDBCtrlGrid->ReloadAllBitmaps(false);
-  } else {
-    TqvManager::SetGridControl(FDBCtrlGrid, nullptr);
-  }
-  FDBCtrlGrid->DataSetChanged();
-}
-
-void TqvLayoutGridLink::DataSetChanged() {
-  if (FDBCtrlGrid) FDBCtrlGrid->DataSetChanged();
-}
-
-void TqvLayoutGridLink::DataSetScrolled(int Distance) {
-  if (FDBCtrlGrid) FDBCtrlGrid->Scroll(Distance);
-}
-
 // --- modes ------------------------------------------------------------------------------------------
 
 bool TqvLayoutGrid::UseAdapter(TBaseObjectBindSource*& BindSource) {
-  BindSource = FController ? dynamic_cast<TBaseObjectBindSource*>(FController->DataSource()) : nullptr;
+  BindSource = FSource ? FSource->ObjectSource() : nullptr;
   return BindSource != nullptr;
 }
 
-bool TqvLayoutGrid::IsDataSet() {
-  TBaseObjectBindSource* B = nullptr;
-  return !UseAdapter(B);
-}
+bool TqvLayoutGrid::IsDataSet() { return !FSource || !FSource->IsObjectSource(); }
 
 bool TqvLayoutGrid::LoadAllRecords() const {
   if (!FPaintOptions) return false;
@@ -56,34 +26,23 @@ bool TqvLayoutGrid::LoadAllRecords() const {
   return E == qvpeLoadAllRecordBuffers || E == qvpeLoadAllRecordBuffersAndCanvas;
 }
 
-bool TqvLayoutGrid::IsDataActive() {
-  TBaseObjectBindSource* B = nullptr;
-  if (UseAdapter(B)) return B->Active();
-  return FDataLink && FDataLink->Active();
-}
+bool TqvLayoutGrid::IsDataActive() { return FSource && FSource->Active(); }
 
 bool TqvLayoutGrid::RecordCountIsValid() const {
   return FDataLink && FDataLink->Active() && FDataLink->DataSet() && FDataLink->DataSet()->Active();
 }
 
+TqvDataGridController* TqvLayoutGrid::Controller() const { return FSource ? FSource->Controller() : nullptr; }
+
 // --- the bind source --------------------------------------------------------------------------------
+
+TBaseLinkingBindSource* TqvLayoutGrid::GetBindSource() const { return FSource ? FSource->Source() : nullptr; }
 
 void TqvLayoutGrid::SetBindSource(TBaseLinkingBindSource* Value) {
   if (ComponentState().Contains(csWriting)) return;
-  if (Value == FBindSource) return;
-  if (FBindSource) FBindSource->RemoveFreeNotification(this);
-  if (!Value) {
-    FController->SetDataSource(nullptr);
-    FDataLink->SetDataSource(nullptr);
-    FBindSource = nullptr;
-    LinkActive(false);
-    return;
-  }
-  Value->FreeNotification(this);
-  FController->SetDataSource(Value);
-  if (auto* DB = dynamic_cast<TCustomBindSourceDB*>(Value)) FDataLink->SetDataSource(DB->DataSource());
-  FBindSource = Value;
-  LinkActive(IsDataActive());
+  if (!FSource || Value == FSource->Source()) return;
+  FSource->SetSource(Value);
+  LinkActive(Value && IsDataActive());
 }
 
 void TqvLayoutGrid::LinkActive(bool Value) {
@@ -98,18 +57,47 @@ void TqvLayoutGrid::LinkActive(bool Value) {
   }
 }
 
-// --- the controller's events ------------------------------------------------------------------------
+// --- the connection's events ------------------------------------------------------------------------
+// Each data event arrives once. The window over a data set follows its scroll reports; an object
+// bind source has no window, so any change of it is a data change.
+
+void TqvLayoutGrid::SourceActiveChanged(bool Active) {
+  OnActiveChanged(GetBindSource());
+  if (!IsDataSet()) return;
+  // The grid is registered under its data set while the data is active.
+  if (Active) {
+    TqvManager::SetGridControl(this, FDataLink->DataSet());
+    ReloadAllBitmaps(false);
+  } else {
+    TqvManager::SetGridControl(this, nullptr);
+  }
+  DataSetChanged();
+}
+
+void TqvLayoutGrid::SourceDataChanged() {
+  DataChanged();
+  DataSetChanged();
+}
+
+void TqvLayoutGrid::SourceScrolled(int Distance) {
+  if (IsDataSet()) Scroll(Distance);
+  else OnDataScrolled(GetBindSource(), Distance);
+}
+
+void TqvLayoutGrid::SourceEditingChanged() { OnEditingChanged(GetBindSource()); }
+
+void TqvLayoutGrid::SourceRecordChanged(TField* Field) { DataChanged(); }
 
 void TqvLayoutGrid::OnActiveChanged(TObject* Sender) {
-  if (auto* DB = dynamic_cast<TCustomBindSourceDB*>(Sender)) FDataLink->SetDataSource(DB->DataSource());
-  if (FController->Active() != LastControllerActive) LinkActive(FController->Active());
-  LastControllerActive = FController->Active();
+  const bool Active = IsDataActive();
+  if (Active != LastControllerActive) LinkActive(Active);
+  LastControllerActive = Active;
 }
 
 void TqvLayoutGrid::OnDataChanged(TObject* Sender) { DataChanged(); }
 
 void TqvLayoutGrid::OnDataScrolled(TObject* Sender, int32_t Distance) {
-  // Data-set scrolls arrive through the grid's own data link.
+  // A data set's scrolls move the window (Scroll).
   if (!IsDataSet()) DataChanged();
 }
 
@@ -117,7 +105,7 @@ void TqvLayoutGrid::OnEditingChanged(TObject* Sender) {
   if (!HandleAllocated()) return;
   // The indicator image follows the editing state; the swap needs the style's image for the new
   // state, else the current image stays.
-  TFmxObject* Part = FController->Editing() ? FIndicatorEditBitmap : FIndicatorBrowseBitmap;
+  TFmxObject* Part = FSource->Editing() ? FIndicatorEditBitmap : FIndicatorBrowseBitmap;
   TControl* Icon = nullptr;
   if (Part)
     for (TFmxObject* C : Part->Children())
@@ -155,22 +143,16 @@ void TqvLayoutGrid::DataChanged() {
 // --- record number and count ----------------------------------------------------------------------------
 
 int32_t TqvLayoutGrid::GetRecNo() {
-  TBaseObjectBindSource* B = nullptr;
-  if (UseAdapter(B)) return B->ItemIndex();
-  if (FDataLink && FDataLink->Active() && FDataLink->DataSet()) return FDataLink->DataSet()->RecNo();
-  return FRecNo;
+  // An object bind source counts its items from 0.
+  if (!IsDataSet()) return FSource->RecNo() - 1;
+  return IsDataActive() ? FSource->RecNo() : FRecNo;
 }
 
-int32_t TqvLayoutGrid::OneBasedRecNo() {
-  TBaseObjectBindSource* B = nullptr;
-  if (UseAdapter(B)) return B->ItemIndex() + 1;
-  return GetRecNo();
-}
+int32_t TqvLayoutGrid::OneBasedRecNo() { return IsDataSet() ? GetRecNo() : FSource->RecNo(); }
 
 int32_t TqvLayoutGrid::GetRecordCount() {
-  TBaseObjectBindSource* B = nullptr;
-  if (UseAdapter(B)) return B->ItemCount();
-  return RecordCountIsValid() ? FDataLink->DataSet()->RecordCount() : 1;
+  if (!IsDataSet()) return FSource->RecordCount();
+  return RecordCountIsValid() ? FSource->RecordCount() : 1;
 }
 
 // --- the record window ------------------------------------------------------------------------------------
@@ -251,78 +233,45 @@ void TqvLayoutGrid::UpdatePanelBounds() {
   if (!Near(FPanel->Position()->X(), R.Left) || !Near(FPanel->Position()->Y(), R.Top) ||
       !Near(FPanel->Width(), R.Width()) || !Near(FPanel->Height(), R.Height()))
     FPanel->SetBoundsRect(R);
-  // A grid whose bind source has no active data keeps the live panel hidden, whichever of the
-  // data set's notifications arrives last; a grid without a source shows it, as the designer does.
-  if (!FReadOnly && (Active || !FBindSource || IsDesigning())) FPanel->SetVisible(true);
+  // A grid whose bind source has no active data keeps the live panel hidden; a grid without a
+  // source shows it, as the designer does.
+  if (!FReadOnly && (Active || !GetBindSource() || IsDesigning())) FPanel->SetVisible(true);
 }
 
 // --- record operations -------------------------------------------------------------------------------------
 
-IPtr<IScopeNavigator> TqvLayoutGrid::ScopeNavigator() {
-  return IPtr<IScopeNavigator>(FController ? dynamic_cast<IScopeNavigator*>(FController->DataSource()) : nullptr);
-}
+IPtr<IScopeNavigator> TqvLayoutGrid::ScopeNavigator() { return FSource->Navigator(); }
 
-IPtr<IScopeEditor> TqvLayoutGrid::ScopeEditor() {
-  return IPtr<IScopeEditor>(FController ? dynamic_cast<IScopeEditor*>(FController->DataSource()) : nullptr);
-}
+IPtr<IScopeEditor> TqvLayoutGrid::ScopeEditor() { return FSource->Editor(); }
 
-void TqvLayoutGrid::MoveToFirstRow() {
-  if (auto N = ScopeNavigator()) N->First();
-}
+void TqvLayoutGrid::MoveToFirstRow() { FSource->First(); }
 
 void TqvLayoutGrid::MoveToLastRow() {
-  auto N = ScopeNavigator();
-  if (!N) return;
-  N->Last();
-  if (!IsDataSet()) SetRelativeActiveRow(FRowCount - 1);
+  FSource->Last();
+  // An object bind source has no window to show where the last item is: it goes to the last cell.
+  if (!IsDataSet() && IsDataActive()) SetRelativeActiveRow(FRowCount - 1);
 }
 
 void TqvLayoutGrid::MoveToNextRow() {
-  auto N = ScopeNavigator();
-  if (!N) return;
   if (InInsertStateButNotModified()) {
     // An untouched new record is discarded instead of moving on.
-    if (!N->GetEOF())
-      if (auto E = ScopeEditor()) E->Cancel();
-  } else if (!N->GetEOF()) {
-    N->Next();
+    if (!FSource->Eof()) FSource->Cancel();
+  } else if (!FSource->Eof()) {
+    FSource->Next();
   }
 }
 
 void TqvLayoutGrid::MoveToPriorRow() {
-  auto N = ScopeNavigator();
-  if (!N) return;
-  if (InInsertStateButNotModified())
-    if (auto E = ScopeEditor()) E->Cancel();
-  if (!N->GetBOF()) N->Prior();
+  if (InInsertStateButNotModified()) FSource->Cancel();
+  if (!FSource->Bof()) FSource->Prior();
 }
 
-void TqvLayoutGrid::DataInsertRecord() {
-  if (auto E = ScopeEditor()) E->Insert();
-}
+void TqvLayoutGrid::DataInsertRecord() { FSource->Insert(); }
 
-void TqvLayoutGrid::DataDeleteRecord() {
-  if (auto E = ScopeEditor()) E->Delete();
-}
+void TqvLayoutGrid::DataDeleteRecord() { FSource->Delete(); }
 
-bool TqvLayoutGrid::InInsertStateButNotModified() {
-  TBaseObjectBindSource* B = nullptr;
-  if (UseAdapter(B)) {
-    TBindSourceAdapter* A = B->InternalAdapter();
-    return A && A->State() == TBindSourceAdapterState::seInsert && !A->Modified();
-  }
-  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
-  return D && D->State() == dsInsert && !D->Modified();
-}
+bool TqvLayoutGrid::InInsertStateButNotModified() { return FSource->InsertingUnmodified(); }
 
-bool TqvLayoutGrid::InEditStateAndModified() {
-  TBaseObjectBindSource* B = nullptr;
-  if (UseAdapter(B)) {
-    TBindSourceAdapter* A = B->InternalAdapter();
-    return A && A->Editing() && A->Modified();
-  }
-  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
-  return D && (D->State() == dsEdit || D->State() == dsInsert) && D->Modified();
-}
+bool TqvLayoutGrid::InEditStateAndModified() { return FSource->EditingModified(); }
 
 }  // namespace qv

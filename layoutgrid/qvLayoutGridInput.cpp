@@ -90,10 +90,10 @@ void TqvLayoutGrid::MouseDownForData(TMouseButton Button, TShiftState Shift, flo
 
 bool TqvLayoutGrid::CellHoldsRecord(int32_t Cell) {
   if (Cell < 0 || Cell >= VisibleRecCount() || !IsDataActive()) return false;
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    const int32_t Item = A->ItemIndex() - qvMax(fRelativeActiveRow, 0) + Cell;
-    return Item >= 0 && Item < A->ItemCount();
+  if (!IsDataSet()) {
+    // Items have no window: the cell's item counts from the current one's cell.
+    const int32_t Item = OneBasedRecNo() - 1 - qvMax(fRelativeActiveRow, 0) + Cell;
+    return Item >= 0 && Item < GetRecordCount();
   }
   if (LoadAllRecords()) return TopRecNo + Cell < GetRecordCount();
   return FDataLink && Cell < FDataLink->RecordCount();
@@ -106,8 +106,7 @@ void TqvLayoutGrid::SetPanelIndex(int32_t Index) {
     MoveBy(Index - fRelativeActiveRow);
     return;
   }
-  TDataSet* D = FDataLink->DataSet();
-  OldRecNo = D ? D->RecNo() : OneBasedRecNo();
+  OldRecNo = OneBasedRecNo();
   MoveBy(TopRecNo + Index + 1 - OldRecNo);
   UpdateActive();
   SetRelativeActiveRow(Index);

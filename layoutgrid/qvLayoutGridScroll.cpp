@@ -215,20 +215,7 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
   InvalidateRect(LocalRect());
 }
 
-int32_t TqvLayoutGrid::MoveBy(int32_t Distance) {
-  TBaseObjectBindSource* A = nullptr;
-  if (!UseAdapter(A)) {
-    TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
-    if (D && Distance != 0) return D->MoveBy(Distance);
-    return 0;
-  }
-  // The item index stays within the items whichever way it moves.
-  const int32_t Old = A->ItemIndex();
-  const int32_t Count = A->ItemCount();
-  if (Count <= 0) return 0;
-  A->SetItemIndex(qvMax(0, qvMin(Old + Distance, Count - 1)));
-  return A->ItemIndex() - Old;
-}
+int32_t TqvLayoutGrid::MoveBy(int32_t Distance) { return FSource->MoveBy(Distance); }
 
 void TqvLayoutGrid::MoveAndScroll(int32_t Distance) {
   if (Distance == 0) return;

@@ -158,7 +158,7 @@ void TqvLayoutGrid::UpdateSelection(bool) {
   ImageForIndicator->Position()->SetX(IR.Left + (IR.Right - IR.Left) / 2 - ImageForIndicator->Width() / 2 -
                                       GetLineOffset());
   if (GetRowCount() > 1) ImageForIndicator->SetRotationAngle(0);
-  else if (!FController || !FController->Editing()) ImageForIndicator->SetRotationAngle(90.0f);
+  else if (!FSource || !FSource->Editing()) ImageForIndicator->SetRotationAngle(90.0f);
 }
 
 }  // namespace qv

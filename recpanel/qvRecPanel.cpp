@@ -14,13 +14,15 @@ namespace qv {
 
 using namespace fmx;
 
-void TqvRecordViewDataLink::ActiveChanged() {
-  if (Active()) FRecordViewPanel->RecreateControls();
+void TqvRecordViewPanel::SourceActiveChanged(bool Active) {
+  OnActiveChanged(GetDataSource());
+  if (Active) RecreateControls();
 }
 
 TqvRecordViewPanel::TqvRecordViewPanel(TComponent* AOwner) : TScrollBox(AOwner) {
   FImeMode = TImeMode::imDontCare;
-  FDataLink.Create(this);
+  FConnection.Create(this, this);
+  FDataLink = FConnection->DataLink();
   FEditSpacing.Create();
   TqvVertEditSpacing* V = FEditSpacing->VerticalView();
   V->SetBetweenRow(2);
@@ -42,10 +44,8 @@ TqvRecordViewPanel::TqvRecordViewPanel(TComponent* AOwner) : TScrollBox(AOwner) 
   FLabelFont.Create();
   Patch = VarArrayOf({Variant(false), Variant(true)});
   FFields.Adopt(CreateColumns());
-  FController = Create<TqvDataGridController>(this);
   FFont.Create();
   FOverrideStyleSettings.Create(this);
-  FController->OnActiveChanged = [this](TObject* Sender) { OnActiveChanged(Sender); };
 }
 
 TqvRecordViewItems* TqvRecordViewPanel::CreateColumns() { return new TqvRecordViewItems(this); }
@@ -62,7 +62,9 @@ void TqvRecordViewPanel::BeforeDestruction() {
     if (!Item->ComponentState().Contains(csDestroying)) Item->Free();
   }
   FFields->FList.clear();
-  FController->OnActiveChanged = nullptr;
+  FConnection->Detach();
+  FDataLink = nullptr;
+  FConnection.Reset();
   TScrollBox::BeforeDestruction();
 }
 
@@ -71,7 +73,7 @@ TqvRecordViewPanel::~TqvRecordViewPanel() = default;
 
 // --- data --------------------------------------------------------------------------------------
 TBaseLinkingBindSource* TqvRecordViewPanel::GetDataSource() {
-  return dynamic_cast<TBaseLinkingBindSource*>(FController->DataSource());
+  return FConnection ? FConnection->Source() : nullptr;
 }
 
 void TqvRecordViewPanel::SetDataSource(TBaseLinkingBindSource* Value) {
@@ -83,36 +85,21 @@ void TqvRecordViewPanel::SetDataSource(TBaseLinkingBindSource* Value) {
       Value->FreeNotification(this);
       return;
     }
-    FController->SetDataSource(Value);
-    if (FSource) FSource->RemoveFreeNotification(this);
-    FSource = Value;
-    Value->FreeNotification(this);
-    // A source that is no data-set source must not leave the former data set on show.
-    auto* DB = dynamic_cast<TCustomBindSourceDB*>(Value);
-    FDataLink->SetDataSource(DB ? DB->DataSource() : nullptr);
-  } else if (!Value && (Current || FSource)) {
-    if (FSource) FSource->RemoveFreeNotification(this);
-    FSource = nullptr;
+    FConnection->SetSource(Value);
+  } else if (!Value && Current) {
     FBindSource = nullptr;
-    FController->SetDataSource(nullptr);
-    FDataLink->SetDataSource(nullptr);
+    FConnection->SetSource(nullptr);
     FFields->Clear();
     LinkActive(false);
   }
 }
 
 bool TqvRecordViewPanel::UseAdapter(TBaseObjectBindSource*& obs) const {
-  obs = nullptr;
-  if (FDataLink->DataSet()) return false;
-  obs = dynamic_cast<TBaseObjectBindSource*>(FController->DataSource());
+  obs = FConnection ? FConnection->ObjectSource() : nullptr;
   return obs != nullptr;
 }
 
-bool TqvRecordViewPanel::IsDataActive() const {
-  TBaseObjectBindSource* Obs = nullptr;
-  if (UseAdapter(Obs)) return Obs->GetActive();
-  return FDataLink && FDataLink->Active();
-}
+bool TqvRecordViewPanel::IsDataActive() const { return FConnection && FConnection->Active(); }
 
 bool TqvRecordViewPanel::UseCustomControls() const {
   return FOptions.Contains(TqvRecordViewPanelOption::rvopUseCustomControls);
@@ -133,11 +120,8 @@ void TqvRecordViewPanel::UpdateControlFromOverrides(TObject* Sender) {
 void TqvRecordViewPanel::Loaded() {
   TScrollBox::Loaded();
   if (TBaseLinkingBindSource* Source = FBindSource) {
-    // Object bind sources reach the controller as well, as an assignment outside loading does.
-    FController->SetDataSource(Source);
-    FSource = Source;
-    auto* DB = dynamic_cast<TCustomBindSourceDB*>(Source);
-    FDataLink->SetDataSource(DB ? DB->DataSource() : nullptr);
+    // Object bind sources are connected as well, as an assignment outside loading does.
+    FConnection->SetSource(Source);
   }
   BindingsListNeeded();
 }
@@ -156,7 +140,7 @@ void TqvRecordViewPanel::Notification(TComponent* AComponent, TOperation Operati
 
   if (dynamic_cast<TField*>(AComponent)) {
     if (ComponentState().Contains(csDesigning)) FreeNonCustomControls(true);
-  } else if (FDataLink && AComponent && (AComponent == GetDataSource() || AComponent == FSource)) {
+  } else if (FConnection && AComponent && AComponent == GetDataSource()) {
     SetDataSource(nullptr);
   }
   bool Recreate = false;

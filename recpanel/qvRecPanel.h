@@ -18,6 +18,7 @@
 #include "foundation/qvTypes.h"
 #include "platform/rtl/Filer.h"
 #include "platform/siblings/qvDataGridControls.h"
+#include "platform/siblings/qvViewSource.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
@@ -224,22 +225,10 @@ class TqvRecControlPosition : public TObject {
 };
 using TqvRecControlPositions = std::vector<std::unique_ptr<TqvRecControlPosition>>;
 
-// Follows the panel's data set: the panel's editors are made anew when the data becomes active.
-class TqvRecordViewDataLink : public fmx::TDataLink {
-  QV_CLASS(TqvRecordViewDataLink, fmx::TDataLink)
-  explicit TqvRecordViewDataLink(TqvRecordViewPanel* ARecordViewPanel) : FRecordViewPanel(ARecordViewPanel) {}
-
- protected:
-  void ActiveChanged() override;
-  void LayoutChanged() override {}
-
- private:
-  TqvRecordViewPanel* FRecordViewPanel;
-};
-
 class TqvRecordViewPanel : public fmx::TScrollBox,
                            public virtual fmx::IBindNavigator,
-                           public virtual IqvOverrideStyleSettings {
+                           public virtual IqvOverrideStyleSettings,
+                           public IqvViewSourceClient {
   QV_CLASS(TqvRecordViewPanel, fmx::TScrollBox)
   explicit TqvRecordViewPanel(TComponent* AOwner);
   ~TqvRecordViewPanel() override;
@@ -281,7 +270,9 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   void SetFontColor(TAlphaColor Value) { FFontColor = Value; }
   fmx::TFont* Font() const { return FFont; }
   void SetFont(fmx::TFont* Value) { FFont->Assign(Value); }
-  TqvDataGridController* Controller() const { return FController; }
+  TqvDataGridController* Controller() const { return FConnection->Controller(); }
+  // The panel's connection to its bind source.
+  TqvViewSource* ViewSource() const { return FConnection; }
   fmx::TFont* LabelFont() const { return FLabelFont; }
   void SetLabelFont(fmx::TFont* Value);
   fmx::TDataLink* DataLink() const { return FDataLink; }
@@ -335,6 +326,13 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   // Moves the focus one step in reading order; True exactly when the focus moved.
   virtual bool Tab(bool GoForward);
   virtual void OnActiveChanged(TObject* Sender) {}
+  // The connection's events: the editors are made anew when the data becomes active; values
+  // reach them through their own links.
+  void SourceActiveChanged(bool Active) override;
+  void SourceDataChanged() override {}
+  void SourceScrolled(int Distance) override {}
+  void SourceEditingChanged() override {}
+  void SourceLayoutChanged() override {}
   virtual TStyledControl* CreateDefaultCalendarEdit();
   virtual TStyledControl* CreateDefaultImageEdit();
   virtual TStyledControl* CreateDefaultMemoEdit();
@@ -370,7 +368,6 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
  private:
   friend class TqvRecordViewItem;
   friend class TqvRecordViewItems;
-  friend class TqvRecordViewDataLink;
   struct TPass;  // the state of one layout pass
   void DisplayVertical(bool Recreate, TPass& P);
   void DisplayHorizontal(bool Recreate, TPass& P);
@@ -394,7 +391,8 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   fmx::TOwned<TqvRecordViewItems> FFields;  // made by CreateColumns
   fmx::TOwned<TqvEditSpacing> FEditSpacing;
   fmx::TOwned<TqvEditMargin> FEditMargin;
-  fmx::TOwned<TqvRecordViewDataLink> FDataLink;
+  fmx::TOwned<TqvViewSource> FConnection;
+  fmx::TDataLink* FDataLink = nullptr;  // the connection's data link
   TqvRecordViewPanelOptions FOptions;
   TqvRecordViewControlOptions FControlOptions;
   fmx::TImeMode FImeMode = fmx::TImeMode::imDontCare;
@@ -409,9 +407,7 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   fmx::TOwned<TqvOverrideRecPanelStyleSettings> FOverrideStyleSettings;
   bool FReadOnly = false;
   fmx::TBaseLinkingBindSource* FBindSource = nullptr;
-  fmx::TBaseLinkingBindSource* FSource = nullptr;  // the source last given (told when it is freed)
   fmx::TBindingsList* FCreatedBindings = nullptr;
-  TqvDataGridController* FController = nullptr;
   fmx::TOwned<fmx::TCollection> FStreamColumns;
   fmx::TOwned<TqvGridCollection> StreamColumnsCollection;  // what an older stream's columns read into
   fmx::TOwned<fmx::TFont> FFont;

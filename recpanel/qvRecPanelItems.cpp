@@ -235,6 +235,5 @@ QV_REGISTER_CLASS(TqvRecordViewItem, [](auto& C) {
 })
 QV_REGISTER_CLASS_NOPROPS(TqvRecordViewItems)
 QV_REGISTER_CLASS_NOPROPS(TqvRecControlPosition)
-QV_REGISTER_CLASS_NOPROPS(TqvRecordViewDataLink)
 
 }  // namespace qv

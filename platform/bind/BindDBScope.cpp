@@ -195,7 +195,31 @@ bool TCustomBindSourceDB::FindMember(const String& AMemberName, TBindMemberInfo&
 TValue TCustomBindSourceDB::GetMemberValue(const String& AMemberName) {
   TField* F = FindField(AMemberName);
   if (!F) throw EBindCompError(FmtS(BindConst::sMemberNotFound, {AMemberName}));
-  if (!HasCurrentRecord() || F->IsNull()) return TValue();
+  if (!HasCurrentRecord()) return TValue();
+  return FieldValue(F, TFieldValueForm::fvTyped);
+}
+
+namespace {
+TFieldType BlobTypeOf(const TField* F) {
+  auto* B = dynamic_cast<const TBlobField*>(F);
+  return B ? B->BlobType() : ftUnknown;
+}
+bool IsGraphicField(const TField* F) {
+  return F->DataType() == ftGraphic || (F->DataType() == ftBlob && BlobTypeOf(F) == ftGraphic);
+}
+bool IsMemoField(const TField* F) {
+  auto IsMemoType = [](TFieldType T) { return T == ftMemo || T == ftWideMemo || T == ftFmtMemo; };
+  return IsMemoType(F->DataType()) || (F->DataType() == ftBlob && IsMemoType(BlobTypeOf(F)));
+}
+}  // namespace
+
+TValue FieldValue(TField* F, TFieldValueForm Form) {
+  if (!F) return TValue();
+  if (Form == TFieldValueForm::fvTyped && F->IsNull()) return TValue();
+  if (IsGraphicField(F)) return TValue(static_cast<TObject*>(F));
+  if (Form == TFieldValueForm::fvImage && dynamic_cast<TBlobField*>(F)) return TValue(static_cast<TObject*>(F));
+  if (Form != TFieldValueForm::fvTyped) return TValue(IsMemoField(F) ? F->AsString() : F->DisplayText());
+  if (IsMemoField(F)) return TValue(F->AsString());
   switch (ScopeMemberTypeOfField(F)) {
     case TScopeMemberType::mtText:
     case TScopeMemberType::mtMemo:

@@ -76,4 +76,20 @@ class TBindSourceDB : public TCustomBindSourceDB {
 // The member type of a field of the given type.
 TScopeMemberType ScopeMemberTypeOfField(const TField* Field);
 
+// How a field's value is shaped for a control.
+enum class TFieldValueForm : uint8_t {
+  fvTyped,    // the value as its member type (what a link hands a control that is not text)
+  fvDisplay,  // the display text (display format, OnGetText)
+  fvImage,    // as fvDisplay, except that any blob is handed over as the field for an image to read
+};
+
+// The one conversion of a field of the current record to the value a control shows, shared by
+// the bind source's member values and the views that paint records themselves (the layout grid's
+// cloned cells). In every form a graphic is handed over as the field itself (the control reads the
+// picture from it) and a memo as its whole text. fvTyped: NULL is the empty value, else the value
+// of the member type (text, integer (64-bit where the field is), Boolean, float, currency, date
+// and time, or the field's variant). fvDisplay and fvImage: the display text, empty for NULL.
+// Nil gives the empty value.
+TValue FieldValue(TField* Field, TFieldValueForm Form);
+
 }  // namespace fmx

@@ -201,17 +201,14 @@ std::vector<TqvGridColumn*> TqvGridColumns::VisibleColumns() const {
 // --- the grid: life cycle -------------------------------------------------------------------------------------
 TqvDataGrid::TqvDataGrid(TComponent* AOwner)
     : TqvCustomBaseGrid(AOwner) {
-  FDataLink.Create(this);
+  FConnection.Create(this, this);
+  FDataLink = FConnection->DataLink();
   FColumns.Create(this);
   FSelectedRows.Create([this] { return GetDataSet(); });
   FLineAttributes.Create(this);
   FCustomDraw.Create();
   FTitleFont.Create();
   FSelectedRows->OnChange = [this] { Invalidate(); };
-  FController = Create<TqvDataGridController>(this);
-  FController->OnActiveChanged = [this](TObject*) { ControllerChanged(true); };
-  FController->OnDataChanged = [this](TObject*) { ControllerChanged(false); };
-  FController->OnDataScrolled = [this](TObject*, int) { ControllerChanged(false); };
   SetWidth(320);
   SetHeight(200);
   ApplyOptionsToBase();
@@ -238,6 +235,7 @@ void TqvDataGrid::BeforeDestruction() {
   FHookedEditors.clear();
   FCellControl = nullptr;
   FDataLink->SetDataSource(nullptr);
+  FConnection->Detach();
   FColumns->Clear();
   TqvCustomBaseGrid::BeforeDestruction();
 }
@@ -250,11 +248,7 @@ void TqvDataGrid::Loaded() {
 void TqvDataGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TqvCustomBaseGrid::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FDataSource) {
-    FDataSource = nullptr;
-    FDataSetSource = nullptr;
-    if (!IsDestroying()) FDataLink->SetDataSource(nullptr);
-  }
+  if (FConnection && AComponent == FConnection->Source() && !IsDestroying()) FConnection->SetSource(nullptr);
   if (AComponent == FCellControl) FCellControl = nullptr;
   std::erase_if(FHookedEditors, [AComponent](const auto& P) { return P.first == AComponent; });
   if (auto* Col = dynamic_cast<TqvGridColumn*>(AComponent))
@@ -266,30 +260,21 @@ void TqvDataGrid::Notification(TComponent* AComponent, TOperation Operation) {
 
 // --- data source ---------------------------------------------------------------------------------------------------
 void TqvDataGrid::SetDataSource(TBaseLinkingBindSource* Value) {
-  if (Value == FDataSource) return;
-  FDataSource = Value;
-  FDataSetSource = nullptr;
-  if (auto* DB = dynamic_cast<TCustomBindSourceDB*>(Value)) FDataSetSource = DB->DataSource();
-  if (Value) Value->FreeNotification(this);
+  if (Value == GetDataSource()) return;
   FSelectedRows->Clear();
   FAdapterTop = 0;
-  FController->SetDataSource(Value);
-  FDataLink->SetDataSource(FDataSetSource);
+  FConnection->SetSource(Value);
   LayoutChanged();
 }
 
 TDataSet* TqvDataGrid::GetDataSet() const { return FDataLink->DataSet(); }
 
 bool TqvDataGrid::UseAdapter(TBaseObjectBindSource*& Source) const {
-  Source = dynamic_cast<TBaseObjectBindSource*>(FDataSource);
+  Source = FConnection ? FConnection->ObjectSource() : nullptr;
   return Source != nullptr;
 }
 
-bool TqvDataGrid::IsDataActive() const {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) return A->Active();
-  return FDataLink->Active();
-}
+bool TqvDataGrid::IsDataActive() const { return FConnection && FConnection->Active(); }
 
 TField* TqvDataGrid::GetFields(int32_t Index) const {
   TDataSet* D = GetDataSet();
@@ -682,7 +667,6 @@ QV_UNIT(
     nullptr)
 
 QV_REGISTER_CLASS_NOPROPS(TqvCustomDrawAttributes)
-QV_REGISTER_CLASS_NOPROPS(TqvGridDataLink)
 QV_REGISTER_CLASS(TqvGridLineAttributes, [](auto& C) {
   C.Prop(u"DataRowLines", &TqvGridLineAttributes::DataRowLines, &TqvGridLineAttributes::SetDataRowLines).Default(true);
   C.Prop(u"DataColLines", &TqvGridLineAttributes::DataColLines, &TqvGridLineAttributes::SetDataColLines).Default(true);

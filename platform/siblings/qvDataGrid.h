@@ -16,32 +16,14 @@
 #include "platform/siblings/qvDataGridControls.h"
 #include "platform/siblings/qvDataGridHelper.h"
 #include "platform/siblings/qvGridColumnItem.h"
+#include "platform/siblings/qvViewSource.h"
 
 namespace qv {
 
 class TqvDataGrid;
-class TqvGridDataLink;
 class TqvDataGridController;
 class TqvExportOptions;
 enum class TqvGridExportType : uint8_t;
-
-// The grid's view of its data set: a window of as many records as rows fit on screen.
-class TqvGridDataLink : public fmx::TDataLink {
-  QV_CLASS(TqvGridDataLink, fmx::TDataLink)
-  explicit TqvGridDataLink(TqvDataGrid* AGrid = nullptr) : FGrid(AGrid) { SetVisualControl(true); }
-  TqvDataGrid* Grid() const { return FGrid; }
-
- protected:
-  void ActiveChanged() override;
-  void DataSetChanged() override;
-  void DataSetScrolled(int Distance) override;
-  void LayoutChanged() override;
-  void RecordChanged(fmx::TField* Field) override;
-  void EditingChanged() override;
-
- private:
-  TqvDataGrid* FGrid;
-};
 
 // Options of the data grid, by ordinal.
 enum class TqvDataGridOption : uint8_t {
@@ -160,7 +142,7 @@ class TqvGridColumns {
   std::vector<TqvGridColumn*> FItems;
 };
 
-class TqvDataGrid : public TqvCustomBaseGrid {
+class TqvDataGrid : public TqvCustomBaseGrid, public IqvViewSourceClient {
   QV_CLASS(TqvDataGrid, TqvCustomBaseGrid)
   explicit TqvDataGrid(TComponent* AOwner);
   ~TqvDataGrid() override;
@@ -175,9 +157,12 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   }
 
   // --- data --------------------------------------------------------------------------------------
-  fmx::TBaseLinkingBindSource* GetDataSource() const { return FDataSource; }
+  fmx::TBaseLinkingBindSource* GetDataSource() const { return FConnection ? FConnection->Source() : nullptr; }
   void SetDataSource(fmx::TBaseLinkingBindSource* Value);
-  TqvGridDataLink* DataLink() const { return FDataLink; }
+  // The data link over a data set: a window of as many records as rows fit on screen.
+  fmx::TDataLink* DataLink() const { return FDataLink; }
+  // The grid's connection to its bind source.
+  TqvViewSource* ViewSource() const { return FConnection; }
   fmx::TDataSet* GetDataSet() const;
   // True, with Source, when the rows come from an object bind source.
   bool UseAdapter(fmx::TBaseObjectBindSource*& Source) const;
@@ -346,7 +331,6 @@ class TqvDataGrid : public TqvCustomBaseGrid {
                     TGridDrawState AState);
 
  private:
-  friend class TqvGridDataLink;
   friend class TqvGridColumns;
   friend class TqvGridColumn;
   // The grid rows that fit on screen below the titles (at least 1).
@@ -359,8 +343,13 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   fmx::TValue SlotValue(const String& FieldName, int32_t Slot) const;
   // Keeps the adapter's current item inside the rows on screen.
   void FitAdapterTop();
-  // The controller's reports, for an object bind source (a data set reports through the link).
-  void ControllerChanged(bool Activation);
+  // The connection's events, each once, for either kind of source.
+  void SourceActiveChanged(bool Active) override;
+  void SourceDataChanged() override { DataChanged(); }
+  void SourceScrolled(int Distance) override { DataScrolled(Distance); }
+  void SourceEditingChanged() override { EditingChanged(); }
+  void SourceRecordChanged(fmx::TField* Field) override { RecordChanged(Field); }
+  void SourceLayoutChanged() override { LayoutChanged(); }
   // Moves the current record by Distance records (through the data set or the adapter).
   void MoveRecords(int32_t Distance);
   // Text settings for a cell.
@@ -372,8 +361,8 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   // The grid's options as the base grid's.
   void ApplyOptionsToBase();
 
-  fmx::TBaseLinkingBindSource* FDataSource = nullptr;
-  fmx::TOwned<TqvGridDataLink> FDataLink;
+  fmx::TOwned<TqvViewSource> FConnection;
+  fmx::TDataLink* FDataLink = nullptr;  // the connection's data link
   fmx::TOwned<TqvGridColumns> FColumns;
   fmx::TOwned<TqvBookmarkList> FSelectedRows;
   fmx::TOwned<TqvGridLineAttributes> FLineAttributes;
@@ -387,8 +376,6 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   bool FDefaultColumns = false;  // the columns were made from the fields, not designed
   bool FLayoutLock = false;
   bool FSettingBar = false;
-  fmx::TDataSource* FDataSetSource = nullptr;    // the data source of a data-set bind source
-  TqvDataGridController* FController = nullptr;  // follows an object bind source; owned
   int32_t FAdapterTop = 0;                       // the first item on screen of an object bind source
   fmx::TStyledControl* FCellControl = nullptr;   // the custom control shown in the current cell
   struct TExportOptionsDeleter {

@@ -7,32 +7,11 @@
 
 #include "foundation/qvCommon.h"
 #include "platform/rtl/Math.h"
-#include "platform/siblings/qvBindControls.h"
 #include "platform/siblings/qvEdit.h"
 
 namespace qv {
 
 using namespace fmx;
-
-// --- the data link ---------------------------------------------------------------------------------------
-void TqvGridDataLink::ActiveChanged() {
-  if (FGrid) FGrid->LinkActive(Active());
-}
-void TqvGridDataLink::DataSetChanged() {
-  if (FGrid) FGrid->DataChanged();
-}
-void TqvGridDataLink::DataSetScrolled(int Distance) {
-  if (FGrid) FGrid->DataScrolled(Distance);
-}
-void TqvGridDataLink::LayoutChanged() {
-  if (FGrid) FGrid->LayoutChanged();
-}
-void TqvGridDataLink::RecordChanged(TField* Field) {
-  if (FGrid) FGrid->RecordChanged(Field);
-}
-void TqvGridDataLink::EditingChanged() {
-  if (FGrid) FGrid->EditingChanged();
-}
 
 // --- reactions to the data -----------------------------------------------------------------------------------
 void TqvDataGrid::LinkActive(bool Value) {
@@ -71,46 +50,37 @@ void TqvDataGrid::EditingChanged() {
   if (FixedCols() > 0) InvalidateCell(0, Row(), false);
 }
 
-void TqvDataGrid::ControllerChanged(bool Activation) {
-  TBaseObjectBindSource* A = nullptr;
-  if (!UseAdapter(A) || IsDestroying()) return;
-  if (Activation) {
-    LinkActive(IsDataActive());
-    return;
-  }
-  if (FDisableGridUpdates) return;
-  LayoutChanged();
+void TqvDataGrid::SourceActiveChanged(bool Active) {
+  if (!IsDestroying()) LinkActive(Active);
 }
 
 // --- the window on screen ---------------------------------------------------------------------------------------
+// A data set's window is its data link's; an object bind source's items have none, so the grid
+// keeps one of its own from FAdapterTop on.
 int32_t TqvDataGrid::WindowCount() const {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    if (!A->Active()) return 0;
-    const int32_t Fitting = std::max(1, RowCount() - FixedRows());
-    return std::clamp(A->ItemCount() - FAdapterTop, 0, std::max(Fitting, 1));
-  }
-  return FDataLink->Active() ? FDataLink->RecordCount() : 0;
+  if (!IsDataActive()) return 0;
+  if (!FConnection->IsObjectSource()) return FDataLink->RecordCount();
+  const int32_t Fitting = std::max(1, RowCount() - FixedRows());
+  return std::clamp(GetRecordCount() - FAdapterTop, 0, Fitting);
 }
 
 int32_t TqvDataGrid::ActiveSlot() const {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) return A->Active() ? A->ItemIndex() - FAdapterTop : -1;
-  return FDataLink->Active() ? FDataLink->ActiveRecord() : -1;
+  if (!IsDataActive()) return -1;
+  if (!FConnection->IsObjectSource()) return FDataLink->ActiveRecord();
+  return GetRecNo() - 1 - FAdapterTop;
 }
 
 void TqvDataGrid::FitAdapterTop() {
-  TBaseObjectBindSource* A = nullptr;
-  if (!UseAdapter(A)) return;
-  if (!A->Active()) {
+  if (!FConnection->IsObjectSource()) return;
+  if (!IsDataActive()) {
     FAdapterTop = 0;
     return;
   }
   const int32_t Fitting = FittingDataRows();
-  const int32_t Index = std::max(0, A->ItemIndex());
+  const int32_t Index = std::max(0, GetRecNo() - 1);
   if (Index < FAdapterTop) FAdapterTop = Index;
   if (Index >= FAdapterTop + Fitting) FAdapterTop = Index - Fitting + 1;
-  FAdapterTop = std::clamp(FAdapterTop, 0, std::max(0, A->ItemCount() - Fitting));
+  FAdapterTop = std::clamp(FAdapterTop, 0, std::max(0, GetRecordCount() - Fitting));
 }
 
 // --- layout ------------------------------------------------------------------------------------------------------
@@ -131,9 +101,8 @@ void TqvDataGrid::UpdateGridSize() {
   const int32_t WantFixedRows = FOptions.Contains(TqvDataGridOption::dgoTitles) ? 1 : 0;
   const std::vector<TqvGridColumn*> Visible = FColumns->VisibleColumns();
   int32_t DataRows = 1;
-  TBaseObjectBindSource* A = nullptr;
-  if (!FDisableGridUpdates && UseAdapter(A))
-    DataRows = std::max(1, std::min(FittingDataRows(), A->ItemCount() - FAdapterTop));
+  if (!FDisableGridUpdates && FConnection->IsObjectSource())
+    DataRows = std::max(1, std::min(FittingDataRows(), FConnection->RecordCount() - FAdapterTop));
   else if (!FDisableGridUpdates && FDataLink->Active()) DataRows = std::max(1, FDataLink->RecordCount());
   const int32_t NewCols = WantFixedCols + std::max<int32_t>(1, static_cast<int32_t>(Visible.size()));
   const int32_t NewRows = WantFixedRows + DataRows;
@@ -224,33 +193,13 @@ void TqvDataGrid::VScrollChange(TObject* Sender) {
 }
 
 // --- rows and records ---------------------------------------------------------------------------------------------
-int32_t TqvDataGrid::GetRecordCount() const {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) return A->Active() ? A->ItemCount() : 0;
-  TDataSet* D = GetDataSet();
-  return D && FDataLink->Active() ? D->RecordCount() : 0;
-}
+int32_t TqvDataGrid::GetRecordCount() const { return FConnection->RecordCount(); }
 
-int32_t TqvDataGrid::GetRecNo() const {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) return A->Active() ? A->ItemIndex() + 1 : 0;
-  TDataSet* D = GetDataSet();
-  return D && FDataLink->Active() ? D->RecNo() : 0;
-}
+int32_t TqvDataGrid::GetRecNo() const { return FConnection->RecNo(); }
 
 int32_t TqvDataGrid::GetDataRecNo() const { return GetRecNo() - 1; }
 
-void TqvDataGrid::SetDataRecNo(int32_t Value) {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    if (A->Active()) A->SetItemIndex(Value);
-    return;
-  }
-  TDataSet* D = GetDataSet();
-  if (!D || !FDataLink->Active() || Value < 0 || Value >= D->RecordCount()) return;
-  if (D->RecNo() - 1 == Value) return;
-  D->SetRecNo(Value + 1);
-}
+void TqvDataGrid::SetDataRecNo(int32_t Value) { FConnection->SetRecNo(Value + 1); }
 
 int32_t TqvDataGrid::GetSelectedDataRow() const { return DbRow(Row()); }
 
@@ -272,48 +221,18 @@ void TqvDataGrid::ScrollCurrentToRow(int32_t ARow) {
   D->EnableControls();
 }
 
-void TqvDataGrid::MoveToFirstRow() {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    if (A->Active()) A->First();
-    return;
-  }
-  if (TDataSet* D = GetDataSet()) D->First();
-}
+void TqvDataGrid::MoveToFirstRow() { FConnection->First(); }
 
 void TqvDataGrid::MoveToNextRow(bool Wrap) {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    if (A->Active()) A->Next();
-    return;
-  }
-  TDataSet* D = GetDataSet();
-  if (!D) return;
-  D->Next();
-  if (Wrap && D->Eof()) D->First();
+  FConnection->Next();
+  if (Wrap && FConnection->Eof()) FConnection->First();
 }
 
-void TqvDataGrid::MoveToLastRow() {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    if (A->Active()) A->Last();
-    return;
-  }
-  if (TDataSet* D = GetDataSet()) D->Last();
-}
+void TqvDataGrid::MoveToLastRow() { FConnection->Last(); }
 
-bool TqvDataGrid::DataEof() const {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) return !A->Active() || A->Eof();
-  TDataSet* D = GetDataSet();
-  return !D || !D->Active() || D->Eof();
-}
+bool TqvDataGrid::DataEof() const { return FConnection->Eof(); }
 
-bool TqvDataGrid::IsSequencable() const {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) return true;
-  return GetDataSet() != nullptr;
-}
+bool TqvDataGrid::IsSequencable() const { return FConnection->IsObjectSource() || GetDataSet() != nullptr; }
 
 void TqvDataGrid::Sort(const String& FieldName, bool Ascending) {
   TDataSet* D = GetDataSet();
@@ -323,19 +242,7 @@ void TqvDataGrid::Sort(const String& FieldName, bool Ascending) {
   LayoutChanged();
 }
 
-void TqvDataGrid::MoveRecords(int32_t Distance) {
-  if (Distance == 0) return;
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    if (!A->Active()) return;
-    A->SetItemIndex(std::clamp(A->ItemIndex() + Distance, 0, std::max(0, A->ItemCount() - 1)));
-    LayoutChanged();
-    return;
-  }
-  TDataSet* D = GetDataSet();
-  if (!D || !FDataLink->Active()) return;
-  D->MoveBy(Distance);
-}
+void TqvDataGrid::MoveRecords(int32_t Distance) { FConnection->MoveBy(Distance); }
 
 // --- keys and mouse --------------------------------------------------------------------------------------------------
 void TqvDataGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {

@@ -278,3 +278,17 @@ TEST_F(LayoutGridLookup, TheCloneFollowsTheLiveCombosDesignedColumns) {
 }
 
 }  // namespace
+
+// A cell's value comes from the binding's conversion: a NULL is no value, never a 0.
+TEST_F(LayoutGridEditors, ANullFieldGivesNoValue) {
+  NewData(3);
+  G = NewGrid(300, 300);
+  G->SetBindSource(Source);
+  Data->Append();
+  Data->FieldByName(u"Name")->SetAsString(u"no id");
+  Data->Post();
+  ASSERT_TRUE(Data->FieldByName(u"Id")->IsNull());
+  EXPECT_TRUE(G->GetValue(u"Id", false, nullptr).IsEmpty());
+  EXPECT_EQ(G->GetValue(u"Id", true, nullptr).ToString(), u"");
+  EXPECT_EQ(G->GetValue(u"Name", false, nullptr).ToString(), u"no id");
+}

@@ -1,0 +1,133 @@
+// A view's one connection to the data it shows. The data grid, the layout grid and the record view
+// panel each hold one: it keeps the bind source, owns the data link (the view's record window over
+// a data set) and the grid controller (which follows an object bind source), and hands the view
+// each data event once, whichever of the two heard it. Record number, count, the active and
+// editing states, moves and edits are answered the same way for a data set and for an object
+// bind source, so that a view asks no "which kind of source?" per operation.
+#pragma once
+
+#include "platform/bind/BindDBScope.h"
+#include "platform/bind/BindObjectScope.h"
+#include "platform/rtl/ComponentRef.h"
+
+namespace qv {
+
+class TqvDataGridController;
+class TqvViewSource;
+
+// What a view hears from its connection. Every change reaches the view once: over a data set
+// through the data link, over an object bind source through the controller.
+class IqvViewSourceClient {
+ public:
+  virtual ~IqvViewSourceClient() = default;
+  // The source's data became active or inactive (reported only when the state changed).
+  virtual void SourceActiveChanged(bool Active) = 0;
+  // The records changed as a whole (opened, refreshed, posted, moved to First or Last...).
+  virtual void SourceDataChanged() = 0;
+  // The current record moved; Distance is how far a data set's record window scrolled (an object
+  // bind source reports 0).
+  virtual void SourceScrolled(int Distance) = 0;
+  // The editing state changed.
+  virtual void SourceEditingChanged() = 0;
+  // A value of the current record changed (Field nil: the whole record); a data set only.
+  virtual void SourceRecordChanged(fmx::TField* Field) {}
+  // The data set's fields changed (added, removed, resized); a data set only.
+  virtual void SourceLayoutChanged() { SourceDataChanged(); }
+};
+
+// The data link a connection owns: the view's window over the data set, whose events go to the
+// connection.
+class TqvViewSourceLink : public fmx::TDataLink {
+  QV_CLASS(TqvViewSourceLink, fmx::TDataLink)
+  explicit TqvViewSourceLink(TqvViewSource* AOwner = nullptr) : FOwner(AOwner) { SetVisualControl(true); }
+
+ protected:
+  void ActiveChanged() override;
+  void DataSetChanged() override;
+  void DataSetScrolled(int Distance) override;
+  void LayoutChanged() override;
+  void RecordChanged(fmx::TField* Field) override;
+  void EditingChanged() override;
+
+ private:
+  friend class TqvViewSource;
+  TqvViewSource* FOwner;
+};
+
+class TqvViewSource {
+ public:
+  // View: the component that holds the connection (it holds the source reference); Client hears
+  // the events.
+  TqvViewSource(fmx::TComponent* View, IqvViewSourceClient* Client);
+  ~TqvViewSource();
+  TqvViewSource(const TqvViewSource&) = delete;
+  TqvViewSource& operator=(const TqvViewSource&) = delete;
+
+  // The bind source shown (nil: none). A bind source over a data set gives the data link its data
+  // source; any other leaves the link without one. A change of the active state reports
+  // SourceActiveChanged.
+  void SetSource(fmx::TBaseLinkingBindSource* Value);
+  fmx::TBaseLinkingBindSource* Source() const { return FSource; }
+  // The object bind source shown, or nil (none, or a data set).
+  fmx::TBaseObjectBindSource* ObjectSource() const;
+  bool IsObjectSource() const { return ObjectSource() != nullptr; }
+  fmx::TDataLink* DataLink() const { return FLink; }
+  // The data link's data set (nil without one).
+  fmx::TDataSet* DataSet() const;
+  TqvDataGridController* Controller() const { return FController; }
+  fmx::IPtr<fmx::IScopeNavigator> Navigator() const;
+  fmx::IPtr<fmx::IScopeEditor> Editor() const;
+
+  // The source's data is active: the object bind source is, or the data link is.
+  bool Active() const;
+  // The source is editing a record (insert or edit).
+  bool Editing() const;
+  // The current record, 1-based; 0 while the data is inactive.
+  int RecNo() const;
+  // Records (items) in the source; 0 while the data is inactive.
+  int RecordCount() const;
+  bool Bof() const;
+  bool Eof() const;  // also True while the data is inactive
+
+  // Moves; each does nothing while the data is inactive.
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  // Moves by Distance records (stopping at the first or last); answers how far it moved.
+  int MoveBy(int Distance);
+  // Makes the record at the 1-based Value current (ignored outside 1..RecordCount).
+  void SetRecNo(int Value);
+  // Edits through the source's editor interface; nothing when it has none.
+  void Insert();
+  void Delete();
+  void Cancel();
+  // A new record that nothing was typed into yet / a record edited and changed.
+  bool InsertingUnmodified() const;
+  bool EditingModified() const;
+
+  // The current record's value of field FieldName for a control, shaped by the conversion the
+  // binding uses (fmx::FieldValue); an object bind source gives its member's value. The empty
+  // value without data; the text "Field <name> Not Found" for a name the data set lacks.
+  fmx::TValue FieldValue(const fmx::String& FieldName, fmx::TFieldValueForm Form) const;
+
+  // The view is going: no event reaches it any more.
+  void Detach() { FClient = nullptr; }
+
+ private:
+  friend class TqvViewSourceLink;
+  void LinkActiveChanged();
+  void ControllerActiveChanged(fmx::TObject* Sender);
+  void ReportActive();
+  bool FromLink() const { return !IsObjectSource(); }
+  IqvViewSourceClient* FClient;
+  fmx::TComponentRef<fmx::TBaseLinkingBindSource> FSource;
+  // The source as an object bind source (nil over a data set), asked per paint and step: found
+  // once per source. Read only while FSource still holds it.
+  fmx::TBaseObjectBindSource* FObjectSource = nullptr;
+  fmx::TOwned<TqvViewSourceLink> FLink;
+  fmx::TOwned<TqvDataGridController> FController;
+  bool FReportedActive = false;
+};
+
+}  // namespace qv
