@@ -7,6 +7,7 @@
 #include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 
 namespace qv {
@@ -42,6 +43,8 @@ TRectF TqvLayoutGrid::GetScrollingArea() {
 
 void TqvLayoutGrid::UpdateScrollBar() {
   if (!HandleAllocated()) return;
+  // A new range may clamp a bar's value; that is no move of the user's.
+  TRestore Guard(InBarLayout, true);
   TScrollBar* V = VScrollBar();
   TScrollBar* H = HScrollBar();
   if (IsVerticalGrid()) {
@@ -83,7 +86,7 @@ void TqvLayoutGrid::UpdateScrollBar() {
 
 void TqvLayoutGrid::VScrollChange(TObject* Sender) {
   // The content child never moves with the bar: the bar moves the current record.
-  if (!IsVerticalGrid() || InVScrollChange) return;
+  if (!IsVerticalGrid() || InVScrollChange || InBarLayout || !IsDataActive()) return;
   TScrollBar* Bar = VScrollBar();
   if (!Bar) return;
   TBaseObjectBindSource* A = nullptr;
@@ -115,7 +118,7 @@ void TqvLayoutGrid::VScrollChange(TObject* Sender) {
 }
 
 void TqvLayoutGrid::HScrollChange(TObject* Sender) {
-  if (IsVerticalGrid() || InHScrollChange) return;
+  if (IsVerticalGrid() || InHScrollChange || InBarLayout || !IsDataActive()) return;
   TScrollBar* Bar = HScrollBar();
   if (!Bar) return;
   TBaseObjectBindSource* A = nullptr;
