@@ -331,6 +331,7 @@ class TqvDataGrid : public TqvCustomBaseGrid {
   void SetCol(int32_t Value) override;
   void VScrollChange(fmx::TObject* Sender) override;
   void Resize() override;
+  void DoRealign() override;
   void ApplyStyle() override;
   void ColWidthsChanged() override;
   // In-place editing writes through the fields.
