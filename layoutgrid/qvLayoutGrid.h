@@ -533,6 +533,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh {
   // back into view, so that memory does not grow with the record count.
   static constexpr int32_t AllRecordsBitmapPages = 4;
   void ReleaseFarBitmaps();
+  // Marks the image of row bitmap ARow stale without making one.
+  void MarkImageDirty(int32_t ARow);
   // The bytes of pixels the grid holds in its work bitmap and row bitmaps.
   int64_t CachedBitmapBytes() const;
 
