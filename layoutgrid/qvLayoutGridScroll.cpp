@@ -166,9 +166,14 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
   const bool Smooth = FPaintOptions->SmoothScrolling();
   const TqvLayoutGridDrawOptions Both{cgdoPaintControls, cgdoPaintLines};
   auto CellCanvas = [&](int32_t i) { return Smooth ? GetPaintCanvas(i) : FPaintBitmap->Canvas(); };
-  if (!ScrollingActive && OldActive >= 0) DrawPanel(CellCanvas(OldActive), OldActive, Both);
+  // The live panel covered the old active cell, so its record is drawn again with its controls:
+  // at its new cell after the shift, or, during a gesture (which does not draw there), where it
+  // is before the shift. A record that leaves the page is not drawn at all.
+  const int32_t OldActiveTo = OldActive - Distance;
+  const bool OldActiveStays = OldActive >= 0 && OldActiveTo >= 0 && OldActiveTo < V;
+  if (!ScrollingActive && InGesture && OldActiveStays) DrawPanel(CellCanvas(OldActive), OldActive, Both);
   TOwned<TBitmap> Copy;
-  if (!Smooth || !ScrollingActive) {
+  if (!Smooth) {
     Copy.Create(FPaintBitmap->Width(), FPaintBitmap->Height());
     Copy->Assign(FPaintBitmap);
   }
@@ -201,12 +206,17 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
       Redrawn = Cell;
     }
   }
+  // The live panel covers the new active cell: its image needs the lines only, as a full paint
+  // draws it.
+  const bool LivePanel = !FReadOnly && !InTouchScrolling() && GetRowCount() != 0 && FPanel && FPanel->Visible();
+  auto DrawNew = [&](int32_t i) {
+    if (i == Redrawn) return;
+    DrawPanel(CellCanvas(i), i, LivePanel && i == fRelativeActiveRow ? TqvLayoutGridDrawOptions{cgdoPaintLines} : Both);
+  };
   if (Distance < 0) {
-    for (int32_t i = 0; i <= qvMin(S, V - 1); ++i)
-      if (i != Redrawn) DrawPanel(CellCanvas(i), i, Both);
+    for (int32_t i = 0; i <= qvMin(S, V - 1); ++i) DrawNew(i);
   } else {
-    for (int32_t i = qvMax(0, V - S - 1); i <= V - 1; ++i)
-      if (i != Redrawn) DrawPanel(CellCanvas(i), i, Both);
+    for (int32_t i = qvMax(0, V - S - 1); i <= V - 1; ++i) DrawNew(i);
   }
   if (!Smooth) {
     if (TCanvas* C = Canvas(); C && C->BeginScene()) {

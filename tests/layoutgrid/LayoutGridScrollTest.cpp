@@ -153,12 +153,12 @@ TEST_F(LayoutGridScroll, ScrollReportShiftsImagesBelowTwoThirdsOfAPageAndRedraws
   struct TCase {
     int Distance;
     bool Full, Flips;
-    std::vector<int32_t> Drawn;  // in order: the old active cell, its new place, the new cells
+    std::vector<int32_t> Drawn;  // in order: the old active record at its new cell, the new cells
   } Cases[] = {
       {6, true, false, {}},
-      {5, false, true, {0, 3, 4, 5, 6, 7, 8}},  // old active cell 0 scrolled off; cells 3 .. 8 came in
-      {-3, false, true, {0, 3, 0, 1, 2}},       // cell 0's record is drawn at cell 3, then cells 0 .. 2
-      {2, false, false, {0, 6, 7, 8}},
+      {5, false, true, {3, 4, 5, 6, 7, 8}},  // the old active record scrolled off; cells 3 .. 8 came in
+      {-3, false, true, {3, 0, 1, 2}},       // cell 0's record is drawn at cell 3, then cells 0 .. 2
+      {2, false, false, {6, 7, 8}},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(testing::Message() << "Scroll(" << C.Distance << ")");
