@@ -8,6 +8,7 @@
 #include "platform/bind/BindComponents.h"
 #include "foundation/qvCommon.h"
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Units.h"
 #include "platform/siblings/qvBindControls.h"
@@ -235,7 +236,12 @@ void TqvLayoutGrid::AdjustSize() {
 }
 
 void TqvLayoutGrid::DoRealign() {
-  TqvScrollBox::DoRealign();
+  {
+    // The box sizes the bars in pixels and zeroes a hidden one; UpdateScrollBar then sets them
+    // back to the records.
+    TRestore Guard(InBarLayout, true);
+    TqvScrollBox::DoRealign();
+  }
   UpdateScrollBar();
   bool Repaint = false;
   if (!FPaintOptions || !FPaintOptions->SmoothScrolling()) {

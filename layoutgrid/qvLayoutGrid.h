@@ -526,6 +526,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   // back into view, so that memory does not grow with the record count.
   static constexpr int32_t AllRecordsBitmapPages = 4;
   void ReleaseFarBitmaps();
+  // Marks the image of row bitmap ARow stale without making one.
+  void MarkImageDirty(int32_t ARow);
   // The bytes of pixels the grid holds in its work bitmap and row bitmaps.
   int64_t CachedBitmapBytes() const;
 
@@ -687,6 +689,9 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   fmx::TOwned<fmx::TDictionary<fmx::TFmxObject*, fmx::TFmxObject*>> FCloneControls;
   bool InHScrollChange = false;
   bool InVScrollChange = false;
+  // True while the grid or the scroll box's realignment sets the bars' ranges and values: the
+  // bars' change handlers then leave the record alone, since only a user's move of a bar moves it.
+  bool InBarLayout = false;
   bool FStyleApplied = false;
   fmx::TOwned<TqvLayoutGridLineAttributes> FLineAttributes;
   fmx::TRectangle* FBackground = nullptr;

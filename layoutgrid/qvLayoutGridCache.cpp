@@ -31,6 +31,11 @@ TqvPaintBitmap* TqvLayoutGrid::GetPaintBitmap(int32_t ARow) {
   return PB;
 }
 
+void TqvLayoutGrid::MarkImageDirty(int32_t ARow) {
+  // An entry without pixels gets them, dirty, when it is next used.
+  if (ARow >= 0 && ARow < static_cast<int32_t>(FPaintRowBitmaps.size())) FPaintRowBitmaps[ARow]->dirty = true;
+}
+
 void TqvLayoutGrid::ReleaseFarBitmaps() {
   if (!LoadAllRecords()) return;
   const int32_t Page = qvMax(1, VisibleRecCount());
@@ -179,7 +184,9 @@ void TqvLayoutGrid::PaintBitmapToRealCanvas(const TRectF&, bool) {
   const bool All = LoadAllRecords();
   int32_t n = GetRowCount() * GetColCount() - 1;
   if (All && Round(std::fabs(FTopRowPixelOffset)) != 0) ++n;
-  const int32_t Last = qvMin(n, static_cast<int32_t>(FPaintRowBitmaps.size()) - 1);
+  // All-records mode makes the images of the page's records as it composes them; the other modes
+  // compose the row bitmaps there are.
+  const int32_t Last = All ? n : qvMin(n, static_cast<int32_t>(FPaintRowBitmaps.size()) - 1);
   const bool Vertical = IsVerticalGrid();
   for (int32_t i = 0; i <= Last; ++i) {
     int32_t Col = 0, Row = 0;

@@ -198,9 +198,13 @@ void TqvLayoutGrid::UpdateActive() {
   if (HandleAllocated() && LoadAllRecords() && !InTouchScrolling()) {
     UpdateTopRecNo(true);
     if (OldRecNo != OneBasedRecNo()) {
-      if (OldRecNo > 0) DrawPanel(GetPaintCanvas(OldRecNo - 1), OldRecNo - 1, {cgdoPaintControls, cgdoPaintLines});
+      // The live panel no longer covers the old record: its image is drawn again when it is
+      // painted, so that a move without a paint neither draws nor makes an image.
+      if (OldRecNo > 0) MarkImageDirty(OldRecNo - 1);
+      OldRecNo = OneBasedRecNo();
       UpdateActiveRow();
     }
+    ReleaseFarBitmaps();
   }
 }
 
@@ -209,7 +213,7 @@ void TqvLayoutGrid::UpdateActiveRow() {
   UpdateTopRecNo(true);
   const int32_t R = OneBasedRecNo();
   if (R > 0) {
-    GetPaintBitmap(R - 1)->dirty = true;
+    MarkImageDirty(R - 1);
     InvalidateRect(LocalRect());
   }
 }

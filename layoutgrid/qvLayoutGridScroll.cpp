@@ -7,6 +7,7 @@
 #include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 
 namespace qv {
@@ -42,6 +43,8 @@ TRectF TqvLayoutGrid::GetScrollingArea() {
 
 void TqvLayoutGrid::UpdateScrollBar() {
   if (!HandleAllocated()) return;
+  // A new range may clamp a bar's value; that is no move of the user's.
+  TRestore Guard(InBarLayout, true);
   TScrollBar* V = VScrollBar();
   TScrollBar* H = HScrollBar();
   if (IsVerticalGrid()) {
@@ -83,7 +86,7 @@ void TqvLayoutGrid::UpdateScrollBar() {
 
 void TqvLayoutGrid::VScrollChange(TObject* Sender) {
   // The content child never moves with the bar: the bar moves the current record.
-  if (!IsVerticalGrid() || InVScrollChange) return;
+  if (!IsVerticalGrid() || InVScrollChange || InBarLayout || !IsDataActive()) return;
   TScrollBar* Bar = VScrollBar();
   if (!Bar) return;
   TBaseObjectBindSource* A = nullptr;
@@ -115,7 +118,7 @@ void TqvLayoutGrid::VScrollChange(TObject* Sender) {
 }
 
 void TqvLayoutGrid::HScrollChange(TObject* Sender) {
-  if (IsVerticalGrid() || InHScrollChange) return;
+  if (IsVerticalGrid() || InHScrollChange || InBarLayout || !IsDataActive()) return;
   TScrollBar* Bar = HScrollBar();
   if (!Bar) return;
   TBaseObjectBindSource* A = nullptr;
@@ -163,9 +166,14 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
   const bool Smooth = FPaintOptions->SmoothScrolling();
   const TqvLayoutGridDrawOptions Both{cgdoPaintControls, cgdoPaintLines};
   auto CellCanvas = [&](int32_t i) { return Smooth ? GetPaintCanvas(i) : FPaintBitmap->Canvas(); };
-  if (!ScrollingActive && OldActive >= 0) DrawPanel(CellCanvas(OldActive), OldActive, Both);
+  // The live panel covered the old active cell, so its record is drawn again with its controls:
+  // at its new cell after the shift, or, during a gesture (which does not draw there), where it
+  // is before the shift. A record that leaves the page is not drawn at all.
+  const int32_t OldActiveTo = OldActive - Distance;
+  const bool OldActiveStays = OldActive >= 0 && OldActiveTo >= 0 && OldActiveTo < V;
+  if (!ScrollingActive && InGesture && OldActiveStays) DrawPanel(CellCanvas(OldActive), OldActive, Both);
   TOwned<TBitmap> Copy;
-  if (!Smooth || !ScrollingActive) {
+  if (!Smooth) {
     Copy.Create(FPaintBitmap->Width(), FPaintBitmap->Height());
     Copy->Assign(FPaintBitmap);
   }
@@ -198,12 +206,17 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
       Redrawn = Cell;
     }
   }
+  // The live panel covers the new active cell: its image needs the lines only, as a full paint
+  // draws it.
+  const bool LivePanel = !FReadOnly && !InTouchScrolling() && GetRowCount() != 0 && FPanel && FPanel->Visible();
+  auto DrawNew = [&](int32_t i) {
+    if (i == Redrawn) return;
+    DrawPanel(CellCanvas(i), i, LivePanel && i == fRelativeActiveRow ? TqvLayoutGridDrawOptions{cgdoPaintLines} : Both);
+  };
   if (Distance < 0) {
-    for (int32_t i = 0; i <= qvMin(S, V - 1); ++i)
-      if (i != Redrawn) DrawPanel(CellCanvas(i), i, Both);
+    for (int32_t i = 0; i <= qvMin(S, V - 1); ++i) DrawNew(i);
   } else {
-    for (int32_t i = qvMax(0, V - S - 1); i <= V - 1; ++i)
-      if (i != Redrawn) DrawPanel(CellCanvas(i), i, Both);
+    for (int32_t i = qvMax(0, V - S - 1); i <= V - 1; ++i) DrawNew(i);
   }
   if (!Smooth) {
     if (TCanvas* C = Canvas(); C && C->BeginScene()) {

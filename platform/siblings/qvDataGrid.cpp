@@ -9,6 +9,7 @@
 #include "foundation/qvCommon.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 #include "platform/siblings/qvBindControls.h"
 #include "platform/siblings/qvGridSelectColumns.h"
@@ -542,6 +543,16 @@ void TqvDataGrid::ApplyStyle() {
 void TqvDataGrid::Resize() {
   TqvCustomBaseGrid::Resize();
   LayoutChanged();
+}
+
+void TqvDataGrid::DoRealign() {
+  {
+    // The scroll box lays the bar out in pixels and zeroes a hidden one: no move of the user's,
+    // so the records stay; the bar is then set back to the window's place.
+    TRestore Guard(FSettingBar, true);
+    TqvCustomBaseGrid::DoRealign();
+  }
+  UpdateScrollBar();
 }
 
 void TqvDataGrid::ColWidthsChanged() {

@@ -316,6 +316,7 @@ class TqvDataGrid : public TqvCustomBaseGrid, public IqvViewSourceClient {
   void SetCol(int32_t Value) override;
   void VScrollChange(fmx::TObject* Sender) override;
   void Resize() override;
+  void DoRealign() override;
   void ApplyStyle() override;
   void ColWidthsChanged() override;
   // In-place editing writes through the fields.

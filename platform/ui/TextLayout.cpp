@@ -20,6 +20,10 @@ struct TPangoTextMeasurer::TImpl {
   // Widths are asked for the same texts again and again while controls lay out; keep them.
   std::unordered_map<std::string, float> Widths;
   std::unordered_map<std::string, float> Heights;
+  // Shaping a line costs most of drawing it, and views draw the same texts frame after frame:
+  // shaped lines are kept by font and text (all dropped at once when there are too many).
+  std::unordered_map<std::string, PangoLayout*> Lines;
+  static constexpr size_t MaxLines = 1024;
 
   TImpl() {
     FontMap = pango_cairo_font_map_new();
@@ -34,17 +38,19 @@ struct TPangoTextMeasurer::TImpl {
     Layout = pango_layout_new(Context);
   }
   ~TImpl() {
+    DropLines();
     g_object_unref(Layout);
     g_object_unref(Context);
     g_object_unref(FontMap);
   }
 
+  // The size goes in as its bytes: formatting a float for every lookup cost more than the lookup.
   static std::string Key(const TFont& Font) {
     std::string K = StringToUtf8(Font.Family());
     K += '|';
-    K += std::to_string(Font.Size());
-    K += '|';
-    K += std::to_string(Font.Style().ToBits() & 3);  // bold and italic change metrics
+    const float Size = Font.Size();
+    K.append(reinterpret_cast<const char*>(&Size), sizeof Size);
+    K += static_cast<char>('0' + (Font.Style().ToBits() & 3));  // bold and italic change metrics
     K += '|';
     return K;
   }
@@ -57,6 +63,33 @@ struct TPangoTextMeasurer::TImpl {
     pango_font_description_set_style(D, Font.Style().Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(L, D);
     pango_font_description_free(D);
+  }
+
+  void DropLines() {
+    for (auto& [K, L] : Lines) g_object_unref(L);
+    Lines.clear();
+  }
+
+  // The line shaped in the font, with its underline and strike-out.
+  PangoLayout* ShapedLine(const TFont& Font, const std::string& Utf8) {
+    std::string K = Key(Font);
+    K += static_cast<char>('0' + Font.Style().ToBits());
+    K += '|';
+    K += Utf8;
+    auto It = Lines.find(K);
+    if (It != Lines.end()) return It->second;
+    if (Lines.size() >= MaxLines) DropLines();
+    PangoLayout* L = pango_layout_new(Context);
+    SetFont(L, Font);
+    PangoAttrList* Attrs = pango_attr_list_new();
+    if (Font.Style().Contains(fsUnderline))
+      pango_attr_list_insert(Attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (Font.Style().Contains(fsStrikeOut)) pango_attr_list_insert(Attrs, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(L, Attrs);
+    pango_attr_list_unref(Attrs);
+    pango_layout_set_text(L, Utf8.c_str(), static_cast<int>(Utf8.size()));
+    Lines.emplace(std::move(K), L);
+    return L;
   }
 
   void Remember(std::unordered_map<std::string, float>& Map, const std::string& K, float V) {
@@ -100,19 +133,9 @@ float TPangoTextMeasurer::LineHeight(const TFont& Font) {
 
 void TPangoTextMeasurer::DrawLine(cairo_t* Cr, const TFont& Font, const String& Line, float X, float Top) {
   if (Line.empty()) return;
-  std::string Utf8 = StringToUtf8(Line);
-  PangoLayout* L = FImpl->Layout;
-  FImpl->SetFont(L, Font);
-  PangoAttrList* Attrs = pango_attr_list_new();
-  if (Font.Style().Contains(fsUnderline))
-    pango_attr_list_insert(Attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (Font.Style().Contains(fsStrikeOut)) pango_attr_list_insert(Attrs, pango_attr_strikethrough_new(TRUE));
-  pango_layout_set_attributes(L, Attrs);
-  pango_attr_list_unref(Attrs);
-  pango_layout_set_text(L, Utf8.c_str(), static_cast<int>(Utf8.size()));
+  PangoLayout* L = FImpl->ShapedLine(Font, StringToUtf8(Line));
   cairo_move_to(Cr, X, Top);
   pango_cairo_show_layout(Cr, L);
-  pango_layout_set_attributes(L, nullptr);
 }
 
 // --- fixed metrics -------------------------------------------------------------------------------

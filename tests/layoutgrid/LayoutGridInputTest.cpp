@@ -140,7 +140,7 @@ TEST_F(LayoutGridInput, ScrollingByOneRecordShiftsImagesAndRedrawsOnlyTheNewAndO
   // The old active cell and the cell that scrolled in; nothing else.
   std::sort(G->Drawn.begin(), G->Drawn.end());
   G->Drawn.erase(std::unique(G->Drawn.begin(), G->Drawn.end()), G->Drawn.end());
-  EXPECT_EQ(G->Draws, 3);  // the old active cell before and after the shift, the new cell
+  EXPECT_EQ(G->Draws, 2);  // the old active record at its new cell, and the new cell, once each
   EXPECT_EQ(G->Drawn, (std::vector<int32_t>{2, 3}));
 }
 

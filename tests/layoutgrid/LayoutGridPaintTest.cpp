@@ -50,10 +50,11 @@ class LayoutGridPaint : public LayoutGridTest {
   // What each painted clone showed: cell index -> value.
   std::map<int, String> Shown;
 
-  // A grid of Rows x Cols cells over 20 records, with an edit bound to Name on its panel.
-  void Build(TqvPaintEfficiency Mode, bool Smooth, float Scale, int Cols = 1, int Rows = 4) {
+  // A grid of Rows x Cols cells over 20 records (or Records), with an edit bound to Name on its
+  // panel.
+  void Build(TqvPaintEfficiency Mode, bool Smooth, float Scale, int Cols = 1, int Rows = 4, int Records = 20) {
     Form->SetSceneScale(Scale);
-    NewData(20);
+    NewData(Records);
     G = Create<TCountingGrid>(Form);
     G->SetParent(Form);
     G->SetBounds(10, 10, 300, 320);
@@ -248,6 +249,48 @@ TEST_F(LayoutGridPaint, AllRecordsModeKeepsImagesOnlyAroundThePage) {
   EXPECT_EQ(Peer(G).TopRecNo(), 0);
   EXPECT_EQ(Shown[1], u"Name2");  // released on the way, drawn again from its record
   for (int Row = 0; Row < 4; ++Row) EXPECT_FALSE(G->GetPaintBitmap(Row)->dirty) << Row;
+}
+
+TEST_F(LayoutGridPaint, AllRecordsModeKeepsItsCapThroughMovesWithoutAPaint) {
+  // A loop over the data set with the grid bound: the images stay within the cap after every
+  // move, and the next paint still shows every record of the page from its own record.
+  for (TqvPaintEfficiency Mode : {qvpeLoadAllRecordBuffers, qvpeLoadAllRecordBuffersAndCanvas}) {
+    SCOPED_TRACE(static_cast<int>(Mode));
+    Build(Mode, true, 1, 1, 4, 300);
+    Paint();
+    TSizeF Image = G->RowBitmapSize();
+    const int64_t Cap = (TqvLayoutGrid::AllRecordsBitmapPages * 4 + 2) * int64_t(Image.cx) * int64_t(Image.cy) * 4 + 4;
+    int Step = 0;
+    auto Move = [&](int By) {
+      Data->MoveBy(By);
+      ++Step;
+      ASSERT_LE(G->CachedBitmapBytes(), Cap) << "after move " << Step << " to record " << Data->RecNo();
+    };
+    for (int i = 0; i < 60 && !HasFatalFailure(); ++i) Move(1);
+    for (int i = 0; i < 40 && !HasFatalFailure(); ++i) Move(4);
+    for (int i = 0; i < 30 && !HasFatalFailure(); ++i) Move(-5);
+    if (HasFatalFailure()) return;
+    const int Active = Data->RecNo() - 1;
+    Paint();
+    const int First = Peer(G).TopRecNo();
+    ASSERT_LE(First, Active);
+    for (int Cell = 0; Cell < 4; ++Cell) {
+      if (First + Cell == Active) continue;
+      EXPECT_EQ(Shown[First + Cell], u"Name" + IntToStr(First + Cell + 1)) << "cell " << Cell;
+    }
+    // The record the live panel leaves gets its image with its controls at the next paint.
+    Data->Next();
+    Paint();
+    EXPECT_FALSE(G->GetPaintBitmap(Active)->dirty);
+    if (Shown.count(Active)) {
+      EXPECT_EQ(Shown[Active], u"Name" + IntToStr(Active + 1));
+    }
+    EXPECT_LE(G->CachedBitmapBytes(), Cap);
+    G->Free();
+    Bindings->Free();
+    Source->Free();
+    Data->Free();
+  }
 }
 
 TEST_F(LayoutGridPaint, ClonesForSharpImagesGetFontsScaledLikeTheImages) {

@@ -87,6 +87,64 @@ TEST_F(LayoutGridScroll, AMovedBarMovesTheRecordWithoutEcho) {
   EXPECT_EQ(Peer(G).TopRecNo(), 0);
 }
 
+TEST_F(LayoutGridScroll, AResizeKeepsTheCurrentRecordAndTheTopRecord) {
+  // The box's realignment writes the bars (0 for a hidden one); that is no move of the user's.
+  struct TCase {
+    const char* What;
+    int Records, Rows, Cols;
+    bool Vertical, AllRecords;
+    int RecNo;
+  } Cases[] = {
+      {"vertical, the page holds every record (bar hidden)", 3, 3, 1, true, false, 2},
+      {"vertical, bar shown", 10, 3, 1, true, false, 6},
+      {"horizontal, bar shown", 10, 1, 3, false, false, 5},
+      {"horizontal, the page holds every record", 3, 1, 3, false, false, 2},
+      {"all records, vertical", 10, 3, 1, true, true, 8},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    NewForm();
+    NewData(C.Records);
+    G = Create<TInputGrid>(Form);
+    G->SetParent(Form);
+    G->SetBounds(0, 0, 300, 300);
+    G->SetRowCount(C.Rows);
+    G->SetColCount(C.Cols);
+    if (!C.Vertical) G->SetOrientation(cgoHorizontal);
+    if (C.AllRecords) G->PaintOptions()->SetPaintEfficiency(qvpeLoadAllRecordBuffers);
+    G->ApplyStyleLookup();
+    G->SetBindSource(Source);
+    Form->Show();
+    Data->MoveBy(C.RecNo - 1);
+    TScrollBar* Bar = C.Vertical ? G->VScrollBar() : G->HScrollBar();
+    ASSERT_NE(Bar, nullptr);
+    EXPECT_EQ(Bar->Visible(), C.Records > C.Rows * C.Cols);
+    const int32_t Top = Peer(G).TopRecNo(), Cell = G->RelativeActiveRow();
+    for (TRectF R : {TRectF(10, 10, 290, 310), TRectF(0, 0, 320, 260), TRectF(0, 0, 300, 300)}) {
+      G->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+      EXPECT_EQ(Data->RecNo(), C.RecNo) << R.Width() << " x " << R.Height();
+      EXPECT_EQ(Peer(G).TopRecNo(), Top);
+      EXPECT_EQ(G->RelativeActiveRow(), Cell);
+      if (Bar->Visible()) {
+        EXPECT_EQ(Bar->Value(), C.AllRecords ? Top : C.RecNo - 1);
+      }
+    }
+  }
+}
+
+TEST_F(LayoutGridScroll, AResizeOverAClosedDataSetRaisesNothing) {
+  for (bool Vertical : {true, false}) {
+    SCOPED_TRACE(Vertical ? "vertical" : "horizontal");
+    NewForm();
+    Build(10, Vertical ? 3 : 1, Vertical ? 1 : 3);
+    if (!Vertical) G->SetOrientation(cgoHorizontal);
+    Data->MoveBy(4);
+    Data->Close();
+    EXPECT_NO_THROW(G->SetBounds(10, 10, 280, 300));
+    EXPECT_NO_THROW(G->SetBounds(0, 0, 320, 200));
+  }
+}
+
 TEST_F(LayoutGridScroll, ScrollReportShiftsImagesBelowTwoThirdsOfAPageAndRedrawsAboveIt) {
   // A page of 9 cells (3 x 3), direct painting.
   Build(40, 3, 3);
@@ -95,12 +153,12 @@ TEST_F(LayoutGridScroll, ScrollReportShiftsImagesBelowTwoThirdsOfAPageAndRedraws
   struct TCase {
     int Distance;
     bool Full, Flips;
-    std::vector<int32_t> Drawn;  // in order: the old active cell, its new place, the new cells
+    std::vector<int32_t> Drawn;  // in order: the old active record at its new cell, the new cells
   } Cases[] = {
       {6, true, false, {}},
-      {5, false, true, {0, 3, 4, 5, 6, 7, 8}},  // old active cell 0 scrolled off; cells 3 .. 8 came in
-      {-3, false, true, {0, 3, 0, 1, 2}},       // cell 0's record is drawn at cell 3, then cells 0 .. 2
-      {2, false, false, {0, 6, 7, 8}},
+      {5, false, true, {3, 4, 5, 6, 7, 8}},  // the old active record scrolled off; cells 3 .. 8 came in
+      {-3, false, true, {3, 0, 1, 2}},       // cell 0's record is drawn at cell 3, then cells 0 .. 2
+      {2, false, false, {6, 7, 8}},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(testing::Message() << "Scroll(" << C.Distance << ")");

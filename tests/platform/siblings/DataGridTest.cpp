@@ -149,6 +149,17 @@ TEST_F(DataGrid, WindowScrollsWhenTheCurrentRecordLeavesTheScreen) {
   EXPECT_EQ(Grid->GetValue(u"ID", 0).AsType<int32_t>(), 11);
 }
 
+TEST_F(DataGrid, AResizeKeepsTheCurrentRecord) {
+  // The scroll box's realignment writes the bar (0 for a hidden one); the record stays.
+  Data->SetRecNo(20);
+  for (TRectF R : {TRectF(10, 10, 390, 190), TRectF(0, 0, 400, 800), TRectF(0, 0, 300, 120), TRectF(0, 0, 400, 200)}) {
+    SCOPED_TRACE(testing::Message() << R.Width() << " x " << R.Height());
+    Grid->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    EXPECT_EQ(CurrentId(), 20);
+    ExpectRowFollowsData();
+  }
+}
+
 TEST_F(DataGrid, PressOnACellMakesItsRecordCurrent) {
   const TPointF P = CellCentre(2, 5);
   Grid->MouseDown(TMouseButton::mbLeft, {ssLeft}, P.X, P.Y);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <filesystem>
 
 #include "platform/rtl/Filer.h"
@@ -297,6 +298,34 @@ TEST(GfxText, PangoTextIsDrawnInsideItsRectangle) {
   EXPECT_LT(C->TextWidth(u"Hello, canvas"), 100);
   EXPECT_GT(C->TextHeight(u"Z"), 14);
   EXPECT_LT(C->TextHeight(u"Z"), 20);
+}
+
+TEST(GfxText, ALineDrawnAgainLooksTheSameAndEachStyleAndSizeKeepsItsOwnShape) {
+  // Shaped lines are kept between draws; the same text in another style or size is another line.
+  auto Draw = [](float Size, TFontStyles Style) {
+    auto B = std::make_unique<TBitmap>(120, 40);
+    B->Clear(TAlphaColors::White);
+    TCanvas* C = B->Canvas();
+    EXPECT_TRUE(C->BeginScene());
+    C->Fill()->SetColor(TAlphaColors::Black);
+    C->Font()->SetSize(Size);
+    C->Font()->SetStyle(Style);
+    C->FillText(TRectF(4, 4, 116, 36), u"Kept line", false, 1, {}, TTextAlign::Leading);
+    C->EndScene();
+    std::vector<TAlphaColor> Pixels;
+    for (int Y = 0; Y < 40; ++Y)
+      for (int X = 0; X < 120; ++X) Pixels.push_back(B->GetPixel(X, Y));
+    return Pixels;
+  };
+  const auto Plain = Draw(14, {});
+  const auto Underlined = Draw(14, {TFontStyle::fsUnderline});
+  const auto Struck = Draw(14, {TFontStyle::fsStrikeOut});
+  const auto Bold = Draw(14, {TFontStyle::fsBold});
+  const auto Larger = Draw(18, {});
+  EXPECT_EQ(Draw(14, {}), Plain);
+  EXPECT_EQ(Draw(14, {TFontStyle::fsUnderline}), Underlined);
+  for (const auto* Other : {&Underlined, &Struck, &Bold, &Larger}) EXPECT_NE(*Other, Plain);
+  EXPECT_NE(Underlined, Struck);
 }
 
 TEST(GfxText, FixedMeasurerGivesExactLayout) {
