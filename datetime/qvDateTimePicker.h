@@ -177,6 +177,8 @@ class TqvCalendarEdit : public TqvComboEditBase {
   // Stores and shows Value; a value beyond a limit is stored and shown, then EqvDateTimeError
   // is raised.
   void SetDateTime(TDateTime Value);
+  // Whether SetDateTime takes Value without a range error.
+  bool InLimits(TDateTime Value) const;
   // The date part (waiting digits committed first); 0 for a time-only edit.
   TDate GetDate();
   // Changes the date, keeping the time; a date beyond a limit is refused silently.

@@ -377,6 +377,11 @@ void TqvCalendarEdit::DeleteKey(TKeyState& S) {
     ShowCaret(true);
     FPos = 1;
   } else if (IscFormat() && TimeShowing() && TokeninTimePortion()) {
+    // A date the limits refuse without its time (one stored before they were set) keeps it.
+    if (!InLimits(std::trunc(FDateTime))) {
+      Beep();
+      return;
+    }
     SetDateTime(std::trunc(FDateTime));
     FPos = GetMaxVisibleToken();
     HighlightToken(FDateTime);
@@ -521,8 +526,16 @@ int TqvCalendarEdit::GetNewDateTimeValue(TKeyState& S, int D) {
     return V;
   }
   if (S.Token == u"yyyy") {
-    const int Count = S.SavedInDigitEdit ? std::max(0, Typed) : 0;
+    // Up to three digits wait in the section; anything else in front of the caret (the section
+    // changed under waiting digits, say with the kind of value) starts the year afresh.
     const String T = Text();
+    auto TypedDigits = [&] {
+      if (!S.SavedInDigitEdit || Typed < 1 || Typed > 3) return 0;
+      for (int I = 0; I < Typed; ++I)
+        if (!IsNumberKey(S.SectionStart + I < static_cast<int>(T.size()) ? T[S.SectionStart + I] : 0)) return 0;
+      return Typed;
+    };
+    const int Count = TypedDigits();
     if (Count == 3) {
       int V = 1000 * DigitAt(T, S.SectionStart) + 100 * DigitAt(T, S.SectionStart + 1) +
               10 * DigitAt(T, S.SectionStart + 2) + D;
@@ -600,7 +613,9 @@ void TqvCalendarEdit::DigitKey(TKeyState& S) {
     // The complete value the waiting digits would give, for a tap to take.
     CurrentDigitEditDateTime = 0;
     if (isTimeOnlyField()) {
-      FDateTime = EncodeTime(S.Hour, S.Minute, S.Second, S.MSec);
+      // The time shown while digits wait; a date stored with it stays.
+      const TDateTime Day = std::trunc(FDateTime), Time = EncodeTime(S.Hour, S.Minute, S.Second, S.MSec);
+      FDateTime = Day >= 0 ? Day + Time : Day - Time;
     } else {
       Word Y = S.Year;
       if (Y < 100) Y = static_cast<Word>(Get4DigitFrom2DigitYear(Y, S.Month, S.Day, GetEffectiveEpoch()));
