@@ -367,6 +367,9 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   virtual bool EndColumnDrag(int32_t& Origin, int32_t& Destination, const fmx::TPoint& MousePt) { return true; }
   virtual bool EndRowDrag(int32_t& Origin, int32_t& Destination, const fmx::TPoint& MousePt) { return true; }
   virtual bool CanGridAcceptKey(fmx::Word Key, fmx::TShiftState Shift) { return true; }
+  // Whether the key tables act on Key with Shift. KeyDown leaves Key as it came; a concrete grid
+  // that keeps these keys from its form (Tab would move the focus on) consumes them itself.
+  static bool IsGridKey(fmx::Word Key, fmx::TShiftState Shift);
   virtual bool CanEditAcceptKey(fmx::Char Key) { return true; }
 
   // --- framework overrides ----------------------------------------------------------------------
@@ -486,6 +489,24 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   // The editor's Deselect (the editor's class is complete only in the editor's source).
   void InplaceDeselect();
   void SetExtent(TExtentsArray& Extents, int32_t Count, int32_t Default, int32_t Index, float Value, bool Columns);
+
+  // The keys (qvBaseGridKeys.cpp): the action a key stands for, and the moves each action makes on
+  // the target current cell and top-left cell, which KeyDown then clamps and takes.
+  enum class TKeyAction {
+    None,
+    LineUp, LineDown, CellLeft, CellRight, PageUp, PageDown, LineStart, LineEnd, TabForward, TabBackward,
+    EditorMode,  // the plain table
+    ScrollUp, ScrollDown, PageLeft, PageRight, PageTop, PageBottom, GridStart, GridEnd  // with Ctrl
+  };
+  struct TKeyMove {
+    TGridCoord Current, TopLeft;
+    TGridDrawInfo DrawInfo;
+    int32_t PageWidth = 1, PageHeight = 1;
+  };
+  static TKeyAction KeyAction(fmx::Word Key, fmx::TShiftState Shift);
+  void DoKeyAction(TKeyAction Action, TKeyMove& M);
+  // Steps Cell to the next tab stop (or back to the current column), one round at most.
+  void TabSearch(TGridCoord& Cell, bool Backward);
 };
 
 // --- the in-place editor ---------------------------------------------------------------------------
