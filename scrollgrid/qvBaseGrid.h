@@ -551,6 +551,20 @@ class TInplaceEdit : public TInplaceEditBase {
 
  private:
   friend class TqvCustomBaseGrid;
+  // The keys (qvBaseGridEditor.cpp): what a key does with the grid, and the steps it runs.
+  enum class TKeyAction { None, ToGrid, Tab, StartToGrid, EndToGrid, Insert, Delete, Escape, F2 };
+  static TKeyAction KeyAction(fmx::Word Key);
+  // False when the key ends there.
+  bool DoKeyAction(TKeyAction Action, fmx::Word& Key, fmx::Char& KeyChar, fmx::TShiftState Shift);
+  // The grid's KeyDown takes the key; the editor consumes it.
+  void SendToGrid(fmx::Word& Key, fmx::Char& KeyChar, fmx::TShiftState Shift);
+  // The grid's key-down event, as if the grid had the key.
+  void GridKeyEvent(fmx::Word& Key, fmx::Char& KeyChar, fmx::TShiftState Shift);
+  void EscapeKey(fmx::Word& Key, fmx::Char& KeyChar, fmx::TShiftState Shift);
+  void FilterChar(fmx::Char Typed, fmx::Char& KeyChar);
+  // The selection at the start (or all of the text), at the end (or all of it).
+  bool AtStart();
+  bool AtEnd();
   TqvCustomBaseGrid* FGrid = nullptr;
 };
 
