@@ -210,6 +210,11 @@ void TqvCalendarEdit::SetDateTime(TDateTime Value) {
   }
 }
 
+bool TqvCalendarEdit::InLimits(TDateTime Value) const {
+  if (Value == 0 || (WholeDays(Value) == 0 && isTimeOnlyField())) return true;
+  return !(FMaxDate != 0 && WholeDays(Value) > FMaxDate) && !(FMinDate != 0 && Value < FMinDate);
+}
+
 TDate TqvCalendarEdit::GetDate() {
   if (FInDigitEdit) InDigitEditUpdateRecord();
   return isTimeOnlyField() ? 0 : WholeDays(FDateTime);

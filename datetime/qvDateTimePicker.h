@@ -177,6 +177,8 @@ class TqvCalendarEdit : public TqvComboEditBase {
   // Stores and shows Value; a value beyond a limit is stored and shown, then EqvDateTimeError
   // is raised.
   void SetDateTime(TDateTime Value);
+  // Whether SetDateTime takes Value without a range error.
+  bool InLimits(TDateTime Value) const;
   // The date part (waiting digits committed first); 0 for a time-only edit.
   TDate GetDate();
   // Changes the date, keeping the time; a date beyond a limit is refused silently.
@@ -301,6 +303,37 @@ class TqvCalendarEdit : public TqvComboEditBase {
     Char KeyChar = 0;
     TShiftState Shift;
   };
+  // What a key does once it reaches the editing of the sections (F2, Right and Space, Left, Up,
+  // Down, Home, End, Delete and Backspace, a letter, a digit).
+  enum class TKeyAction {
+    None,
+    Highlight,
+    NextSection,
+    PriorSection,
+    StepUp,
+    StepDown,
+    Lowest,
+    Highest,
+    Clear,
+    Letter,
+    Digit
+  };
+  static TKeyAction KeyAction(Word Key);
+  // The actions that change the value: they begin by decoding the parts and end by storing them.
+  static bool IsEditingAction(TKeyAction Action);
+  // The keys of a shown picker, and Escape and Back without one; true when the key was taken.
+  bool PickerKeyDown(Word& Key, Char& KeyChar, TShiftState Shift);
+  // The key code a typed character stands for (0 for none).
+  Word TypedKey(Char KeyChar) const;
+  // The first key on an empty edit fills in a start value; false when the edit link refuses.
+  bool StartOnEmptyEdit();
+  // Decodes the parts for an editing key; false (S.Key then 0) when the key ends there.
+  bool BeginEditingKey(TKeyState& S);
+  void RunKeyAction(TKeyAction Action, TKeyState& S);
+  // Commits waiting digits and decodes the parts again before a step.
+  void CommitBeforeStep(TKeyState& S);
+  // Encodes the parts an editing key changed and marks the edit modified.
+  void StoreEditedParts(TKeyState& S);
   void DecodeState(TKeyState& S);
   void IncDate(TKeyState& S, const String& Token, int Delta, bool Clamp);
   void StepSection(TKeyState& S, bool Up);

@@ -13,6 +13,17 @@ using namespace fmx;
 
 namespace {
 int64_t Days(TDateTime V) { return static_cast<int64_t>(std::trunc(V)); }
+
+// The runtime's IncMonth, answering false where the result would leave the years 1 to 9999 (where
+// the runtime raises): such a step lies beyond every limit.
+bool TryIncMonth(TDateTime Date, int Months, TDateTime& Result) {
+  Word Y = 0, M = 0, D = 0;
+  DecodeDate(Date, Y, M, D);
+  const int64_t Month = int64_t{Y} * 12 + (M - 1) + Months;
+  if (Y == 0 || Month < 12 || Month >= int64_t{10000} * 12) return false;
+  Result = IncMonth(Date, Months);
+  return true;
+}
 }  // namespace
 
 void TqvCalendarEdit::HighlightToken(TDateTime ADateTime) {
@@ -40,8 +51,12 @@ int TqvCalendarEdit::GetNewHour(int OldHour, int NewHour) {
 void TqvCalendarEdit::ReEncodeDateTime(Word Year, Word Month, Word Day, Word Hour, Word Minute, Word Second,
                                        Word MSec) {
   Day = static_cast<Word>(std::min<int>(Day, DaysThisMonth(Month, Year)));
+  // A value the limits refuse is not stored: the text shows the old one again. That holds also
+  // for a value stored outside the limits before they were set, whose every change stays outside.
   if (isTimeOnlyField()) {
-    SetTime(EncodeTime(Hour, Minute, Second, MSec));
+    const TDateTime T = EncodeTime(Hour, Minute, Second, MSec);
+    if (InLimits(std::trunc(FDateTime) + T)) SetTime(T);
+    else RefreshText();
     return;
   }
   TDateTime D = 0;
@@ -51,7 +66,7 @@ void TqvCalendarEdit::ReEncodeDateTime(Word Year, Word Month, Word Day, Word Hou
   }
   const TDateTime T = EncodeTime(Hour, Minute, Second, MSec);
   const TDateTime V = D >= 0 ? D + T : D - T;
-  if (LessThanOrEqual(V, GetValidMaxDate()) && LessThanOrEqual(GetValidMinDate(), V)) SetDateTime(V);
+  if (LessThanOrEqual(V, GetValidMaxDate()) && LessThanOrEqual(GetValidMinDate(), V) && InLimits(V)) SetDateTime(V);
   else RefreshText();
 }
 
@@ -135,10 +150,11 @@ void TqvCalendarEdit::IncDate(TKeyState& S, const String& Token, int Delta, bool
     return;
   }
   if (L == u'm') {
-    const TDateTime N = IncMonth(static_cast<double>(C), Delta);
+    TDateTime N = 0;
+    const bool Calendar = TryIncMonth(static_cast<double>(C), Delta, N);
     Word NY = 0, NM = 0, ND = 0;
-    DecodeDate(N, NY, NM, ND);
-    const bool Within = Delta > 0 ? LessThanOrEqual(N, S.ValidMax) : LessThanOrEqual(S.ValidMin, N);
+    if (Calendar) DecodeDate(N, NY, NM, ND);
+    const bool Within = Calendar && (Delta > 0 ? LessThanOrEqual(N, S.ValidMax) : LessThanOrEqual(S.ValidMin, N));
     if (Clamp) {
       // Only the month changes; ReEncodeDateTime fits the day.
       if (Within) S.Month = NM;
@@ -151,10 +167,11 @@ void TqvCalendarEdit::IncDate(TKeyState& S, const String& Token, int Delta, bool
     return;
   }
   if (L == u'y') {
-    const TDateTime N = IncMonth(static_cast<double>(C), 12 * Delta);
+    TDateTime N = 0;
+    const bool Calendar = TryIncMonth(static_cast<double>(C), 12 * Delta, N);
     Word NY = 0, NM = 0, ND = 0;
-    DecodeDate(N, NY, NM, ND);
-    const bool Within = Delta > 0 ? LessThanOrEqual(N, S.ValidMax) : LessThanOrEqual(S.ValidMin, N);
+    if (Calendar) DecodeDate(N, NY, NM, ND);
+    const bool Within = Calendar && (Delta > 0 ? LessThanOrEqual(N, S.ValidMax) : LessThanOrEqual(S.ValidMin, N));
     if (Clamp) {
       int Len = DaysThisMonth(NM, NY);
       if (Within) {

@@ -614,6 +614,25 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   bool FocusedTextWhollySelected();
   // Asks before a delete when the options say so; only OK lets it go ahead.
   bool ConfirmDelete();
+  // The keys (qvLayoutGridInput.cpp): the action a key stands for; running it answers whether the
+  // key was consumed.
+  enum class TKeyAction {
+    None,
+    TabForward,
+    TabBack,
+    PageBack,
+    PageForward,
+    LastRecord,
+    FirstRecord,
+    SidewaysBack,
+    SidewaysForward,
+    LineBack,
+    LineForward,
+    DeleteRecord
+  };
+  static TKeyAction KeyAction(fmx::Word Key, fmx::TShiftState Shift);
+  bool DoKeyAction(TKeyAction Action);
+  bool MoveSideways(int32_t Dir);
   virtual fmx::TCanvas* GetPaintCanvas(int32_t ARow);
   virtual TqvPaintBitmap* GetPaintBitmap(int32_t ARow);
   virtual void DataInsertRecord();

@@ -168,62 +168,88 @@ bool TqvLayoutGrid::ConfirmDelete() {
          mrOk;
 }
 
-void TqvLayoutGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
-  const int32_t Rows = GetRowCount(), Cols = GetColCount();
-  const bool Vertical = IsVerticalGrid(), Multi = IsMultiGrid();
-  auto Sideways = [&](int32_t Dir) {
-    if (!((FPanel && FPanel->IsFocused()) || qvHaveFocus(this)) || !FocusedTextWhollySelected()) return;
-    if (Vertical && Multi) MoveAndScroll(Dir);
-    else if (!Vertical) MoveAndScroll(Dir * Rows);
-    Key = 0;
-  };
+// What a key does in the grid: the table maps it to an action, the action says whether it
+// consumed the key, and every key left non-zero goes on to the scroll box.
+TqvLayoutGrid::TKeyAction TqvLayoutGrid::KeyAction(Word Key, TShiftState Shift) {
+  using A = TKeyAction;
+  const bool Ctrl = Shift.Contains(ssCtrl);
   switch (Key) {
     case vkTab:
-      if (Shift.Contains(ssAlt)) break;
-      Tab(!Shift.Contains(ssShift));
-      Key = 0;
-      break;
+      return Shift.Contains(ssAlt) ? A::None : Shift.Contains(ssShift) ? A::TabBack : A::TabForward;
     case vkPrior:
-      MoveBy(-(Rows * Cols));
-      Key = 0;
-      break;
+      return A::PageBack;
     case vkNext:
-      MoveBy(Rows * Cols);
-      Key = 0;
-      break;
+      return A::PageForward;
     case vkEnd:
-      if (Shift.Contains(ssCtrl)) MoveToLastRow();
-      break;
+      return Ctrl ? A::LastRecord : A::None;
     case vkHome:
-      if (Shift.Contains(ssCtrl)) MoveToFirstRow();
-      break;
+      return Ctrl ? A::FirstRecord : A::None;
     case vkLeft:
-      Sideways(-1);
-      break;
+      return A::SidewaysBack;
     case vkRight:
-      Sideways(1);
-      break;
+      return A::SidewaysForward;
     case vkUp:
-      if (Vertical) MoveAndScroll(-Cols);
-      else if (Multi) MoveAndScroll(-1);
-      Key = 0;
-      break;
+      return A::LineBack;
     case vkDown:
-      if (Vertical) MoveAndScroll(Cols);
-      else if (Multi) MoveAndScroll(1);
-      Key = 0;
-      break;
+      return A::LineForward;
     case vkDelete:
-      if (!Shift.Contains(ssCtrl)) break;
+      return Ctrl ? A::DeleteRecord : A::None;
+    default:
+      return A::None;
+  }
+}
+
+bool TqvLayoutGrid::DoKeyAction(TKeyAction Action) {
+  const int32_t Rows = GetRowCount(), Cols = GetColCount();
+  switch (Action) {
+    case TKeyAction::None:
+      return false;
+    case TKeyAction::TabForward:
+    case TKeyAction::TabBack:
+      Tab(Action == TKeyAction::TabForward);
+      return true;
+    case TKeyAction::PageBack:
+    case TKeyAction::PageForward:
+      MoveBy(Action == TKeyAction::PageForward ? Rows * Cols : -(Rows * Cols));
+      return true;
+    // Ctrl+End and Ctrl+Home still reach the scroll box.
+    case TKeyAction::LastRecord:
+      MoveToLastRow();
+      return false;
+    case TKeyAction::FirstRecord:
+      MoveToFirstRow();
+      return false;
+    case TKeyAction::SidewaysBack:
+    case TKeyAction::SidewaysForward:
+      return MoveSideways(Action == TKeyAction::SidewaysForward ? 1 : -1);
+    case TKeyAction::LineBack:
+    case TKeyAction::LineForward: {
+      // A single line ignores the cross direction but still consumes its keys.
+      const int32_t Dir = Action == TKeyAction::LineForward ? 1 : -1;
+      if (IsVerticalGrid()) MoveAndScroll(Dir * Cols);
+      else if (IsMultiGrid()) MoveAndScroll(Dir);
+      return true;
+    }
+    case TKeyAction::DeleteRecord:
       // A read-only grid or data link deletes nothing.
       if (FOptions.Contains(cgoAllowDelete) && !FReadOnly && FDataLink && !FDataLink->ReadOnly() && IsDataActive() &&
           ConfirmDelete())
         DataDeleteRecord();
-      Key = 0;
-      break;
-    default:
-      break;
+      return true;
   }
+  return false;
+}
+
+bool TqvLayoutGrid::MoveSideways(int32_t Dir) {
+  // Left and Right move the caret in an edit, and the record only once its text is wholly selected.
+  if (!((FPanel && FPanel->IsFocused()) || qvHaveFocus(this)) || !FocusedTextWhollySelected()) return false;
+  if (IsVerticalGrid() && IsMultiGrid()) MoveAndScroll(Dir);
+  else if (!IsVerticalGrid()) MoveAndScroll(Dir * GetRowCount());
+  return true;
+}
+
+void TqvLayoutGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
+  if (DoKeyAction(KeyAction(Key, Shift))) Key = 0;
   if (Key != 0) TqvScrollBox::KeyDown(Key, KeyChar, Shift);
 }
 

@@ -219,6 +219,24 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
   fmx::TObservers* ComboObservers() { return Observers(); }
   bool EditLinkActive();
 
+  // The keys (qvLookupComboEditKeys.cpp): what a key stands for, and the steps it runs.
+  enum class TKeyAction { Restore, Erase, Delete, Take, Navigate, DropDown, Type };
+  static TKeyAction KeyAction(fmx::Word Key, fmx::TShiftState Shift);
+  // The text the edit would hold after the key (Ch the typed character, 8 for Backspace).
+  String NewTextProc(fmx::Word Key, fmx::Char Ch);
+  // Escape: the text and value of the moment the drop-down opened or the combo got the focus.
+  void RestoreChoice();
+  // Backspace, Delete and the type-ahead; true when the key ends there.
+  bool EditingKey(TKeyAction Action, fmx::Word& Key, fmx::Char KeyChar);
+  void ShrinkTypedPart(fmx::Word& Key);
+  // Completes the text from the first record that starts with the new text; false when none does.
+  bool TypeAhead(fmx::Word Key, fmx::Char Ch);
+  // The edit base's handling, then the drop-down keys and the grid's.
+  void ListKey(TKeyAction Action, fmx::Word& Key, fmx::Char& KeyChar, fmx::TShiftState Shift);
+  void ToggleDropDown();
+  void TakeRowOnEnter();
+  void TakeNavigatedRow();
+
   fmx::TCustomForm* FLookupForm = nullptr;
   int32_t FDropDownCount = 8;
   fmx::TPopup* FPopup = nullptr;

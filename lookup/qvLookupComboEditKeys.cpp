@@ -7,6 +7,7 @@
 #include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
@@ -36,164 +37,204 @@ bool TqvLookupComboEdit::LocateInListBox(const String& FieldName, const String& 
   return D->Locate(FieldName, Variant(Text), {loCaseInsensitive, loPartialKey});
 }
 
-void TqvLookupComboEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
-  const Word OrigKey = Key;
-  IEditLinkObserver* L = FEditLink.Get();
-  // The text the edit would hold after the key.
-  auto NewText = [&](Char Ch) -> String {
-    const String T = Text();
-    int32_t Start = SelStart(), Len = SelLength();
-    if (!FShowMatchText && Style() == qvcbsDropDownList && Len == 0) {
-      Start = 0;
-      Len = static_cast<int32_t>(T.size());
-    }
-    Start = std::clamp(Start, 0, static_cast<int32_t>(T.size()));
-    Len = std::clamp(Len, 0, static_cast<int32_t>(T.size()) - Start);
-    if (Ch == 8) return Len == 0 || T.empty() ? T : T.substr(0, Start) + T.substr(Start + Len);
-    if (Key == vkDelete && SelStart() == 0 && SelStart() + SelLength() == static_cast<int32_t>(T.size()))
-      return String();
-    const String After = T.substr(static_cast<size_t>(Start + Len), 32767);
-    return T.substr(0, Start) + (Ch == 0 ? String() : String(1, Ch)) + After;
-  };
+// --- the key handler ------------------------------------------------------------------------------
+//
+// A key is mapped to one action of the table below. Escape restores; without Ctrl or Command the
+// editing keys and the type-ahead run first, on the text the edit would hold after the key; what
+// they leave goes to the edit base and then to the drop-down grid, which moves the lookup source.
 
-  // 1. Escape brings back the choice of the moment the drop-down opened or the combo got the focus.
-  if (Key == vkEscape) {
-    if (FDroppedDown) {
-      CloseUp();
-      if (EditLinkActive()) L->Reset();
-      else {
-        SetText(FOrigText);
-        SetLookupValue(FOrigLookupValue);
-      }
-    } else if (EditLinkActive()) {
-      L->Reset();
-    } else if (Text() != FOrigEnterText) {
-      SetText(FOrigEnterText);
-      SetLookupValue(FOrigEnterLookupValue);
-    }
+TqvLookupComboEdit::TKeyAction TqvLookupComboEdit::KeyAction(Word Key, TShiftState Shift) {
+  using A = TKeyAction;
+  static const struct {
+    Word Key;
+    A Action;
+  } Table[] = {
+      {vkEscape, A::Restore},
+      {vkBack, A::Erase},
+      {vkDelete, A::Delete},
+      {vkReturn, A::Take},
+  };
+  // F4, and Alt+Up and Alt+Down, open the drop-down or close it.
+  if (IsDropDownKey(Key, Shift)) return A::DropDown;
+  for (const auto& E : Table)
+    if (E.Key == Key) return E.Action;
+  return IsNavKey(Key) ? A::Navigate : A::Type;
+}
+
+String TqvLookupComboEdit::NewTextProc(Word Key, Char Ch) {
+  const String T = Text();
+  int32_t Start = SelStart(), Len = SelLength();
+  // A drop-down list that shows no match counts its whole text as selected.
+  if (!FShowMatchText && Style() == qvcbsDropDownList && Len == 0) {
+    Start = 0;
+    Len = static_cast<int32_t>(T.size());
+  }
+  Start = std::clamp(Start, 0, static_cast<int32_t>(T.size()));
+  Len = std::clamp(Len, 0, static_cast<int32_t>(T.size()) - Start);
+  if (Ch == 8) return Len == 0 || T.empty() ? T : T.substr(0, Start) + T.substr(Start + Len);
+  if (Key == vkDelete && SelStart() == 0 && SelStart() + SelLength() == static_cast<int32_t>(T.size())) return String();
+  const String After = T.substr(static_cast<size_t>(Start + Len), 32767);
+  return T.substr(0, Start) + (Ch == 0 ? String() : String(1, Ch)) + After;
+}
+
+void TqvLookupComboEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
+  const TKeyAction Action = KeyAction(Key, Shift);
+  if (Action == TKeyAction::Restore) {
+    RestoreChoice();
     SelectAll();
     Key = 0;
     return;
   }
+  if (!Shift.Contains(ssCtrl) && !Shift.Contains(ssCommand) && EditingKey(Action, Key, KeyChar)) return;
+  ListKey(Action, Key, KeyChar, Shift);
+}
 
-  if (!Shift.Contains(ssCtrl) && !Shift.Contains(ssCommand)) {
-    Char Ch = KeyChar;
-    bool Search = false;
-    if (Style() == qvcbsDropDownList) {
-      if (Key == vkBack) Ch = 8;
-      if (Ch == 8) {
-        if (SelStart() < 1) {
-          if (FAllowClear) ClearLookup();
-          return;
-        }
-        // The typed part shrinks from the right; the completion selected grows.
-        const int32_t Start = SelStart() - 1;
-        const int32_t Len = static_cast<int32_t>(Text().size()) - Start;
-        SetSelStart(Start);
-        SetCaretPosition(Start);
-        SetSelStart(Start);
-        SetSelLength(Len);
-        Key = 0;
-        return;
-      }
-      if (Key == vkDelete && FAllowClear) {
-        ClearLookup();
-        return;
-      }
-      Search = true;
-    } else {
-      if (Key == vkBack || Key == vkDelete) {
-        if (NewText(Key == vkBack ? Char(8) : Ch).empty()) {
-          ClearLookup();
-          return;
-        }
-      }
-      if (Key == vkDelete && FAllowClear) {
-        ClearLookup();
-        return;
-      }
-      Search = true;
+void TqvLookupComboEdit::RestoreChoice() {
+  // The choice of the moment the drop-down opened, or else of the moment the combo got the focus;
+  // a bound combo resets its edit link instead.
+  IEditLinkObserver* L = FEditLink.Get();
+  if (FDroppedDown) {
+    CloseUp();
+    if (EditLinkActive()) L->Reset();
+    else {
+      SetText(FOrigText);
+      SetLookupValue(FOrigLookupValue);
     }
-    // 5. Type-ahead.
-    if (Search && (Ch == 8 || Ch == 22 || Ch == 24 || Ch >= 32)) {
-      const String S = NewText(Ch);
-      if (FListBox && FListBox->Columns()->GetCount() > 0 && LocateInListBox(FirstFieldName(), S)) {
-        const String D = CurrentValue(FirstFieldName());
-        const String V = CurrentValue(FLookupField);
-        if (L->GetIsReadOnly()) return;
-        SkipDataChange = true;
-        try {
-          if (L->Edit()) {
-            if (L->GetIsEditing()) {
-              SetText(D);
-              FLookupValue = V;
-            }
-          } else if (!EditLinkActive()) {
-            SetText(D);
-          }
-        } catch (...) {
-          SkipDataChange = false;
-          throw;
-        }
-        SkipDataChange = false;
-        const int32_t N = static_cast<int32_t>(S.size());
-        SetSelStart(N);
-        SetCaretPosition(N);
-        SetSelStart(N);
-        SetSelLength(std::max(0, static_cast<int32_t>(Text().size()) - N));
-        TLinkObservers::ListSelectionChanged(Observers());
-        return;
+  } else if (EditLinkActive()) {
+    L->Reset();
+  } else if (Text() != FOrigEnterText) {
+    SetText(FOrigEnterText);
+    SetLookupValue(FOrigEnterLookupValue);
+  }
+}
+
+bool TqvLookupComboEdit::EditingKey(TKeyAction Action, Word& Key, Char KeyChar) {
+  Char Ch = KeyChar;
+  if (Style() == qvcbsDropDownList) {
+    if (Action == TKeyAction::Erase) Ch = 8;
+    if (Ch == 8) {
+      ShrinkTypedPart(Key);
+      return true;
+    }
+  } else if ((Action == TKeyAction::Erase || Action == TKeyAction::Delete) &&
+             NewTextProc(Key, Action == TKeyAction::Erase ? Char(8) : Ch).empty()) {
+    // Backspace or Delete that would leave the text empty clears, whatever AllowClear says.
+    ClearLookup();
+    return true;
+  }
+  if (Action == TKeyAction::Delete && FAllowClear) {
+    ClearLookup();
+    return true;
+  }
+  return (Ch == 8 || Ch == 22 || Ch == 24 || Ch >= 32) && TypeAhead(Key, Ch);
+}
+
+void TqvLookupComboEdit::ShrinkTypedPart(Word& Key) {
+  // At the start of the text Backspace clears (with AllowClear) and is not consumed.
+  if (SelStart() < 1) {
+    if (FAllowClear) ClearLookup();
+    return;
+  }
+  // The typed part shrinks from the right; the completion selected grows. No search runs.
+  const int32_t Start = SelStart() - 1;
+  const int32_t Len = static_cast<int32_t>(Text().size()) - Start;
+  SetSelStart(Start);
+  SetCaretPosition(Start);
+  SetSelStart(Start);
+  SetSelLength(Len);
+  Key = 0;
+}
+
+bool TqvLookupComboEdit::TypeAhead(Word Key, Char Ch) {
+  const String S = NewTextProc(Key, Ch);
+  if (!FListBox || FListBox->Columns()->GetCount() == 0 || !LocateInListBox(FirstFieldName(), S)) return false;
+  IEditLinkObserver* L = FEditLink.Get();
+  const String D = CurrentValue(FirstFieldName());
+  const String V = CurrentValue(FLookupField);
+  if (L->GetIsReadOnly()) return true;
+  {
+    // A lookup value set while the text changes must not overwrite the completion.
+    TRestore<bool> Skip(SkipDataChange, true);
+    if (L->Edit()) {
+      if (L->GetIsEditing()) {
+        SetText(D);
+        FLookupValue = V;
       }
+    } else if (!EditLinkActive()) {
+      SetText(D);
     }
   }
+  // The typed part stays unselected and the completion is selected.
+  const int32_t N = static_cast<int32_t>(S.size());
+  SetSelStart(N);
+  SetCaretPosition(N);
+  SetSelStart(N);
+  SetSelLength(std::max(0, static_cast<int32_t>(Text().size()) - N));
+  TLinkObservers::ListSelectionChanged(Observers());
+  return true;
+}
 
-  // 6. A change the edit makes asks the edit link first.
-  if (KeyChar > 32 || IsNavKey(Key)) {
+void TqvLookupComboEdit::ListKey(TKeyAction Action, Word& Key, Char& KeyChar, TShiftState Shift) {
+  IEditLinkObserver* L = FEditLink.Get();
+  const Word OrigKey = Key;
+  const bool Navigate = Action == TKeyAction::Navigate;
+  // A change the edit makes asks the edit link first; a read-only link takes none.
+  if (KeyChar > 32 || Navigate) {
     if (L->GetIsReadOnly()) return;
     L->Edit();
   }
-  // 7. The edit's own handling; the drop-down keys are this combo's (below), since it opens only
-  // over rows.
-  const bool DropKey = IsDropDownKey(Key, Shift);
-  if (!DropKey) TqvComboEditBase::KeyDown(Key, KeyChar, Shift);
+  // The edit's own handling; the drop-down keys are this combo's, since it opens only over rows.
   // The grid below hears the navigation keys even when the edit took them.
-  if (IsNavKey(OrigKey) && !DropKey) Key = OrigKey;
-  // 8.
+  if (Action != TKeyAction::DropDown) TqvComboEditBase::KeyDown(Key, KeyChar, Shift);
+  if (Navigate) Key = OrigKey;
   if (GetCount() < 1 || ReadOnly() || !Enabled()) return;
-  // 9. F4 (and Alt+Up, Alt+Down) opens the drop-down, or closes it.
-  if (DropKey) {
-    if (FDroppedDown) CloseUp();
-    else DropDown();
-    Key = 0;
-    return;
+  switch (Action) {
+    case TKeyAction::DropDown:
+      ToggleDropDown();
+      Key = 0;
+      return;
+    case TKeyAction::Take:
+      if (!FDroppedDown) break;
+      TakeRowOnEnter();
+      Key = 0;
+      return;
+    default:
+      break;
   }
-  // 10. Enter takes the current row while the drop-down is open.
-  if (Key == vkReturn && FDroppedDown) {
-    if (L->Edit()) {
-      if (L->GetIsEditing()) {
-        SetLookupValue(CurrentValue(FLookupField));
-        L->Modified();
-      }
-    } else if (!EditLinkActive() && FListBox) {
-      const TValue V = FListBox->GetValue(0, FListBox->DbRow(FListBox->CurrentRow()));
-      SetText(V.IsEmpty() ? String() : V.ToString());
-    }
-    CloseUp();
-    SelectAll();
-    Key = 0;
-    return;
-  }
-  // 11. The grid moves the lookup source (open or not).
+  // The grid moves the lookup source, open or not; Enter on a closed drop-down is the form's.
   if (Key != 0 && !(Key == vkReturn && !FDroppedDown) && FListBox) FListBox->KeyDown(Key, KeyChar, Shift);
-  // 12. The navigation keys take the grid's current row.
-  if (IsNavKey(OrigKey) && (L->GetIsEditing() || !EditLinkActive())) {
-    FLookupValue = CurrentValue(FLookupField);
-    SetText(CurrentValue(FirstFieldName()));
-    SelectAll();
-    if (L->GetIsEditing()) L->Modified();
-  }
+  if (Navigate && (L->GetIsEditing() || !EditLinkActive())) TakeNavigatedRow();
   TLinkObservers::ListSelectionChanged(Observers());
   if (Key != vkReturn) Key = 0;
+}
+
+void TqvLookupComboEdit::ToggleDropDown() {
+  if (FDroppedDown) CloseUp();
+  else DropDown();
+}
+
+void TqvLookupComboEdit::TakeRowOnEnter() {
+  // A bound combo takes the row's lookup value through its edit link; an unbound one its text.
+  IEditLinkObserver* L = FEditLink.Get();
+  if (L->Edit()) {
+    if (L->GetIsEditing()) {
+      SetLookupValue(CurrentValue(FLookupField));
+      L->Modified();
+    }
+  } else if (!EditLinkActive() && FListBox) {
+    const TValue V = FListBox->GetValue(0, FListBox->DbRow(FListBox->CurrentRow()));
+    SetText(V.IsEmpty() ? String() : V.ToString());
+  }
+  CloseUp();
+  SelectAll();
+}
+
+void TqvLookupComboEdit::TakeNavigatedRow() {
+  IEditLinkObserver* L = FEditLink.Get();
+  FLookupValue = CurrentValue(FLookupField);
+  SetText(CurrentValue(FirstFieldName()));
+  SelectAll();
+  if (L->GetIsEditing()) L->Modified();
 }
 
 TqvGridKeyAction TqvLookupComboEdit::EvaluateKeyInGrid(Word Key, Char& KeyChar, TShiftState Shift) {

@@ -367,6 +367,9 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   virtual bool EndColumnDrag(int32_t& Origin, int32_t& Destination, const fmx::TPoint& MousePt) { return true; }
   virtual bool EndRowDrag(int32_t& Origin, int32_t& Destination, const fmx::TPoint& MousePt) { return true; }
   virtual bool CanGridAcceptKey(fmx::Word Key, fmx::TShiftState Shift) { return true; }
+  // Whether the key tables act on Key with Shift. KeyDown leaves Key as it came; a concrete grid
+  // that keeps these keys from its form (Tab would move the focus on) consumes them itself.
+  static bool IsGridKey(fmx::Word Key, fmx::TShiftState Shift);
   virtual bool CanEditAcceptKey(fmx::Char Key) { return true; }
 
   // --- framework overrides ----------------------------------------------------------------------
@@ -486,6 +489,24 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   // The editor's Deselect (the editor's class is complete only in the editor's source).
   void InplaceDeselect();
   void SetExtent(TExtentsArray& Extents, int32_t Count, int32_t Default, int32_t Index, float Value, bool Columns);
+
+  // The keys (qvBaseGridKeys.cpp): the action a key stands for, and the moves each action makes on
+  // the target current cell and top-left cell, which KeyDown then clamps and takes.
+  enum class TKeyAction {
+    None,
+    LineUp, LineDown, CellLeft, CellRight, PageUp, PageDown, LineStart, LineEnd, TabForward, TabBackward,
+    EditorMode,  // the plain table
+    ScrollUp, ScrollDown, PageLeft, PageRight, PageTop, PageBottom, GridStart, GridEnd  // with Ctrl
+  };
+  struct TKeyMove {
+    TGridCoord Current, TopLeft;
+    TGridDrawInfo DrawInfo;
+    int32_t PageWidth = 1, PageHeight = 1;
+  };
+  static TKeyAction KeyAction(fmx::Word Key, fmx::TShiftState Shift);
+  void DoKeyAction(TKeyAction Action, TKeyMove& M);
+  // Steps Cell to the next tab stop (or back to the current column), one round at most.
+  void TabSearch(TGridCoord& Cell, bool Backward);
 };
 
 // --- the in-place editor ---------------------------------------------------------------------------
@@ -530,6 +551,20 @@ class TInplaceEdit : public TInplaceEditBase {
 
  private:
   friend class TqvCustomBaseGrid;
+  // The keys (qvBaseGridEditor.cpp): what a key does with the grid, and the steps it runs.
+  enum class TKeyAction { None, ToGrid, Tab, StartToGrid, EndToGrid, Insert, Delete, Escape, F2 };
+  static TKeyAction KeyAction(fmx::Word Key);
+  // False when the key ends there.
+  bool DoKeyAction(TKeyAction Action, fmx::Word& Key, fmx::Char& KeyChar, fmx::TShiftState Shift);
+  // The grid's KeyDown takes the key; the editor consumes it.
+  void SendToGrid(fmx::Word& Key, fmx::Char& KeyChar, fmx::TShiftState Shift);
+  // The grid's key-down event, as if the grid had the key.
+  void GridKeyEvent(fmx::Word& Key, fmx::Char& KeyChar, fmx::TShiftState Shift);
+  void EscapeKey(fmx::Word& Key, fmx::Char& KeyChar, fmx::TShiftState Shift);
+  void FilterChar(fmx::Char Typed, fmx::Char& KeyChar);
+  // The selection at the start (or all of the text), at the end (or all of it).
+  bool AtStart();
+  bool AtEnd();
   TqvCustomBaseGrid* FGrid = nullptr;
 };
 

@@ -70,95 +70,134 @@ void TInplaceEdit::InternalMove(const TRectF& Loc, bool Redraw) {
   }
 }
 
+// The editor shares the navigation keys with its grid: the table maps a key to an action, which
+// hands the key to the grid, keeps it or refuses it; then typed characters are filtered, and what
+// is left goes to the grid's key event and the edit.
+TInplaceEdit::TKeyAction TInplaceEdit::KeyAction(Word Key) {
+  using A = TKeyAction;
+  static const struct {
+    Word Key;
+    A Action;
+  } Table[] = {
+      {vkUp, A::ToGrid},       {vkDown, A::ToGrid},      {vkPrior, A::ToGrid},     {vkNext, A::ToGrid},
+      {vkTab, A::Tab},         {vkHome, A::StartToGrid}, {vkLeft, A::StartToGrid}, {vkEnd, A::EndToGrid},
+      {vkRight, A::EndToGrid}, {vkInsert, A::Insert},    {vkDelete, A::Delete},    {vkEscape, A::Escape},
+      {vkF2, A::F2},
+  };
+  for (const auto& E : Table)
+    if (E.Key == Key) return E.Action;
+  return A::None;
+}
+
+void TInplaceEdit::SendToGrid(Word& Key, Char& KeyChar, TShiftState Shift) {
+  FGrid->KeyDown(Key, KeyChar, Shift);
+  Key = 0;
+}
+
+void TInplaceEdit::GridKeyEvent(Word& Key, Char& KeyChar, TShiftState Shift) {
+  if (FGrid->OnKeyDown) FGrid->OnKeyDown(FGrid, Key, KeyChar, Shift);
+}
+
+bool TInplaceEdit::AtStart() {
+  const int Stop = SelStart() + SelLength(), Len = static_cast<int>(Text().size());
+  return SelStart() == 0 && (Stop == 0 || Stop == Len);
+}
+
+bool TInplaceEdit::AtEnd() {
+  const int Stop = SelStart() + SelLength(), Len = static_cast<int>(Text().size());
+  return (SelStart() == 0 || Stop == SelStart()) && Stop == Len;
+}
+
+bool TInplaceEdit::DoKeyAction(TKeyAction Action, Word& Key, Char& KeyChar, TShiftState Shift) {
+  // With goAlwaysShowEditor the sideways keys leave the text at its ends (or with Ctrl).
+  const bool ForwardMovement = FGrid->BaseOptions().Contains(TGridOption::goAlwaysShowEditor);
+  const bool Ctrl = Shift.Contains(ssCtrl);
+  switch (Action) {
+    case TKeyAction::None:
+      break;
+    case TKeyAction::ToGrid:
+      SendToGrid(Key, KeyChar, Shift);
+      break;
+    case TKeyAction::Tab:
+      if (!Shift.Contains(ssAlt)) SendToGrid(Key, KeyChar, Shift);
+      break;
+    case TKeyAction::StartToGrid:
+      if (ForwardMovement && (Ctrl || AtStart())) SendToGrid(Key, KeyChar, Shift);
+      break;
+    case TKeyAction::EndToGrid:
+      if (ForwardMovement && (Ctrl || AtEnd())) SendToGrid(Key, KeyChar, Shift);
+      break;
+    case TKeyAction::Insert:
+      if (Shift.Empty()) SendToGrid(Key, KeyChar, Shift);
+      else if (Shift == TShiftState{ssShift} && !FGrid->CanEditModify()) Key = 0;
+      break;
+    case TKeyAction::Delete:
+      if (Ctrl) SendToGrid(Key, KeyChar, Shift);
+      else if (!FGrid->CanEditModify()) Key = 0;
+      break;
+    case TKeyAction::Escape:
+      EscapeKey(Key, KeyChar, Shift);
+      break;
+    case TKeyAction::F2:
+      // F2 that the grid's key event leaves deselects and ends the key.
+      GridKeyEvent(Key, KeyChar, Shift);
+      if (Key == vkF2) {
+        Deselect();
+        return false;
+      }
+      break;
+  }
+  return true;
+}
+
+void TInplaceEdit::EscapeKey(Word& Key, Char& KeyChar, TShiftState Shift) {
+  // A modified bound value is reset (and the editor closed, or its text selected); otherwise the
+  // grid hears Escape.
+  if (!Observers()->IsObserving(TObserverMapping::EditLinkID)) return;
+  IPtr<IEditLinkObserver> Link = TLinkObservers::GetEditLink(Observers());
+  if (!Link || !Link->IsModified()) {
+    SendToGrid(Key, KeyChar, Shift);
+    return;
+  }
+  Link->Reset();
+  if (FGrid->BaseOptions().Contains(TGridOption::goAlwaysShowEditor)) {
+    SelectAll();
+    SetCaretPosition(SelStart() + static_cast<int>(Text().size()));
+  } else {
+    FGrid->SetEditorMode(false);
+  }
+  Key = 0;
+}
+
+void TInplaceEdit::FilterChar(Char Typed, Char& KeyChar) {
+  // The grid may refuse a character (a beep) or any change; Tab and Escape type nothing; Enter
+  // deselects at the ends of the text, else selects it all.
+  if (Typed > 31 && !FGrid->CanEditAcceptKey(KeyChar)) {
+    KeyChar = 0;
+    Beep();
+  }
+  if (Typed == 8 || Typed == 22 || Typed == 24 || Typed >= 32) {
+    if (!FGrid->CanEditModify()) KeyChar = 0;
+  } else if (Typed == 9 || Typed == 27) {
+    KeyChar = 0;
+  } else if (Typed == 13) {
+    const int Stop = SelStart() + SelLength();
+    if (Stop == 0 || Stop == static_cast<int>(Text().size())) Deselect();
+    else SelectAll();
+    KeyChar = 0;
+  }
+}
+
 void TInplaceEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   if (!FGrid) {
     TInplaceEditBase::KeyDown(Key, KeyChar, Shift);
     return;
   }
-  const Char C0 = KeyChar;
-  auto SendToParent = [&] {
-    FGrid->KeyDown(Key, KeyChar, Shift);
-    Key = 0;
-  };
-  auto ParentEvent = [&] {
-    if (FGrid->OnKeyDown) FGrid->OnKeyDown(FGrid, Key, KeyChar, Shift);
-  };
-  auto Len = [&] { return static_cast<int>(Text().size()); };
-  auto SelStop = [&] { return SelStart() + SelLength(); };
-  bool ForwardMovement = FGrid->BaseOptions().Contains(TGridOption::goAlwaysShowEditor);
-  bool Ctrl = Shift.Contains(ssCtrl);
-  auto LeftSide = [&] { return SelStart() == 0 && (SelStop() == 0 || SelStop() == Len()); };
-  auto RightSide = [&] { return (SelStart() == 0 || SelStop() == SelStart()) && SelStop() == Len(); };
-
-  switch (Key) {
-    case vkUp:
-    case vkDown:
-    case vkPrior:
-    case vkNext:
-      SendToParent();
-      break;
-    case vkTab:
-      if (!Shift.Contains(ssAlt)) SendToParent();
-      break;
-    case vkHome:
-    case vkLeft:
-      if (ForwardMovement && (Ctrl || LeftSide())) SendToParent();
-      break;
-    case vkEnd:
-    case vkRight:
-      if (ForwardMovement && (Ctrl || RightSide())) SendToParent();
-      break;
-    case vkInsert:
-      if (Shift.Empty()) SendToParent();
-      else if (Shift == TShiftState{ssShift} && !FGrid->CanEditModify()) Key = 0;
-      break;
-    case vkDelete:
-      if (Ctrl) SendToParent();
-      else if (!FGrid->CanEditModify()) Key = 0;
-      break;
-    case vkEscape:
-      if (Observers()->IsObserving(TObserverMapping::EditLinkID)) {
-        IPtr<IEditLinkObserver> Link = TLinkObservers::GetEditLink(Observers());
-        if (Link && Link->IsModified()) {
-          Link->Reset();
-          if (ForwardMovement) {
-            SelectAll();
-            SetCaretPosition(SelStart() + Len());
-          } else {
-            FGrid->SetEditorMode(false);
-          }
-          Key = 0;
-        } else {
-          SendToParent();
-        }
-      }
-      break;
-    case vkF2:
-      ParentEvent();
-      if (Key == vkF2) {
-        Deselect();
-        return;
-      }
-      break;
-    default:
-      break;
-  }
-
-  if (C0 > 31 && !FGrid->CanEditAcceptKey(KeyChar)) {
-    KeyChar = 0;
-    Beep();
-  }
-  if (C0 == 8 || C0 == 22 || C0 == 24 || C0 >= 32) {
-    if (!FGrid->CanEditModify()) KeyChar = 0;
-  } else if (C0 == 9 || C0 == 27) {
-    KeyChar = 0;
-  } else if (C0 == 13) {
-    if (SelStop() == 0 || SelStop() == Len()) Deselect();
-    else SelectAll();
-    KeyChar = 0;
-  }
+  const Char Typed = KeyChar;
+  if (!DoKeyAction(KeyAction(Key), Key, KeyChar, Shift)) return;
+  FilterChar(Typed, KeyChar);
   if (Key != 0 || KeyChar != 0) {
-    ParentEvent();
+    GridKeyEvent(Key, KeyChar, Shift);
     TInplaceEditBase::KeyDown(Key, KeyChar, Shift);
   }
 }

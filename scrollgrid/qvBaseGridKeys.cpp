@@ -70,137 +70,146 @@ void TqvCustomBaseGrid::FocusCell(int32_t ACol, int32_t ARow, bool MoveAnchor) {
 
 // --- keys ------------------------------------------------------------------------------------------
 
+TqvCustomBaseGrid::TKeyAction TqvCustomBaseGrid::KeyAction(Word Key, TShiftState Shift) {
+  using A = TKeyAction;
+  static const struct {
+    Word Key;
+    bool Ctrl;
+    A Action;
+  } Table[] = {
+      {vkUp, false, A::LineUp},       {vkDown, false, A::LineDown},  {vkLeft, false, A::CellLeft},
+      {vkRight, false, A::CellRight}, {vkPrior, false, A::PageUp},   {vkNext, false, A::PageDown},
+      {vkHome, false, A::LineStart},  {vkEnd, false, A::LineEnd},    {vkF2, false, A::EditorMode},
+      {vkUp, true, A::ScrollUp},      {vkDown, true, A::ScrollDown}, {vkLeft, true, A::PageLeft},
+      {vkRight, true, A::PageRight},  {vkPrior, true, A::PageTop},   {vkNext, true, A::PageBottom},
+      {vkHome, true, A::GridStart},   {vkEnd, true, A::GridEnd},
+  };
+  const bool Ctrl = Shift.Contains(ssCtrl);
+  // Tab without Ctrl or Alt searches the tab stops, backwards with Shift.
+  if (Key == vkTab)
+    return Ctrl || Shift.Contains(ssAlt) ? A::None : Shift.Contains(ssShift) ? A::TabBackward : A::TabForward;
+  for (const auto& E : Table)
+    if (E.Key == Key && E.Ctrl == Ctrl) return E.Action;
+  return A::None;
+}
+
+bool TqvCustomBaseGrid::IsGridKey(Word Key, TShiftState Shift) { return KeyAction(Key, Shift) != TKeyAction::None; }
+
+void TqvCustomBaseGrid::DoKeyAction(TKeyAction Action, TKeyMove& M) {
+  const bool RowSelect = FBaseOptions.Contains(TGridOption::goRowSelect);
+  // With row selection the sideways keys move by rows, and Ctrl with them does nothing.
+  switch (Action) {
+    case TKeyAction::None:
+      break;
+    case TKeyAction::LineUp:
+      --M.Current.Y;
+      break;
+    case TKeyAction::LineDown:
+      ++M.Current.Y;
+      break;
+    case TKeyAction::CellLeft:
+      (RowSelect ? M.Current.Y : M.Current.X) -= 1;
+      break;
+    case TKeyAction::CellRight:
+      (RowSelect ? M.Current.Y : M.Current.X) += 1;
+      break;
+    case TKeyAction::PageUp:
+      M.Current.Y -= M.PageHeight;
+      M.TopLeft.Y -= M.PageHeight;
+      break;
+    case TKeyAction::PageDown:
+      M.Current.Y += M.PageHeight;
+      M.TopLeft.Y += M.PageHeight;
+      break;
+    case TKeyAction::LineStart:
+      if (RowSelect) M.Current.Y = FFixedRows;
+      else M.Current.X = FFixedCols;
+      break;
+    case TKeyAction::LineEnd:
+      if (RowSelect) M.Current.Y = FRowCount - 1;
+      else M.Current.X = FColCount - 1;
+      break;
+    case TKeyAction::TabForward:
+    case TKeyAction::TabBackward:
+      TabSearch(M.Current, Action == TKeyAction::TabBackward);
+      break;
+    case TKeyAction::EditorMode:
+      SetEditorMode(true);
+      break;
+    case TKeyAction::ScrollUp:
+      --M.TopLeft.Y;
+      break;
+    case TKeyAction::ScrollDown:
+      ++M.TopLeft.Y;
+      break;
+    case TKeyAction::PageLeft:
+    case TKeyAction::PageRight: {
+      if (RowSelect) break;
+      const int32_t Step = Action == TKeyAction::PageLeft ? -M.PageWidth : M.PageWidth;
+      M.Current.X += Step;
+      M.TopLeft.X += Step;
+      break;
+    }
+    case TKeyAction::PageTop:
+      M.Current.Y = TopRow();
+      break;
+    case TKeyAction::PageBottom:
+      M.Current.Y = M.DrawInfo.Vert.LastFullVisibleCell;
+      break;
+    case TKeyAction::GridStart:
+      M.Current = {FFixedCols, FFixedRows};
+      break;
+    case TKeyAction::GridEnd:
+      M.Current = {FColCount - 1, FRowCount - 1};
+      break;
+  }
+}
+
+void TqvCustomBaseGrid::TabSearch(TGridCoord& Cell, bool Backward) {
+  // The search keeps its direction throughout; it stops at a tab stop or back at the current
+  // column, and never runs longer than one round of the columns.
+  const TGridCoord From = Cell;
+  int32_t Steps = FColCount - FFixedCols + 1;
+  do {
+    if (Backward) {
+      if (--Cell.X < FFixedCols) {
+        Cell.X = FColCount - 1;
+        if (--Cell.Y < FFixedRows) Cell.Y = FRowCount - 1;
+      }
+    } else if (++Cell.X >= FColCount) {
+      Cell.X = FFixedCols;
+      if (++Cell.Y >= FRowCount) Cell.Y = FFixedRows;
+    }
+  } while (!GetTabStops(Cell.X) && Cell.X != Col() && --Steps > 0);
+  if (Steps <= 0) Cell = From;
+}
+
 void TqvCustomBaseGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
   TqvScrollBox::KeyDown(Key, KeyChar, Shift);
   if (Key == vkDelete || (Key == vkInsert && Shift.Contains(ssShift))) GridEditStartStep();
   if (!CanGridAcceptKey(Key, Shift)) Key = 0;
 
-  TGridCoord NewCurrent = FCurrent;
-  TGridCoord NewTopLeft = FTopLeft;
-  TGridDrawInfo DrawInfo;
-  CalcDrawInfo(DrawInfo);
-  int32_t PageWidth = std::max(1, DrawInfo.Horz.LastFullVisibleCell - LeftCol());
-  int32_t PageHeight = std::max(1, DrawInfo.Vert.LastFullVisibleCell - TopRow());
-  bool RowSelect = FBaseOptions.Contains(TGridOption::goRowSelect);
-  // Keys the tables act on are consumed once they have been acted on.
-  bool Handled = true;
+  TKeyMove M{FCurrent, FTopLeft, {}, 1, 1};
+  CalcDrawInfo(M.DrawInfo);
+  M.PageWidth = std::max(1, M.DrawInfo.Horz.LastFullVisibleCell - LeftCol());
+  M.PageHeight = std::max(1, M.DrawInfo.Vert.LastFullVisibleCell - TopRow());
+  const TKeyAction Action = KeyAction(Key, Shift);
+  DoKeyAction(Action, M);
+  // A Tab move always takes the anchor along.
+  if (Action == TKeyAction::TabForward || Action == TKeyAction::TabBackward) Shift.Exclude(ssShift);
 
-  if (Shift.Contains(ssCtrl)) {
-    switch (Key) {
-      case vkUp:
-        --NewTopLeft.Y;
-        break;
-      case vkDown:
-        ++NewTopLeft.Y;
-        break;
-      case vkLeft:
-        if (!RowSelect) {
-          NewCurrent.X -= PageWidth;
-          NewTopLeft.X -= PageWidth;
-        }
-        break;
-      case vkRight:
-        if (!RowSelect) {
-          NewCurrent.X += PageWidth;
-          NewTopLeft.X += PageWidth;
-        }
-        break;
-      case vkPrior:
-        NewCurrent.Y = TopRow();
-        break;
-      case vkNext:
-        NewCurrent.Y = DrawInfo.Vert.LastFullVisibleCell;
-        break;
-      case vkHome:
-        NewCurrent = {FFixedCols, FFixedRows};
-        break;
-      case vkEnd:
-        NewCurrent = {FColCount - 1, FRowCount - 1};
-        break;
-      default:
-        Handled = false;
-        break;
-    }
-  } else {
-    switch (Key) {
-      case vkUp:
-        --NewCurrent.Y;
-        break;
-      case vkDown:
-        ++NewCurrent.Y;
-        break;
-      case vkLeft:
-        if (RowSelect) --NewCurrent.Y;
-        else --NewCurrent.X;
-        break;
-      case vkRight:
-        if (RowSelect) ++NewCurrent.Y;
-        else ++NewCurrent.X;
-        break;
-      case vkPrior:
-        NewCurrent.Y -= PageHeight;
-        NewTopLeft.Y -= PageHeight;
-        break;
-      case vkNext:
-        NewCurrent.Y += PageHeight;
-        NewTopLeft.Y += PageHeight;
-        break;
-      case vkHome:
-        if (RowSelect) NewCurrent.Y = FFixedRows;
-        else NewCurrent.X = FFixedCols;
-        break;
-      case vkEnd:
-        if (RowSelect) NewCurrent.Y = FRowCount - 1;
-        else NewCurrent.X = FColCount - 1;
-        break;
-      case vkTab:
-        if (!Shift.Contains(ssAlt)) {
-          // The search keeps its direction throughout; it stops at a tab stop or back at the
-          // current column, and never runs longer than one round of the columns.
-          bool Backward = Shift.Contains(ssShift);
-          int32_t Steps = FColCount - FFixedCols + 1;
-          do {
-            if (Backward) {
-              if (--NewCurrent.X < FFixedCols) {
-                NewCurrent.X = FColCount - 1;
-                if (--NewCurrent.Y < FFixedRows) NewCurrent.Y = FRowCount - 1;
-              }
-            } else {
-              if (++NewCurrent.X >= FColCount) {
-                NewCurrent.X = FFixedCols;
-                if (++NewCurrent.Y >= FRowCount) NewCurrent.Y = FFixedRows;
-              }
-            }
-          } while (!GetTabStops(NewCurrent.X) && NewCurrent.X != Col() && --Steps > 0);
-          if (Steps <= 0) NewCurrent = FCurrent;
-          // A Tab move always takes the anchor along.
-          Shift.Exclude(ssShift);
-        } else {
-          Handled = false;
-        }
-        break;
-      case vkF2:
-        SetEditorMode(true);
-        break;
-      default:
-        Handled = false;
-        break;
-    }
-  }
-
-  TGridCoord MaxTopLeft = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, DrawInfo);
-  NewTopLeft.X = ClampCoord(NewTopLeft.X, FFixedCols, MaxTopLeft.X);
-  NewTopLeft.Y = ClampCoord(NewTopLeft.Y, FFixedRows, MaxTopLeft.Y);
-  if (NewTopLeft != FTopLeft) MoveTopLeft(NewTopLeft.X, NewTopLeft.Y);
-  NewCurrent.X = ClampCoord(NewCurrent.X, FFixedCols, FColCount - 1);
-  NewCurrent.Y = ClampCoord(NewCurrent.Y, FFixedRows, FRowCount - 1);
+  const TGridCoord MaxTopLeft = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, M.DrawInfo);
+  M.TopLeft.X = ClampCoord(M.TopLeft.X, FFixedCols, MaxTopLeft.X);
+  M.TopLeft.Y = ClampCoord(M.TopLeft.Y, FFixedRows, MaxTopLeft.Y);
+  if (M.TopLeft != FTopLeft) MoveTopLeft(M.TopLeft.X, M.TopLeft.Y);
+  M.Current.X = ClampCoord(M.Current.X, FFixedCols, FColCount - 1);
+  M.Current.Y = ClampCoord(M.Current.Y, FFixedRows, FRowCount - 1);
   GridEditCommitStep();
-  if (NewCurrent != FCurrent) {
-    bool RowChanged = NewCurrent.Y != FCurrent.Y;
-    FocusCell(NewCurrent.X, NewCurrent.Y, !Shift.Contains(ssShift));
+  if (M.Current != FCurrent) {
+    const bool RowChanged = M.Current.Y != FCurrent.Y;
+    FocusCell(M.Current.X, M.Current.Y, !Shift.Contains(ssShift));
     if (RowChanged) PositionStep();
   }
-  if (Handled) Key = 0;
 }
 
 void TqvCustomBaseGrid::DoExit() {

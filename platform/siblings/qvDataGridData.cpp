@@ -246,10 +246,16 @@ void TqvDataGrid::MoveRecords(int32_t Distance) { FConnection->MoveBy(Distance);
 
 // --- keys and mouse --------------------------------------------------------------------------------------------------
 void TqvDataGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
+  // The base grid leaves the keys it moved by for its descendants to see; the data grid keeps
+  // them from its form, which would take Tab on to the next control.
+  auto Inherited = [&] {
+    TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+    if (IsGridKey(Key, Shift)) Key = 0;
+  };
   // Keys move the records even while the grid does not follow them on screen (a closed
   // drop-down's grid still moves its lookup source).
   if (!IsDataActive()) {
-    TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+    Inherited();
     return;
   }
   const bool Ctrl = Shift.Contains(ssCtrl);
@@ -269,28 +275,28 @@ void TqvDataGrid::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
       break;
     case vkHome:
       if (!Ctrl) {
-        TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+        Inherited();
         return;
       }
       MoveToFirstRow();
       break;
     case vkEnd:
       if (!Ctrl) {
-        TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+        Inherited();
         return;
       }
       MoveToLastRow();
       break;
     case vkSpace:
       if (!Ctrl || !FOptions.Contains(TqvDataGridOption::dgoMultiSelect)) {
-        TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+        Inherited();
         return;
       }
       FSelectedRows->SetCurrentRowSelected(!FSelectedRows->CurrentRowSelected());
       break;
     default: {
       const int32_t OldCol = Col();
-      TqvCustomBaseGrid::KeyDown(Key, KeyChar, Shift);
+      Inherited();
       SyncCurrentRow();
       if (Col() != OldCol && OnColEnter) OnColEnter(this);
       return;

@@ -2,6 +2,7 @@
 // sections with their commits and refusals (beeps counted), moving between sections, clearing,
 // the name type-ahead, typed characters, and whole dates typed in two locales.
 #include "DateTimeTestUtil.h"
+#include "foundation/qvSystem.h"
 
 namespace qv {
 // Puts an edit on a section, as a tap or the keys would.
@@ -389,6 +390,79 @@ TEST_F(Keys, KeysOnABoundEditAskTheLink) {
   Type(u"7");
   EXPECT_EQ(E->DateTime(), D(2024, 6, 14));
   EXPECT_EQ(E->Text(), u"14/06/2024");
+}
+
+// Steps that would pass the end of the calendar stop at its last day; values stored outside the
+// limits before the limits were set are kept, and no key raises for them.
+TEST_F(Keys, KeysNeverRaiseAtTheCalendarsEndOrOnAValueOutsideTheLimits) {
+  struct {
+    const char* Name;
+    const char16_t* Format;
+    TqvDTEditDataType Type;
+    TDateTime Value;
+    TDate Min, Max;
+    int Pos;
+    std::vector<Word> Keys;  // key codes; a code of 0x100 + C types the character C
+    TDateTime Expected;
+  } Cases[] = {
+      {"year up at 9999", u"c", qvDTEdtDate, D(2004, 8, 16) + T(15, 26), 0, 0, 1,
+       {0x69, vkSpace, vkEnd, vkUp}, D(9999, 12, 31) + T(15, 26)},
+      {"month up in December 9999", u"dd/mm/yyyy", qvDTEdtDate, D(9999, 12, 20), 0, 0, 2, {vkUp},
+       D(9999, 12, 31)},
+      {"a time below the minimum", u"h:nn a/p", qvDTEdtTime, D(2013, 2, 2) + T(0, 56), D(2021, 9, 10), 0, 1,
+       {0x100 + ':', 0x100 + 'D', 0x100 + 'W', 0x100 + 'b', vkUp}, D(2013, 2, 2) + T(0, 56)},
+      {"a time above the maximum", u"hh:nn", qvDTEdtTime, D(1996, 12, 28) + T(4, 48), 0, D(1995, 10, 26), 1,
+       {vkDown, vkEnd, 0x100 + '7'}, D(1996, 12, 28) + T(4, 48)},
+      {"the hidden time's Delete below the minimum", u"c", qvDTEdtDateTime, D(2013, 2, 2) + T(0, 56),
+       D(2021, 9, 10), 0, 5, {vkDelete}, D(2013, 2, 2) + T(0, 56)},
+  };
+  for (auto& C : Cases) {
+    auto* E = Focused(C.Format, C.Type, C.Value, C.Pos);
+    E->SetMinDate(C.Min);
+    E->SetMaxDate(C.Max);
+    ResetBeepCount();
+    for (Word K : C.Keys) {
+      if (K >= 0x100) EXPECT_NO_THROW(Type(String(1, static_cast<Char>(K - 0x100)))) << C.Name;
+      else EXPECT_NO_THROW(Key(K)) << C.Name << " key " << K;
+    }
+    EXPECT_EQ(E->DateTime(), C.Expected) << C.Name;
+    EXPECT_EQ(E->Text(), E->GetDateTimeDisplayText(E->DateTime())) << C.Name;
+    E->Free();
+  }
+}
+
+// The one key that stores through the range check on purpose still reports a value outside
+// the limits: filling in the time that the "c" format hides.
+TEST_F(Keys, FillingInTheHiddenTimeStillRaisesOutsideTheLimits) {
+  auto* E = Focused(u"c", qvDTEdtDateTime, D(2020, 1, 1), 3);
+  E->SetMinDate(D(2021, 1, 1));
+  EXPECT_THROW(Key(vkRight), EqvDateTimeError);
+}
+
+// Digits waiting in a section when the kind of value changes: the caret then stands far behind
+// the year section the edit now has, and the year starts afresh instead of reading the text in
+// between as its digits.
+TEST_F(Keys, AYearTypedAfterTheKindChangedStartsAfresh) {
+  auto* E = Focused(u"dd/mm/yyyy hh:nn:ss", qvDTEdtTime, D(2024, 6, 15) + T(9, 30, 45), 3);
+  Type(u"1");  // waits in the seconds
+  EXPECT_TRUE(Peer::InDigitEdit(E));
+  E->SetDataType(qvDTEdtDate);  // section 3 is now the year
+  Type(u"2031");
+  Key(vkLeft);
+  Word Y = 0, M = 0, Dd = 0;
+  DecodeDate(E->DateTime(), Y, M, Dd);
+  EXPECT_EQ(Y, 2031);
+  EXPECT_EQ(M, 6);
+  EXPECT_EQ(Dd, 15);
+}
+
+// A time-only edit may hold a date as well (bound to a date-and-time field): typing its time
+// keeps that date.
+TEST_F(Keys, TypingATimeKeepsTheDateItIsStoredWith) {
+  auto* E = Focused(u"hh:nn", qvDTEdtTime, D(2024, 6, 15) + T(9, 30), 2);
+  Type(u"4");
+  Key(vkLeft);
+  EXPECT_EQ(E->DateTime(), D(2024, 6, 15) + T(9, 4));
 }
 
 }  // namespace

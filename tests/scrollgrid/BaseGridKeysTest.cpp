@@ -72,13 +72,29 @@ TEST_F(BaseGridKeys, KeyTable) {
   }
 }
 
-TEST_F(BaseGridKeys, HandledKeysAreConsumed) {
+// The grid moves by a key but leaves it as it came, for a descendant that reads it after the
+// inherited handler; only a key that CanGridAcceptKey refuses becomes 0. IsGridKey names the keys
+// the tables act on, for a descendant that consumes them.
+TEST_F(BaseGridKeys, KeysStayAsTheyCameForTheDescendant) {
   TCellGrid* G = NewGrid();
+  EXPECT_EQ(Press(G, vkDown), vkDown);
+  EXPECT_EQ(G->Row(), 2);
+  EXPECT_EQ(Press(G, vkTab), vkTab);
+  EXPECT_EQ(G->Col(), 2);
+  G->AcceptKeys = false;
   EXPECT_EQ(Press(G, vkDown), 0);
-  EXPECT_EQ(Press(G, vkTab), 0);
-  EXPECT_EQ(Press(G, 'A'), 'A');
-  EXPECT_EQ(Press(G, vkTab, {ssAlt}), vkTab);
-  EXPECT_EQ(Press(G, vkF2, {ssCtrl}), vkF2);
+  EXPECT_EQ(G->Row(), 2);
+
+  const struct {
+    Word Key;
+    TShiftState Shift;
+    bool GridKey;
+  } Cases[] = {
+      {vkDown, {}, true},       {vkTab, {}, true},       {vkTab, {ssShift}, true}, {vkF2, {}, true},
+      {vkLeft, {ssCtrl}, true}, {vkEnd, {ssCtrl}, true}, {vkTab, {ssAlt}, false},  {vkTab, {ssCtrl}, false},
+      {vkF2, {ssCtrl}, false},  {'A', {}, false},        {vkInsert, {}, false},    {vkDelete, {}, false},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(TCellGrid::IsGridKey(C.Key, C.Shift), C.GridKey) << C.Key;
 }
 
 TEST_F(BaseGridKeys, TabWalksTheTabStopsAndWraps) {

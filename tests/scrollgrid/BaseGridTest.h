@@ -94,6 +94,7 @@ class TCellGrid : public qv::TqvCustomBaseGrid {
   using TqvCustomBaseGrid::GridHeight;
   using TqvCustomBaseGrid::GridLineWidth;
   using TqvCustomBaseGrid::GridWidth;
+  using TqvCustomBaseGrid::IsGridKey;
   using TqvCustomBaseGrid::LeftCol;
   using TqvCustomBaseGrid::Row;
   using TqvCustomBaseGrid::RowCount;

@@ -5,6 +5,7 @@
 #include "foundation/qvCommon.h"
 #include "platform/rtl/Filer.h"
 #include "platform/siblings/qvDataGrid.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Graphics.h"
 
 using namespace fmx;
@@ -127,6 +128,25 @@ TEST_F(DataGrid, KeysMoveTheCurrentRecord) {
   Key(vkLeft);
   EXPECT_EQ(Peer(Grid)->Col(), 2);
   ExpectRowFollowsData();
+}
+
+// The keys the grid moves by stay with it: Tab through the form moves the column and leaves the
+// focus in the grid rather than taking it on to the next control.
+TEST_F(DataGrid, KeysTheGridMovesByStayWithIt) {
+  auto* Next = Create<TEdit>(Form);
+  Next->SetParent(Form);
+  Next->SetBounds(0, 210, 100, 22);
+  Grid->SetFocus();
+  ASSERT_TRUE(Grid->IsFocused());
+  for (Word K : {vkTab, vkRight, vkDown}) {
+    Word Key = K;
+    Char Ch = 0;
+    Form->KeyDown(Key, Ch, {});
+    EXPECT_EQ(Key, 0) << K;
+    EXPECT_TRUE(Grid->IsFocused()) << K;
+  }
+  EXPECT_EQ(Peer(Grid)->Col(), 3);
+  EXPECT_EQ(CurrentId(), 2);
 }
 
 TEST_F(DataGrid, WindowScrollsWhenTheCurrentRecordLeavesTheScreen) {
