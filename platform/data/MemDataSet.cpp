@@ -481,8 +481,11 @@ namespace fmx {
 int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
   // A binary search needs keys that are the order's leading fields, compared as the order
   // compares them: no partial keys, and texts ignoring case exactly when the order does.
-  if (FIndexKeys.empty() || Options.Contains(loPartialKey))
+  if (FIndexKeys.empty() || Options.Contains(loPartialKey)) {
+    int Pos;
+    if (!FIndexKeys.empty() && LocatePrefixOnOrder(KeyFields, KeyValues, Options, Pos)) return Pos;
     return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
+  }
   std::vector<TField*> Fields = GetFieldList(KeyFields);
   if (Fields.empty() || Fields.size() > FIndexKeys.size())
     return TDataSet::InternalLocate(KeyFields, KeyValues, Options);

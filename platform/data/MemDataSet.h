@@ -47,7 +47,8 @@ class TMemDataSet : public TDataSet {
   TRecId InternalViewRecord(int Pos) const override;
   int InternalViewPos(TRecId Id) const override;
   bool InternalViewNext(TRecId Id, TRecId& Next) const override;
-  // On the leading fields of the order, with options the order shares: a binary search.
+  // On the leading fields of the order, with options the order shares: a binary search; a
+  // partial key on the order's leading text field too (see LocatePrefixOnOrder).
   int InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const override;
   TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) override;
@@ -101,6 +102,11 @@ class TMemDataSet : public TDataSet {
   void MasterChanged();
   friend class TMasterLink;
   void SortView(std::vector<TRecordSequence::TId>& View) const;
+  // A partial-key Locate of one text field that leads the order: the records starting with the
+  // key stand together in the order, so binary searches find the first (one search per case form
+  // of the key that the data holds when the order tells case apart and the search does not).
+  // False when the order cannot answer (the caller scans); else Pos is the view position or -1.
+  bool LocatePrefixOnOrder(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options, int& Pos);
   // Whether a stored record belongs in the view (master values and filter).
   bool RecordVisible(TRecId Id);
   // The view's order: the index keys, then the physical order.
