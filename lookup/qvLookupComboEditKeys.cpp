@@ -15,6 +15,13 @@ namespace qv {
 
 namespace {
 bool IsNavKey(Word K) { return K == vkPrior || K == vkNext || K == vkUp || K == vkDown; }
+
+// Whether the data set's order leads with the field (in either direction, with or without case).
+bool OrderLeadsWith(TDataSet* D, const String& FieldName) {
+  String Lead = qvGetIndexFieldName(D);
+  if (const auto Colon = Lead.find(u':'); Colon != String::npos) Lead.resize(Colon);
+  return SameText(Trim(Lead), FieldName);
+}
 }  // namespace
 
 bool TqvLookupComboEdit::LocateInListBox(const String& FieldName, const String& Text) {
@@ -33,7 +40,15 @@ bool TqvLookupComboEdit::LocateInListBox(const String& FieldName, const String& 
   }
   TDataSet* D = FListBox->GetDataSet();
   if (!D || !D->Active()) return false;
-  return D->Locate(FieldName, Variant(Text), {loCaseInsensitive, loPartialKey});
+  // The search runs in the display order (which the drop-down shows too): there the records
+  // that start with the text stand together and a key costs a binary search, not a walk.
+  if (FSortByDisplay && SameText(FieldName, FirstFieldName()) && !OrderLeadsWith(D, FieldName))
+    FListBox->Sort(FieldName, true);
+  try {
+    return D->Locate(FieldName, Variant(Text), {loCaseInsensitive, loPartialKey});
+  } catch (const EConvertError&) {
+    return false;  // a text that is no value of the field's type: no record holds it
+  }
 }
 
 void TqvLookupComboEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
@@ -52,7 +67,7 @@ void TqvLookupComboEdit::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
     if (Ch == 8) return Len == 0 || T.empty() ? T : T.substr(0, Start) + T.substr(Start + Len);
     if (Key == vkDelete && SelStart() == 0 && SelStart() + SelLength() == static_cast<int32_t>(T.size()))
       return String();
-    const String After = T.substr(static_cast<size_t>(Start + Len), 32767);
+    const String After = T.substr(static_cast<size_t>(Start + Len));
     return T.substr(0, Start) + (Ch == 0 ? String() : String(1, Ch)) + After;
   };
 
