@@ -103,9 +103,10 @@ class TMemDataSet : public TDataSet {
   friend class TMasterLink;
   void SortView(std::vector<TRecordSequence::TId>& View) const;
   // A partial-key Locate of one text field that leads the order: the records starting with the
-  // key stand together in the order, so binary searches find the first (one search per case form
-  // of the key that the data holds when the order tells case apart and the search does not).
-  // False when the order cannot answer (the caller scans); else Pos is the view position or -1.
+  // key stand together in the order, so a binary search finds the first (where the order tells
+  // case apart and the search does not, one more search for each case form of the key met on
+  // the way). False when the order cannot answer (the caller scans); else Pos is the view
+  // position or -1.
   bool LocatePrefixOnOrder(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options, int& Pos);
   // Whether a stored record belongs in the view (master values and filter).
   bool RecordVisible(TRecId Id);

@@ -1,6 +1,7 @@
 // TMemDataSet: a partial-key Locate on the order. The records whose text starts with a key stand
-// together in an order that leads with that text field, so the first of them is found by binary
-// searches instead of a walk through every record.
+// together in an order that leads with that text field, so the first of them is found by a few
+// binary searches instead of a walk through every record.
+#include <algorithm>
 #include <vector>
 
 #include "platform/data/DbInternal.h"
@@ -32,11 +33,9 @@ const TCaseForms& CaseForms() {
   return Table;
 }
 
-// A search that would probe more places than this (a long key over many records that differ in
+// A search that would seek more places than this (a long key over many records that differ in
 // the case of its letters) leaves the work to the scan.
-constexpr int ProbeLimit = 4096;
-// A run of records this short is checked one by one rather than split further.
-constexpr int ShortRun = 8;
+constexpr int SeekLimit = 256;
 
 }  // namespace
 
@@ -56,8 +55,36 @@ bool TMemDataSet::LocatePrefixOnOrder(const String& KeyFields, const Variant& Ke
   // An exact-case search in an order that ignores case: its records do not stand together.
   if (!CaseIns && Lead.CaseInsensitive) return false;
   const String Prefix = Key.AsString();
+  const std::size_t N = Prefix.size();
   const bool Upper = Lead.CaseInsensitive;  // the order compares upper-cased texts
-  const int Dir = Lead.Descending ? -1 : 1;
+  const bool Asc = !Lead.Descending;
+
+  // The characters a matching text may hold at each place, as the order compares them, in
+  // ascending order: several case forms where the order tells case apart and the search does
+  // not, else the one character (upper-cased where the order ignores case).
+  const TCaseForms* Table = !Upper && CaseIns ? &CaseForms() : nullptr;
+  String Single(N, Char(0));
+  for (std::size_t I = 0; I < N; ++I) Single[I] = Upper ? dbi::UpperChar(Prefix[I]) : Prefix[I];
+  auto Forms = [&](std::size_t I, const Char*& First, uint32_t& Count) {
+    if (!Table) {
+      First = &Single[I];
+      Count = 1;
+      return;
+    }
+    const Char U = dbi::UpperChar(Prefix[I]);
+    First = &Table->Forms[Table->Start[U]];
+    Count = Table->Start[U + 1u] - Table->Start[U];
+  };
+  // The form at one end (the first in the order's direction) of each place from I on.
+  String Seek(N, Char(0));
+  auto FillFrom = [&](std::size_t I) {
+    for (; I < N; ++I) {
+      const Char* First;
+      uint32_t Count;
+      Forms(I, First, Count);
+      Seek[I] = Asc ? First[0] : First[Count - 1];
+    }
+  };
 
   // The record's text against Q (upper-cased as the order compares): 0 when it starts with Q,
   // else the sign of their order; a null comes before every text.
@@ -71,72 +98,61 @@ bool TMemDataSet::LocatePrefixOnOrder(const String& KeyFields, const Variant& Ke
     FStore.TextSlice(Id, Col, Common, 1, Upper, &C);
     return C < Q[Common] ? -1 : 1;
   };
-  int Probes = 0;
-  // The run of records that start with Q: [First, Last).
-  auto Run = [&](const String& Q, int& First, int& Last) {
-    Probes += 2;
-    First = FView.LowerBound([&](TRecordSequence::TId Id) { return Dir * Cmp(Id, Q) < 0; }, FetchAhead());
-    Last = FView.LowerBound([&](TRecordSequence::TId Id) { return Dir * Cmp(Id, Q) <= 0; }, FetchAhead());
-  };
 
-  if (Upper || !CaseIns) {
-    // One form of the key: the first record not before it starts with it, or none does.
-    const String Q = Upper ? dbi::UpperText(Prefix) : Prefix;
-    const int P = FView.LowerBound([&](TRecordSequence::TId Id) { return Dir * Cmp(Id, Q) < 0; }, FetchAhead());
-    Pos = P < FView.Size() && Cmp(FView.At(P), Q) == 0 ? P : -1;
-    return true;
-  }
-
-  // The order tells case apart and the search does not: the key's case forms are tried character
-  // by character, each in the order's direction, within the run of records that start with the
-  // forms chosen so far; the first run that holds a whole match holds the first match in order.
-  const TCaseForms& Forms = CaseForms();
-  struct TStep {
-    int First, Last;  // the records that start with the key's first characters as chosen
-    uint32_t Next;    // how many case forms of the following character were tried
-  };
-  std::vector<TStep> Path;
-  String Q;
-  int First, Last;
-  Run(Q, First, Last);
-  Path.push_back({First, Last, 0});
-  while (!Path.empty()) {
-    TStep& S = Path.back();
-    const std::size_t D = Path.size() - 1;  // the characters chosen
-    if (S.First >= S.Last) {
-      Path.pop_back();
-      if (!Q.empty()) Q.pop_back();
-      continue;
+  // Matching texts are those whose first N characters each are one of the forms of their place.
+  // Seek is the first candidate in the order's direction that could match; the first record not
+  // before it either matches (the first match) or shows where the next candidate lies past it.
+  FillFrom(0);
+  String Head(N, Char(0));
+  for (int Seeks = 0;; ++Seeks) {
+    if (Seeks == SeekLimit) return false;
+    const int P = FView.LowerBound(
+        [&](TRecordSequence::TId Id) {
+          const int C = Cmp(Id, Seek);
+          return Asc ? C < 0 : C > 0;
+        },
+        FetchAhead());
+    if (P >= FView.Size()) break;
+    const long L = FStore.TextSlice(FView.At(P), Col, 0, N, Upper, Head.data());
+    if (L < 0) break;  // the nulls at the end of a descending order
+    const auto Len = static_cast<std::size_t>(L);
+    // The first place whose character is none of its forms (or where the text ends).
+    std::size_t I = 0;
+    for (; I < Len; ++I) {
+      const Char* First;
+      uint32_t Count;
+      Forms(I, First, Count);
+      if (!std::binary_search(First, First + Count, Head[I])) break;
     }
-    if (D == Prefix.size()) {
-      Pos = S.First;
+    if (I == N) {
+      Pos = P;
       return true;
     }
-    if (S.Last - S.First <= ShortRun) {
-      // A short run: its records are checked in order against the rest of the key.
-      for (int P = S.First; P < S.Last; ++P) {
-        String T;
-        FStore.AppendText(FView.At(P), Col, T);
-        if (dbi::StartsWithText(T, Prefix, true)) {
-          Pos = P;
-          return true;
-        }
+    // The next candidate: the text's characters up to some place, there the nearest form past the
+    // text's character (ascending: the next larger, or the first where the text ended; descending:
+    // the next smaller), then the end forms. The latest place that has such a form gives it.
+    bool Next = false;
+    for (std::size_t J = I + 1; J-- > 0 && !Next;) {
+      const Char* First;
+      uint32_t Count;
+      Forms(J, First, Count);
+      const Char* Found = nullptr;
+      if (J >= Len) {
+        if (Asc) Found = First;
+      } else if (Asc) {
+        const Char* U = std::upper_bound(First, First + Count, Head[J]);
+        if (U != First + Count) Found = U;
+      } else {
+        const Char* U = std::lower_bound(First, First + Count, Head[J]);
+        if (U != First) Found = U - 1;
       }
-      S.First = S.Last;
-      continue;
+      if (!Found) continue;
+      std::copy(Head.begin(), Head.begin() + static_cast<std::ptrdiff_t>(J), Seek.begin());
+      Seek[J] = *Found;
+      FillFrom(J + 1);
+      Next = true;
     }
-    const Char U = dbi::UpperChar(Prefix[D]);
-    const uint32_t Count = Forms.Start[U + 1u] - Forms.Start[U];
-    if (S.Next == Count) {
-      S.First = S.Last;  // no form of this character leads to a match
-      continue;
-    }
-    if (Probes > ProbeLimit) return false;
-    const uint32_t K = Dir > 0 ? S.Next : Count - 1 - S.Next;
-    ++S.Next;
-    Q.push_back(Forms.Forms[Forms.Start[U] + K]);
-    Run(Q, First, Last);
-    Path.push_back({First, Last, 0});
+    if (!Next) break;
   }
   Pos = -1;
   return true;
