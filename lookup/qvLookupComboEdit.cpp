@@ -162,6 +162,8 @@ bool LocateLookupValue(TDataSet* D, const String& FieldName, const String& Value
     return D->Locate(FieldName, Variant(Value), {});
   } catch (const EConvertError&) {
     return false;
+  } catch (const EVariantTypeCastError&) {
+    return false;
   }
 }
 }  // namespace

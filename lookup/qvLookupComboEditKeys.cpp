@@ -5,6 +5,7 @@
 
 #include "platform/bind/BindComponents.h"
 #include "platform/data/DB.h"
+#include "platform/data/MemDataSet.h"
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "platform/rtl/SysUtils.h"
@@ -18,6 +19,7 @@ bool IsNavKey(Word K) { return K == vkPrior || K == vkNext || K == vkUp || K == 
 
 // Whether the data set's order leads with the field (in either direction, with or without case).
 bool OrderLeadsWith(TDataSet* D, const String& FieldName) {
+  if (auto* M = dynamic_cast<TMemDataSet*>(D)) return M->OrderLeadsWith(FieldName);
   String Lead = qvGetIndexFieldName(D);
   if (const auto Colon = Lead.find(u':'); Colon != String::npos) Lead.resize(Colon);
   return SameText(Trim(Lead), FieldName);
@@ -48,6 +50,8 @@ bool TqvLookupComboEdit::LocateInListBox(const String& FieldName, const String& 
     return D->Locate(FieldName, Variant(Text), {loCaseInsensitive, loPartialKey});
   } catch (const EConvertError&) {
     return false;  // a text that is no value of the field's type: no record holds it
+  } catch (const EVariantTypeCastError&) {
+    return false;
   }
 }
 

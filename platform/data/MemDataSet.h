@@ -35,6 +35,9 @@ class TMemDataSet : public TDataSet {
   void SetMasterSource(TDataSource* Value);
   String MasterFields() const { return FMasterFields; }
   void SetMasterFields(const String& Value);
+  // Whether the order in use leads with the field (either way, with or without case): then a
+  // partial-key Locate of that field is a binary search.
+  bool OrderLeadsWith(const String& FieldName) const;
   // Records stored, visible or not.
   int StoredRecordCount() const { return FPhys.Size(); }
   // Memory the records and their orders take, in bytes.

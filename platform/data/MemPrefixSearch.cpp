@@ -6,6 +6,7 @@
 
 #include "platform/data/DbInternal.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fmx {
 
@@ -38,6 +39,12 @@ const TCaseForms& CaseForms() {
 constexpr int SeekLimit = 256;
 
 }  // namespace
+
+bool TMemDataSet::OrderLeadsWith(const String& FieldName) const {
+  if (FIndexKeys.empty()) return false;
+  const int Col = FIndexKeys.front().Column;
+  return Col < FieldDefs()->Count() && SameText(FieldDefs()->Items(Col)->Name, FieldName);
+}
 
 bool TMemDataSet::LocatePrefixOnOrder(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options,
                                       int& Pos) {

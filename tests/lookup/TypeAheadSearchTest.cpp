@@ -101,4 +101,22 @@ TEST_F(TypeAheadSearch, TextsThatAreNoValueOfTheDisplayFieldFindNothing) {
   EXPECT_EQ(PlaceName(), u"two");
 }
 
+// Key fields of other types: a value that is no value of the type finds nothing and raises
+// nothing; a value of the type finds its record.
+TEST_F(TypeAheadSearch, LookupValuesOfAnotherTypeFindNothing) {
+  struct {
+    TFieldType Type;
+    const char16_t* Bad;
+    const char16_t* Good;
+  } const Cases[] = {{ftBoolean, u"maybe", u"True"}, {ftFloat, u"1,5,", u"1"}, {ftDateTime, u"someday", u"12/31/1899"}};
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(StringToUtf8(K.Bad));
+    auto* C = ComboOver({{u"one", 1}}, K.Type);
+    ASSERT_NO_THROW(C->SetLookupValue(K.Bad));
+    EXPECT_EQ(C->Text(), u"");
+    C->SetLookupValue(K.Good);
+    EXPECT_EQ(C->Text(), u"one");
+  }
+}
+
 }  // namespace
