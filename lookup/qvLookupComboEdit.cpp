@@ -153,6 +153,21 @@ void TqvLookupComboEdit::SetItemIndex(int32_t Value) {
 }
 
 // --- lookups -------------------------------------------------------------------------------------------------
+namespace {
+// An exact Locate of a lookup value. A value that the key field cannot take (a text that is no
+// number, for a number field) or a key field the data set lacks: no record holds it.
+bool LocateLookupValue(TDataSet* D, const String& FieldName, const String& Value) {
+  if (!D->FindField(FieldName)) return false;
+  try {
+    return D->Locate(FieldName, Variant(Value), {});
+  } catch (const EConvertError&) {
+    return false;
+  } catch (const EVariantTypeCastError&) {
+    return false;
+  }
+}
+}  // namespace
+
 bool TqvLookupComboEdit::EditLinkActive() { return FEditLink && FEditLink->GetActive(); }
 
 String TqvLookupComboEdit::FirstFieldName() const {
@@ -211,7 +226,7 @@ void TqvLookupComboEdit::SetLookupValue(const String& Value) {
     } else {
       const TBookmark B = D->GetBookmark();
       try {
-        if (!Value.empty() && D->Locate(FLookupField, Variant(Value), {})) {
+        if (!Value.empty() && LocateLookupValue(D, FLookupField, Value)) {
           Found = true;
           if (TField* F = D->FindField(FirstFieldName())) SetText(F->AsString());
         }
@@ -233,7 +248,7 @@ String TqvLookupComboEdit::GetDisplayText(const String& Value) {
     return I < 0 ? String() : A->InternalAdapter()->GetItemValue(I, FirstFieldName()).ToString();
   }
   TDataSet* D = FListBox->GetDataSet();
-  if (!D || !FListBox->IsDataActive() || !D->Locate(FLookupField, Variant(Value), {})) return String();
+  if (!D || !FListBox->IsDataActive() || !LocateLookupValue(D, FLookupField, Value)) return String();
   TField* F = D->FindField(FirstFieldName());
   return F ? F->AsString() : String();
 }
@@ -268,7 +283,7 @@ void TqvLookupComboEdit::UpdateLookupSourcePosition() {
     return;
   }
   if (TDataSet* D = FListBox->GetDataSet(); D && !FLookupValue.empty() && D->Active())
-    D->Locate(FLookupField, Variant(FLookupValue), {});
+    LocateLookupValue(D, FLookupField, FLookupValue);
 }
 
 // --- unit ----------------------------------------------------------------------------------------------------

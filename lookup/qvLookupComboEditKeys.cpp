@@ -5,6 +5,7 @@
 
 #include "platform/bind/BindComponents.h"
 #include "platform/data/DB.h"
+#include "platform/data/MemDataSet.h"
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "platform/rtl/Guards.h"
@@ -16,6 +17,14 @@ namespace qv {
 
 namespace {
 bool IsNavKey(Word K) { return K == vkPrior || K == vkNext || K == vkUp || K == vkDown; }
+
+// Whether the data set's order leads with the field (in either direction, with or without case).
+bool OrderLeadsWith(TDataSet* D, const String& FieldName) {
+  if (auto* M = dynamic_cast<TMemDataSet*>(D)) return M->OrderLeadsWith(FieldName);
+  String Lead = qvGetIndexFieldName(D);
+  if (const auto Colon = Lead.find(u':'); Colon != String::npos) Lead.resize(Colon);
+  return SameText(Trim(Lead), FieldName);
+}
 }  // namespace
 
 bool TqvLookupComboEdit::LocateInListBox(const String& FieldName, const String& Text) {
@@ -34,7 +43,17 @@ bool TqvLookupComboEdit::LocateInListBox(const String& FieldName, const String& 
   }
   TDataSet* D = FListBox->GetDataSet();
   if (!D || !D->Active()) return false;
-  return D->Locate(FieldName, Variant(Text), {loCaseInsensitive, loPartialKey});
+  // The search runs in the display order (which the drop-down shows too): there the records
+  // that start with the text stand together and a key costs a binary search, not a walk.
+  if (FSortByDisplay && SameText(FieldName, FirstFieldName()) && !OrderLeadsWith(D, FieldName))
+    FListBox->Sort(FieldName, true);
+  try {
+    return D->Locate(FieldName, Variant(Text), {loCaseInsensitive, loPartialKey});
+  } catch (const EConvertError&) {
+    return false;  // a text that is no value of the field's type: no record holds it
+  } catch (const EVariantTypeCastError&) {
+    return false;
+  }
 }
 
 // --- the key handler ------------------------------------------------------------------------------
@@ -73,7 +92,7 @@ String TqvLookupComboEdit::NewTextProc(Word Key, Char Ch) {
   Len = std::clamp(Len, 0, static_cast<int32_t>(T.size()) - Start);
   if (Ch == 8) return Len == 0 || T.empty() ? T : T.substr(0, Start) + T.substr(Start + Len);
   if (Key == vkDelete && SelStart() == 0 && SelStart() + SelLength() == static_cast<int32_t>(T.size())) return String();
-  const String After = T.substr(static_cast<size_t>(Start + Len), 32767);
+  const String After = T.substr(static_cast<size_t>(Start + Len));
   return T.substr(0, Start) + (Ch == 0 ? String() : String(1, Ch)) + After;
 }
 

@@ -483,7 +483,10 @@ namespace fmx {
 int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
   std::vector<TField*> Fields = GetFieldList(KeyFields);
   if (!Fields.empty()) {
-    int Pos = LocateOnOrder(Fields, KeyValues, Options);
+    int Pos;
+    if (Options.Contains(loPartialKey) && !FIndexKeys.empty() && LocatePrefixOnOrder(KeyFields, KeyValues, Options, Pos))
+      return Pos;
+    Pos = LocateOnOrder(Fields, KeyValues, Options);
     if (Pos == NoAnswer) Pos = LocateByLookup(Fields, KeyValues, Options);
     if (Pos != NoAnswer) return Pos;
   }

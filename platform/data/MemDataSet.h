@@ -36,6 +36,9 @@ class TMemDataSet : public TDataSet {
   void SetMasterSource(TDataSource* Value);
   String MasterFields() const { return FMasterFields; }
   void SetMasterFields(const String& Value);
+  // Whether the order in use leads with the field (either way, with or without case): then a
+  // partial-key Locate of that field is a binary search.
+  bool OrderLeadsWith(const String& FieldName) const;
   // Records stored, visible or not.
   int StoredRecordCount() const { return FPhys.Size(); }
   // Memory the records, their orders and the lookups for Locate take, in bytes.
@@ -51,6 +54,7 @@ class TMemDataSet : public TDataSet {
   // On the leading fields of the order, with options the order shares: a binary search. Else,
   // on fields of the store's own kinds with whole keys: through a lookup on those fields, built
   // on the first such search and kept up to date through every change after it. Else a scan.
+  // A partial key on the order's leading text field is a binary search too (LocatePrefixOnOrder).
   int InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const override;
   TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) override;
@@ -107,6 +111,12 @@ class TMemDataSet : public TDataSet {
   int LocateOnOrder(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options);
   int LocateByLookup(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options);
   void SortView(std::vector<TRecordSequence::TId>& View) const;
+  // A partial-key Locate of one text field that leads the order: the records starting with the
+  // key stand together in the order, so a binary search finds the first (where the order tells
+  // case apart and the search does not, one more search for each case form of the key met on
+  // the way). False when the order cannot answer (the caller scans); else Pos is the view
+  // position or -1.
+  bool LocatePrefixOnOrder(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options, int& Pos);
   // Whether a stored record belongs in the view (master values and filter).
   bool RecordVisible(TRecId Id);
   // The view's order: the index keys, then the physical order.

@@ -39,6 +39,30 @@ TEST_F(LookupValue, DataSetModeShowsTheRecordsTextAndKeepsThePosition) {
   EXPECT_EQ(C->Text(), u"Dundee");
 }
 
+// Values the integer key cannot take, and a key field the data set lacks: no record holds them,
+// so the text empties and nothing raises; the lookup data set stays where it was.
+TEST_F(LookupValue, ValuesTheKeyFieldCannotTakeFindNothing) {
+  auto* C = NewCombo();
+  C->SetLookupValue(u"2");
+  const String Values[] = {String(1000000, u'9'), u"abc", u"1.5", u"99999999999999999999"};
+  for (const String& Value : Values) {
+    SCOPED_TRACE(StringToUtf8(Value.substr(0, 20)));
+    Cities->SetRecNo(3);
+    ASSERT_NO_THROW(C->SetLookupValue(Value));
+    EXPECT_EQ(C->Text(), u"");
+    EXPECT_EQ(C->LookupValue(), Value);
+    EXPECT_EQ(Cities->RecNo(), 3);
+    EXPECT_EQ(C->GetDisplayText(Value), u"");
+    ASSERT_NO_THROW(C->UpdateLookupSourcePosition());
+    EXPECT_EQ(Cities->RecNo(), 3);
+  }
+  C->SetLookupField(u"Nope");
+  C->SetLookupValue(u"2");
+  EXPECT_EQ(C->Text(), u"");
+  EXPECT_EQ(C->GetDisplayText(u"2"), u"");
+  ASSERT_NO_THROW(C->UpdateLookupSourcePosition());
+}
+
 TEST_F(LookupValue, KeyNamingTheFirstColumnIsShownAsItIs) {
   auto* C = NewCombo();
   C->SetLookupField(u"NAME");  // the first column's field in another case
