@@ -103,8 +103,10 @@ void TDataSet::Append() {
   BeginInsertAppend();
   // The new record follows the last records of the data set, in the window's last slot.
   ClearBuffers();
-  int N = InternalViewCount();
-  FillWindowFrom(std::max(0, N - (FBufferCount - 1)));
+  const int N = InternalAppendCount();
+  const int Top = std::max(0, N - (FBufferCount - 1));
+  FillWindowFrom(Top);
+  while (static_cast<int>(FBuffers.size()) > N - Top) FBuffers.pop_back();  // records read past N
   TRecordBuffer B;
   B.Edit.assign(static_cast<std::size_t>(FFieldDefs->Count()), TDataValue());
   B.Flag = TBookmarkFlag::bfEOF;

@@ -9,6 +9,7 @@
 
 #include "platform/data/DbInternal.h"
 #include "platform/data/FDDataSet.h"
+#include "platform/data/FDFunctions.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -325,6 +326,8 @@ void TFDConnection::DoConnect() {
   if (Rc != SQLITE_OK) Fail(Rc);
   sqlite3_extended_result_codes(Db, 0);
   sqlite3_busy_timeout(Db, FBusyTimeout);
+  Rc = fdsql::RegisterFunctions(Db);
+  if (Rc != SQLITE_OK) Fail(Rc);
   // The file is read lazily: reading the schema tells a database from another file now.
   Rc = sqlite3_exec(Db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (Rc != SQLITE_OK) Fail(Rc);

@@ -48,6 +48,9 @@ inline constexpr const char16_t* SNoKeyFields =
     u"Cannot post to %s: no key fields (declare a primary key or set UpdateOptions.KeyFields)";
 inline constexpr const char16_t* SNoUpdateTable = u"Cannot post: the table to update is not known";
 inline constexpr const char16_t* SNoTransaction = u"No transaction is active";
+inline constexpr const char16_t* STransactionLost =
+    u"%s. The database rolled back the whole transaction: what was posted since it began is not in the file";
+inline constexpr const char16_t* STextTooLong = u"Text too long for field %s: %s characters, at most %s";
 }  // namespace FDConsts
 
 // A prepared statement of a connection; finalized when the holder goes.
