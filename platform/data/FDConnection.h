@@ -125,6 +125,12 @@ class TFDConnection : public TCustomConnection {
   std::unique_ptr<TFDStatement> Prepare(const String& SQL);
   // Data sets using this connection hear of its closing.
   void RegisterClient(TDataSet* DataSet, bool Add);
+  // Counts the transactions ended (committed or rolled back): the same count tells the same
+  // transaction.
+  uint64_t TransactionSerial() const { return FTransactionSerial; }
+  // SQLite rolled back the transaction on its own (a full disk, an I/O error): the data sets on
+  // this connection undo what they posted in it, so that they show what the file holds.
+  void TransactionLost();
 
  private:
   void DoConnect();
@@ -134,6 +140,7 @@ class TFDConnection : public TCustomConnection {
   sqlite3* FDb = nullptr;
   int FBusyTimeout = 5000;
   std::vector<TDataSet*> FClients;
+  uint64_t FTransactionSerial = 0;
 };
 
 // Raises the engine's error for Db with Context.

@@ -72,6 +72,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void SetConnection(TFDConnection* Value);
   // The connection is closing: the statements prepared on it go with it.
   void ReleaseStatements();
+  // SQLite rolled back the connection's transaction on its own: what this data set posted in it
+  // is undone in its records too, and a read under way starts again past the rows read.
+  void UndoTransaction();
   TParams* Params() const { return FParams; }
   void SetParams(TParams* Value) { FParams->Assign(Value); }
   TParam* ParamByName(const String& Name) const { return FParams->ParamByName(Name); }
@@ -204,6 +207,18 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // Keys of rows inserted while rows were left to read: when the read meets them, they are known.
   std::set<std::vector<TDataValue>> FPostedKeys;
   std::map<String, std::unique_ptr<TFDStatement>> FStatements;
+  // What the posts inside the caller's current transaction changed in the records, to undo them
+  // if SQLite rolls that transaction back on its own.
+  struct TUndo {
+    enum class TKind : uint8_t { Update, Insert, Delete } Kind;
+    TRecId Id;
+    std::vector<TDataValue> Values;  // an update's or delete's values before
+    uint64_t Hash = 0;
+    int64_t RowId = 0;
+  };
+  std::vector<TUndo> FUndo;
+  uint64_t FUndoSerial = 0;  // the connection's transaction the entries belong to
+  void LogUndo(TUndo::TKind Kind, TRecId Id);
 };
 
 class TFDQuery : public TFDRdbmsDataSet {

@@ -328,6 +328,83 @@ TEST_F(FDFault, APostFailingForAnyCauseKeepsTheEditAndTheFirstError) {
   EXPECT_TRUE(IntegrityOk());
 }
 
+// Inside the caller's transaction. A full database undoes the failed post alone: the
+// transaction and what was posted in it stay. An I/O error makes SQLite roll the whole
+// transaction back: the caller hears so with the first error, and every data set on the
+// connection shows what the file holds again (what it posted in the transaction undone). Either
+// way the unposted edit stays, and posts once the cause is gone.
+TEST_F(FDFault, AFailureInsideTheCallersTransactionKeepsItOrReportsItsLoss) {
+  Conn->ExecSQL(u"CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)");
+  const String Big(200000, u'x');
+  auto Names = [](TDataSet* D) {
+    String R;
+    for (D->First(); !D->Eof(); D->Next()) {
+      String N = D->FieldByName(u"name")->AsString();
+      R += (R.empty() ? u"" : u",") + (N.size() > 100 ? u"<big>" : N);
+    }
+    return U8(R);
+  };
+  for (bool Lost : {false, true}) {
+    SCOPED_TRACE(Lost ? "I/O error" : "full database");
+    Conn->ExecSQL(u"DELETE FROM t");
+    Conn->ExecSQL(u"INSERT INTO t VALUES (1, 'one'), (2, 'two'), (3, 'three')");
+    Conn->ExecSQL(u"VACUUM");
+    TFDQuery* Q = Query(u"SELECT * FROM t ORDER BY id");
+    TFDQuery* P = Query(u"SELECT * FROM t ORDER BY id");
+    Conn->StartTransaction();
+    Q->Edit();
+    Q->FieldByName(u"name")->SetAsString(u"posted");
+    Q->Post();
+    P->Last();
+    P->Delete();
+    P->Append();
+    P->FieldByName(u"name")->SetAsString(u"other");
+    P->Post();
+    if (Lost) {
+      // Pages that no longer fit the cache go to the file before the commit, and cannot.
+      Conn->ExecSQL(u"PRAGMA cache_size = 2");
+      if (!SetImmutable(true)) {
+        Conn->Rollback();
+        GTEST_SKIP() << "the file's immutable flag cannot be set here";
+      }
+    } else {
+      Conn->ExecSQL(u"PRAGMA max_page_count = " + Conn->ExecSQLScalar(u"PRAGMA page_count").AsString());
+    }
+    Q->Append();
+    Q->FieldByName(u"name")->SetAsString(Big);
+    String Msg = ErrorOf([&] { Q->Post(); });
+    EXPECT_TRUE(Has(Msg, Lost ? u"disk I/O error" : u"database or disk is full")) << U8(Msg);
+    EXPECT_EQ(Has(Msg, u"The database rolled back the whole transaction"), Lost) << U8(Msg);
+    EXPECT_EQ(Conn->InTransaction(), !Lost);
+    EXPECT_EQ(Q->State(), dsInsert);
+    EXPECT_EQ(Q->FieldByName(u"name")->AsString().size(), Big.size());
+    if (Lost) {
+      SetImmutable(false);
+      EXPECT_EQ(U8(Scalar(u"SELECT group_concat(name) FROM t").AsString()), "one,two,three");
+      EXPECT_EQ(Names(P), "one,two,three");
+    } else {
+      Conn->ExecSQL(u"PRAGMA max_page_count = 1000000");
+      EXPECT_EQ(Names(P), "one,two,other");  // as it posted; the other data set's edit not read yet
+    }
+    EXPECT_TRUE(IntegrityOk());
+    // The cause gone, the edit posts; the records put back can be edited again.
+    Q->Post();
+    if (Conn->InTransaction()) Conn->Commit();
+    EXPECT_EQ(Names(Q), Lost ? "one,two,three,<big>" : "posted,two,three,<big>");
+    P->Refresh();
+    EXPECT_EQ(Names(P), Lost ? "one,two,three,<big>" : "posted,two,other,<big>");
+    Q->First();
+    Q->Edit();
+    Q->FieldByName(u"name")->SetAsString(u"1");
+    Q->Post();
+    EXPECT_EQ(Scalar(u"SELECT name FROM t WHERE id = 1").AsString(), u"1");
+    EXPECT_TRUE(IntegrityOk());
+    Conn->ExecSQL(u"PRAGMA cache_size = 2000");
+    Q->Free();
+    P->Free();
+  }
+}
+
 // A new record follows the rows read so far without reading the rest; when the read reaches the
 // new row, it is not taken twice. A failed insert leaves the read able to go on.
 TEST_F(FDFault, AppendingReadsNoRowsAheadAndTheReadSkipsTheNewOnes) {
