@@ -154,14 +154,14 @@ TFDRdbmsDataSet::~TFDRdbmsDataSet() {
 
 void TFDRdbmsDataSet::ReleaseStatements() {
   Close();
-  FStatements.clear();
+  ForgetStatements();
   FPrepared.reset();
 }
 
 void TFDRdbmsDataSet::BeforeDestruction() {
   Destroying();
   Close();
-  FStatements.clear();
+  ForgetStatements();
   FPrepared.reset();
   SetConnection(nullptr);
   TFDDataSet::BeforeDestruction();
@@ -170,7 +170,7 @@ void TFDRdbmsDataSet::BeforeDestruction() {
 void TFDRdbmsDataSet::SetConnection(TFDConnection* Value) {
   if (Value == FConnection) return;
   Close();
-  FStatements.clear();
+  ForgetStatements();
   FPrepared.reset();
   if (FConnection) {
     FConnection->RegisterClient(this, false);
@@ -187,7 +187,7 @@ void TFDRdbmsDataSet::Notification(TComponent* AComponent, TOperation Operation)
   TFDDataSet::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FConnection) {
     Close();
-    FStatements.clear();
+    ForgetStatements();
     FPrepared.reset();
     FConnection = nullptr;
   }
@@ -365,6 +365,7 @@ void TFDRdbmsDataSet::ResetRows() {
   FHashes.clear();
   FPostedKeys.clear();
   FFetched = 0;
+  FPlans.clear();  // the columns may be others now
   FHashColumns.clear();
   const int First = FSelectsRowId ? 1 : 0;
   for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
@@ -597,26 +598,52 @@ TFDStatement& TFDRdbmsDataSet::Cached(const String& SQL) {
   // Statements prepared before the connection was closed and opened again belong to the old
   // database handle (kept alive by them until they go): prepare them again on the new one.
   if (!FStatements.empty() && sqlite3_db_handle(FStatements.begin()->second->Handle()) != FConnection->Handle())
-    FStatements.clear();
+    ForgetStatements();
   auto It = FStatements.find(SQL);
   if (It == FStatements.end()) It = FStatements.emplace(SQL, FConnection->Prepare(SQL)).first;
   It->second->Reset();
   return *It->second;
 }
 
-void TFDRdbmsDataSet::StepOnce(const String& SQL) {
+void TFDRdbmsDataSet::ForgetStatements() {
+  FPlans.clear();
+  FStatements.clear();
+}
+
+TFDStatement* TFDRdbmsDataSet::Planned(const std::string& Key) {
+  auto It = FPlans.find(Key);
+  if (It == FPlans.end()) return nullptr;
+  if (sqlite3_db_handle(It->second->Handle()) != FConnection->Handle()) {
+    ForgetStatements();
+    return nullptr;
+  }
+  It->second->Reset();
+  return It->second;
+}
+
+TFDStatement& TFDRdbmsDataSet::Plan(const std::string& Key, const String& SQL) {
   TFDStatement& St = Cached(SQL);
+  FPlans[Key] = &St;
+  return St;
+}
+
+void TFDRdbmsDataSet::StepOnce(const std::string& Key, const String& SQL) {
+  TFDStatement* P = Planned(Key);
+  TFDStatement& St = P ? *P : Plan(Key, SQL);
   while (St.Step()) {
   }
   St.Reset();
 }
 
 void TFDRdbmsDataSet::RunChange(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow) {
-  // A savepoint of its own: a statement that fails or finds no row leaves the file unchanged,
-  // inside or outside a transaction of the caller. Its statements stay prepared.
+  // A statement that fails or finds no row leaves the file unchanged, inside or outside a
+  // transaction of the caller. One statement is undone whole by SQLite when it fails; only a
+  // change that could reach more rows than one (a key that need not be unique) runs in a
+  // savepoint of its own, to be undone when it does. Its statements stay prepared.
   sqlite3* Db = FConnection->Handle();
   const bool CallerTransaction = sqlite3_get_autocommit(Db) == 0;
-  StepOnce(u"SAVEPOINT fd_post");
+  const bool Guard = ExpectOne && !FSelectsRowId && !FUpdateOptions->KeyFields().empty();
+  if (Guard) StepOnce("S", u"SAVEPOINT fd_post");
   try {
     int Rows = 0;
     while (St.Step()) {
@@ -626,24 +653,24 @@ void TFDRdbmsDataSet::RunChange(TFDStatement& St, bool ExpectOne, const std::fun
     St.Reset();
     if (!OnRow) Rows = sqlite3_changes(Db);
     if (ExpectOne && Rows != 1) DatabaseErrorFmt(FDConsts::SRecordChanged, {FUpdateTable}, this);
-    StepOnce(u"RELEASE fd_post");
+    if (Guard) StepOnce("R", u"RELEASE fd_post");
   } catch (const std::exception&) {
     St.Reset();
     // The first error is the one reported: undoing the savepoint must not replace it. A full disk
     // or an I/O error may have made SQLite roll the whole transaction back already.
-    if (sqlite3_get_autocommit(Db) == 0) {
+    if (sqlite3_get_autocommit(Db) == 0 && Guard) {
       try {
-        StepOnce(u"ROLLBACK TO fd_post");
-        StepOnce(u"RELEASE fd_post");
+        StepOnce("B", u"ROLLBACK TO fd_post");
+        StepOnce("R", u"RELEASE fd_post");
       } catch (const std::exception&) {
       }
       if (!CallerTransaction && sqlite3_get_autocommit(Db) == 0) {
         try {
-          StepOnce(u"ROLLBACK");
+          StepOnce("A", u"ROLLBACK");
         } catch (const std::exception&) {
         }
       }
-    } else if (CallerTransaction) {
+    } else if (CallerTransaction && sqlite3_get_autocommit(Db) != 0) {
       // The caller's transaction is gone, and with it what was posted in it: the caller hears of
       // it with the first error.
       try {
@@ -712,21 +739,30 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   if (Inserting) {
     // Columns left null take the table's defaults (and an integer primary key its next value);
     // the row comes back as stored.
-    String Cols, Marks, Back = FSelectsRowId ? u"rowid, " : u"";
-    std::vector<std::size_t> Used;
+    std::string Key(FColumnInfo.size() + 1, 'I');
+    std::vector<std::size_t>& Used = FUsed;
+    Used.clear();
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
-      if (!FColumnInfo[I].Updatable) continue;
-      Back += QuoteSQLName(FColumnInfo[I].Origin) + u", ";
-      if (IsNullValue(Values[I])) continue;
+      const bool Bind = FColumnInfo[I].Updatable && !IsNullValue(Values[I]);
+      Key[I + 1] = Bind ? '1' : '0';
+      if (!Bind) continue;
       CheckTextLength(I, Values[I]);
-      Cols += (Cols.empty() ? u"" : u", ") + QuoteSQLName(FColumnInfo[I].Origin);
-      Marks += (Marks.empty() ? u"?" : u", ?") + IntToStr(static_cast<int64_t>(Used.size()) + 1);
       Used.push_back(I);
     }
-    String SQL = u"INSERT INTO " + QuoteSQLName(FUpdateTable) +
-                 (Used.empty() ? u" DEFAULT VALUES" : u" (" + Cols + u") VALUES (" + Marks + u")") + u" RETURNING " +
-                 Back + StoredHashOf();
-    TFDStatement& St = Cached(SQL);
+    TFDStatement* P = Planned(Key);
+    if (!P) {
+      String Cols, Marks, Back = FSelectsRowId ? u"rowid, " : u"";
+      for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+        if (FColumnInfo[I].Updatable) Back += QuoteSQLName(FColumnInfo[I].Origin) + u", ";
+      for (std::size_t K = 0; K < Used.size(); ++K) {
+        Cols += (K ? u", " : u"") + QuoteSQLName(FColumnInfo[Used[K]].Origin);
+        Marks += (K ? u", ?" : u"?") + IntToStr(static_cast<int64_t>(K) + 1);
+      }
+      P = &Plan(Key, u"INSERT INTO " + QuoteSQLName(FUpdateTable) +
+                         (Used.empty() ? u" DEFAULT VALUES" : u" (" + Cols + u") VALUES (" + Marks + u")") +
+                         u" RETURNING " + Back + StoredHashOf());
+    }
+    TFDStatement& St = *P;
     for (std::size_t K = 0; K < Used.size(); ++K) St.Bind(static_cast<int>(K) + 1, Bound(Used[K], Values[Used[K]]));
     std::vector<TDataValue> Back2 = Values;
     RunChange(St, true, [&] {
@@ -740,20 +776,29 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
     Stored.Edit = std::move(Back2);
   } else {
     // Only the columns that changed are written: the others keep their stored form.
-    String Set;
-    std::vector<std::size_t> Changed;
+    std::string Key(FColumnInfo.size() + 1, 'U');
+    std::vector<std::size_t>& Changed = FUsed;
+    Changed.clear();
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
-      if (!FColumnInfo[I].Updatable || Values[I] == InternalGetValue(Buf.Id, static_cast<int>(I) + 1)) continue;
+      const bool Write =
+          FColumnInfo[I].Updatable && !(Values[I] == InternalGetValue(Buf.Id, static_cast<int>(I) + 1));
+      Key[I + 1] = Write ? '1' : '0';
+      if (!Write) continue;
       CheckTextLength(I, Values[I]);
-      Set += (Set.empty() ? u"" : u", ") + QuoteSQLName(FColumnInfo[I].Origin) + u" = ?" +
-             IntToStr(static_cast<int64_t>(Changed.size()) + 1);
       Changed.push_back(I);
     }
     Hash = FHashes[static_cast<std::size_t>(Buf.Id)];
     if (!Changed.empty()) {
-      String SQL = u"UPDATE " + QuoteSQLName(FUpdateTable) + u" SET " + Set +
-                   WhereRead(static_cast<int>(Changed.size()) + 1) + u" RETURNING " + StoredHashOf();
-      TFDStatement& St = Cached(SQL);
+      TFDStatement* P = Planned(Key);
+      if (!P) {
+        String Set;
+        for (std::size_t K = 0; K < Changed.size(); ++K)
+          Set += (K ? u", " : u"") + QuoteSQLName(FColumnInfo[Changed[K]].Origin) + u" = ?" +
+                 IntToStr(static_cast<int64_t>(K) + 1);
+        P = &Plan(Key, u"UPDATE " + QuoteSQLName(FUpdateTable) + u" SET " + Set +
+                           WhereRead(static_cast<int>(Changed.size()) + 1) + u" RETURNING " + StoredHashOf());
+      }
+      TFDStatement& St = *P;
       for (std::size_t K = 0; K < Changed.size(); ++K)
         St.Bind(static_cast<int>(K) + 1, Bound(Changed[K], Values[Changed[K]]));
       BindWhere(St, static_cast<int>(Changed.size()) + 1, Buf.Id);
@@ -773,7 +818,8 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
 void TFDRdbmsDataSet::InternalDelete(TRecId Id) {
   CheckUpdatable(true);
   FetchAll();
-  TFDStatement& St = Cached(u"DELETE FROM " + QuoteSQLName(FUpdateTable) + WhereRead(1));
+  TFDStatement* P = Planned("D");
+  TFDStatement& St = P ? *P : Plan("D", u"DELETE FROM " + QuoteSQLName(FUpdateTable) + WhereRead(1));
   BindWhere(St, 1, Id);
   RunChange(St, true, nullptr);
   LogUndo(TUndo::TKind::Delete, Id);

@@ -151,10 +151,15 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // A text longer than its column's declared length is refused, never cut.
   void CheckTextLength(std::size_t I, const TDataValue& V) const;
   TFDStatement& Cached(const String& SQL);
+  // The statement kept under a short key (what it does and which columns it binds), so that a
+  // post finds it without writing its text; null when none is kept yet.
+  TFDStatement* Planned(const std::string& Key);
+  TFDStatement& Plan(const std::string& Key, const String& SQL);
+  void ForgetStatements();
   // Runs St inside a savepoint of its own; OnRow hears each row it answers (RETURNING). With
   // ExpectOne, exactly one row must be changed (or answered), else the savepoint is undone.
   void RunChange(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow);
-  void StepOnce(const String& SQL);
+  void StepOnce(const std::string& Key, const String& SQL);
   // The key of the row FCommand stands on, as posted rows keep it; whether it was posted here.
   bool PostedAhead();
   std::vector<TDataValue> KeyOf(int64_t RowId, const std::vector<TDataValue>& Values) const;
@@ -207,6 +212,8 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // Keys of rows inserted while rows were left to read: when the read meets them, they are known.
   std::set<std::vector<TDataValue>> FPostedKeys;
   std::map<String, std::unique_ptr<TFDStatement>> FStatements;
+  std::map<std::string, TFDStatement*> FPlans;  // statements of FStatements by key
+  std::vector<std::size_t> FUsed;               // the columns a post binds, kept for its room
   // What the posts inside the caller's current transaction changed in the records, to undo them
   // if SQLite rolls that transaction back on its own.
   struct TUndo {
