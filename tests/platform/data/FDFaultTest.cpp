@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "DataFixture.h"
@@ -277,9 +278,11 @@ TEST_F(FDFault, APostFailingForAnyCauseKeepsTheEditAndTheFirstError) {
       else Q->Edit();
       Q->FieldByName(u"name")->SetAsString(Big);
       Q->FieldByName(u"n")->SetAsInteger(5);
-      if (!C.Make()) {
+      if (!C.Make()) {  // this cause cannot be made here; the others still run
+        std::printf("note: %s not tried: the file's immutable flag cannot be set here\n", C.Name);
+        Q->Cancel();
         Q->Free();
-        GTEST_SKIP() << "the file's immutable flag cannot be set here";
+        continue;
       }
       String Msg = ErrorOf([&] { Q->Post(); });
       EXPECT_TRUE(Has(Msg, C.Error)) << U8(Msg);
