@@ -1,9 +1,11 @@
 // The query data set on an SQLite file against the same work through the SQLite C API, in the
 // same run on the same file, at 10^4, 10^5 and 10^6 rows: opening with the first page read, a
-// full scan through the fields, Locate on the key, and Edit+Post of one row. Both sides'
-// results are compared; after the run the ratio of each pair (query / C API) is printed.
-// Each side opens as its users do: the query keeps its statement prepared from one Open to the
-// next (its text unchanged), the C API side prepares and finalizes a statement each time.
+// full scan through the fields, Locate on the key, Edit+Post of one row, and Append+Post of
+// 10,000 rows in one transaction. Both sides' results are compared; after the run the ratio of
+// each pair (query / C API) is printed.
+// Each side does the same work: the query keeps its statement prepared from one Open to the
+// next (its text unchanged), and so does the C API side; the Locate timing includes whatever
+// the query builds to find by the key, since the C API side's index is in the file already.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -114,17 +116,18 @@ void BM_OpenFirstPage_Query(benchmark::State& St) {
 void BM_OpenFirstPage_CAPI(benchmark::State& St) {
   sqlite3* Db = RawConnect(St.range(0));
   double Sum = 0;
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "SELECT id, name, balance FROM customers", -1, &S, nullptr);
   for (auto _ : St) {
-    sqlite3_stmt* S = nullptr;
-    sqlite3_prepare_v2(Db, "SELECT id, name, balance FROM customers", -1, &S, nullptr);
     Sum = 0;
     for (int I = 0; I < 50 && sqlite3_step(S) == SQLITE_ROW; ++I) {
       Sum += static_cast<double>(sqlite3_column_int64(S, 0));
       benchmark::DoNotOptimize(sqlite3_column_text(S, 1));
       benchmark::DoNotOptimize(sqlite3_column_double(S, 2));
     }
-    sqlite3_finalize(S);
+    sqlite3_reset(S);
   }
+  sqlite3_finalize(S);
   Agree(St, "open", Sum);
   sqlite3_close(Db);
 }
@@ -191,7 +194,6 @@ void BM_Locate_Query(benchmark::State& St) {
   auto* Q = Create<TFDQuery>(nullptr);
   Q->SetConnection(C);
   Q->SQL()->SetText(u"SELECT id, name, balance FROM customers");
-  Q->SetIndexFieldNames(u"id");
   Q->Open();
   TPicker Pick;
   double Sum = 0;
@@ -275,6 +277,82 @@ void BM_EditPost_CAPI(benchmark::State& St) {
   sqlite3_close(Db);
 }
 
+// --- Append+Post of many rows in one transaction ------------------------------------------------
+// Each run appends the same 10,000 rows to the table of N rows and commits; the rows added go
+// again outside the timing.
+constexpr int KAppended = 10000;
+
+void RemoveAppended(sqlite3* Db, int64_t N) {
+  sqlite3_exec(Db, ("DELETE FROM customers WHERE id > " + std::to_string(N)).c_str(), nullptr, nullptr, nullptr);
+}
+
+double AppendedSum(sqlite3* Db, int64_t N) {
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, ("SELECT count(*) + total(balance) FROM customers WHERE id > " + std::to_string(N)).c_str(),
+                     -1, &S, nullptr);
+  double V = sqlite3_step(S) == SQLITE_ROW ? sqlite3_column_double(S, 0) : -1;
+  sqlite3_finalize(S);
+  return V;
+}
+
+void BM_AppendPost_Query(benchmark::State& St) {
+  const int64_t N = St.range(0);
+  TFDConnection* C = Connect(N);
+  auto* Q = Create<TFDQuery>(nullptr);
+  Q->SetConnection(C);
+  Q->SQL()->SetText(u"SELECT id, name, balance FROM customers");
+  sqlite3* Db = RawConnect(N);
+  double Sum = 0;
+  for (auto _ : St) {
+    Q->Open();
+    TField* Name = Q->FieldByName(u"name");
+    TField* Balance = Q->FieldByName(u"balance");
+    C->StartTransaction();
+    for (int I = 0; I < KAppended; ++I) {
+      Q->Append();
+      Name->SetAsString(u"New" + IntToStr(I));
+      Balance->SetAsFloat(static_cast<double>(I) / 4);
+      Q->Post();
+    }
+    C->Commit();
+    St.PauseTiming();
+    Q->Close();
+    Sum = AppendedSum(Db, N);
+    RemoveAppended(Db, N);
+    St.ResumeTiming();
+  }
+  Agree(St, "append", Sum);
+  sqlite3_close(Db);
+  Q->Free();
+  C->Free();
+}
+
+void BM_AppendPost_CAPI(benchmark::State& St) {
+  const int64_t N = St.range(0);
+  sqlite3* Db = RawConnect(N);
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "INSERT INTO customers (name, balance) VALUES (?, ?)", -1, &S, nullptr);
+  double Sum = 0;
+  for (auto _ : St) {
+    sqlite3_exec(Db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int I = 0; I < KAppended; ++I) {
+      std::string Name = "New" + std::to_string(I);
+      sqlite3_bind_text(S, 1, Name.c_str(), static_cast<int>(Name.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_double(S, 2, static_cast<double>(I) / 4);
+      if (sqlite3_step(S) != SQLITE_DONE) St.SkipWithError("insert failed");
+      sqlite3_reset(S);
+    }
+    sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+    St.PauseTiming();
+    Sum = AppendedSum(Db, N);
+    RemoveAppended(Db, N);
+    St.ResumeTiming();
+  }
+  sqlite3_finalize(S);
+  Agree(St, "append", Sum);
+  sqlite3_close(Db);
+}
+
 #define QV_PAIR(Name, Iter)            \
   BENCHMARK(BM_##Name##_Query)         \
       ->Arg(10000)                     \
@@ -288,6 +366,7 @@ QV_PAIR(OpenFirstPage, 200)
 QV_PAIR(Scan, 2)
 QV_PAIR(Locate, 2000)
 QV_PAIR(EditPost, 500)
+QV_PAIR(AppendPost, 5)
 
 }  // namespace
 
@@ -296,7 +375,7 @@ int main(int argc, char** argv) {
   qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Cpu);
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nQuery data set / SQLite C API CPU time ratios:\n");
-  for (const char* Work : {"OpenFirstPage", "Scan", "Locate", "EditPost"})
+  for (const char* Work : {"OpenFirstPage", "Scan", "Locate", "EditPost", "AppendPost"})
     for (const char* N : {"10000", "100000", "1000000"}) {
       double A = 0, B = 0;
       for (const auto& [K, V] : Reporter.Times) {

@@ -94,6 +94,9 @@ class TDataSet : public TComponent {
   }
   void UpdateRecord();
   virtual bool CanModify() const { return !FReadOnly; }
+  // Whether a text longer than its string field's Size is cut to it (the record buffer holds no
+  // more); a data set that keeps texts of any length takes them whole.
+  virtual bool CutsLongTexts() const { return true; }
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
   void InsertRecord(std::initializer_list<Variant> Values);
@@ -166,6 +169,9 @@ class TDataSet : public TComponent {
   // The visible records up to Limit: min(InternalViewCount(), Limit). A data set that reads its
   // records in pages answers without reading past Limit.
   virtual int InternalViewCountUpTo(int Limit) const { return std::min(InternalViewCount(), Limit); }
+  // The records a new record is appended after: all visible ones, or those read so far by a data
+  // set that can tell an appended record from the rows it reads later.
+  virtual int InternalAppendCount() const { return InternalViewCount(); }
   // The visible record after Id (-1 when Id is the last): one call for the step a walk takes
   // most. False when Id is not visible.
   virtual bool InternalViewNext(TRecId Id, TRecId& Next) const {

@@ -103,8 +103,10 @@ void TDataSet::Append() {
   BeginInsertAppend();
   // The new record follows the last records of the data set, in the window's last slot.
   ClearBuffers();
-  int N = InternalViewCount();
-  FillWindowFrom(std::max(0, N - (FBufferCount - 1)));
+  // The window holds the last records before the new one, and reads none past them.
+  const int N = InternalAppendCount();
+  FBuffers.clear();
+  for (int P = std::max(0, N - (FBufferCount - 1)); P < N; ++P) FBuffers.PushBackId(InternalViewRecord(P));
   TRecordBuffer B;
   B.Edit.assign(static_cast<std::size_t>(FFieldDefs->Count()), TDataValue());
   B.Flag = TBookmarkFlag::bfEOF;

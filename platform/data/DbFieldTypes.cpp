@@ -80,8 +80,9 @@ String TStringField::GetAsString() const {
 }
 
 void TStringField::SetAsString(const String& V) {
-  // A text longer than the field's size is cut to it, as the record buffer holds no more.
-  if (Size() > 0 && static_cast<int>(V.size()) > Size()) SetRawValue(V.substr(0, static_cast<std::size_t>(Size())));
+  // A text longer than the field's size is cut to it where the record buffer holds no more.
+  if (Size() > 0 && static_cast<int>(V.size()) > Size() && (!DataSet() || DataSet()->CutsLongTexts()))
+    SetRawValue(V.substr(0, static_cast<std::size_t>(Size())));
   else SetRawValue(V);
 }
 

@@ -99,7 +99,7 @@ int TDataSet::CurrentViewPos() const {
     int P = InternalViewPos(Cur.InsertBefore);
     if (P >= 0) return P;
   } else {
-    return InternalViewCount() - 1;  // an appended record: the last one
+    return InternalAppendCount() - 1;  // an appended record: after the records it follows
   }
   // The current record is gone from the view: the next record still shown, else the prior.
   for (int I = A + 1; I < static_cast<int>(FBuffers.size()); ++I) {

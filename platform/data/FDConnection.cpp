@@ -9,6 +9,7 @@
 
 #include "platform/data/DbInternal.h"
 #include "platform/data/FDDataSet.h"
+#include "platform/data/FDFunctions.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -325,6 +326,16 @@ void TFDConnection::DoConnect() {
   if (Rc != SQLITE_OK) Fail(Rc);
   sqlite3_extended_result_codes(Db, 0);
   sqlite3_busy_timeout(Db, FBusyTimeout);
+  Rc = fdsql::RegisterFunctions(Db);
+  if (Rc != SQLITE_OK) Fail(Rc);
+  sqlite3_commit_hook(
+      Db,
+      [](void* Serial) {
+        ++*static_cast<uint64_t*>(Serial);
+        return 0;
+      },
+      &FTransactionSerial);
+  sqlite3_rollback_hook(Db, [](void* Serial) { ++*static_cast<uint64_t*>(Serial); }, &FTransactionSerial);
   // The file is read lazily: reading the schema tells a database from another file now.
   Rc = sqlite3_exec(Db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (Rc != SQLITE_OK) Fail(Rc);
@@ -350,6 +361,11 @@ void TFDConnection::RegisterClient(TDataSet* DataSet, bool Add) {
   auto It = std::find(FClients.begin(), FClients.end(), DataSet);
   if (Add && It == FClients.end()) FClients.push_back(DataSet);
   if (!Add && It != FClients.end()) FClients.erase(It);
+}
+
+void TFDConnection::TransactionLost() {
+  for (TDataSet* D : std::vector<TDataSet*>(FClients))
+    if (auto* R = dynamic_cast<TFDRdbmsDataSet*>(D)) R->UndoTransaction();
 }
 
 void TFDConnection::Exec(const String& SQL) {

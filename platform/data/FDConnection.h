@@ -48,6 +48,9 @@ inline constexpr const char16_t* SNoKeyFields =
     u"Cannot post to %s: no key fields (declare a primary key or set UpdateOptions.KeyFields)";
 inline constexpr const char16_t* SNoUpdateTable = u"Cannot post: the table to update is not known";
 inline constexpr const char16_t* SNoTransaction = u"No transaction is active";
+inline constexpr const char16_t* STransactionLost =
+    u"%s. The database rolled back the whole transaction: what was posted since it began is not in the file";
+inline constexpr const char16_t* STextTooLong = u"Text too long for field %s: %s characters, at most %s";
 }  // namespace FDConsts
 
 // A prepared statement of a connection; finalized when the holder goes.
@@ -122,6 +125,12 @@ class TFDConnection : public TCustomConnection {
   std::unique_ptr<TFDStatement> Prepare(const String& SQL);
   // Data sets using this connection hear of its closing.
   void RegisterClient(TDataSet* DataSet, bool Add);
+  // Counts the transactions ended (committed or rolled back): the same count tells the same
+  // transaction.
+  uint64_t TransactionSerial() const { return FTransactionSerial; }
+  // SQLite rolled back the transaction on its own (a full disk, an I/O error): the data sets on
+  // this connection undo what they posted in it, so that they show what the file holds.
+  void TransactionLost();
 
  private:
   void DoConnect();
@@ -131,6 +140,7 @@ class TFDConnection : public TCustomConnection {
   sqlite3* FDb = nullptr;
   int FBusyTimeout = 5000;
   std::vector<TDataSet*> FClients;
+  uint64_t FTransactionSerial = 0;
 };
 
 // Raises the engine's error for Db with Context.

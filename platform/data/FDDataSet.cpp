@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/data/DbInternal.h"
+#include "platform/data/FDFunctions.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -132,7 +133,7 @@ TFieldType TypeOfValue(int Kind) {
   }
 }
 
-// Texts without a declared length get a size that does not cut them.
+// Texts without a declared length get this size to show; their fields take texts of any length.
 constexpr int KTextSize = 32767;
 
 }  // namespace
@@ -153,14 +154,14 @@ TFDRdbmsDataSet::~TFDRdbmsDataSet() {
 
 void TFDRdbmsDataSet::ReleaseStatements() {
   Close();
-  FStatements.clear();
+  ForgetStatements();
   FPrepared.reset();
 }
 
 void TFDRdbmsDataSet::BeforeDestruction() {
   Destroying();
   Close();
-  FStatements.clear();
+  ForgetStatements();
   FPrepared.reset();
   SetConnection(nullptr);
   TFDDataSet::BeforeDestruction();
@@ -169,7 +170,7 @@ void TFDRdbmsDataSet::BeforeDestruction() {
 void TFDRdbmsDataSet::SetConnection(TFDConnection* Value) {
   if (Value == FConnection) return;
   Close();
-  FStatements.clear();
+  ForgetStatements();
   FPrepared.reset();
   if (FConnection) {
     FConnection->RegisterClient(this, false);
@@ -186,7 +187,7 @@ void TFDRdbmsDataSet::Notification(TComponent* AComponent, TOperation Operation)
   TFDDataSet::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FConnection) {
     Close();
-    FStatements.clear();
+    ForgetStatements();
     FPrepared.reset();
     FConnection = nullptr;
   }
@@ -353,11 +354,22 @@ void TFDRdbmsDataSet::InternalOpen() {
     Execute();
     Describe();
   }
+  ResetRows();
+  TFDDataSet::InternalOpen();
+}
+
+void TFDRdbmsDataSet::ResetRows() {
   ClearStorage();
   FReads.clear();
   FRowIds.clear();
+  FHashes.clear();
+  FPostedKeys.clear();
   FFetched = 0;
-  TFDDataSet::InternalOpen();
+  FPlans.clear();  // the columns may be others now
+  FHashColumns.clear();
+  const int First = FSelectsRowId ? 1 : 0;
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+    if (FColumnInfo[I].Updatable) FHashColumns.push_back(static_cast<int>(I) + First);
 }
 
 void TFDRdbmsDataSet::InternalClose() {
@@ -475,7 +487,12 @@ void TFDRdbmsDataSet::FetchPages(int ViewCount) {
         break;
       }
       FRowPending = false;
-      int64_t RowId = FSelectsRowId ? sqlite3_column_int64(FCommand->Handle(), 0) : 0;
+      if (!FPostedKeys.empty() && PostedAhead()) continue;  // inserted here, stored already
+      sqlite3_stmt* H = FCommand->Handle();
+      int64_t RowId = FSelectsRowId ? sqlite3_column_int64(H, 0) : 0;
+      // The row's stored form, before the store reads the values (which may convert them).
+      uint64_t Hash = fdsql::KStoredHashSeed;
+      for (int C : FHashColumns) Hash = fdsql::MixStored(Hash, sqlite3_column_value(H, C));
       TRecId Id;
       if (StoreRow()) {
         Id = AddFetchedRow();
@@ -485,10 +502,7 @@ void TFDRdbmsDataSet::FetchPages(int ViewCount) {
         PlanReads();
       }
       ++FFetched;
-      if (FSelectsRowId) {
-        if (FRowIds.size() <= static_cast<std::size_t>(Id)) FRowIds.resize(static_cast<std::size_t>(Id) + 1);
-        FRowIds[static_cast<std::size_t>(Id)] = RowId;
-      }
+      KeepRowInfo(Id, RowId, Hash);
     }
   }
 }
@@ -513,10 +527,7 @@ void TFDRdbmsDataSet::InternalRefresh() {
   // Reads the rows again, as far as they were read before.
   int Had = FFetched;
   Execute();
-  ClearStorage();
-  FReads.clear();
-  FRowIds.clear();
-  FFetched = 0;
+  ResetRows();
   TFDDataSet::InternalOpen();
   FetchUntil(Had);
 }
@@ -527,145 +538,357 @@ void TFDRdbmsDataSet::CheckUpdatable(bool NeedsKey) const {
   if (NeedsKey && KeyColumns().empty()) DatabaseErrorFmt(FDConsts::SNoKeyFields, {FUpdateTable}, this);
 }
 
-String TFDRdbmsDataSet::WhereAll(int First) const {
-  // The row must still hold every value read: a row changed since matches nothing.
+String TFDRdbmsDataSet::StoredHashOf() const {
+  String Cols;
+  for (const TColumn& C : FColumnInfo)
+    if (C.Updatable) Cols += (Cols.empty() ? u"" : u", ") + QuoteSQLName(C.Origin);
+  return u"qv_stored_hash(" + Cols + u")";
+}
+
+String TFDRdbmsDataSet::WhereRead(int First) const {
+  // The row is found by its key and must still hold every value as it was stored when read: a
+  // row changed since matches nothing. Comparing the stored forms, not the data set's
+  // conversions of them, lets every form SQLite keeps be edited.
   String W;
   int N = First;
   auto And = [&](const String& Cond) { W += (W.empty() ? u" WHERE " : u" AND ") + Cond; };
-  if (FSelectsRowId) And(u"rowid = ?" + IntToStr(N++));
-  for (const TColumn& C : FColumnInfo) {
-    if (!C.Updatable) continue;
-    String Col = QuoteSQLName(C.Origin), P = u"?" + IntToStr(N++);
-    if (dbi::IsDateTimeType(C.DataType))
-      And(u"((" + Col + u" IS NULL AND " + P + u" IS NULL) OR abs(julianday(" + Col + u") - julianday(" + P +
-          u")) < 0.00000001)");
-    else And(Col + u" IS " + P);
+  if (FSelectsRowId) {
+    And(u"rowid = ?" + IntToStr(N++));
+  } else {
+    for (const TColumn& C : FColumnInfo) {
+      if (!C.Key) continue;
+      String Col = QuoteSQLName(C.Origin), P = u"?" + IntToStr(N++);
+      if (dbi::IsDateTimeType(C.DataType))
+        And(u"((" + Col + u" IS NULL AND " + P + u" IS NULL) OR abs(julianday(" + Col + u") - julianday(" + P +
+            u")) < 0.00000001)");
+      else And(Col + u" IS " + P);
+    }
   }
+  And(StoredHashOf() + u" = ?" + IntToStr(N));
   return W;
 }
 
-int TFDRdbmsDataSet::BindWhereAll(TFDStatement& St, int First, TRecId Id) const {
+TDataValue TFDRdbmsDataSet::Bound(std::size_t I, const TDataValue& V) const {
+  if (dbi::IsDateTimeType(FColumnInfo[I].DataType) && V.index() == 3)
+    return TDataValue(DateTimeToSQLText(std::get<double>(V), FColumnInfo[I].DataType));
+  return V;
+}
+
+int TFDRdbmsDataSet::BindWhere(TFDStatement& St, int First, TRecId Id) const {
   int N = First;
-  if (FSelectsRowId) St.Bind(N++, TDataValue(FRowIds[static_cast<std::size_t>(Id)]));
-  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
-    const TColumn& C = FColumnInfo[I];
-    if (!C.Updatable) continue;
-    const TDataValue& V = InternalGetValue(Id, static_cast<int>(I) + 1);
-    if (dbi::IsDateTimeType(C.DataType) && V.index() == 3)
-      St.Bind(N++, TDataValue(DateTimeToSQLText(std::get<double>(V), C.DataType)));
-    else St.Bind(N++, V);
+  const auto R = static_cast<std::size_t>(Id);
+  if (FSelectsRowId) {
+    St.Bind(N++, TDataValue(FRowIds[R]));
+  } else {
+    for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+      if (FColumnInfo[I].Key) St.Bind(N++, Bound(I, InternalGetValue(Id, static_cast<int>(I) + 1)));
   }
+  St.Bind(N++, TDataValue(static_cast<int64_t>(FHashes[R])));
   return N;
+}
+
+void TFDRdbmsDataSet::CheckTextLength(std::size_t I, const TDataValue& V) const {
+  const TColumn& C = FColumnInfo[I];
+  if (C.Size <= 0 || V.index() != 4) return;
+  const auto Length = static_cast<int64_t>(std::get<String>(V).size());
+  if (Length > C.Size) DatabaseErrorFmt(FDConsts::STextTooLong, {C.Name, IntToStr(Length), IntToStr(C.Size)}, this);
 }
 
 TFDStatement& TFDRdbmsDataSet::Cached(const String& SQL) {
   // Statements prepared before the connection was closed and opened again belong to the old
   // database handle (kept alive by them until they go): prepare them again on the new one.
   if (!FStatements.empty() && sqlite3_db_handle(FStatements.begin()->second->Handle()) != FConnection->Handle())
-    FStatements.clear();
+    ForgetStatements();
   auto It = FStatements.find(SQL);
   if (It == FStatements.end()) It = FStatements.emplace(SQL, FConnection->Prepare(SQL)).first;
   It->second->Reset();
   return *It->second;
 }
 
-void TFDRdbmsDataSet::RunChange(TFDStatement& St, bool ExpectOneRow) {
-  // A savepoint of its own: a statement that fails or finds no row leaves the file unchanged,
-  // inside or outside a transaction of the caller.
-  FConnection->ExecSQL(u"SAVEPOINT fd_post");
+void TFDRdbmsDataSet::ForgetStatements() {
+  FPlans.clear();
+  FStatements.clear();
+}
+
+TFDStatement* TFDRdbmsDataSet::Planned(const std::string& Key) {
+  auto It = FPlans.find(Key);
+  if (It == FPlans.end()) return nullptr;
+  if (sqlite3_db_handle(It->second->Handle()) != FConnection->Handle()) {
+    ForgetStatements();
+    return nullptr;
+  }
+  It->second->Reset();
+  return It->second;
+}
+
+TFDStatement& TFDRdbmsDataSet::Plan(const std::string& Key, const String& SQL) {
+  TFDStatement& St = Cached(SQL);
+  FPlans[Key] = &St;
+  return St;
+}
+
+void TFDRdbmsDataSet::StepOnce(const std::string& Key, const String& SQL) {
+  TFDStatement* P = Planned(Key);
+  TFDStatement& St = P ? *P : Plan(Key, SQL);
+  while (St.Step()) {
+  }
+  St.Reset();
+}
+
+void TFDRdbmsDataSet::RunChange(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow) {
+  // A statement that fails or finds no row leaves the file unchanged, inside or outside a
+  // transaction of the caller. One statement is undone whole by SQLite when it fails; only a
+  // change that could reach more rows than one (a key that need not be unique) runs in a
+  // savepoint of its own, to be undone when it does. Its statements stay prepared.
+  sqlite3* Db = FConnection->Handle();
+  const bool CallerTransaction = sqlite3_get_autocommit(Db) == 0;
+  const bool Guard = ExpectOne && !FSelectsRowId && !FUpdateOptions->KeyFields().empty();
+  if (Guard) StepOnce("S", u"SAVEPOINT fd_post");
   try {
+    int Rows = 0;
     while (St.Step()) {
+      ++Rows;
+      if (OnRow) OnRow();
     }
     St.Reset();
-    int Changed = sqlite3_changes(FConnection->Handle());
-    if (ExpectOneRow && Changed != 1) DatabaseErrorFmt(FDConsts::SRecordChanged, {FUpdateTable}, this);
-    FConnection->ExecSQL(u"RELEASE fd_post");
-  } catch (...) {
+    if (!OnRow) Rows = sqlite3_changes(Db);
+    if (ExpectOne && Rows != 1) DatabaseErrorFmt(FDConsts::SRecordChanged, {FUpdateTable}, this);
+    if (Guard) StepOnce("R", u"RELEASE fd_post");
+  } catch (const std::exception&) {
     St.Reset();
-    FConnection->ExecSQL(u"ROLLBACK TO fd_post; RELEASE fd_post");
+    // The first error is the one reported: undoing the savepoint must not replace it. A full disk
+    // or an I/O error may have made SQLite roll the whole transaction back already.
+    if (sqlite3_get_autocommit(Db) == 0 && Guard) {
+      try {
+        StepOnce("B", u"ROLLBACK TO fd_post");
+        StepOnce("R", u"RELEASE fd_post");
+      } catch (const std::exception&) {
+      }
+      if (!CallerTransaction && sqlite3_get_autocommit(Db) == 0) {
+        try {
+          StepOnce("A", u"ROLLBACK");
+        } catch (const std::exception&) {
+        }
+      }
+    } else if (CallerTransaction && sqlite3_get_autocommit(Db) != 0) {
+      // The caller's transaction is gone, and with it what was posted in it: the caller hears of
+      // it with the first error.
+      try {
+        throw;
+      } catch (const EFDDBEngineException& E) {
+        FConnection->TransactionLost();
+        throw EFDDBEngineException(FmtS(FDConsts::STransactionLost, {E.Message()}), E.ErrorCode(), E.Context());
+      }
+    }
     throw;
   }
 }
 
-std::vector<TDataValue> TFDRdbmsDataSet::ReadBack(int64_t RowId, const std::vector<TDataValue>& Fallback) {
-  // The row as stored: defaults, the assigned key and the column types' conversions.
-  String Cols;
-  for (const TColumn& C : FColumnInfo)
-    if (C.Updatable) Cols += (Cols.empty() ? u"" : u", ") + QuoteSQLName(C.Origin);
-  std::vector<TDataValue> V = Fallback;
-  if (Cols.empty()) return V;
-  TFDStatement& St = Cached(u"SELECT " + Cols + u" FROM " + QuoteSQLName(FUpdateTable) + u" WHERE rowid = ?1");
-  St.Bind(1, TDataValue(RowId));
-  if (St.Step()) {
-    int K = 0;
-    for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
-      if (FColumnInfo[I].Updatable) V[I] = St.Column(K++, FColumnInfo[I].DataType);
+std::vector<TDataValue> TFDRdbmsDataSet::KeyOf(int64_t RowId, const std::vector<TDataValue>& Values) const {
+  std::vector<TDataValue> K;
+  if (FSelectsRowId) {
+    K.emplace_back(RowId);
+    return K;
   }
-  St.Reset();
-  return V;
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+    if (FColumnInfo[I].Key) K.push_back(Values[I]);
+  return K;
+}
+
+bool TFDRdbmsDataSet::PostedAhead() {
+  // The row FCommand stands on, when it is one inserted here after the read began.
+  std::vector<TDataValue> K;
+  if (FSelectsRowId) {
+    K.emplace_back(static_cast<int64_t>(sqlite3_column_int64(FCommand->Handle(), 0)));
+  } else {
+    const int First = FSelectsRowId ? 1 : 0;
+    for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+      if (FColumnInfo[I].Key) K.push_back(FCommand->Column(static_cast<int>(I) + First, FColumnInfo[I].DataType));
+  }
+  return FPostedKeys.count(K) > 0;
+}
+
+void TFDRdbmsDataSet::KeepRowInfo(TRecId Id, int64_t RowId, uint64_t Hash) {
+  const auto R = static_cast<std::size_t>(Id);
+  if (FHashes.size() <= R) FHashes.resize(R + 1);
+  FHashes[R] = Hash;
+  if (FSelectsRowId) {
+    if (FRowIds.size() <= R) FRowIds.resize(R + 1);
+    FRowIds[R] = RowId;
+  }
+}
+
+int TFDRdbmsDataSet::InternalAppendCount() const {
+  // A new record can follow the rows read so far when the rows read later can be told from it by
+  // their key; else every row is read first.
+  if (FCommand && !KeyColumns().empty() && !ViewNeedsAllRecords()) return TFDDataSet::InternalViewCount();
+  return InternalViewCount();
 }
 
 TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   CheckUpdatable(!Inserting);
-  // Rows still to be read would see this change: read them first.
-  FetchAll();
+  // A change could move a row ahead of the read still under way, which would give it again: the
+  // rest is read first. An inserted row is told by its key when the read meets it.
+  const bool PostAhead = Inserting && FCommand && !KeyColumns().empty();
+  if (!PostAhead) FetchAll();
   std::vector<TDataValue> Values = Buf.Edit;
   Values.resize(FColumnInfo.size());
-  auto Bound = [&](std::size_t I) {
-    const TDataValue& V = Values[I];
-    if (dbi::IsDateTimeType(FColumnInfo[I].DataType) && V.index() == 3)
-      return TDataValue(DateTimeToSQLText(std::get<double>(V), FColumnInfo[I].DataType));
-    return V;
-  };
   TRecordBuffer Stored = Buf;
   int64_t RowId = 0;
+  uint64_t Hash = 0;
   if (Inserting) {
-    // Columns left null take the table's defaults (and an integer primary key its next value).
-    String Cols, Marks;
-    std::vector<std::size_t> Used;
+    // Columns left null take the table's defaults (and an integer primary key its next value);
+    // the row comes back as stored.
+    std::string Key(FColumnInfo.size() + 1, 'I');
+    std::vector<std::size_t>& Used = FUsed;
+    Used.clear();
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
-      if (!FColumnInfo[I].Updatable || IsNullValue(Values[I])) continue;
-      Cols += (Cols.empty() ? u"" : u", ") + QuoteSQLName(FColumnInfo[I].Origin);
-      Marks += (Marks.empty() ? u"?" : u", ?") + IntToStr(static_cast<int64_t>(Used.size()) + 1);
+      const bool Bind = FColumnInfo[I].Updatable && !IsNullValue(Values[I]);
+      Key[I + 1] = Bind ? '1' : '0';
+      if (!Bind) continue;
+      CheckTextLength(I, Values[I]);
       Used.push_back(I);
     }
-    String SQL = u"INSERT INTO " + QuoteSQLName(FUpdateTable) +
-                 (Used.empty() ? u" DEFAULT VALUES" : u" (" + Cols + u") VALUES (" + Marks + u")");
-    TFDStatement& St = Cached(SQL);
-    for (std::size_t K = 0; K < Used.size(); ++K) St.Bind(static_cast<int>(K) + 1, Bound(Used[K]));
-    RunChange(St, false);
-    RowId = sqlite3_last_insert_rowid(FConnection->Handle());
-    Stored.Edit = ReadBack(RowId, Values);
+    TFDStatement* P = Planned(Key);
+    if (!P) {
+      String Cols, Marks, Back = FSelectsRowId ? u"rowid, " : u"";
+      for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+        if (FColumnInfo[I].Updatable) Back += QuoteSQLName(FColumnInfo[I].Origin) + u", ";
+      for (std::size_t K = 0; K < Used.size(); ++K) {
+        Cols += (K ? u", " : u"") + QuoteSQLName(FColumnInfo[Used[K]].Origin);
+        Marks += (K ? u", ?" : u"?") + IntToStr(static_cast<int64_t>(K) + 1);
+      }
+      P = &Plan(Key, u"INSERT INTO " + QuoteSQLName(FUpdateTable) +
+                         (Used.empty() ? u" DEFAULT VALUES" : u" (" + Cols + u") VALUES (" + Marks + u")") +
+                         u" RETURNING " + Back + StoredHashOf());
+    }
+    TFDStatement& St = *P;
+    for (std::size_t K = 0; K < Used.size(); ++K) St.Bind(static_cast<int>(K) + 1, Bound(Used[K], Values[Used[K]]));
+    std::vector<TDataValue> Back2 = Values;
+    RunChange(St, true, [&] {
+      sqlite3_stmt* H = St.Handle();
+      int K = 0;
+      if (FSelectsRowId) RowId = sqlite3_column_int64(H, K++);
+      for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+        if (FColumnInfo[I].Updatable) Back2[I] = St.Column(K++, FColumnInfo[I].DataType);
+      Hash = static_cast<uint64_t>(sqlite3_column_int64(H, K));
+    });
+    Stored.Edit = std::move(Back2);
   } else {
-    String Set;
-    int N = 1;
-    for (const TColumn& C : FColumnInfo)
-      if (C.Updatable) Set += (Set.empty() ? u"" : u", ") + QuoteSQLName(C.Origin) + u" = ?" + IntToStr(N++);
-    if (Set.empty()) DatabaseError(FDConsts::SNoUpdateTable, this);
-    String SQL = u"UPDATE " + QuoteSQLName(FUpdateTable) + u" SET " + Set + WhereAll(N);
-    TFDStatement& St = Cached(SQL);
-    int K = 1;
-    for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
-      if (FColumnInfo[I].Updatable) St.Bind(K++, Bound(I));
-    BindWhereAll(St, K, Buf.Id);
-    RunChange(St, true);
+    // Only the columns that changed are written: the others keep their stored form.
+    std::string Key(FColumnInfo.size() + 1, 'U');
+    std::vector<std::size_t>& Changed = FUsed;
+    Changed.clear();
+    for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+      const bool Write =
+          FColumnInfo[I].Updatable && !(Values[I] == InternalGetValue(Buf.Id, static_cast<int>(I) + 1));
+      Key[I + 1] = Write ? '1' : '0';
+      if (!Write) continue;
+      CheckTextLength(I, Values[I]);
+      Changed.push_back(I);
+    }
+    Hash = FHashes[static_cast<std::size_t>(Buf.Id)];
+    if (!Changed.empty()) {
+      TFDStatement* P = Planned(Key);
+      if (!P) {
+        String Set;
+        for (std::size_t K = 0; K < Changed.size(); ++K)
+          Set += (K ? u", " : u"") + QuoteSQLName(FColumnInfo[Changed[K]].Origin) + u" = ?" +
+                 IntToStr(static_cast<int64_t>(K) + 1);
+        P = &Plan(Key, u"UPDATE " + QuoteSQLName(FUpdateTable) + u" SET " + Set +
+                           WhereRead(static_cast<int>(Changed.size()) + 1) + u" RETURNING " + StoredHashOf());
+      }
+      TFDStatement& St = *P;
+      for (std::size_t K = 0; K < Changed.size(); ++K)
+        St.Bind(static_cast<int>(K) + 1, Bound(Changed[K], Values[Changed[K]]));
+      BindWhere(St, static_cast<int>(Changed.size()) + 1, Buf.Id);
+      RunChange(St, true, [&] { Hash = static_cast<uint64_t>(sqlite3_column_int64(St.Handle(), 0)); });
+    }
+    if (FSelectsRowId) RowId = FRowIds[static_cast<std::size_t>(Buf.Id)];
     Stored.Edit = Values;
+    if (!Changed.empty()) LogUndo(TUndo::TKind::Update, Buf.Id);
   }
   TRecId Id = TFDDataSet::InternalPost(Stored, Inserting);
-  if (Inserting && FSelectsRowId) {
-    if (FRowIds.size() <= static_cast<std::size_t>(Id)) FRowIds.resize(static_cast<std::size_t>(Id) + 1);
-    FRowIds[static_cast<std::size_t>(Id)] = RowId;
-  }
+  if (Inserting) LogUndo(TUndo::TKind::Insert, Id);
+  KeepRowInfo(Id, RowId, Hash);
+  if (Inserting && FCommand) FPostedKeys.insert(KeyOf(RowId, Stored.Edit));
   return Id;
 }
 
 void TFDRdbmsDataSet::InternalDelete(TRecId Id) {
   CheckUpdatable(true);
   FetchAll();
-  TFDStatement& St = Cached(u"DELETE FROM " + QuoteSQLName(FUpdateTable) + WhereAll(1));
-  BindWhereAll(St, 1, Id);
-  RunChange(St, true);
+  TFDStatement* P = Planned("D");
+  TFDStatement& St = P ? *P : Plan("D", u"DELETE FROM " + QuoteSQLName(FUpdateTable) + WhereRead(1));
+  BindWhere(St, 1, Id);
+  RunChange(St, true, nullptr);
+  LogUndo(TUndo::TKind::Delete, Id);
   TFDDataSet::InternalDelete(Id);
+}
+
+void TFDRdbmsDataSet::LogUndo(TUndo::TKind Kind, TRecId Id) {
+  // Called once the change is in the database, before the records take it. Outside a
+  // transaction of the caller the change is in the file for good.
+  if (sqlite3_get_autocommit(FConnection->Handle()) != 0) {
+    FUndo.clear();
+    return;
+  }
+  if (FUndoSerial != FConnection->TransactionSerial()) FUndo.clear();
+  FUndoSerial = FConnection->TransactionSerial();
+  TUndo U{Kind, Id, {}, 0, 0};
+  if (Kind != TUndo::TKind::Insert) {
+    const auto R = static_cast<std::size_t>(Id);
+    for (int F = 1; F <= static_cast<int>(FColumnInfo.size()); ++F) U.Values.push_back(InternalGetValue(Id, F));
+    U.Hash = FHashes[R];
+    if (FSelectsRowId) U.RowId = FRowIds[R];
+  }
+  FUndo.push_back(std::move(U));
+}
+
+void TFDRdbmsDataSet::UndoTransaction() {
+  if (!Active()) return;
+  std::vector<TUndo> Undo;
+  if (FUndoSerial + 1 == FConnection->TransactionSerial()) Undo.swap(FUndo);  // ended by the rollback alone
+  FUndo.clear();
+  std::map<TRecId, TRecId> Moved;  // deleted records put back under a new identity
+  auto Now = [&](TRecId Id) {
+    auto It = Moved.find(Id);
+    return It == Moved.end() ? Id : It->second;
+  };
+  for (auto It = Undo.rbegin(); It != Undo.rend(); ++It) {
+    TRecordBuffer B;
+    B.Id = Now(It->Id);
+    B.Edit = It->Values;
+    switch (It->Kind) {
+      case TUndo::TKind::Update:
+        TFDDataSet::InternalPost(B, false);
+        KeepRowInfo(B.Id, It->RowId, It->Hash);
+        break;
+      case TUndo::TKind::Insert:
+        TFDDataSet::InternalDelete(B.Id);
+        break;
+      case TUndo::TKind::Delete: {
+        B.InsertBefore = -1;
+        TRecId Id = TFDDataSet::InternalPost(B, true);
+        KeepRowInfo(Id, It->RowId, It->Hash);
+        Moved[It->Id] = Id;
+        break;
+      }
+    }
+  }
+  // The rollback ended the read under way: it runs again, past the rows read already.
+  FPostedKeys.clear();
+  if (FCommand) {
+    FCommand->Reset();
+    FRowPending = FRowsDone = false;
+    for (int K = 0; K < FFetched; ++K) {
+      StepAhead();
+      if (!FRowPending) break;
+      FRowPending = false;
+    }
+  }
+  if (State() == dsBrowse) Resync(false, false);
+  else DataEvent(deDataSetChange, 0);
 }
 
 // --- the query ---------------------------------------------------------------------------------

@@ -8,8 +8,10 @@
 // RecordCount/Last read every remaining row first.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/data/FDConnection.h"
 #include "platform/data/MemDataSet.h"
@@ -70,6 +72,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void SetConnection(TFDConnection* Value);
   // The connection is closing: the statements prepared on it go with it.
   void ReleaseStatements();
+  // SQLite rolled back the connection's transaction on its own: what this data set posted in it
+  // is undone in its records too, and a read under way starts again past the rows read.
+  void UndoTransaction();
   TParams* Params() const { return FParams; }
   void SetParams(TParams* Value) { FParams->Assign(Value); }
   TParam* ParamByName(const String& Name) const { return FParams->ParamByName(Name); }
@@ -78,6 +83,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   TFDFetchOptions* FetchOptions() const { return FFetchOptions; }
   void SetFetchOptions(TFDFetchOptions* Value) { FFetchOptions->Assign(Value); }
   bool CanModify() const override;
+  // Texts are kept whole: a column without a declared length takes any length, and a declared
+  // length that is exceeded is refused when the record is posted.
+  bool CutsLongTexts() const override { return false; }
 
   // Rows read from the statement so far, and whether every row is read.
   int FetchedCount() const { return FFetched; }
@@ -95,6 +103,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void InternalClose() override;
   int InternalViewCount() const override;
   int InternalViewCountUpTo(int Limit) const override;
+  int InternalAppendCount() const override;
   TRecId InternalPost(const TRecordBuffer& Buf, bool Inserting) override;
   void InternalDelete(TRecId Id) override;
   void InternalRefresh() override;
@@ -128,12 +137,33 @@ class TFDRdbmsDataSet : public TFDDataSet {
   bool StoreRow();
   void PlanReads();
   void CheckUpdatable(bool NeedsKey) const;
-  // "col IS ?" for every updatable column (and the rowid), numbered from First.
-  String WhereAll(int First) const;
-  int BindWhereAll(TFDStatement& St, int First, TRecId Id) const;
+  // The rows read so far and all that was kept of them go; a read starts anew.
+  void ResetRows();
+  // " WHERE" finding record Id by its key, as stored when it was read: the key (or the rowid)
+  // and the stored form of every updatable column, numbered from First; BindWhere binds it and
+  // answers the next number.
+  String WhereRead(int First) const;
+  int BindWhere(TFDStatement& St, int First, TRecId Id) const;
+  // "qv_stored_hash(...)" over the updatable columns.
+  String StoredHashOf() const;
+  // The value of column I as bound for the database.
+  TDataValue Bound(std::size_t I, const TDataValue& V) const;
+  // A text longer than its column's declared length is refused, never cut.
+  void CheckTextLength(std::size_t I, const TDataValue& V) const;
   TFDStatement& Cached(const String& SQL);
-  void RunChange(TFDStatement& St, bool ExpectOneRow);
-  std::vector<TDataValue> ReadBack(int64_t RowId, const std::vector<TDataValue>& Fallback);
+  // The statement kept under a short key (what it does and which columns it binds), so that a
+  // post finds it without writing its text; null when none is kept yet.
+  TFDStatement* Planned(const std::string& Key);
+  TFDStatement& Plan(const std::string& Key, const String& SQL);
+  void ForgetStatements();
+  // Runs St inside a savepoint of its own; OnRow hears each row it answers (RETURNING). With
+  // ExpectOne, exactly one row must be changed (or answered), else the savepoint is undone.
+  void RunChange(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow);
+  void StepOnce(const std::string& Key, const String& SQL);
+  // The key of the row FCommand stands on, as posted rows keep it; whether it was posted here.
+  bool PostedAhead();
+  std::vector<TDataValue> KeyOf(int64_t RowId, const std::vector<TDataValue>& Values) const;
+  void KeepRowInfo(TRecId Id, int64_t RowId, uint64_t Hash);
 
   TFDConnection* FConnection = nullptr;
   TOwned<TParams> FParams;
@@ -175,7 +205,27 @@ class TFDRdbmsDataSet : public TFDDataSet {
   String FUpdateTable;
   std::vector<TDataValue> FRow;  // the row being read, kept for its texts' room
   std::vector<int64_t> FRowIds;  // by record identity, when the rowid is selected
+  // By record identity: the hash of the updatable columns as stored when the row was read or
+  // posted, which an update or delete finds the row by (see qv_stored_hash).
+  std::vector<uint64_t> FHashes;
+  std::vector<int> FHashColumns;  // the statement's columns the hash covers
+  // Keys of rows inserted while rows were left to read: when the read meets them, they are known.
+  std::set<std::vector<TDataValue>> FPostedKeys;
   std::map<String, std::unique_ptr<TFDStatement>> FStatements;
+  std::map<std::string, TFDStatement*> FPlans;  // statements of FStatements by key
+  std::vector<std::size_t> FUsed;               // the columns a post binds, kept for its room
+  // What the posts inside the caller's current transaction changed in the records, to undo them
+  // if SQLite rolls that transaction back on its own.
+  struct TUndo {
+    enum class TKind : uint8_t { Update, Insert, Delete } Kind;
+    TRecId Id;
+    std::vector<TDataValue> Values;  // an update's or delete's values before
+    uint64_t Hash = 0;
+    int64_t RowId = 0;
+  };
+  std::vector<TUndo> FUndo;
+  uint64_t FUndoSerial = 0;  // the connection's transaction the entries belong to
+  void LogUndo(TUndo::TKind Kind, TRecId Id);
 };
 
 class TFDQuery : public TFDRdbmsDataSet {

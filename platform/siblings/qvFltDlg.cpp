@@ -125,6 +125,32 @@ String GetSQLText(TDataSet* DS) {
   return GetPropValue(DS, u"SQL").ToString();
 }
 
+// The statement of a query's text without what may follow it: trailing blanks, comments and
+// semicolons.
+String SQLStatementBody(const String& SQL) {
+  std::size_t I = 0, End = 0;
+  const std::size_t N = SQL.size();
+  while (I < N) {
+    const Char C = SQL[I];
+    if (C == u'\'' || C == u'"' || C == u'`' || C == u'[') {
+      const Char Close = C == u'[' ? u']' : C;
+      for (++I; I < N && SQL[I] != Close; ++I) {
+      }
+      I = std::min(I + 1, N);
+      End = I;
+    } else if (C == u'-' && I + 1 < N && SQL[I + 1] == u'-') {
+      while (I < N && SQL[I] != u'\n') ++I;
+    } else if (C == u'/' && I + 1 < N && SQL[I + 1] == u'*') {
+      const std::size_t Close = SQL.find(u"*/", I + 2);
+      I = Close == String::npos ? N : Close + 2;
+    } else {
+      ++I;
+      if (C != u';' && C > u' ') End = I;
+    }
+  }
+  return SQL.substr(0, End);
+}
+
 void SetSQLText(TDataSet* DS, const String& Text) {
   PPropInfo P = GetPropInfo(DS, u"SQL");
   if (P && P->Kind() == TTypeKind::tkClass) {
@@ -472,7 +498,7 @@ bool TqvFilterDialog::BuildFilterText(String& Text) const {
   return Ok;
 }
 
-bool TqvFilterDialog::BuildSQLCondition(String& Text) const {
+bool TqvFilterDialog::BuildSQLCondition(String& Text, bool FoldCase) const {
   Text.clear();
   auto Plan = Compile();
   if (Plan->Items.empty()) return true;
@@ -508,6 +534,11 @@ bool TqvFilterDialog::BuildSQLCondition(String& Text) const {
           if (C.Exact) E = Name + u" = " + Lit;
           else if (C.Anywhere) E = u"instr(" + Name + u", " + Lit + u") > 0";
           else E = u"substr(" + Name + u", 1, " + IntToStr(static_cast<int64_t>(C.Text.size())) + u") = " + Lit;
+        } else if (FoldCase) {
+          const String L = u"qv_casefold(" + Name + u")", R = u"qv_casefold(" + Lit + u")";
+          if (C.Exact) E = L + u" = " + R;
+          else if (C.Anywhere) E = u"instr(" + L + u", " + R + u") > 0";
+          else E = u"substr(" + L + u", 1, length(" + R + u")) = " + R;
         } else {
           bool NeedsEscape = false;
           const String Esc = qvEscapeLikeValue(C.Text, u"%", NeedsEscape);
@@ -621,20 +652,32 @@ void TqvFilterDialog::ApplyFilter() {
       RestoreOwn(false);
       FLastApplied = TApplied::Own;
     } else if (FFilterMethod == TqvFilterMethodAll::fmaQueryModify && IsPublishedProp(DS, u"SQL") &&
-               BuildSQLCondition(Text)) {
+               BuildSQLCondition(Text, true)) {
       UndoServerFilter(DS);
       SetHandler(DS, THandler::Own, nullptr);
       DS->SetFilter(FOwnFilter);
       DS->SetFiltered(FOwnFiltered);
       if (!FQueryModified) FOwnSQL = GetSQLText(DS);
-      String Base = Trim(FOwnSQL);
-      while (!Base.empty() && Base.back() == u';') Base = Trim(Base.substr(0, Base.size() - 1));
-      FAppliedText = u"SELECT * FROM (" + Base + u") AS qv_filter WHERE " + Text;
+      // The query's own text on lines of its own: a comment ending it cannot swallow the rest.
+      const String Applied = u"SELECT * FROM (\n" + SQLStatementBody(FOwnSQL) + u"\n) AS qv_filter WHERE " + Text;
+      const String Before = GetSQLText(DS);
+      const bool WasModified = FQueryModified;
       const bool WasActive = DS->Active();
       if (WasActive) DS->Close();
-      SetSQLText(DS, FAppliedText);
+      SetSQLText(DS, Applied);
       FQueryModified = true;
-      if (WasActive) DS->Open();
+      if (WasActive) {
+        try {
+          DS->Open();
+        } catch (...) {
+          // A search that fails leaves the query as it was, open.
+          SetSQLText(DS, Before);
+          FQueryModified = WasModified;
+          DS->Open();
+          throw;
+        }
+      }
+      FAppliedText = Applied;
       FLastApplied = TApplied::Query;
     } else if (!ServerFilterProperty.empty() && IsPublishedProp(DS, ServerFilterProperty) && BuildSQLCondition(Text)) {
       UndoQuery(DS);

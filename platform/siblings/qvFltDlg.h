@@ -135,8 +135,10 @@ class TqvFilterDialog : public fmx::TFmxObject {
   // The conditions as filter-language text; False when they cannot be written exactly (the
   // predicate then filters). Exposed for tests and callers that show the filter.
   bool BuildFilterText(String& Text) const;
-  // The conditions as an SQL WHERE condition (without "WHERE").
-  bool BuildSQLCondition(String& Text) const;
+  // The conditions as an SQL WHERE condition (without "WHERE"). With FoldCase, texts compared
+  // without regard to case go through the connection's qv_casefold (full Unicode case folding)
+  // instead of UPPER and LIKE, which fold ASCII letters only.
+  bool BuildSQLCondition(String& Text, bool FoldCase = false) const;
   // Whether the data set's current record passes the conditions.
   bool RecordMatches() const;
 

@@ -351,9 +351,10 @@ TEST_F(FDFixture, ParametersAreBoundNeverSpliced) {
   EXPECT_EQ(Sel->FieldByName(u"Name")->AsString(), Hostile);
   // A posted edit with such a text is bound too.
   Sel->Edit();
-  Sel->FieldByName(u"Name")->SetAsString(Hostile + u"'; DELETE FROM Customers; --");
+  Sel->FieldByName(u"Name")->SetAsString(u"X'; DELETE FROM Customers; --");
   Sel->Post();
   EXPECT_EQ(ReadBack(u"SELECT count(*) FROM Customers").AsInteger(), 3);
+  EXPECT_EQ(ReadBack(u"SELECT count(*) FROM Customers WHERE Name = 'X''; DELETE FROM Customers; --'").AsInteger(), 1);
   // Opened again with another value: the statement kept prepared takes the new one.
   Sel->Close();
   Sel->ParamByName(u"Name")->SetAsString(u"Name1");

@@ -291,8 +291,8 @@ TEST_F(FltDlgFixture, ServerFilterAndQueryTakeTheSqlCondition) {
   EXPECT_EQ(Dlg->LastApplied(), TqvFilterDialog::TApplied::Query);
   EXPECT_EQ(U8(Sql->FilterSQL), "");  // the server filter is taken back
   EXPECT_EQ(U8(Sql->SQL),
-            "SELECT * FROM (select * from t) AS qv_filter WHERE (\"Name\" IS NOT NULL AND UPPER(\"Name\") LIKE "
-            "'X'' --%')");
+            "SELECT * FROM (\nselect * from t\n) AS qv_filter WHERE (\"Name\" IS NOT NULL AND "
+            "substr(qv_casefold(\"Name\"), 1, length(qv_casefold('X'' --'))) = qv_casefold('X'' --'))");
   EXPECT_TRUE(DS->Active());
   Dlg->ClearFilter();
   Dlg->ApplyFilter();
