@@ -101,7 +101,7 @@ String SylkText(String D) {
     if (D[I] == u'\r' && I + 1 < D.size() && D[I + 1] == u'\n') ++I;
     One += (D[I] == u'\r' || D[I] == u'\n') ? u' ' : D[I];
   }
-  if (One.size() > 255) One.resize(255);
+  if (One.size() > 255) One.resize(One[254] >= 0xD800 && One[254] <= 0xDBFF ? 254 : 255);  // no half character
   return u"\"" + strReplaceStrWithStr(One, u";", u";;") + u"\"";
 }
 
@@ -186,7 +186,7 @@ String WriteSYLKDataRow(TExportRun& R) {
                 : IntStr(Raw.AsInt64());
       else V = IntStr(Raw.AsInt64());
     } else if (C->IsNumeric()) {
-      V = DotDecimal(FloatToStr(Raw.AsExtended()));
+      V = NumberText(Raw.AsExtended());
     } else if (C->IsTime()) {
       const double D = Raw.AsExtended();
       V = DotDecimal(FloatToStr(D - std::trunc(D)));
@@ -202,8 +202,8 @@ String WriteSYLKDataRow(TExportRun& R) {
   return S;
 }
 
-String FinishSYLK(TExportRun& R, const String& Text) {
-  String T = Text + u"E";
+String FinishSYLKHeader(TExportRun& R, const String& Head) {
+  String T = Head;
   const std::size_t B = T.find(u"B;Y;");
   if (B != String::npos) {
     T.replace(B, 4, u"B;Y" + IntStr(R.RowNo + (R.Has(TqvExportSaveOption::ShowHeader) ? 1 : 0)) + u";");

@@ -31,23 +31,26 @@ String WriteHTMLHeader(TExportRun& R);
 String WriteHTMLDataRow(TExportRun& R);
 String WriteHTMLNoRecords(TExportRun& R);
 String HTMLFooter();
-// Every character outside ASCII as a character reference, so that an ASCII file loses nothing.
-String HTMLAsciiOnly(const String& S);
 
 String WriteSYLKHeader(TExportRun& R);
 String WriteSYLKDataRow(TExportRun& R);
-// Completes the collected SYLK text: end record, row count in the bounds record, font records.
-String FinishSYLK(TExportRun& R, const String& Text);
+// Completes the SYLK header once the rows are written: the row count in the bounds record and
+// the font records before it.
+String FinishSYLKHeader(TExportRun& R, const String& Head);
 
 String WriteXMLHeader(TExportRun& R);
 String WriteXMLDataRow(TExportRun& R);
 String XMLFooter();
 
 // Shared helpers.
+// The name of the character set the output's bytes are in (HTML and XML declare it).
+String CharsetName(TqvGridExportType T, TqvGridExportEnocodingType E);
 // The text of a column's value at the current record: its display text, but a memo's whole text
 // (a memo field displays only a placeholder).
 String CellText(TqvGridColumn* C);
 String IntStr(int64_t V);
+// The shortest text that reads back as exactly V, with "." as its decimal separator.
+String NumberText(double V);
 // A number's text with "." as its decimal separator, whatever the locale.
 String DotDecimal(const String& S);
 
