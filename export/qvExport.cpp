@@ -198,6 +198,15 @@ class TSpill {
 
 }  // namespace
 
+// The field a column's cells can be read from directly, the way the grid reads them for the
+// current record, without the grid's lookups per cell; null when the grid must read them.
+static TField* DirectField(TqvDataGrid* Grid, TqvGridColumn* C) {
+  TBaseObjectBindSource* Adapter = nullptr;
+  if (Grid->UseAdapter(Adapter) || C->IsMemo() || !C->DisplayFormat().empty()) return nullptr;
+  TDataSet* D = Grid->GetDataSet();
+  return D && !C->FieldName().empty() ? D->FindField(C->FieldName()) : nullptr;
+}
+
 String qvExportWriters::CharsetName(TqvGridExportType T, TqvGridExportEnocodingType E) {
   switch (ByteForm(T, E)) {
     case TExportByteForm::UTF16LE:
@@ -296,6 +305,7 @@ void TqvExportOptions::Run(TqvDataGrid* Grid, TExportSink& Out, String& SylkHead
     Grid->DoExportColumn(Grid, C, Include);
     if (Include) {
       R.Cols.push_back(C);
+      R.Direct.push_back(DirectField(Grid, C));
       R.WidthSum += static_cast<int32_t>(C->Width()) + 5;
     }
     R.FormatList.push_back(u"0");
@@ -373,8 +383,15 @@ void TqvExportOptions::Run(TqvDataGrid* Grid, TExportSink& Out, String& SylkHead
 
 namespace qvExportWriters {
 
-String CellText(TqvGridColumn* C) {
+String CellText(const TExportRun& R, std::size_t I) {
+  if (TField* F = R.Direct[I]) return F->IsNull() ? String() : F->DisplayText();
+  TqvGridColumn* C = R.Cols[I];
   return C->IsMemo() ? C->GetFieldValue(false).ToString() : C->GetFieldValue(true).ToString();
+}
+
+TValue CellValue(const TExportRun& R, std::size_t I) {
+  if (TField* F = R.Direct[I]) return F->IsNull() ? TValue() : TValue::FromVariant(F->Value());
+  return R.Cols[I]->GetFieldValue(false);
 }
 
 String IntStr(int64_t V) { return Utf8ToString(std::to_string(V)); }

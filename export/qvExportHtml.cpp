@@ -223,8 +223,9 @@ String WriteHTMLDataRow(TExportRun& R) {
     if (Ppi <= 0) Ppi = 96;
     Factor = O->OutputWidthinTwips() / ((static_cast<double>(R.WidthSum) / Ppi) * 1440.0);
   }
-  for (TqvGridColumn* C : R.Cols) {
-    String Text = CellText(C);
+  for (std::size_t I = 0; I < R.Cols.size(); ++I) {
+    TqvGridColumn* C = R.Cols[I];
+    String Text = CellText(R, I);
     G->DoExportFormat(G, C, Text);
     // The text escaped, its line breaks as "<BR>"; the controls below replace it whole.
     String Value = strReplaceStrWithStr(HtmlEscape(Text), u"\r\n", u"<BR>");

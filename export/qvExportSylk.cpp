@@ -165,7 +165,7 @@ String WriteSYLKDataRow(TExportRun& R) {
   }
   for (std::size_t I = 0; I < R.Cols.size(); ++I) {
     TqvGridColumn* C = R.Cols[I];
-    const TValue Raw = C->GetFieldValue(false);
+    const TValue Raw = CellValue(R, I);
     const int32_t N = CellFont(R, C, G->DataFont(), R.Opt->ColorsAndFonts()->Data());
     const String Tail =
         u";SLTRBM" + IntStr(N) + u";FG0" + Align(C->Alignment()) + u";Y" + Y + u";X" + IntStr(ColX(R, I)) + u"\r\n";
@@ -195,7 +195,7 @@ String WriteSYLKDataRow(TExportRun& R) {
     } else if (C->IsDate()) {
       V = DotDecimal(FloatToStr(Raw.AsExtended()));
     } else {
-      V = SylkText(CellText(C));
+      V = SylkText(CellText(R, I));
     }
     S += u"C;K" + V + u"\r\n";
   }

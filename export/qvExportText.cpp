@@ -41,7 +41,7 @@ String Line(TExportRun& R, bool Header) {
   for (std::size_t I = 0; I < R.Cols.size(); ++I) {
     TqvGridColumn* C = R.Cols[I];
     const String Title = TitleText(C);
-    String Cell = Header ? Title : CellText(C);
+    String Cell = Header ? Title : CellText(R, I);
     if (Fixed) {
       Cell = O->AddQuotes(OneLine(Cell));
       const bool Left = C->Alignment() == TAlignment::taLeftJustify;

@@ -150,8 +150,9 @@ String WriteXMLHeader(TExportRun& R) {
 
 String WriteXMLDataRow(TExportRun& R) {
   String S = u"<Row ss:AutoFitHeight=\"0\">\r\n";
-  for (TqvGridColumn* C : R.Cols) {
-    const TValue Raw = C->GetFieldValue(false);
+  for (std::size_t I = 0; I < R.Cols.size(); ++I) {
+    TqvGridColumn* C = R.Cols[I];
+    const TValue Raw = CellValue(R, I);
     if (R.Has(TqvExportSaveOption::DynamicColors)) R.Grid->PerformCustomDrawForCell(C, -1, nullptr);
     String Value, Style;
     const bool Empty = Raw.IsEmpty();
