@@ -166,7 +166,15 @@ String WriteSYLKDataRow(TExportRun& R) {
   for (std::size_t I = 0; I < R.Cols.size(); ++I) {
     TqvGridColumn* C = R.Cols[I];
     const TValue Raw = CellValue(R, I);
-    const int32_t N = CellFont(R, C, G->DataFont(), R.Opt->ColorsAndFonts()->Data());
+    // Without DynamicColors a column's data font is the same in every row: found once.
+    int32_t N;
+    if (R.Has(TqvExportSaveOption::DynamicColors)) {
+      N = CellFont(R, C, G->DataFont(), R.Opt->ColorsAndFonts()->Data());
+    } else {
+      if (R.DataFonts.size() < R.Cols.size()) R.DataFonts.assign(R.Cols.size(), -1);
+      if (R.DataFonts[I] < 0) R.DataFonts[I] = CellFont(R, C, G->DataFont(), R.Opt->ColorsAndFonts()->Data());
+      N = R.DataFonts[I];
+    }
     const String Tail =
         u";SLTRBM" + IntStr(N) + u";FG0" + Align(C->Alignment()) + u";Y" + Y + u";X" + IntStr(ColX(R, I)) + u"\r\n";
     // Time columns carry their picture too, so that they do not show as a fraction of a day.
