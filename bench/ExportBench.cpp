@@ -1,10 +1,17 @@
-// Export speed: rows per second of each format on a grid of 10 columns over an in-memory data set,
-// beside the sqlite3 shell writing the same table with ".mode csv" in the same run. Before timing,
-// the cells of the grid's delimited text and of the shell's CSV are compared. The delimited
-// text export and the shell run at 10^4 and 10^5 rows, and the summary shows how the time per row
-// grows with size. Building 10^6 rows takes a while, so that size runs only with --large:
+// Export speed and memory, file to file, beside the sqlite3 shell writing the same table of 10
+// columns in the same run: delimited text against ".mode csv", HTML against ".mode html" (the
+// same format), fixed width, SYLK and spreadsheet XML against the shell's CSV per byte written
+// (the shell has no such format). The shell's start-up (process, opening the database, an empty
+// query into the file) is measured alone and subtracted. Before timing, the cells of both sides'
+// CSV and HTML are compared. Sizes 10^5 rows and, with --large, 10^6 rows. After the timings the
+// peak memory that each export adds is measured in a child process (growth of getrusage maxrss),
+// beside the shell's whole peak (GNU time).
 //   bench_ExportBench --large
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -99,8 +106,10 @@ std::string SqliteDb(int N) {
   return Db;
 }
 
-std::string SqliteCsv(const std::string& Db, const std::string& Out) {
-  return "sqlite3 -batch -header -cmd '.mode csv' " + Db + " 'SELECT * FROM t' > " + Out;
+// The shell writing the table (Mode "csv" or "html") with titles into Out.
+std::string SqliteCmd(const std::string& Db, const std::string& Mode, const std::string& Out,
+                      const char* Query = "SELECT * FROM t") {
+  return "sqlite3 -batch -header -" + Mode + " " + Db + " '" + Query + "' > " + Out;
 }
 
 std::string ReadAll(const std::string& Path) {
@@ -191,76 +200,156 @@ TGridFixture& Fixture(int N) {
   return *F;
 }
 
-void SetCsvLikeSqlite(TqvExportOptions* O) {
-  O->SetDelimiter(u",");
-  O->SetEncoding(TqvGridExportEnocodingType::qvetDefault);
-  O->SetOptions(TqvExportSaveOptions{TqvExportSaveOption::ShowHeader});
+// The cells of an HTML table: the text of every TD and TH, tags inside dropped, the entities
+// both sides write read back.
+std::vector<std::string> HtmlCells(const std::string& Text) {
+  std::vector<std::string> Cells;
+  size_t I = 0;
+  auto Lower = [](std::string S) {
+    for (char& C : S) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    return S;
+  };
+  const std::string L = Lower(Text);
+  size_t A = L.find("<td"), B = L.find("<th");
+  for (;;) {
+    if (A < I) A = L.find("<td", I);
+    if (B < I) B = L.find("<th", I);
+    const size_t At = std::min(A, B);
+    if (At == std::string::npos) break;
+    if (At + 3 < L.size() && L[At + 3] != '>' && L[At + 3] != ' ') {  // <thead>, not a cell
+      I = At + 3;
+      continue;
+    }
+    const bool Th = At == B;
+    const size_t Open = L.find('>', At);
+    const size_t Close = L.find(Th ? "</th>" : "</td>", Open);
+    if (Open == std::string::npos || Close == std::string::npos) break;
+    std::string Cell;
+    bool InTag = false;
+    for (size_t K = Open + 1; K < Close; ++K) {
+      if (Text[K] == '<') InTag = true;
+      else if (Text[K] == '>') InTag = false;
+      else if (!InTag) Cell += Text[K];
+    }
+    for (const auto& [E, C] : std::vector<std::pair<std::string, std::string>>{
+             {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&#39;", "'"}, {"&nbsp;", ""}, {"&amp;", "&"}})
+      for (size_t P = Cell.find(E); P != std::string::npos; P = Cell.find(E, P)) Cell.replace(P, E.size(), C);
+    while (!Cell.empty() && (Cell.back() == '\n' || Cell.back() == '\r')) Cell.pop_back();
+    Cells.push_back(Cell);
+    I = Close + 5;
+  }
+  return Cells;
 }
 
-void BM_Export(benchmark::State& State, TqvGridExportType Type, bool Fixed) {
+enum class TKind { Csv, Fixed, Html, Sylk, Xml };
+const char* const KindNames[] = {"Csv", "FixedWidth", "Html", "Sylk", "Xml"};
+
+// Options close to the shell's output: titles, no record numbers, no caption, no colours of rows.
+void Prepare(TqvExportOptions* O, TKind K) {
+  O->SetDelimiter(K == TKind::Fixed ? u"" : u",");
+  O->SetEncoding(TqvGridExportEnocodingType::qvetDefault);
+  O->SetOptions(TqvExportSaveOptions{TqvExportSaveOption::ShowHeader});
+  O->SetExportType(K == TKind::Html   ? TqvGridExportType::qvgetHTML
+                   : K == TKind::Sylk ? TqvGridExportType::qvgetSYLK
+                   : K == TKind::Xml  ? TqvGridExportType::qvgetXML
+                                      : TqvGridExportType::qvgetTxt);
+}
+
+std::string OutFile(const std::string& Name) { return TempDir() + "/" + Name; }
+std::map<std::string, double> Bytes;  // bytes written, by benchmark name
+
+void BM_Export(benchmark::State& State, TKind K) {
   const int N = static_cast<int>(State.range(0));
   TqvDataGrid* Grid = Fixture(N).Grid;
   TqvExportOptions* O = Grid->ExportOptions();
-  SetCsvLikeSqlite(O);
-  if (Fixed) O->SetDelimiter(u"");
-  O->SetExportType(Type);
-  if (Type == TqvGridExportType::qvgetTxt && !Fixed) {
-    // Same table, same cells as the shell's CSV.
-    const std::string Db = SqliteDb(N), Csv = TempDir() + "/sqlite.csv";
-    std::system(SqliteCsv(Db, Csv).c_str());
-    TMemoryStream M;
-    O->ExportToStream(&M);
-    const std::string Mine(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
-    const auto Theirs = CsvCells(ReadAll(Csv));
-    if (Theirs.size() != static_cast<size_t>(N) + 1 || CsvCells(Mine) != Theirs) {
-      State.SkipWithError("the grid's CSV and the sqlite3 shell's CSV differ");
+  Prepare(O, K);
+  const std::string Out = OutFile(std::string("mine.") + KindNames[static_cast<int>(K)]);
+  if (K == TKind::Csv || K == TKind::Html) {
+    // Same table, same cells as the shell's output in the same format.
+    const std::string Theirs = OutFile("check.out");
+    std::system(SqliteCmd(SqliteDb(N), K == TKind::Csv ? "csv" : "html", Theirs).c_str());
+    O->Save(Utf8ToString(Out));
+    const bool Same = K == TKind::Csv ? CsvCells(ReadAll(Out)) == CsvCells(ReadAll(Theirs)) &&
+                                            CsvCells(ReadAll(Theirs)).size() == static_cast<size_t>(N) + 1
+                                      : HtmlCells(ReadAll(Out)) == HtmlCells(ReadAll(Theirs)) &&
+                                            HtmlCells(ReadAll(Theirs)).size() == static_cast<size_t>(N + 1) * 10;
+    if (!Same) {
+      State.SkipWithError("the export and the sqlite3 shell's output differ");
       return;
     }
   }
-  for (auto _ : State) {
-    TMemoryStream M;
-    O->ExportToStream(&M);
-    benchmark::DoNotOptimize(M.Size());
-  }
-  State.counters["rows/s"] = benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate);
+  for (auto _ : State) O->Save(Utf8ToString(Out));
+  const std::string Name = std::string("BM_Export_") + KindNames[static_cast<int>(K)] + "/" + std::to_string(N);
+  Bytes[Name] = static_cast<double>(std::filesystem::file_size(Out));
+  State.counters["bytes/row"] = Bytes[Name] / N;
   State.counters["time/row"] = benchmark::Counter(
       static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_Export_Csv(benchmark::State& S) { BM_Export(S, TqvGridExportType::qvgetTxt, false); }
-void BM_Export_FixedWidth(benchmark::State& S) { BM_Export(S, TqvGridExportType::qvgetTxt, true); }
-void BM_Export_Html(benchmark::State& S) { BM_Export(S, TqvGridExportType::qvgetHTML, false); }
-void BM_Export_Sylk(benchmark::State& S) { BM_Export(S, TqvGridExportType::qvgetSYLK, false); }
-void BM_Export_Xml(benchmark::State& S) { BM_Export(S, TqvGridExportType::qvgetXML, false); }
-
-// The sqlite3 shell (one process per run, so its start-up is counted) writing the table as CSV.
-void BM_Sqlite3Shell_Csv(benchmark::State& State) {
+// The shell writing the table into a file; Mode "start" is its start-up alone (an empty query).
+void BM_Sqlite3(benchmark::State& State, const std::string& Mode) {
   const int N = static_cast<int>(State.range(0));
-  const std::string Cmd = SqliteCsv(SqliteDb(N), "/dev/null");
+  const std::string Out = OutFile("theirs." + Mode);
+  const std::string Cmd = Mode == "start" ? SqliteCmd(SqliteDb(N), "csv", Out, "SELECT * FROM t LIMIT 0")
+                                          : SqliteCmd(SqliteDb(N), Mode, Out);
   for (auto _ : State) benchmark::DoNotOptimize(std::system(Cmd.c_str()));
-  State.counters["rows/s"] = benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["time/row"] = benchmark::Counter(
-      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  Bytes["BM_Sqlite3_" + Mode + "/" + std::to_string(N)] = static_cast<double>(std::filesystem::file_size(Out));
 }
 
-// The sizes of the growth series: 10^4 and 10^5, and 10^6 with --large.
-void Register(bool Large) {
-  std::vector<int64_t> Sizes{10000, 100000};
-  if (Large) Sizes.push_back(1000000);
-  auto Series = [&](const char* Name, void (*Fn)(benchmark::State&)) {
-    auto* B = benchmark::RegisterBenchmark(Name, Fn);
-    for (int64_t N : Sizes) B->Arg(N);
-    B->Unit(benchmark::kMillisecond)->UseRealTime();
-  };
-  Series("BM_Sqlite3Shell_Csv", BM_Sqlite3Shell_Csv);
-  Series("BM_Export_Csv", BM_Export_Csv);
-  using TFn = void (*)(benchmark::State&);
-  const std::pair<const char*, TFn> Formats[] = {{"BM_Export_FixedWidth", BM_Export_FixedWidth},
-                                                 {"BM_Export_Html", BM_Export_Html},
-                                                 {"BM_Export_Sylk", BM_Export_Sylk},
-                                                 {"BM_Export_Xml", BM_Export_Xml}};
-  for (const auto& [Name, Fn] : Formats)
-    benchmark::RegisterBenchmark(Name, Fn)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The peak memory (kB) an export adds, measured in a child so that each starts from the same heap.
+long ExportPeakKb(int N, TKind K) {
+  int Pipe[2];
+  if (pipe(Pipe) != 0) return -1;
+  std::fflush(stdout);  // or the child's stdio would write the parent's pending output again
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    close(Pipe[0]);
+    TqvExportOptions* O = Fixture(N).Grid->ExportOptions();
+    Prepare(O, K);
+    rusage Before{}, After{};
+    getrusage(RUSAGE_SELF, &Before);
+    O->Save(Utf8ToString(OutFile("peak.out")));
+    getrusage(RUSAGE_SELF, &After);
+    const long Kb = After.ru_maxrss - Before.ru_maxrss;
+    (void)!write(Pipe[1], &Kb, sizeof Kb);
+    _exit(0);
+  }
+  close(Pipe[1]);
+  long Kb = -1;
+  if (read(Pipe[0], &Kb, sizeof Kb) != sizeof Kb) Kb = -1;
+  close(Pipe[0]);
+  waitpid(Pid, nullptr, 0);
+  return Kb;
+}
+
+// The shell's whole peak memory (kB) writing the table, as GNU time reports it (a child forked
+// from here would count this process's pages too).
+long SqlitePeakKb(int N, const std::string& Mode) {
+  const std::string Kb = OutFile("peak.kb");
+  const std::string Cmd = "/usr/bin/time -f %M -o " + Kb + " " + SqliteCmd(SqliteDb(N), Mode, OutFile("peak.sqlite"));
+  if (std::system(Cmd.c_str()) != 0) return -1;
+  std::ifstream F(Kb);
+  long V = -1;
+  F >> V;
+  return V;
+}
+
+std::vector<int> Sizes;
+
+void Register() {
+  for (int N : Sizes) {
+    auto Reg = [&](const std::string& Name, auto Fn) {
+      benchmark::RegisterBenchmark((Name + "/" + std::to_string(N)).c_str(), Fn)
+          ->Arg(N)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(N >= 1000000 ? 1 : 3);
+    };
+    for (const char* Mode : {"start", "csv", "html"})
+      Reg(std::string("BM_Sqlite3_") + Mode, [Mode = std::string(Mode)](benchmark::State& S) { BM_Sqlite3(S, Mode); });
+    for (int K = 0; K < 5; ++K)
+      Reg(std::string("BM_Export_") + KindNames[K], [K](benchmark::State& S) { BM_Export(S, static_cast<TKind>(K)); });
+  }
 }
 
 }  // namespace
@@ -273,34 +362,52 @@ int main(int argc, char** argv) {
     else argv[Kept++] = argv[I];
   }
   argc = Kept;
+  Sizes = {100000};
+  if (Large) Sizes.push_back(1000000);
   benchmark::Initialize(&argc, argv);
-  Register(Large);
+  Register();
   InitializeUnit(Unit_UI());
   InitializeUnit(qv::Unit_qvCommon());
   InitializeUnit(Unit_Bind());
   InitializeUnit(qv::Unit_qvDataGrid());
   qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Real);
   benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf("\nExport time / sqlite3 shell .mode csv time, same table:\n");
-  for (const char* Mine :
-       {"BM_Export_Csv", "BM_Export_FixedWidth", "BM_Export_Html", "BM_Export_Sylk", "BM_Export_Xml"})
-    for (int Size : {10000, 100000, 1000000}) {
-      const std::string A = std::string(Mine) + "/" + std::to_string(Size);
-      const std::string B = "BM_Sqlite3Shell_Csv/" + std::to_string(Size);
-      if (Reporter.Times.count(A) && Reporter.Times.count(B) && Reporter.Times[B] > 0)
-        std::printf("  %-22s %8d rows %8.2f\n", Mine, Size, Reporter.Times[A] / Reporter.Times[B]);
+  auto Time = [&](const std::string& Name, int N) {
+    for (const auto& [K, T] : Reporter.Times)
+      if (K.rfind(Name + "/" + std::to_string(N) + "/", 0) == 0) return T;
+    return -1.0;
+  };
+  auto Size = [&](const std::string& Name, int N) {
+    const auto It = Bytes.find(Name + "/" + std::to_string(N));
+    return It == Bytes.end() ? -1.0 : It->second;
+  };
+  std::printf("\nFile to file, the shell's start-up subtracted; ratio of time per byte written (<= 1.00: as fast):\n");
+  std::printf("  %-12s %9s %10s %10s %10s %10s %8s\n", "export", "rows", "ms", "MB", "peer ms", "peer MB", "ratio");
+  for (int N : Sizes) {
+    const double Start = Time("BM_Sqlite3_start", N);
+    for (int K = 0; K < 5; ++K) {
+      const std::string Mine = std::string("BM_Export_") + KindNames[K];
+      const std::string Peer = K == static_cast<int>(TKind::Html) ? "BM_Sqlite3_html" : "BM_Sqlite3_csv";
+      const double T = Time(Mine, N), B = Size(Mine, N), PT = Time(Peer, N) - Start, PB = Size(Peer, N);
+      if (T < 0 || PT <= 0 || B <= 0 || PB <= 0) continue;
+      std::printf("  %-12s %9d %10.1f %10.2f %10.1f %10.2f %8.2f%s\n", KindNames[K], N, T, B / 1e6, PT, PB / 1e6,
+                  (T / B) / (PT / PB), K == 0 || K == static_cast<int>(TKind::Html) ? "" : "  (against CSV)");
     }
-  // Time per row at each size against the smallest: flat means close to 1.
-  std::printf("\nTime per row against 10,000 rows (1.00 = flat):\n");
-  for (const char* Name : {"BM_Export_Csv", "BM_Sqlite3Shell_Csv"}) {
-    const std::string Base = std::string(Name) + "/10000";
-    if (!Reporter.Times.count(Base)) continue;
-    for (int Size : {100000, 1000000}) {
-      const std::string A = std::string(Name) + "/" + std::to_string(Size);
-      if (Reporter.Times.count(A))
-        std::printf("  %-22s %8d rows %8.2f\n", Name, Size,
-                    (Reporter.Times[A] / Size) / (Reporter.Times[Base] / 10000));
+  }
+  if (Sizes.size() > 1) {
+    std::printf("\nTime per row at 10^6 against 10^5 (1.00 = linear):\n");
+    for (int K = 0; K < 5; ++K) {
+      const std::string Mine = std::string("BM_Export_") + KindNames[K];
+      const double A = Time(Mine, 100000), B = Time(Mine, 1000000);
+      if (A > 0 && B > 0) std::printf("  %-12s %8.2f\n", KindNames[K], (B / 1000000) / (A / 100000));
     }
+  }
+  std::printf("\nPeak memory added by the export (child process, maxrss growth) and the shell's whole peak, kB:\n");
+  for (int N : Sizes) {
+    for (int K = 0; K < 5; ++K)
+      std::printf("  %-12s %9d rows %9ld kB\n", KindNames[K], N, ExportPeakKb(N, static_cast<TKind>(K)));
+    std::printf("  %-12s %9d rows %9ld kB\n", "sqlite3 csv", N, SqlitePeakKb(N, "csv"));
+    std::printf("  %-12s %9d rows %9ld kB\n", "sqlite3 html", N, SqlitePeakKb(N, "html"));
   }
   benchmark::Shutdown();
   FinalizeUnits();

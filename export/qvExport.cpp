@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 
+#include "export/qvExportEncoder.h"
 #include "export/qvExportWriters.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Encoding.h"
@@ -123,21 +126,150 @@ void TqvExportOptions::Save(const String& AFileName) {
   }
 }
 
+namespace {
+
+// The byte form of each format and encoding. HTML and spreadsheet XML asked for in UTF-7 are
+// written in UTF-8: XML readers and browsers do not read UTF-7.
+TExportByteForm ByteForm(TqvGridExportType T, TqvGridExportEnocodingType E) {
+  switch (E) {
+    case TqvGridExportEnocodingType::qvetASCII:
+      return T == TqvGridExportType::qvgetTxt ? TExportByteForm::ASCII : TExportByteForm::AsciiRefs;
+    case TqvGridExportEnocodingType::qvetBigEndianUnicode:
+      return TExportByteForm::UTF16BE;
+    case TqvGridExportEnocodingType::qvetUnicode:
+      return TExportByteForm::UTF16LE;
+    case TqvGridExportEnocodingType::qvetUTF7:
+      return T == TqvGridExportType::qvgetTxt ? TExportByteForm::UTF7 : TExportByteForm::UTF8;
+    default:
+      return TExportByteForm::UTF8;
+  }
+}
+
+// The byte-order mark: UTF-16 always, UTF-8 unless the platform default was asked for.
+TBytes Preamble(TqvGridExportType T, TqvGridExportEnocodingType E) {
+  switch (ByteForm(T, E)) {
+    case TExportByteForm::UTF16LE:
+      return {0xFF, 0xFE};
+    case TExportByteForm::UTF16BE:
+      return {0xFE, 0xFF};
+    case TExportByteForm::UTF8:
+      return E == TqvGridExportEnocodingType::qvetDefault ? TBytes{} : TBytes{0xEF, 0xBB, 0xBF};
+    default:
+      return {};
+  }
+}
+
+// Discards the output (an export to no stream still runs its hooks).
+class TNullSink : public TExportSink {
+ public:
+  using TExportSink::Put;
+  void Put(const Char*, std::size_t) override {}
+};
+
+// A temporary file that is gone once closed: the SYLK body waits there for its header.
+class TSpill {
+ public:
+  TSpill() : FFile(std::tmpfile()) {
+    if (!FFile) throw EFCreateError(u"Cannot create a temporary file. " + Utf8ToString(std::strerror(errno)));
+    FStream.Adopt(Create<THandleStream>(fileno(FFile)));
+  }
+  ~TSpill() {
+    FStream.Reset();
+    std::fclose(FFile);
+  }
+  TSpill(const TSpill&) = delete;
+  TSpill& operator=(const TSpill&) = delete;
+  TStream* Stream() const { return FStream; }
+  // Copies the whole spill to Out.
+  void CopyTo(TStream* Out) {
+    FStream->Seek(0, TSeekOrigin::soBeginning);
+    std::vector<uint8_t> Buf(1 << 16);
+    for (;;) {
+      const int64_t N = FStream->Read(Buf.data(), static_cast<int64_t>(Buf.size()));
+      if (N <= 0) break;
+      Out->WriteBuffer(Buf.data(), N);
+    }
+  }
+
+ private:
+  std::FILE* FFile;
+  TOwned<THandleStream> FStream;
+};
+
+}  // namespace
+
+// The field a column's cells can be read from directly, the way the grid reads them for the
+// current record, without the grid's lookups per cell; null when the grid must read them.
+static TField* DirectField(TqvDataGrid* Grid, TqvGridColumn* C) {
+  TBaseObjectBindSource* Adapter = nullptr;
+  if (Grid->UseAdapter(Adapter) || C->IsMemo() || !C->DisplayFormat().empty()) return nullptr;
+  TDataSet* D = Grid->GetDataSet();
+  return D && !C->FieldName().empty() ? D->FindField(C->FieldName()) : nullptr;
+}
+
+String qvExportWriters::CharsetName(TqvGridExportType T, TqvGridExportEnocodingType E) {
+  switch (ByteForm(T, E)) {
+    case TExportByteForm::UTF16LE:
+    case TExportByteForm::UTF16BE:
+      return u"UTF-16";
+    case TExportByteForm::ASCII:
+    case TExportByteForm::AsciiRefs:
+      return u"US-ASCII";
+    case TExportByteForm::UTF7:
+      return u"UTF-7";
+    default:
+      return u"UTF-8";
+  }
+}
+
 void TqvExportOptions::ExportToStream(TStream* fs) {
   auto* Grid = dynamic_cast<TqvDataGrid*>(Owner);
   if (!Grid || !Grid->DataLink()->Active()) return;
-  const String Out = Collect(Grid);
-  if (FOptions.Contains(TqvExportSaveOption::Clipboard)) ClipboardSetText(Out);
-  else if (fs) WriteOut(Out, fs);
+  const bool Sylk = FExportType == TqvGridExportType::qvgetSYLK;
+  if (FOptions.Contains(TqvExportSaveOption::Clipboard)) {
+    ClipboardSetText(ExportToString());
+    return;
+  }
+  if (!fs) {
+    TNullSink Null;
+    String Head;
+    Collect(Grid, Null, Head);
+    return;
+  }
+  if (!Sylk) {
+    TExportEncoder E(fs, ByteForm(FExportType, FEncoding));
+    const TBytes Bom = Preamble(FExportType, FEncoding);
+    E.PutBytes(Bom.data(), Bom.size());
+    String Unused;
+    Collect(Grid, E, Unused);
+    E.Flush();
+    return;
+  }
+  // SYLK: the bounds record and the fonts are known only at the end, so the cells wait in a
+  // temporary file and follow the header. UTF-8, without a byte-order mark.
+  TSpill Spill;
+  String Head;
+  {
+    TExportEncoder Body(Spill.Stream(), TExportByteForm::UTF8);
+    Collect(Grid, Body, Head);
+    Body.Flush();
+  }
+  TExportEncoder H(fs, TExportByteForm::UTF8);
+  H.Put(Head);
+  H.Flush();
+  Spill.CopyTo(fs);
 }
 
 String TqvExportOptions::ExportToString() {
   auto* Grid = dynamic_cast<TqvDataGrid*>(Owner);
   if (!Grid || !Grid->DataLink()->Active()) return String();
-  return Collect(Grid);
+  String Out, Head;
+  TExportStringSink S(Out);
+  Collect(Grid, S, Head);
+  return Head + Out;
 }
 
-String TqvExportOptions::Collect(TqvDataGrid* Grid) {
+void TqvExportOptions::Collect(TqvDataGrid* Grid, TExportSink& Out, String& SylkHead) {
   TDataSet* DataSet = Grid->DataLink()->DataSet();
   TBookmark Mark;
   if (DataSet) {
@@ -151,18 +283,16 @@ String TqvExportOptions::Collect(TqvDataGrid* Grid) {
     Grid->ScrollCurrentToRow(Row);
     if (DataSet) DataSet->EnableControls();
   };
-  String Out;
   try {
-    Run(Grid, Out);
+    Run(Grid, Out, SylkHead);
   } catch (...) {
     Restore();
     throw;
   }
   Restore();
-  return Out;
 }
 
-void TqvExportOptions::Run(TqvDataGrid* Grid, String& Out) {
+void TqvExportOptions::Run(TqvDataGrid* Grid, TExportSink& Out, String& SylkHead) {
   TExportRun R;
   R.Opt = this;
   R.Grid = Grid;
@@ -175,43 +305,46 @@ void TqvExportOptions::Run(TqvDataGrid* Grid, String& Out) {
     Grid->DoExportColumn(Grid, C, Include);
     if (Include) {
       R.Cols.push_back(C);
+      R.Direct.push_back(DirectField(Grid, C));
       R.WidthSum += static_cast<int32_t>(C->Width()) + 5;
     }
     R.FormatList.push_back(u"0");
   }
 
-  const bool Sylk = FExportType == TqvGridExportType::qvgetSYLK;
   if (R.Has(TqvExportSaveOption::ShowHeader) || FExportType != TqvGridExportType::qvgetTxt) {
     switch (FExportType) {
       case TqvGridExportType::qvgetTxt:
-        Out += WriteTextHeader(R);
+        Out.Put(WriteTextHeader(R));
         break;
       case TqvGridExportType::qvgetHTML:
-        Out += WriteHTMLHeader(R);
+        Out.Put(WriteHTMLHeader(R));
         break;
       case TqvGridExportType::qvgetSYLK:
-        Out += WriteSYLKHeader(R);
+        SylkHead = WriteSYLKHeader(R);
         break;
       case TqvGridExportType::qvgetXML:
-        Out += WriteXMLHeader(R);
+        Out.Put(WriteXMLHeader(R));
         break;
     }
   }
+  // Each row goes out as soon as it is made.
+  String Line;
   auto WriteRow = [&] {
     switch (FExportType) {
       case TqvGridExportType::qvgetTxt:
-        Out += WriteTextDataRow(R);
+        Line = WriteTextDataRow(R);
         break;
       case TqvGridExportType::qvgetHTML:
-        Out += WriteHTMLDataRow(R);
+        Line = WriteHTMLDataRow(R);
         break;
       case TqvGridExportType::qvgetSYLK:
-        Out += WriteSYLKDataRow(R);
+        Line = WriteSYLKDataRow(R);
         break;
       case TqvGridExportType::qvgetXML:
-        Out += WriteXMLDataRow(R);
+        Line = WriteXMLDataRow(R);
         break;
     }
+    Out.Put(Line);
   };
   if (!R.Has(TqvExportSaveOption::SaveSelectedOnly)) {
     Grid->MoveToFirstRow();
@@ -228,72 +361,46 @@ void TqvExportOptions::Run(TqvDataGrid* Grid, String& Out) {
       DataSet->GotoBookmark(List->GetItem(I));
       WriteRow();
     }
-    if (List->GetCount() == 0 && FExportType == TqvGridExportType::qvgetHTML) Out += WriteHTMLNoRecords(R);
+    if (List->GetCount() == 0 && FExportType == TqvGridExportType::qvgetHTML) Out.Put(WriteHTMLNoRecords(R));
   }
   switch (FExportType) {
     case TqvGridExportType::qvgetHTML:
-      Out += HTMLFooter();
+      Out.Put(HTMLFooter());
       break;
     case TqvGridExportType::qvgetXML:
-      Out += XMLFooter();
+      Out.Put(XMLFooter());
+      break;
+    case TqvGridExportType::qvgetSYLK:
+      Out.Put(u"E");
+      SylkHead = FinishSYLKHeader(R, SylkHead);
       break;
     default:
       break;
   }
-  if (Sylk) Out = FinishSYLK(R, Out);
-  if (FExportType == TqvGridExportType::qvgetHTML && FEncoding == TqvGridExportEnocodingType::qvetASCII)
-    Out = HTMLAsciiOnly(Out);
-}
-
-void TqvExportOptions::WriteOut(const String& Out, TStream* fs) const {
-  TBytes Bytes;
-  if (FExportType == TqvGridExportType::qvgetSYLK) {
-    // One byte per character: Latin-1, and "?" for what does not fit in a byte.
-    Bytes.reserve(Out.size());
-    for (std::size_t I = 0; I < Out.size(); ++I) {
-      const Char C = Out[I];
-      Bytes.push_back(C <= 0xFF ? static_cast<uint8_t>(C) : static_cast<uint8_t>('?'));
-      // A character outside the basic plane is one "?", not one per half.
-      if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Out.size() && Out[I + 1] >= 0xDC00 && Out[I + 1] <= 0xDFFF) ++I;
-    }
-  } else {
-    TEncoding* E = TEncoding::Unicode();
-    switch (FEncoding) {
-      case TqvGridExportEnocodingType::qvetDefault:
-        E = TEncoding::Default();
-        break;
-      case TqvGridExportEnocodingType::qvetASCII:
-        E = TEncoding::ASCII();
-        break;
-      case TqvGridExportEnocodingType::qvetBigEndianUnicode:
-        E = TEncoding::BigEndianUnicode();
-        break;
-      case TqvGridExportEnocodingType::qvetUTF7:
-        E = TEncoding::UTF7();
-        break;
-      case TqvGridExportEnocodingType::qvetUTF8:
-        E = TEncoding::UTF8();
-        break;
-      case TqvGridExportEnocodingType::qvetUnicode:
-        E = TEncoding::Unicode();
-        break;
-    }
-    const TBytes Preamble = E->GetPreamble();
-    if (!Preamble.empty()) fs->WriteBuffer(Preamble.data(), static_cast<int64_t>(Preamble.size()));
-    Bytes = E->GetBytes(Out);
-  }
-  if (!Bytes.empty()) fs->WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
 }
 
 // --- shared helpers ------------------------------------------------------------------------------
 
 namespace qvExportWriters {
 
-String CellText(TqvGridColumn* C) {
+String CellText(const TExportRun& R, std::size_t I) {
+  if (TField* F = R.Direct[I]) return F->IsNull() ? String() : F->DisplayText();
+  TqvGridColumn* C = R.Cols[I];
   return C->IsMemo() ? C->GetFieldValue(false).ToString() : C->GetFieldValue(true).ToString();
 }
 
+TValue CellValue(const TExportRun& R, std::size_t I) {
+  if (TField* F = R.Direct[I]) return F->IsNull() ? TValue() : TValue::FromVariant(F->Value());
+  return R.Cols[I]->GetFieldValue(false);
+}
+
 String IntStr(int64_t V) { return Utf8ToString(std::to_string(V)); }
+
+String NumberText(double V) {
+  char Buf[32];
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, V);
+  return Utf8ToString(std::string(Buf, R.ptr));
+}
 
 String DotDecimal(const String& S) {
   const String Sep = qvDecimalSeparator();

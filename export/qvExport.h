@@ -2,7 +2,10 @@
 //
 // TqvExportOptions belongs to a TqvDataGrid, which creates it and calls Save from its Export*
 // methods. An export walks the grid's rows (all of them, or the selected ones) with the data set's
-// controls disabled, builds the whole output in memory and writes it in one go at the end. Save
+// controls disabled and writes each row through a buffered encoder as it is made, so memory stays
+// flat in the number of rows (SYLK, whose header is complete only at the end, keeps its cells in
+// a temporary file meanwhile). Text, HTML and XML go out in the chosen encoding; HTML and XML
+// asked for in UTF-7 go out in UTF-8, SYLK always in UTF-8. Save
 // writes into a temporary file beside the target and renames it over the target only once the
 // export is complete, so a failed export leaves the old file as it was.
 //
@@ -14,6 +17,10 @@
 #include "platform/rtl/Streams.h"
 
 namespace qv {
+
+namespace qvExportWriters {
+class TExportSink;
+}
 
 using fmx::String;
 using fmx::TComponent;
@@ -144,11 +151,10 @@ class TqvExportOptions : public TPersistent {
 
  private:
   // Runs the driver with the data set's controls disabled and puts the position back after.
-  String Collect(TqvDataGrid* Grid);
-  // The driver; Out receives the whole output.
-  void Run(TqvDataGrid* Grid, String& Out);
-  // Writes Out to fs in the chosen encoding (SYLK: one byte per character).
-  void WriteOut(const String& Out, fmx::TStream* fs) const;
+  void Collect(TqvDataGrid* Grid, qvExportWriters::TExportSink& Out, String& SylkHead);
+  // The driver: Out receives the output row by row as it is made; SYLK's header, complete only
+  // at the end, goes to SylkHead instead (it comes before the rest).
+  void Run(TqvDataGrid* Grid, qvExportWriters::TExportSink& Out, String& SylkHead);
 
   String FFileName;
   TqvGridExportType FExportType = TqvGridExportType::qvgetTxt;

@@ -45,28 +45,59 @@ void Override(TCellFont& F, const TqvCustomDrawAttributes* A) {
 
 }  // namespace
 
-// & < > and " as character references: safe in text and in quoted attribute values.
+namespace {
+
+// Code points HTML does not allow in a document (controls other than tab, LF and CR; unpaired
+// surrogates; noncharacters): a reader reports each one, so they are written as U+FFFD.
+bool HtmlAllows(uint32_t Cp) {
+  if (Cp < 0x20) return Cp == u'\t' || Cp == u'\n' || Cp == u'\r';
+  if (Cp >= 0x7F && Cp <= 0x9F) return false;
+  if (Cp >= 0xD800 && Cp <= 0xDFFF) return false;
+  if (Cp >= 0xFDD0 && Cp <= 0xFDEF) return false;
+  return (Cp & 0xFFFE) != 0xFFFE;
+}
+
+}  // namespace
+
+// & < > and " as character references, what HTML does not allow as U+FFFD: safe in text and in
+// quoted attribute values.
 String HtmlEscape(const String& S) {
-  if (S.find_first_of(u"&<>\"") == String::npos) return S;
-  String R;
+  std::size_t I = 0;
+  while (I < S.size() && S[I] >= 0x20 && S[I] < 0x7F && S[I] != u'&' && S[I] != u'<' && S[I] != u'>' && S[I] != u'"')
+    ++I;
+  if (I == S.size()) return S;
+  String R(S, 0, I);
   R.reserve(S.size() + 16);
-  for (Char C : S) {
+  for (; I < S.size(); ++I) {
+    const Char C = S[I];
     switch (C) {
       case u'&':
         R += u"&amp;";
-        break;
+        continue;
       case u'<':
         R += u"&lt;";
-        break;
+        continue;
       case u'>':
         R += u"&gt;";
-        break;
+        continue;
       case u'"':
         R += u"&quot;";
-        break;
+        continue;
       default:
-        R += C;
+        break;
     }
+    uint32_t Cp = C;
+    std::size_t Len = 1;
+    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < S.size() && S[I + 1] >= 0xDC00 && S[I + 1] <= 0xDFFF) {
+      Cp = 0x10000 + ((static_cast<uint32_t>(C) - 0xD800) << 10) + (S[I + 1] - 0xDC00);
+      Len = 2;
+    }
+    if (!HtmlAllows(Cp)) {
+      R += static_cast<Char>(0xFFFD);
+    } else {
+      R.append(S, I, Len);
+    }
+    I += Len - 1;
   }
   return R;
 }
@@ -133,7 +164,9 @@ String WriteHTMLHeader(TExportRun& R) {
   const TAlphaColor TitleBack = Or(CF->Title()->BackColor(), DefTitleBack);
   const TAlphaColor TitleFontColor = Or(CF->Title()->FontColor(), DefFontColor);
   const TAlphaColor DataBack = Or(CF->Data()->BackColor(), DefDataBack);
-  String S = u"<HTML>\r\n<HEAD>\r\n<TITLE>" + HtmlEscape(O->GetFileName()) + u"</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
+  // The character set the bytes are in, declared first so that a browser need not guess.
+  String S = u"<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=" +
+             CharsetName(TqvGridExportType::qvgetHTML, O->Encoding()) + u"\">\r\n<TITLE>" + HtmlEscape(O->GetFileName()) + u"</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
   S += u"<TABLE ALIGN=Center BORDER=\"" + IntStr(O->HTMLBorderWidth()) +
        u"\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"LTR\"";
   S += R.Has(TqvExportSaveOption::TransparentGrid) ? String(u">") : u" " + SetBkGrndColor(DataBack) + u">";
@@ -190,8 +223,9 @@ String WriteHTMLDataRow(TExportRun& R) {
     if (Ppi <= 0) Ppi = 96;
     Factor = O->OutputWidthinTwips() / ((static_cast<double>(R.WidthSum) / Ppi) * 1440.0);
   }
-  for (TqvGridColumn* C : R.Cols) {
-    String Text = CellText(C);
+  for (std::size_t I = 0; I < R.Cols.size(); ++I) {
+    TqvGridColumn* C = R.Cols[I];
+    String Text = CellText(R, I);
     G->DoExportFormat(G, C, Text);
     // The text escaped, its line breaks as "<BR>"; the controls below replace it whole.
     String Value = strReplaceStrWithStr(HtmlEscape(Text), u"\r\n", u"<BR>");
@@ -240,23 +274,6 @@ String WriteHTMLNoRecords(TExportRun& R) {
   const TAlphaColor TitleBack = Or(R.Opt->ColorsAndFonts()->Title()->BackColor(), DefTitleBack);
   return u"<TR " + SetBkGrndColor(TitleBack) + u"><TH colspan=" + IntStr(R.Grid->FieldCount() + R.Opt->XRecNoOffset()) +
          u" scope=colgroup>No Records Selected</TH></TR>\r\n";
-}
-
-String HTMLAsciiOnly(const String& S) {
-  String R;
-  R.reserve(S.size());
-  for (std::size_t I = 0; I < S.size(); ++I) {
-    const Char C = S[I];
-    if (C <= 0x7F) {
-      R += C;
-      continue;
-    }
-    uint32_t Cp = C;
-    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < S.size() && S[I + 1] >= 0xDC00 && S[I + 1] <= 0xDFFF)
-      Cp = 0x10000 + ((static_cast<uint32_t>(C) - 0xD800) << 10) + (S[++I] - 0xDC00);
-    R += u"&#" + IntStr(Cp) + u";";
-  }
-  return R;
 }
 
 // The table closes inside the body.

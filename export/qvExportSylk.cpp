@@ -101,7 +101,7 @@ String SylkText(String D) {
     if (D[I] == u'\r' && I + 1 < D.size() && D[I + 1] == u'\n') ++I;
     One += (D[I] == u'\r' || D[I] == u'\n') ? u' ' : D[I];
   }
-  if (One.size() > 255) One.resize(255);
+  if (One.size() > 255) One.resize(One[254] >= 0xD800 && One[254] <= 0xDBFF ? 254 : 255);  // no half character
   return u"\"" + strReplaceStrWithStr(One, u";", u";;") + u"\"";
 }
 
@@ -165,8 +165,16 @@ String WriteSYLKDataRow(TExportRun& R) {
   }
   for (std::size_t I = 0; I < R.Cols.size(); ++I) {
     TqvGridColumn* C = R.Cols[I];
-    const TValue Raw = C->GetFieldValue(false);
-    const int32_t N = CellFont(R, C, G->DataFont(), R.Opt->ColorsAndFonts()->Data());
+    const TValue Raw = CellValue(R, I);
+    // Without DynamicColors a column's data font is the same in every row: found once.
+    int32_t N;
+    if (R.Has(TqvExportSaveOption::DynamicColors)) {
+      N = CellFont(R, C, G->DataFont(), R.Opt->ColorsAndFonts()->Data());
+    } else {
+      if (R.DataFonts.size() < R.Cols.size()) R.DataFonts.assign(R.Cols.size(), -1);
+      if (R.DataFonts[I] < 0) R.DataFonts[I] = CellFont(R, C, G->DataFont(), R.Opt->ColorsAndFonts()->Data());
+      N = R.DataFonts[I];
+    }
     const String Tail =
         u";SLTRBM" + IntStr(N) + u";FG0" + Align(C->Alignment()) + u";Y" + Y + u";X" + IntStr(ColX(R, I)) + u"\r\n";
     // Time columns carry their picture too, so that they do not show as a fraction of a day.
@@ -186,7 +194,7 @@ String WriteSYLKDataRow(TExportRun& R) {
                 : IntStr(Raw.AsInt64());
       else V = IntStr(Raw.AsInt64());
     } else if (C->IsNumeric()) {
-      V = DotDecimal(FloatToStr(Raw.AsExtended()));
+      V = NumberText(Raw.AsExtended());
     } else if (C->IsTime()) {
       const double D = Raw.AsExtended();
       V = DotDecimal(FloatToStr(D - std::trunc(D)));
@@ -195,15 +203,15 @@ String WriteSYLKDataRow(TExportRun& R) {
     } else if (C->IsDate()) {
       V = DotDecimal(FloatToStr(Raw.AsExtended()));
     } else {
-      V = SylkText(CellText(C));
+      V = SylkText(CellText(R, I));
     }
     S += u"C;K" + V + u"\r\n";
   }
   return S;
 }
 
-String FinishSYLK(TExportRun& R, const String& Text) {
-  String T = Text + u"E";
+String FinishSYLKHeader(TExportRun& R, const String& Head) {
+  String T = Head;
   const std::size_t B = T.find(u"B;Y;");
   if (B != String::npos) {
     T.replace(B, 4, u"B;Y" + IntStr(R.RowNo + (R.Has(TqvExportSaveOption::ShowHeader) ? 1 : 0)) + u";");

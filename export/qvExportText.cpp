@@ -41,11 +41,14 @@ String Line(TExportRun& R, bool Header) {
   for (std::size_t I = 0; I < R.Cols.size(); ++I) {
     TqvGridColumn* C = R.Cols[I];
     const String Title = TitleText(C);
-    String Cell = Header ? Title : CellText(C);
+    String Cell = Header ? Title : CellText(R, I);
     if (Fixed) {
       Cell = O->AddQuotes(OneLine(Cell));
       const bool Left = C->Alignment() == TAlignment::taLeftJustify;
-      int32_t W = C->GetCharWidth() + O->QuotesPad();
+      // A column's width in characters is measured once per export.
+      if (R.CharWidths.size() < R.Cols.size()) R.CharWidths.assign(R.Cols.size(), -1);
+      if (R.CharWidths[I] < 0) R.CharWidths[I] = C->GetCharWidth();
+      int32_t W = R.CharWidths[I] + O->QuotesPad();
       if (!Header) W = std::max<int32_t>(W, static_cast<int32_t>(Title.size()) + O->QuotesPad());
       L += Pad(Cell, W, Left);
     } else {

@@ -15,6 +15,12 @@ struct TExportRun {
   TqvExportOptions* Opt = nullptr;
   TqvDataGrid* Grid = nullptr;
   std::vector<TqvGridColumn*> Cols;  // the exported columns, in grid column order
+  // Per exported column, the data set's field when a cell can be read from it directly (rows
+  // from a data set, the field found, no display format, not a memo); else null and the cell
+  // is read through the column.
+  std::vector<fmx::TField*> Direct;
+  std::vector<int32_t> CharWidths;   // fixed-width text: each exported column's width in characters
+  std::vector<int32_t> DataFonts;    // SYLK without DynamicColors: each column's data font number
   std::vector<String> FormatList;    // SYLK: the picture number of exported column i
   int32_t RecCount = 0;              // the grid's record count before the header
   int32_t WidthSum = 0;              // sum of Width + 5 over the exported columns
@@ -31,23 +37,28 @@ String WriteHTMLHeader(TExportRun& R);
 String WriteHTMLDataRow(TExportRun& R);
 String WriteHTMLNoRecords(TExportRun& R);
 String HTMLFooter();
-// Every character outside ASCII as a character reference, so that an ASCII file loses nothing.
-String HTMLAsciiOnly(const String& S);
 
 String WriteSYLKHeader(TExportRun& R);
 String WriteSYLKDataRow(TExportRun& R);
-// Completes the collected SYLK text: end record, row count in the bounds record, font records.
-String FinishSYLK(TExportRun& R, const String& Text);
+// Completes the SYLK header once the rows are written: the row count in the bounds record and
+// the font records before it.
+String FinishSYLKHeader(TExportRun& R, const String& Head);
 
 String WriteXMLHeader(TExportRun& R);
 String WriteXMLDataRow(TExportRun& R);
 String XMLFooter();
 
 // Shared helpers.
-// The text of a column's value at the current record: its display text, but a memo's whole text
-// (a memo field displays only a placeholder).
-String CellText(TqvGridColumn* C);
+// The name of the character set the output's bytes are in (HTML and XML declare it).
+String CharsetName(TqvGridExportType T, TqvGridExportEnocodingType E);
+// The text of exported column I's value at the current record: its display text, but a memo's
+// whole text (a memo field displays only a placeholder).
+String CellText(const TExportRun& R, std::size_t I);
+// Exported column I's value at the current record (empty for a NULL).
+fmx::TValue CellValue(const TExportRun& R, std::size_t I);
 String IntStr(int64_t V);
+// The shortest text that reads back as exactly V, with "." as its decimal separator.
+String NumberText(double V);
 // A number's text with "." as its decimal separator, whatever the locale.
 String DotDecimal(const String& S);
 

@@ -1,6 +1,6 @@
 // Spreadsheet XML: a workbook with one worksheet, a fixed set of cell styles, one column element
 // per exported column, a title row and a row per record. Values are escaped; line breaks become
-// character references so that they survive; characters XML cannot hold are dropped. Numbers use
+// character references so that they survive; characters XML cannot hold become U+FFFD. Numbers use
 // "." and date/time cells the ISO form the reading spreadsheets expect.
 #include <cmath>
 
@@ -56,8 +56,12 @@ String XmlEscape(const String& S, bool AsciiOnly) {
       default:
         break;
     }
-    // Not allowed in XML 1.0: other controls, lone surrogates, U+FFFE and U+FFFF.
-    if (C < 0x20 || (C >= 0xD800 && C <= 0xDFFF) || C == 0xFFFE || C == 0xFFFF) continue;
+    // Not allowed in XML 1.0: other controls, unpaired surrogates, U+FFFE and U+FFFF. They are
+    // written as U+FFFD, as the encoders write an unpaired surrogate.
+    if (C < 0x20 || (C >= 0xD800 && C <= 0xDFFF) || C == 0xFFFE || C == 0xFFFF) {
+      R += AsciiOnly ? String(u"&#65533;") : String(1, static_cast<Char>(0xFFFD));
+      continue;
+    }
     if (AsciiOnly && C > 0x7F) R += u"&#" + IntStr(C) + u";";
     else R += C;
   }
@@ -65,20 +69,6 @@ String XmlEscape(const String& S, bool AsciiOnly) {
 }
 
 bool AsciiOnly(const TExportRun& R) { return R.Opt->Encoding() == TqvGridExportEnocodingType::qvetASCII; }
-
-String EncodingName(TqvGridExportEnocodingType E) {
-  switch (E) {
-    case TqvGridExportEnocodingType::qvetASCII:
-      return u"US-ASCII";
-    case TqvGridExportEnocodingType::qvetBigEndianUnicode:
-    case TqvGridExportEnocodingType::qvetUnicode:
-      return u"UTF-16";
-    case TqvGridExportEnocodingType::qvetUTF7:
-      return u"UTF-7";
-    default:
-      return u"UTF-8";
-  }
-}
 
 String Two(int V) { return V < 10 ? u"0" + IntStr(V) : IntStr(V); }
 
@@ -106,11 +96,13 @@ String GetDateString(const TValue& Raw, TqvGridColumn* C) {
   if (C->IsDateOnly()) H = N = S = Ms = 0;
   String Z = IntStr(Ms);
   while (Z.size() < 3) Z = u"0" + Z;
-  return IntStr(Y) + u"-" + Two(M) + u"-" + Two(Dd) + u"T" + Two(H) + u":" + Two(N) + u":" + Two(S) + u"." + Z;
+  String Year = IntStr(Y);  // always four digits: 0999, not 999
+  while (Year.size() < 4) Year = u"0" + Year;
+  return Year + u"-" + Two(M) + u"-" + Two(Dd) + u"T" + Two(H) + u":" + Two(N) + u":" + Two(S) + u"." + Z;
 }
 
 String WriteXMLHeader(TExportRun& R) {
-  String S = u"<?xml version=\"1.0\" encoding=\"" + EncodingName(R.Opt->Encoding()) + u"\"?>\r\n";
+  String S = u"<?xml version=\"1.0\" encoding=\"" + CharsetName(TqvGridExportType::qvgetXML, R.Opt->Encoding()) + u"\"?>\r\n";
   S += u"<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
        u" xmlns:o=\"urn:schemas-microsoft-com:office:office\"\r\n"
        u" xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\r\n"
@@ -158,8 +150,9 @@ String WriteXMLHeader(TExportRun& R) {
 
 String WriteXMLDataRow(TExportRun& R) {
   String S = u"<Row ss:AutoFitHeight=\"0\">\r\n";
-  for (TqvGridColumn* C : R.Cols) {
-    const TValue Raw = C->GetFieldValue(false);
+  for (std::size_t I = 0; I < R.Cols.size(); ++I) {
+    TqvGridColumn* C = R.Cols[I];
+    const TValue Raw = CellValue(R, I);
     if (R.Has(TqvExportSaveOption::DynamicColors)) R.Grid->PerformCustomDrawForCell(C, -1, nullptr);
     String Value, Style;
     const bool Empty = Raw.IsEmpty();
@@ -167,7 +160,7 @@ String WriteXMLDataRow(TExportRun& R) {
       Value = Empty ? String() : GetDateString(Raw, C);
       Style = C->IsTime() ? u"TimeLeft" : u"DateTimeLeft";
     } else if (C->IsNumeric() || C->IsInteger()) {
-      Value = Empty ? String() : C->IsInteger() ? IntStr(Raw.AsInt64()) : DotDecimal(FloatToStr(Raw.AsExtended()));
+      Value = Empty ? String() : C->IsInteger() ? IntStr(Raw.AsInt64()) : NumberText(Raw.AsExtended());
       Style = C->IsCurrency() ? u"CurrencyRight" : u"FloatRight";
     } else {
       Value = Raw.ToString();

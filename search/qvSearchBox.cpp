@@ -4,6 +4,7 @@
 #include "foundation/qvCommon.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Owned.h"
 #include "platform/rtl/StringList.h"
 #include "platform/siblings/qvGridSelectColumns.h"
 #include "platform/siblings/qvStr.h"
@@ -279,17 +280,15 @@ void TqvSearchBox::UpdatePromptTextFromDataSet() {
 }
 
 bool TqvSearchBox::ExecuteSelectColumnsDialog(const String&, bool) {
-  auto* Form = Create<TqvGridSelectColumnsForm>(Application);
-  auto* List = Create<TStringList>();
-  for (TqvSearchBoxField* F : *FFields) List->Add(F->FieldName());
-  try {
+  // Both are freed however the dialog ends, a raising ShowModal included.
+  TOwned<TqvGridSelectColumnsForm> Form;
+  Form.Adopt(Create<TqvGridSelectColumnsForm>(Application));
+  {
+    TOwned<TStringList> List;
+    List.Create();
+    for (TqvSearchBoxField* F : *FFields) List->Add(F->FieldName());
     Form->InitFieldList(GetDataSource(), List);
-  } catch (...) {
-    List->Free();
-    Form->Free();
-    throw;
   }
-  List->Free();
   const bool Result = Form->ShowModal() == mrOk;
   if (Result) {
     for (int I = 0; I < Form->NodeCount(); ++I) {
@@ -301,7 +300,6 @@ bool TqvSearchBox::ExecuteSelectColumnsDialog(const String&, bool) {
       }
     }
   }
-  Form->Free();
   return Result;
 }
 

@@ -377,10 +377,12 @@ Variant TValue::AsVariant() const {
   }
 }
 
+// An empty value and a nil object or interface have no text: a NULL field shows as an empty cell,
+// wherever its value is turned into text (display, clipboard, export, search).
 String TValue::ToString() const {
   switch (Kind()) {
     case TTypeKind::tkUnknown:
-      return u"(empty)";
+      return String();
     case TTypeKind::tkInteger:
     case TTypeKind::tkInt64:
       return IntToStr(FOrd);
@@ -391,9 +393,9 @@ String TValue::ToString() const {
     case TTypeKind::tkFloat:
       return IsDateTime() ? DateTimeToStr(FFloat) : FloatToStr(FFloat);
     case TTypeKind::tkClass:
-      return FObj ? u"(" + FObj->ClassName() + u" @ " + IntToStr(reinterpret_cast<intptr_t>(FObj)) + u")" : u"(empty)";
+      return FObj ? u"(" + FObj->ClassName() + u" @ " + IntToStr(reinterpret_cast<intptr_t>(FObj)) + u")" : String();
     case TTypeKind::tkInterface:
-      return FIntf ? u"(interface)" : u"(empty)";
+      return FIntf ? u"(interface)" : String();
     case TTypeKind::tkVariant:
       return VarToStr(AsVariant());
     case TTypeKind::tkMethod:

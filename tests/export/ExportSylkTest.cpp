@@ -47,7 +47,7 @@ TEST_F(ExportSylk, HostileTextsAreQuotedWithSemicolonsDoubledAndOneLine) {
   const std::string S = Sylk();
   const char* Values[] = {"C;K\"a\"b\"\r\n",   "C;K\"x,y\"\r\n",  "C;K\"1;;2\"\r\n", "C;K\"a\";;b\"\r\n",
                           "C;K\"l1 l2\"\r\n",  "C;K\"007\"\r\n",  "C;K\"&<>\"\r\n",  "C;K\"=1+1\"\r\n",
-                          "C;K\"  lead\"\r\n", "C;K\"\xC5?\"\r\n"};
+                          "C;K\"  lead\"\r\n", "C;K\"\xC3\x85\xE2\x82\xAC\"\r\n"};
   size_t At = S.find("\r\n\r\n");
   for (const char* V : Values) {
     const size_t Found = S.find(V, At);
@@ -56,12 +56,12 @@ TEST_F(ExportSylk, HostileTextsAreQuotedWithSemicolonsDoubledAndOneLine) {
   }
   EXPECT_NE(S.find("B;Y11;X2\r\n"), std::string::npos);
   EXPECT_EQ(S.back(), 'E');
-  // A character outside the basic plane (two UTF-16 units) is one "?".
+  // Every character goes out whole, in UTF-8, one outside the basic plane included.
   Data->Last();
   Data->Edit();
   Data->FieldByName(u"Name")->SetValue(Variant(fmx::S("x\xF0\x9F\x98\x80y")));
   Data->Post();
-  EXPECT_NE(Sylk().find("C;K\"x?y\"\r\n"), std::string::npos);
+  EXPECT_NE(Sylk().find("C;K\"x\xF0\x9F\x98\x80y\"\r\n"), std::string::npos);
 }
 
 TEST_F(ExportSylk, PicturesFontsNumbersAndRecordNumbers) {

@@ -107,3 +107,22 @@ TEST_F(ExportText, ExcludedColumnsAndMemos) {
 }
 
 }  // namespace
+
+namespace {
+
+// A NULL is an empty cell in every format: a NULL text and a NULL memo (with IncludeMemos) never
+// come out as a placeholder text.
+TEST_F(ExportText, NullsAreEmptyCellsInEveryFormat) {
+  MakeGrid({{u"A", ftString}, {u"M", ftMemo}, {u"B", ftInteger}}, {{Variant(), Variant(), Variant(1)}});
+  Options()->SetOptions(Options()->Options() + TqvExportSaveOptions{TqvExportSaveOption::IncludeMemos});
+  for (auto T : {TqvGridExportType::qvgetTxt, TqvGridExportType::qvgetHTML, TqvGridExportType::qvgetSYLK,
+                 TqvGridExportType::qvgetXML}) {
+    Options()->SetExportType(T);
+    const String Out = Options()->ExportToString();
+    EXPECT_EQ(Out.find(u"empty"), String::npos) << static_cast<int>(T) << ": " << U8(Out);
+  }
+  Options()->SetExportType(TqvGridExportType::qvgetTxt);
+  EXPECT_EQ(Options()->ExportToString(), u"\"A\",\"M\",\"B\"\r\n,,\"1\"\r\n");
+}
+
+}  // namespace

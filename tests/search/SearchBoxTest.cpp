@@ -5,6 +5,7 @@
 
 #include "SearchBoxFixture.h"
 #include "platform/rtl/Filer.h"
+#include "platform/siblings/qvGridSelectColumns.h"
 #include "platform/ui/Edit.h"
 
 namespace searchtest {
@@ -310,6 +311,28 @@ TEST_F(SearchBoxFixture, StylePartsSizeTheButtonsAndKeepThePrompt) {
   TStyleManager::SetStyleFromText(
       u"object TStyleContainer\n  object TLayout\n    StyleName = 'searchedit'\n  end\nend\n");
   EXPECT_EQ(U8(Box->GetDefaultStyleLookupName()), "searchedit");
+}
+
+}  // namespace searchtest
+
+namespace searchtest {
+
+// The field-selection dialog is freed however it ends: confirmed, cancelled or raising.
+TEST_F(SearchBoxFixture, FieldSelectionDialogIsFreedWhenShowModalRaises) {
+  auto Dialogs = [] {
+    int N = 0;
+    for (int I = 0; I < Application->ComponentCount(); ++I)
+      if (dynamic_cast<TqvGridSelectColumnsForm*>(Application->Components(I))) ++N;
+    return N;
+  };
+  const int Before = Dialogs();
+  TApplication::SetShowModalHandler([](TCommonCustomForm*) -> TModalResult { throw Exception(u"no screen"); });
+  EXPECT_THROW(Box->ExecuteSelectColumnsDialog(u"", false), Exception);
+  EXPECT_EQ(Dialogs(), Before);
+  TApplication::SetShowModalHandler([](TCommonCustomForm*) { return mrCancel; });
+  EXPECT_FALSE(Box->ExecuteSelectColumnsDialog(u"", false));
+  EXPECT_EQ(Dialogs(), Before);
+  TApplication::SetShowModalHandler(nullptr);
 }
 
 }  // namespace searchtest

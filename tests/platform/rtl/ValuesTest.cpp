@@ -51,7 +51,7 @@ TEST_F(Values, TValueReadsAreStrictPerKind) {
     const char16_t* Display;  // ToString
     bool Str, Int, Float, Bool;
   } Cases[] = {
-      {"empty", TValue(), u"(empty)", true, false, false, false},
+      {"empty", TValue(), u"", true, false, false, false},
       {"integer", TValue(42), u"42", false, true, true, false},
       {"int64", TValue(int64_t(-5)), u"-5", false, true, true, false},
       {"double", TValue(1.5), u"1.5", false, false, true, false},
@@ -64,6 +64,8 @@ TEST_F(Values, TValueReadsAreStrictPerKind) {
       {"object", TValue(static_cast<TObject*>(Obj)), nullptr, false, false, false, false},
       {"null variant", TValue::FromVariant(Null()), u"", true, false, false, false},
   };
+  // A nil object shows as nothing, like an empty value.
+  EXPECT_EQ(TValue(static_cast<TObject*>(nullptr)).ToString(), u"");
   for (const auto& C : Cases) {
     if (C.Display) {
       EXPECT_EQ(C.V.ToString(), C.Display) << C.Name;
