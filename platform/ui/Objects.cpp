@@ -1,5 +1,7 @@
 #include "platform/ui/Objects.h"
 
+#include <cmath>
+
 #include "platform/rtl/ClassReg.h"
 #include "platform/ui/TextLayout.h"
 
@@ -93,12 +95,49 @@ void TRectangle::SetSides(TSides Value) {
   Repaint();
 }
 
+namespace {
+
+bool OnPixel(double V) { return std::fabs(V - std::round(V)) < 1e-4; }
+
+// Where a plain rectangle's solid fill shows: an opaque solid stroke of whole device pixels,
+// mitred, on every side and on the pixel grid covers the fill's outer half-stroke completely, so
+// the fill is drawn only inside the stroke. The pixels are the same, and the fill then has whole
+// pixels for edges, which the canvas fills without coverage masks. Otherwise the shape rectangle.
+TRectF VisibleFill(const TCanvas* C, const TRectF& Local, const TRectF& Shape, const TStrokeBrush* Stroke,
+                   const TBrush* Fill, bool Plain, float Opacity) {
+  if (!Plain || Opacity < 1 || Fill->Kind() != TBrushKind::Solid || Stroke->Kind() != TBrushKind::Solid ||
+      (Stroke->Color() >> 24) != 0xFF || Stroke->Dash() != TStrokeDash::Solid || !Stroke->DashArray().empty() ||
+      Stroke->Join() != TStrokeJoin::Miter)
+    return Shape;
+  const TMatrix& M = C->Matrix();
+  const float T = Stroke->Thickness();
+  if (M.m12 != 0 || M.m21 != 0 || M.m11 <= 0 || M.m22 <= 0 || T <= 0 || Local.Width() <= 2 * T ||
+      Local.Height() <= 2 * T)
+    return Shape;
+  const double X0 = double(Local.Left) * M.m11 + M.m31, X1 = double(Local.Right) * M.m11 + M.m31;
+  const double Y0 = double(Local.Top) * M.m22 + M.m32, Y1 = double(Local.Bottom) * M.m22 + M.m32;
+  const TRectF Clip = C->ClipRect();
+  if (!OnPixel(X0) || !OnPixel(X1) || !OnPixel(Y0) || !OnPixel(Y1) || !OnPixel(double(T) * M.m11) ||
+      !OnPixel(double(T) * M.m22) || !OnPixel(Clip.Left) || !OnPixel(Clip.Top) || !OnPixel(Clip.Right) ||
+      !OnPixel(Clip.Bottom))
+    return Shape;
+  TRectF R = Local;
+  R.Inflate(-T, -T);
+  return R;
+}
+
+}  // namespace
+
 void TRectangle::Paint() {
   TCanvas* C = Canvas();
   if (!C) return;
   TRectF R = GetShapeRect();
   float Op = AbsoluteOpacity();
-  if (Fill()->Kind() != TBrushKind::None) C->FillRect(R, FXRadius, FYRadius, FCorners, Op, Fill(), FCornerType);
+  if (Fill()->Kind() != TBrushKind::None) {
+    const bool Plain = FSides == AllSides && (FXRadius <= 0 || FYRadius <= 0 || FCorners.IsEmpty());
+    const TRectF F = VisibleFill(C, LocalRect(), R, Stroke(), Fill(), Plain, Op);
+    if (F.Width() > 0 && F.Height() > 0) C->FillRect(F, FXRadius, FYRadius, FCorners, Op, Fill(), FCornerType);
+  }
   if (Stroke()->Kind() != TBrushKind::None) {
     if (FSides == AllSides) C->DrawRect(R, FXRadius, FYRadius, FCorners, Op, Stroke(), FCornerType);
     else C->DrawRectSides(R, FXRadius, FYRadius, FCorners, Op, FSides, Stroke(), FCornerType);
