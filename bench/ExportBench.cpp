@@ -29,7 +29,7 @@
 #include "platform/data/MemDataSet.h"
 #include "export/qvExport.h"
 #include "foundation/qvCommon.h"
-#include "platform/siblings/qvDataGrid.h"
+#include "scrollgrid/qvDataGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UIUnits.h"
 

@@ -8,10 +8,10 @@
 #include "lookup/qvLookupComboEdit.h"
 #include "platform/rtl/ClassReg.h"
 #include "search/qvSearchBox.h"
-#include "platform/siblings/qvComboEdit.h"
-#include "platform/siblings/qvDataGrid.h"
-#include "platform/siblings/qvDataGridControls.h"
-#include "platform/siblings/qvEdit.h"
+#include "foundation/qvComboEdit.h"
+#include "scrollgrid/qvDataGrid.h"
+#include "foundation/qvDataGridControls.h"
+#include "foundation/qvEdit.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include "manager/qvManager.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 #include "platform/ui/Platform.h"
 
 namespace qv {

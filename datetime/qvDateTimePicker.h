@@ -14,7 +14,7 @@
 #include "foundation/qvTypes.h"
 #include "platform/rtl/ComponentRef.h"
 #include "pickers/qvPickers.h"
-#include "platform/siblings/qvComboEdit.h"
+#include "foundation/qvComboEdit.h"
 #include "platform/ui/Calendar.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ListBox.h"

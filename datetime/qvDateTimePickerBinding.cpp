@@ -6,7 +6,7 @@
 #include "foundation/qvSystem.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Variants.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 
 namespace qv {
 

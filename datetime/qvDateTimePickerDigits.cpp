@@ -5,7 +5,7 @@
 #include "datetime/qvDateTimePickerKeyUtil.h"
 #include "foundation/qvCommon.h"
 #include "foundation/qvSystem.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 
 namespace qv {
 

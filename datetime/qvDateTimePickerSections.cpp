@@ -9,7 +9,7 @@
 
 #include "datetime/qvDateTimePicker.h"
 #include "foundation/qvSystem.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 #include "platform/ui/TextLayout.h"
 
 namespace qv {

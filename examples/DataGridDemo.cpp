@@ -8,7 +8,7 @@
 #include "DemoRegistry.h"
 #include "platform/bind/BindDBScope.h"
 #include "platform/data/MemDataSet.h"
-#include "platform/siblings/qvDataGrid.h"
+#include "scrollgrid/qvDataGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Objects.h"

@@ -10,7 +10,7 @@
 #include "platform/bind/BindDBScope.h"
 #include "platform/data/MemDataSet.h"
 #include "search/qvSearchBox.h"
-#include "platform/siblings/qvDataGrid.h"
+#include "scrollgrid/qvDataGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Objects.h"

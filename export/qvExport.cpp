@@ -13,7 +13,7 @@
 #include "platform/rtl/Encoding.h"
 #include "foundation/qvSystem.h"
 #include "platform/rtl/Units.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 #include "platform/ui/Clipboard.h"
 
 namespace qv {

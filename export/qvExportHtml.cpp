@@ -4,7 +4,7 @@
 
 #include "export/qvExportWriters.h"
 #include "foundation/qvCommon.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 #include "platform/ui/Forms.h"
 
 namespace qv::qvExportWriters {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "export/qvExportWriters.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 
 namespace qv::qvExportWriters {
 

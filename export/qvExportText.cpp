@@ -1,6 +1,6 @@
 // Delimited and fixed-width text: one line per record, optionally after a line of titles.
 #include "export/qvExportWriters.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 
 namespace qv::qvExportWriters {
 

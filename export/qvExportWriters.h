@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "export/qvExport.h"
-#include "platform/siblings/qvDataGrid.h"
+#include "scrollgrid/qvDataGrid.h"
 
 namespace qv::qvExportWriters {
 

@@ -4,9 +4,9 @@
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/ComponentRef.h"
 #include "platform/rtl/Math.h"
-#include "platform/siblings/qvDataGridControls.h"
-#include "platform/siblings/qvGridColumnItem.h"
-#include "platform/siblings/qvGridSelectColumns.h"
+#include "foundation/qvDataGridControls.h"
+#include "foundation/qvGridColumnItem.h"
+#include "foundation/qvGridSelectColumns.h"
 #include "platform/ui/Forms.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 #include "foundation/qvCommon.h"
 
 #include "platform/rtl/ClassReg.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Platform.h"

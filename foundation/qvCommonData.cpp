@@ -6,7 +6,7 @@
 #include "platform/rtl/Props.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 
 namespace qv {
 

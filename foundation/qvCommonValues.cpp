@@ -5,7 +5,7 @@
 #include "platform/rtl/IOUtils.h"
 #include "platform/rtl/RegularExpressions.h"
 #include "platform/rtl/StringList.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "foundation/qvSystem.h"
 
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 
 namespace qv {
 

@@ -11,8 +11,8 @@
 #include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Units.h"
-#include "platform/siblings/qvBindControls.h"
-#include "platform/siblings/qvMemo.h"
+#include "scrollgrid/qvBindControls.h"
+#include "foundation/qvMemo.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UIUnits.h"
 

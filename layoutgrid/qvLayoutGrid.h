@@ -26,7 +26,7 @@
 #include "foundation/qvTypes.h"
 #include "manager/qvManager.h"
 #include "platform/rtl/Generics.h"
-#include "platform/siblings/qvViewSource.h"
+#include "scrollgrid/qvViewSource.h"
 #include "scrollgrid/qvLayouts.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Header.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
-#include "platform/siblings/qvMemo.h"
+#include "foundation/qvMemo.h"
 #include "platform/rtl/Math.h"
 
 namespace qv {

@@ -2,8 +2,8 @@
 // the indicator icon from the extra style "qvdatagridextrastyle", its colour, and the selection
 // update that places the live panel and the icon on the active record.
 #include "layoutgrid/qvLayoutGrid.h"
-#include "platform/siblings/qvBindControls.h"
-#include "platform/siblings/qvStyles.h"
+#include "scrollgrid/qvBindControls.h"
+#include "foundation/qvStyles.h"
 #include "platform/ui/Styles.h"
 
 namespace qv {

@@ -18,9 +18,9 @@
 #include "lookup/qvLinkProxy.h"
 #include "pickers/qvPickers.h"
 #include "platform/rtl/ComponentRef.h"
-#include "platform/siblings/qvComboEdit.h"
-#include "platform/siblings/qvDataGrid.h"
-#include "platform/siblings/qvLookupDialog.h"
+#include "foundation/qvComboEdit.h"
+#include "scrollgrid/qvDataGrid.h"
+#include "lookup/qvLookupDialog.h"
 #include "platform/ui/Popup.h"
 #include "platform/ui/StdCtrls.h"
 

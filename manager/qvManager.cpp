@@ -5,7 +5,7 @@
 #include "platform/bind/BindLinks.h"
 #include "foundation/qvCommon.h"
 #include "manager/qvActivityDialog.h"
-#include "platform/siblings/qvEdit.h"
+#include "foundation/qvEdit.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Ani.h"

@@ -6,8 +6,8 @@
 #include "platform/bind/BindObjectScope.h"
 #include "foundation/qvCommon.h"
 #include "platform/rtl/ClassReg.h"
-#include "platform/siblings/qvBindControls.h"
-#include "platform/siblings/qvGridColumnItem.h"
+#include "scrollgrid/qvBindControls.h"
+#include "foundation/qvGridColumnItem.h"
 #include "platform/ui/UIUnits.h"
 
 namespace qv {

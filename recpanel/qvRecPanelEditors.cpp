@@ -6,9 +6,9 @@
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "recpanel/qvRecPanel.h"
-#include "platform/siblings/qvComboEdit.h"
-#include "platform/siblings/qvEdit.h"
-#include "platform/siblings/qvMemo.h"
+#include "foundation/qvComboEdit.h"
+#include "foundation/qvEdit.h"
+#include "foundation/qvMemo.h"
 #include "platform/ui/Dialogs.h"
 
 namespace qv {

@@ -8,8 +8,8 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/siblings/qvGridColumnItem.h"
-#include "platform/siblings/qvGridSelectColumns.h"
+#include "foundation/qvGridColumnItem.h"
+#include "foundation/qvGridSelectColumns.h"
 #include "platform/ui/Forms.h"
 
 namespace qv {

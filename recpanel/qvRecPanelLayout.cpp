@@ -6,7 +6,7 @@
 #include "recpanel/qvRecPanelPass.h"
 #include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
-#include "platform/siblings/qvEdit.h"
+#include "foundation/qvEdit.h"
 #include "platform/ui/Graphics.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 
 #include "foundation/qvCommon.h"
 #include "recpanel/qvRecPanel.h"
-#include "platform/siblings/qvStyles.h"
+#include "foundation/qvStyles.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Objects.h"
 

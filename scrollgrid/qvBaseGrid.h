@@ -26,7 +26,7 @@
 #include "platform/ui/Header.h"
 #include "platform/ui/Objects.h"
 #include "platform/ui/ObjectsExtra.h"
-#include "platform/siblings/qvEdit.h"
+#include "foundation/qvEdit.h"
 #include "platform/ui/Timers.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 
 #include "foundation/qvColumnTypes.h"
 #include "platform/rtl/ClassReg.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 
 namespace qv {
 

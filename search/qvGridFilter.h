@@ -2,7 +2,7 @@
 // not) this value" to a filter dialog and applies it, finds or removes a field's condition.
 #pragma once
 
-#include "platform/siblings/qvFltDlg.h"
+#include "search/qvFltDlg.h"
 #include "platform/ui/Controls.h"
 
 namespace qv {

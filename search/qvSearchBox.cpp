@@ -6,9 +6,9 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Owned.h"
 #include "platform/rtl/StringList.h"
-#include "platform/siblings/qvGridSelectColumns.h"
-#include "platform/siblings/qvStr.h"
-#include "platform/siblings/qvStyles.h"
+#include "foundation/qvGridSelectColumns.h"
+#include "foundation/qvStr.h"
+#include "foundation/qvStyles.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 

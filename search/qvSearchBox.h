@@ -10,8 +10,8 @@
 
 #include "platform/bind/BindNavigator.h"
 #include "foundation/qvTypes.h"
-#include "platform/siblings/qvEdit.h"
-#include "platform/siblings/qvFltDlg.h"
+#include "foundation/qvEdit.h"
+#include "search/qvFltDlg.h"
 #include "platform/ui/Timers.h"
 
 namespace qv {

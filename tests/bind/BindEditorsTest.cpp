@@ -10,8 +10,8 @@
 #include "platform/rtl/ComponentRef.h"
 #include "platform/rtl/Props.h"
 #include "search/qvSearchBox.h"
-#include "platform/siblings/qvDataGrid.h"
-#include "platform/siblings/qvEdit.h"
+#include "scrollgrid/qvDataGrid.h"
+#include "foundation/qvEdit.h"
 
 namespace bindtest {
 

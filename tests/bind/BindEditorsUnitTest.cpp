@@ -11,9 +11,9 @@
 #include "datetime/qvDateTimePicker.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "search/qvSearchBox.h"
-#include "platform/siblings/qvComboEdit.h"
-#include "platform/siblings/qvDataGridControls.h"
-#include "platform/siblings/qvEdit.h"
+#include "foundation/qvComboEdit.h"
+#include "foundation/qvDataGridControls.h"
+#include "foundation/qvEdit.h"
 #include "platform/ui/UIUnits.h"
 
 namespace bindtest {

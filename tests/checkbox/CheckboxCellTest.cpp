@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CheckboxTest.h"
-#include "platform/siblings/qvDataGrid.h"
+#include "scrollgrid/qvDataGrid.h"
 #include "platform/ui/Layouts.h"
 #include "platform/ui/Objects.h"
 #include "platform/ui/Styles.h"

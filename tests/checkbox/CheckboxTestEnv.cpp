@@ -5,7 +5,7 @@
 #include "CheckboxTest.h"
 #include "platform/bind/BindUnit.h"
 #include "platform/rtl/ClassReg.h"
-#include "platform/siblings/qvDataGrid.h"
+#include "scrollgrid/qvDataGrid.h"
 #include "platform/ui/UIUnits.h"
 
 namespace checkboxtest {

@@ -7,7 +7,7 @@
 #include "ExportTest.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Props.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 #include "platform/ui/Clipboard.h"
 
 using namespace exporttest;

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/rtl/IOUtils.h"
-#include "platform/siblings/qvStr.h"
+#include "foundation/qvStr.h"
 #include "platform/ui/Clipboard.h"
 
 using namespace fmx;

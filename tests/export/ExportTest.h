@@ -11,7 +11,7 @@
 #include "platform/bind/BindDBScope.h"
 #include "platform/data/MemDataSet.h"
 #include "export/qvExport.h"
-#include "platform/siblings/qvDataGrid.h"
+#include "scrollgrid/qvDataGrid.h"
 #include "platform/ui/Forms.h"
 
 namespace exporttest {

@@ -9,9 +9,9 @@
 #include "foundation/qvColumnTypes.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
-#include "platform/siblings/qvDataGridControls.h"
-#include "platform/siblings/qvGridColumnItem.h"
-#include "platform/siblings/qvGridSelectColumns.h"
+#include "foundation/qvDataGridControls.h"
+#include "foundation/qvGridColumnItem.h"
+#include "foundation/qvGridSelectColumns.h"
 #include "platform/ui/Forms.h"
 
 using namespace fmx;

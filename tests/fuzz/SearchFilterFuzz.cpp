@@ -8,7 +8,7 @@
 #include "FuzzCommon.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/siblings/qvFltDlg.h"
+#include "search/qvFltDlg.h"
 
 namespace {
 

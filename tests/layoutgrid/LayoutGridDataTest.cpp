@@ -3,7 +3,7 @@
 // against an in-memory data set and an object bind source.
 #include "LayoutGridTest.h"
 #include "manager/qvManager.h"
-#include "platform/siblings/qvBindControls.h"
+#include "scrollgrid/qvBindControls.h"
 #include "platform/ui/Styles.h"
 
 using namespace fmx;

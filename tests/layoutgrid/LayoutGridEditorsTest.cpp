@@ -8,8 +8,8 @@
 #include "platform/bind/BindLinks.h"
 #include "bind/qvBindEditors.h"
 #include "lookup/qvLookupComboEdit.h"
-#include "platform/siblings/qvEdit.h"
-#include "platform/siblings/qvMemo.h"
+#include "foundation/qvEdit.h"
+#include "foundation/qvMemo.h"
 #include "platform/ui/Styles.h"
 
 using namespace fmx;

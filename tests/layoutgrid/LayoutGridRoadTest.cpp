@@ -8,7 +8,7 @@
 #include "LayoutGridInputTest.h"
 #include "platform/bind/BindLinks.h"
 #include "manager/qvManager.h"
-#include "platform/siblings/qvEdit.h"
+#include "foundation/qvEdit.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace fmx;

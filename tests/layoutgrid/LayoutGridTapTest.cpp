@@ -3,7 +3,7 @@
 // click, editors that take typed input only the focus); a tap on a cell past the last record
 // does nothing; Tab walks the panel's controls and crosses to the next or prior record.
 #include "LayoutGridInputTest.h"
-#include "platform/siblings/qvEdit.h"
+#include "foundation/qvEdit.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/StdCtrls.h"
 

@@ -1,7 +1,7 @@
 // Editor generation, preparation and binding, end to end on the in-memory data set.
 #include "RecPanelTest.h"
-#include "platform/siblings/qvComboEdit.h"
-#include "platform/siblings/qvDataGridControls.h"
+#include "foundation/qvComboEdit.h"
+#include "foundation/qvDataGridControls.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace fmx;

@@ -3,8 +3,8 @@
 #include "RecPanelTest.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Math.h"
-#include "platform/siblings/qvGridColumnItem.h"
-#include "platform/siblings/qvGridSelectColumns.h"
+#include "foundation/qvGridColumnItem.h"
+#include "foundation/qvGridSelectColumns.h"
 #include "platform/ui/Forms.h"
 
 using namespace fmx;

@@ -15,8 +15,8 @@
 #include "recpanel/qvRecPanel.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
-#include "platform/siblings/qvEdit.h"
-#include "platform/siblings/qvMemo.h"
+#include "foundation/qvEdit.h"
+#include "foundation/qvMemo.h"
 
 namespace rptest {
 

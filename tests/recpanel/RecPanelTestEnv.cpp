@@ -6,8 +6,8 @@
 #include "foundation/qvCommon.h"
 #include "lookup/qvLookupComboEdit.h"
 #include "platform/rtl/ClassReg.h"
-#include "platform/siblings/qvComboEdit.h"
-#include "platform/siblings/qvDataGrid.h"
+#include "foundation/qvComboEdit.h"
+#include "scrollgrid/qvDataGrid.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/UIUnits.h"
 

@@ -5,7 +5,7 @@
 
 #include "SearchBoxFixture.h"
 #include "platform/rtl/Filer.h"
-#include "platform/siblings/qvGridSelectColumns.h"
+#include "foundation/qvGridSelectColumns.h"
 #include "platform/ui/Edit.h"
 
 namespace searchtest {

@@ -7,7 +7,7 @@
 #include "platform/bind/BindDBScope.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/siblings/qvFltDlg.h"
+#include "search/qvFltDlg.h"
 
 namespace searchtest {
 
