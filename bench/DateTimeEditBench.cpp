@@ -1,12 +1,16 @@
 // Typing date-times into the date/time edit, key by key (each key re-tokenizes its section and
-// re-renders the text), beside ICU's SimpleDateFormat formatting and parsing the same texts. Both
-// sides must agree on every value and text; the counters give the edit's time per key, ICU's time
-// per text (format + parse) and the ratio of the two per text.
+// re-renders the text), 1,000 and 10,000 texts: a scaling benchmark, with no peer timed beside it
+// (no other program types into a date/time edit the same way here). The typed values and texts
+// are checked, untimed, against the samples and against ICU's formatting of the same values and
+// its parse of that text. The counters give the edit's time per key and per text, and the time per
+// key as a ratio to the 1,000-text run of the same process: each text costs the same whatever
+// came before it, so the ratio should stay near 1.
 #include <benchmark/benchmark.h>
 #include <unicode/udat.h>
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "datetime/qvDateTimePicker.h"
@@ -42,6 +46,11 @@ std::vector<TSample> MakeSamples(int N) {
 constexpr double kUnixEpochDays = 25569;  // 1 Jan 1970 as a TDateTime
 constexpr double kMsPerDay = 86400000.0;
 
+std::map<int, double>& NsPerKey() {
+  static std::map<int, double> M;
+  return M;
+}
+
 void BM_TypeDateTimes(benchmark::State& State) {
   InitializeUnit(Unit_UI());
   InitializeUnit(qv::Unit_qvDateTimePicker());
@@ -65,7 +74,7 @@ void BM_TypeDateTimes(benchmark::State& State) {
     return;
   }
 
-  double EditSeconds = 0, IcuSeconds = 0;
+  double EditSeconds = 0;
   int64_t Keys = 0, Texts = 0;
   for (auto _ : State) {
     std::vector<String> EditTexts(N), IcuTexts(N);
@@ -82,6 +91,8 @@ void BM_TypeDateTimes(benchmark::State& State) {
       EditTexts[I] = E->Text();
     }
     auto T1 = std::chrono::steady_clock::now();
+    EditSeconds += std::chrono::duration<double>(T1 - T0).count();
+    // The check, untimed: ICU formats each value and parses its text back.
     for (int I = 0; I < N; ++I) {
       const UDate At = std::round((Samples[I].Value - kUnixEpochDays) * kMsPerDay);
       UChar Buf[64];
@@ -92,22 +103,20 @@ void BM_TypeDateTimes(benchmark::State& State) {
       const UDate Back = udat_parse(Icu, Buf, Len, &Pos, &S);
       IcuValues[I] = Back / kMsPerDay + kUnixEpochDays;
     }
-    auto T2 = std::chrono::steady_clock::now();
-    EditSeconds += std::chrono::duration<double>(T1 - T0).count();
-    IcuSeconds += std::chrono::duration<double>(T2 - T1).count();
     Keys += static_cast<int64_t>(N) * 12;
     Texts += N;
     for (int I = 0; I < N; ++I)
       if (EditTexts[I] != IcuTexts[I] || std::abs(EditValues[I] - IcuValues[I]) > 1e-7 ||
           std::abs(EditValues[I] - Samples[I].Value) > 1e-7) {
-        State.SkipWithError("the edit and ICU disagree");
+        State.SkipWithError("the typed value or text is not the expected one");
         break;
       }
   }
-  State.counters["edit_ns_per_key"] = EditSeconds * 1e9 / static_cast<double>(Keys);
+  const double PerKey = EditSeconds * 1e9 / static_cast<double>(Keys);
+  NsPerKey()[N] = PerKey;
+  State.counters["edit_ns_per_key"] = PerKey;
   State.counters["edit_us_per_text"] = EditSeconds * 1e6 / static_cast<double>(Texts);
-  State.counters["icu_us_per_text"] = IcuSeconds * 1e6 / static_cast<double>(Texts);
-  State.counters["ratio_edit_to_icu"] = IcuSeconds > 0 ? EditSeconds / IcuSeconds : 0;
+  if (auto It = NsPerKey().find(1000); It != NsPerKey().end()) State.counters["per_key_ratio_to_1000"] = PerKey / It->second;
   udat_close(Icu);
   Form->Free();
   TPlatformClock::SetReal();

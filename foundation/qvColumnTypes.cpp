@@ -46,22 +46,19 @@ void TqvColumnItem::Assign(TPersistent* Source) {
     FAlignment = C->FAlignment;
     FColor = C->FColor;
     FFieldName = C->FFieldName;
-    FPopupMenu = C->FPopupMenu;
+    FPopupMenu = C->FPopupMenu.Get();
     FReadonly = C->FReadonly;
     FTitle = C->FTitle;
     FWidth = C->FWidth;
     FTabStop = C->FTabStop;
     FDisplayFormat = C->FDisplayFormat;
-    FCustomControl = C->FCustomControl;
+    FCustomControl = C->FCustomControl.Get();
     FControlType = C->FControlType;
     FWordWrap = C->FWordWrap;
     FRegexMask->Assign(C->FRegexMask.Get());
     FqvPicture->Assign(C->FqvPicture.Get());
     FKeyboardType = C->FKeyboardType;
     FAssignedValues = C->FAssignedValues;
-    // The references are not owned: be told when they go.
-    if (FPopupMenu) FPopupMenu->FreeNotification(this);
-    if (FCustomControl) FCustomControl->FreeNotification(this);
     return;
   }
   TComponent::Assign(Source);
@@ -70,11 +67,8 @@ void TqvColumnItem::Assign(TPersistent* Source) {
 void TqvColumnItem::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (IsDestroying() || Operation != opRemove || !AComponent) return;
-  // One component may stand in several roles (the custom control shown as the dynamic control):
-  // every reference to it goes.
-  if (AComponent == FCustomControl) FCustomControl = nullptr;
-  if (AComponent == FPopupMenu) FPopupMenu = nullptr;
-  if (AComponent == FDynamicControl) FDynamicControl = nullptr;
+  // The custom, dynamic control and popup menu references clear themselves; the clone is the
+  // item's own but may go with its parent first.
   if (AComponent == CloneCustomControl) CloneCustomControl = nullptr;
 }
 
@@ -182,7 +176,6 @@ void TqvColumnItem::SetControlType(TqvDisplayControlType Value) {
 void TqvColumnItem::SetCustomControl(TStyledControl* Value) {
   if (Value == FCustomControl) return;
   FCustomControl = Value;
-  if (Value) Value->FreeNotification(this);
   FreeCloneCustomControl();
   if (Value) FControlType = gdctCustomControl;
   else if (FControlType == gdctCustomControl) FControlType = gdctAsDefault;
@@ -192,15 +185,12 @@ void TqvColumnItem::SetCustomControl(TStyledControl* Value) {
 
 void TqvColumnItem::SetPopupMenu(TPopupMenu* Value) {
   FPopupMenu = Value;
-  if (Value) {
-    Value->FreeNotification(this);
+  if (Value)
     if (auto* Grid = dynamic_cast<TComponent*>(GetDataGrid())) Value->FreeNotification(Grid);
-  }
 }
 
 void TqvColumnItem::SetDynamicControl(TStyledControl* Value) {
   FDynamicControl = Value;
-  if (Value) Value->FreeNotification(this);
 }
 
 void TqvColumnItem::SetRegexMask(TqvRegexMask* Value) { FRegexMask->Assign(Value); }

@@ -188,7 +188,7 @@ class TqvColumnItem : public TComponent {
 
   TComponent* FOwner;
   TAlphaColor FColor = 0;
-  fmx::TPopupMenu* FPopupMenu = nullptr;
+  fmx::TComponentRef<fmx::TPopupMenu> FPopupMenu{this};
   TAlignment FAlignment = TAlignment::taLeftJustify;
   bool FReadonly = false;
   bool FStored = true;
@@ -197,8 +197,8 @@ class TqvColumnItem : public TComponent {
   String FDisplayFormat;
   bool FWordWrap = false;
   TqvDisplayControlType FControlType = gdctAsDefault;
-  TStyledControl* FCustomControl = nullptr;
-  TStyledControl* FDynamicControl = nullptr;
+  fmx::TComponentRef<TStyledControl> FCustomControl{this};
+  fmx::TComponentRef<TStyledControl> FDynamicControl{this};
   fmx::TOwned<TqvRegexMask> FRegexMask;
   fmx::TOwned<TqvPicture> FqvPicture;
   TVirtualKeyboardType FKeyboardType = TVirtualKeyboardType::Default;

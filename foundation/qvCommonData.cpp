@@ -3,6 +3,7 @@
 // show the data set), and a reader of SQL words.
 #include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
+#include "platform/rtl/Owned.h"
 #include "platform/rtl/Props.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
@@ -160,32 +161,27 @@ bool qvSetParamsProp(TObject* DataSet, TParams* Params) {
 }
 
 bool qvSetSQLProp(TObject* DataSet, TStrings* SQL, const String& PropName) {
-  TStringList* Lines = Create<TStringList>();
-  try {
-    if (SQL) Lines->Assign(SQL);
-    TObject* Target = qvIsClass(DataSet, u"TSimpleDataSet") ? qvGetDataSet(DataSet) : DataSet;
-    PPropInfo P = PublishedProp(Target, PropName);
-    bool Done = false;
-    if (P && P->IsWritable()) {
-      if (P->Kind() == TTypeKind::tkClass) {
-        SetObjectProp(Target, P, Lines);  // the writer copies the lines
-        Done = true;
-      } else if (IsStringKind(P, true)) {
-        String Text;
-        for (int I = 0; I < Lines->Count(); ++I) {
-          if (I > 0) Text += u"\r\n";
-          Text += Lines->Strings(I);
-        }
-        SetStrProp(Target, P, Text);
-        Done = true;
+  TOwned<TStringList> Keep;
+  TStringList* Lines = Keep.Create();
+  if (SQL) Lines->Assign(SQL);
+  TObject* Target = qvIsClass(DataSet, u"TSimpleDataSet") ? qvGetDataSet(DataSet) : DataSet;
+  PPropInfo P = PublishedProp(Target, PropName);
+  bool Done = false;
+  if (P && P->IsWritable()) {
+    if (P->Kind() == TTypeKind::tkClass) {
+      SetObjectProp(Target, P, Lines);  // the writer copies the lines
+      Done = true;
+    } else if (IsStringKind(P, true)) {
+      String Text;
+      for (int I = 0; I < Lines->Count(); ++I) {
+        if (I > 0) Text += u"\r\n";
+        Text += Lines->Strings(I);
       }
+      SetStrProp(Target, P, Text);
+      Done = true;
     }
-    Lines->Free();
-    return Done;
-  } catch (...) {
-    Lines->Free();
-    throw;
   }
+  return Done;
 }
 
 void qvConvertFieldToParam(TField* Field, TParam*& Param, void* Buffer) {}
@@ -228,26 +224,21 @@ bool SyncLookupTable(TDataSet* DataSet, TDataSet* LookupTable, TStrings* KeyFiel
 TField* qvDataSet_GetFilterLookupField(TDataSet* DataSet, TField* Field,
                                        const TqvFilterFieldMethod& FilterFieldMethod) {
   if (!Field || Field->Calculated() || !Field->LookupDataSet()) return nullptr;
-  TStringList* Keys = Create<TStringList>();
-  try {
-    String KeyFields = Field->KeyFields(), LookupKeyFields = Field->LookupKeyFields();
-    int KeyPos = 1, LookupPos = 1;
-    for (;;) {
-      String Key = strGetToken(KeyFields, u";", KeyPos);
-      String LookupKey = strGetToken(LookupKeyFields, u";", LookupPos);
-      if (Key.empty() || LookupKey.empty()) break;
-      Keys->Add(Key);
-      Keys->Add(LookupKey);
-    }
-    TField* Result = nullptr;
-    if (SyncLookupTable(DataSet, Field->LookupDataSet(), Keys, FilterFieldMethod))
-      Result = Field->LookupDataSet()->FindField(Field->LookupResultField());
-    Keys->Free();
-    return Result;
-  } catch (...) {
-    Keys->Free();
-    throw;
+  TOwned<TStringList> Keep;
+  TStringList* Keys = Keep.Create();
+  String KeyFields = Field->KeyFields(), LookupKeyFields = Field->LookupKeyFields();
+  int KeyPos = 1, LookupPos = 1;
+  for (;;) {
+    String Key = strGetToken(KeyFields, u";", KeyPos);
+    String LookupKey = strGetToken(LookupKeyFields, u";", LookupPos);
+    if (Key.empty() || LookupKey.empty()) break;
+    Keys->Add(Key);
+    Keys->Add(LookupKey);
   }
+  TField* Result = nullptr;
+  if (SyncLookupTable(DataSet, Field->LookupDataSet(), Keys, FilterFieldMethod))
+    Result = Field->LookupDataSet()->FindField(Field->LookupResultField());
+  return Result;
 }
 
 // --- indexes -----------------------------------------------------------------------------------
@@ -338,20 +329,15 @@ void qvSetIndexName(TDataSet* DataSet, const String& Value) {
 bool qvSetIndexFieldNames(TDataSet* DataSet, const String& Names) {
   String Value = Names;
   if (qvIsClass(DataSet, u"TADOTable") || qvIsClass(DataSet, u"TADODataSet")) {
-    TStringList* Parts = Create<TStringList>();
-    try {
-      strBreakApart(strRemoveChar(strRemoveChar(Names, u'['), u']'), u";", Parts);
-      Value.clear();
-      for (int I = 0; I < Parts->Count(); ++I) {
-        String Name = Parts->Strings(I);
-        if (Name.find(u' ') != String::npos) Name = u"[" + Name + u"]";
-        if (I > 0) Value += u";";
-        Value += Name;
-      }
-      Parts->Free();
-    } catch (...) {
-      Parts->Free();
-      throw;
+    TOwned<TStringList> Keep;
+    TStringList* Parts = Keep.Create();
+    strBreakApart(strRemoveChar(strRemoveChar(Names, u'['), u']'), u";", Parts);
+    Value.clear();
+    for (int I = 0; I < Parts->Count(); ++I) {
+      String Name = Parts->Strings(I);
+      if (Name.find(u' ') != String::npos) Name = u"[" + Name + u"]";
+      if (I > 0) Value += u";";
+      Value += Name;
     }
   }
   return qvSetString(DataSet, u"IndexFieldNames", Value);

@@ -3,6 +3,7 @@
 #include "foundation/qvCommon.h"
 #include "foundation/qvSystem.h"
 #include "platform/rtl/IOUtils.h"
+#include "platform/rtl/Owned.h"
 #include "platform/rtl/RegularExpressions.h"
 #include "platform/rtl/StringList.h"
 #include "foundation/qvStr.h"
@@ -14,16 +15,11 @@ using namespace fmx;
 // --- log -----------------------------------------------------------------------------------------
 void qvLog(const String& Msg) {
   const String FileName = TPath::GetDocumentsPath() + u"/" + u"log.txt";
-  auto* Lines = Create<TStringList>();
-  try {
-    if (FileExists(FileName)) Lines->LoadFromFile(FileName);
-    Lines->Add(Msg);
-    Lines->SaveToFile(FileName, TEncoding::Default());
-  } catch (...) {
-    Lines->Free();
-    throw;
-  }
-  Lines->Free();
+  TOwned<TStringList> Keep;
+  auto* Lines = Keep.Create();
+  if (FileExists(FileName)) Lines->LoadFromFile(FileName);
+  Lines->Add(Msg);
+  Lines->SaveToFile(FileName, TEncoding::Default());
 }
 
 // --- regular expressions -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "manager/qvActivityDialog.h"
 #include "manager/qvManager.h"
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Owned.h"
 
 namespace qv {
 
@@ -25,16 +26,10 @@ bool IsAutoHideHandler(const TIdleEvent& E) {
 
 // Hides and frees the wait dialog, if there is one.
 void DropActivityDialog() {
-  TqvActivityDialog* D = TqvPlatformServices::ActivityDialog;
-  if (!D) return;
+  TOwned<TqvActivityDialog> D;
+  if (!D.Adopt(TqvPlatformServices::ActivityDialog)) return;
   TqvPlatformServices::ActivityDialog = nullptr;
-  try {
-    D->Hide();
-  } catch (...) {
-    D->Free();
-    throw;
-  }
-  D->Free();
+  D->Hide();
 }
 
 // Puts the saved idle handler back when the auto-hide handler is in place, and forgets it, so

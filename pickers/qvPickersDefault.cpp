@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/UIUnits.h"
@@ -125,8 +126,8 @@ void TqvPopupListPicker::SetItemIndex(int32_t AIndex) { FListBox->SetItemIndex(A
 void TqvPopupListPicker::SetValues(TStrings* AValues, int32_t AItemIndex) {
   Assert(AValues != nullptr, u"Can not set values. Values is null");
   Assert(AItemIndex < AValues->Count(), u"Item index must to be less then Values Count");
-  FFilling = true;
-  try {
+  {
+    TRestore Filling(FFilling, true);
     FListBox->BeginUpdate();
     FListBox->Clear();
     for (int I = 0; I < AValues->Count(); ++I) {
@@ -136,11 +137,7 @@ void TqvPopupListPicker::SetValues(TStrings* AValues, int32_t AItemIndex) {
     }
     SetItemIndex(AItemIndex);
     FListBox->EndUpdate();
-  } catch (...) {
-    FFilling = false;
-    throw;
   }
-  FFilling = false;
   UpdatePickerSize();
 }
 

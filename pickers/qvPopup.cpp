@@ -13,10 +13,8 @@ TqvComboPopup::TqvComboPopup(TComponent* AOwner) : TPopup(AOwner), combo(dynamic
 
 TCustomPopupForm* TqvComboPopup::CreatePopupForm() {
   TCustomPopupForm* Form = TPopup::CreatePopupForm();
-  if (PopupForm) PopupForm->RemoveFreeNotification(this);
   PopupForm = Form;
   if (Form) {
-    Form->FreeNotification(this);
     // Without a combo the form keeps its own key handling: the focused control, then DialogKey
     // through its controls (this popup among them).
     if (combo)
@@ -25,17 +23,6 @@ TCustomPopupForm* TqvComboPopup::CreatePopupForm() {
       };
   }
   return Form;
-}
-
-void TqvComboPopup::Notification(TComponent* AComponent, TOperation Operation) {
-  TPopup::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == PopupForm) PopupForm = nullptr;
-}
-
-void TqvComboPopup::DoClosePopup() {
-  if (PopupForm && !PopupForm->IsDestroying()) PopupForm->FreeNotification(this);
-  TPopup::DoClosePopup();
 }
 
 void TqvComboPopup::IsDialogKey(Word, Char KeyChar, TShiftState Shift, bool& IsDialog) {

@@ -3,6 +3,7 @@
 // to its KeyDown). Base of the default picker popups.
 #pragma once
 
+#include "platform/rtl/ComponentRef.h"
 #include "platform/rtl/Units.h"
 #include "platform/ui/Popup.h"
 
@@ -19,7 +20,7 @@ class TqvComboPopup : public fmx::TPopup {
 
   // The popup form made the last time the popup opened; kept (not owned) until that form is
   // freed.
-  fmx::TFmxObject* PopupForm = nullptr;
+  fmx::TComponentRef<fmx::TFmxObject> PopupForm{this};
   // The control that receives the keys, or null.
   fmx::TFmxObject* Combo() const { return combo; }
 
@@ -32,9 +33,6 @@ class TqvComboPopup : public fmx::TPopup {
 
  protected:
   fmx::TCustomPopupForm* CreatePopupForm() override;
-  void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
-  // Closing drops the popup's watch on its form; the kept form is watched again until freed.
-  void DoClosePopup() override;
 
  private:
   fmx::TFmxObject* combo = nullptr;

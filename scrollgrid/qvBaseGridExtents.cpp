@@ -1,5 +1,6 @@
 // Extents arrays (per-column widths, per-row heights, per-column tab stops) and the structure of
 // the base grid: counts, fixed counts, default sizes, moving and deleting columns and rows.
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 #include "scrollgrid/qvBaseGrid.h"
 
@@ -37,6 +38,7 @@ void ModifyExtents(TExtentsArray& Extents, int32_t Index, int32_t Delta, int32_t
   Extents.resize(static_cast<size_t>(NewSize) + 1);
   for (int64_t I = Index + 1; I <= NewSize; ++I) Extents[static_cast<size_t>(I)] = Default;
   Extents[0] = static_cast<int32_t>(NewSize);
+  QV_ASSERT(Extents.size() == static_cast<size_t>(Extents[0]) + 1, "an extents array's count out of step with it");
 }
 
 void UpdateExtents(TExtentsArray& Extents, int32_t NewSize, int32_t Default) {
@@ -83,6 +85,7 @@ void TqvCustomBaseGrid::SetExtent(TExtentsArray& Extents, int32_t Count, int32_t
   if (Extents.empty()) UpdateExtents(Extents, Count, Default);
   if (Index < 0 || Index >= Count) InvalidOp(SIndexOutOfRange);
   EnsureCount(Extents, Count, Default);
+  QV_ASSERT(CountOf(Extents) >= Count, "an extents array shorter than the grid's count");
   int32_t Old = Extents[Index + 1];
   if (Value == static_cast<float>(Old)) return;
   int32_t Stored = RoundToInt(Value);  // raises for a value no integer can hold, before any change
@@ -193,6 +196,9 @@ void TqvCustomBaseGrid::ChangeSize(int32_t NewColCount, int32_t NewRowCount) {
     if (FCurrent.X >= FColCount || FCurrent.Y >= FRowCount) FCurrent = Target;
     if (Target != FAnchor) MoveAnchor(Target);
   }
+  QV_ASSERT(FCurrent.X < FColCount && FCurrent.Y < FRowCount, "the current cell outside the grid");
+  QV_ASSERT(FColWidths.empty() || CountOf(FColWidths) == FColCount, "column widths out of step with the count");
+  QV_ASSERT(FRowHeights.empty() || CountOf(FRowHeights) == FRowCount, "row heights out of step with the count");
   Invalidate();
   UpdateScrollRange();
   SizeChanged(OldColCount, OldRowCount);

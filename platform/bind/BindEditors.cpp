@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Owned.h"
 #include "platform/rtl/Props.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -160,16 +161,11 @@ IPtr<IInterface> GetBindEditor(TObject* AObject, const TGUID& AIntf, const Strin
   if (!AObject) return nullptr;
   std::vector<TClass> L = Factories();  // a factory may register others while it is asked
   for (auto It = L.rbegin(); It != L.rend(); ++It) {
-    auto* F = static_cast<TBindEditorFactory*>((*It)->NewInstance(nullptr));
+    TOwned<TBindEditorFactory> F;
+    F.Adopt(static_cast<TBindEditorFactory*>((*It)->NewInstance(nullptr)));
     IPtr<IInterface> Editor;
-    try {
-      if (F->Supports(AIntf, AObject) && (AName.empty() || F->HasNamedEditor(AName)))
-        Editor = AName.empty() ? F->CreateEditor(AIntf, AObject) : F->CreateNamedEditor(AName, AIntf, AObject);
-    } catch (...) {
-      F->Free();
-      throw;
-    }
-    F->Free();
+    if (F->Supports(AIntf, AObject) && (AName.empty() || F->HasNamedEditor(AName)))
+      Editor = AName.empty() ? F->CreateEditor(AIntf, AObject) : F->CreateNamedEditor(AName, AIntf, AObject);
     if (Editor) return Editor;
   }
   return nullptr;

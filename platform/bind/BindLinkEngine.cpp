@@ -1,5 +1,6 @@
 #include "platform/bind/BindLinkEngine.h"
 
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Props.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -85,13 +86,6 @@ bool IsTextType(PTypeInfo T) {
   return T && (T->Kind == TTypeKind::tkUString || T->Kind == TTypeKind::tkString || T->Kind == TTypeKind::tkLString ||
                T->Kind == TTypeKind::tkWString);
 }
-
-// Counts a nesting level for the life of a scope.
-struct TLevel {
-  int& N;
-  explicit TLevel(int& AN) : N(AN) { ++N; }
-  ~TLevel() { --N; }
-};
 
 }  // namespace
 
@@ -182,7 +176,7 @@ bool TBindLinkEngine::GetMemberInfo(TBindMemberInfo& Info) {
 
 void TBindLinkEngine::PushToTarget() {
   if (!FActive || FConfig.Direction == TLinkControlToFieldDirection::linkControlToData) return;
-  TLevel L(FPushing);
+  TRestore L(FPushing, FPushing + 1);
   bool Has = HasRecord();
   if (FConfig.ListEditor) {
     if (!Has) FConfig.ListEditor->SetItemIndex(-1);
@@ -211,7 +205,7 @@ void TBindLinkEngine::PullFromTarget() {
   if (FConfig.ListEditor)
     V = FConfig.ListByValue ? FConfig.ListEditor->GetSelectedValue() : TValue(FConfig.ListEditor->GetSelectedText());
   else V = GetPropValue(FConfig.Target, FConfig.TargetMember);
-  TLevel L(FWriting);
+  TRestore L(FWriting, FWriting + 1);
   FConfig.Source->SetMemberValue(FConfig.SourceMember, V);
   FModified = false;
 }
@@ -233,7 +227,7 @@ bool TBindLinkEngine::Edit() {
   if (!Editor->IsEditing()) {
     if (!FConfig.Source->CanAutoEdit()) return false;
     // Starting the edit may report the record as changed; the control keeps what the user did.
-    TLevel L(FWriting);
+    TRestore L(FWriting, FWriting + 1);
     Editor->Edit();
   }
   return Editor->IsEditing();

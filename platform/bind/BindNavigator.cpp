@@ -17,21 +17,16 @@ void TBindNavigatorController::BeforeDestruction() {
 void TBindNavigatorController::SetDataSource(TBaseLinkingBindSource* Value) {
   if (Value == FDataSource) return;
   Unsubscribe();
-  if (FDataSource) FDataSource->RemoveFreeNotification(this);
   FDataSource = Value;
-  if (FDataSource) {
-    FDataSource->FreeNotification(this);
-    Subscribe();
-  }
+  Subscribe();
   if (OnActiveChanged) OnActiveChanged(this);
 }
 
 void TBindNavigatorController::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FDataSource) {
-    // The source is going: its subscriber lists go with it.
+    // The source is going: its subscriber lists go with it (the reference clears itself).
     FActiveToken = FEditingToken = FDataToken = FScrollToken = 0;
-    FDataSource = nullptr;
   }
 }
 
@@ -60,9 +55,9 @@ void TBindNavigatorController::Unsubscribe() {
   FActiveToken = FEditingToken = FDataToken = FScrollToken = 0;
 }
 
-IScopeNavigator* TBindNavigatorController::Navigator() const { return dynamic_cast<IScopeNavigator*>(FDataSource); }
+IScopeNavigator* TBindNavigatorController::Navigator() const { return dynamic_cast<IScopeNavigator*>(FDataSource.Get()); }
 
-IScopeEditor* TBindNavigatorController::Editor() const { return dynamic_cast<IScopeEditor*>(FDataSource); }
+IScopeEditor* TBindNavigatorController::Editor() const { return dynamic_cast<IScopeEditor*>(FDataSource.Get()); }
 
 bool TBindNavigatorController::Active() const { return FDataSource && FDataSource->GetActive(); }
 bool TBindNavigatorController::Editing() const { return FDataSource && FDataSource->GetEditing(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/bind/BindComponents.h"
+#include "platform/rtl/ComponentRef.h"
 
 namespace fmx {
 
@@ -49,7 +50,7 @@ class TBindNavigatorController : public TComponent {
   void Unsubscribe();
   IScopeNavigator* Navigator() const;
   IScopeEditor* Editor() const;
-  TBaseLinkingBindSource* FDataSource = nullptr;
+  TComponentRef<TBaseLinkingBindSource> FDataSource{this};
   int FActiveToken = 0, FEditingToken = 0, FDataToken = 0, FScrollToken = 0;
 };
 

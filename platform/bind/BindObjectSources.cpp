@@ -1,6 +1,7 @@
 // Object bind sources: the scope interfaces over an adapter.
 #include "platform/bind/BindObjectScope.h"
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fmx {
@@ -211,15 +212,11 @@ void TCustomAdapterBindSource::SetAdapter(TBindSourceAdapter* Value) {
 
 TBindSourceAdapter* TCustomAdapterBindSource::GetInternalAdapter() {
   if (!FAdapter && OnCreateAdapter && !FCreatingAdapter && !IsDestroying()) {
-    FCreatingAdapter = true;
     TBindSourceAdapter* A = nullptr;
-    try {
+    {
+      TRestore Creating(FCreatingAdapter, true);
       OnCreateAdapter(this, A);
-    } catch (...) {
-      FCreatingAdapter = false;
-      throw;
     }
-    FCreatingAdapter = false;
     if (A) SetAdapter(A);
   }
   return FAdapter;

@@ -40,17 +40,6 @@ QV_REGISTER_CLASS(TQuery, [](auto& C) {
 TSQLDataSet::TSQLDataSet(TComponent* AOwner) : TMemDataSet(AOwner) { FParams.Create(this); }
 TSQLDataSet::~TSQLDataSet() = default;
 
-void TSQLDataSet::SetSQLConnection(TCustomConnection* Value) {
-  if (FConnection) FConnection->RemoveFreeNotification(this);
-  FConnection = Value;
-  if (FConnection) FConnection->FreeNotification(this);
-}
-
-void TSQLDataSet::Notification(TComponent* AComponent, TOperation Operation) {
-  TMemDataSet::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FConnection) FConnection = nullptr;
-}
-
 TSimpleDataSet::TSimpleDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {
   FParams.Create(this);
   FDataSet = Create<TSQLDataSet>(this);
@@ -59,18 +48,6 @@ TSimpleDataSet::TSimpleDataSet(TComponent* AOwner) : TMemDataSet(AOwner) {
 }
 
 TSimpleDataSet::~TSimpleDataSet() = default;
-
-// --- ADO --------------------------------------------------------------------
-void TCustomADODataSet::SetConnection(TCustomConnection* Value) {
-  if (FConnection) FConnection->RemoveFreeNotification(this);
-  FConnection = Value;
-  if (FConnection) FConnection->FreeNotification(this);
-}
-
-void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operation) {
-  TMemDataSet::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FConnection) FConnection = nullptr;
-}
 
 TQuery::TQuery(TComponent* AOwner) : TDBDataSet(AOwner) {
   FSQL.Create();

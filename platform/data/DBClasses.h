@@ -7,6 +7,7 @@
 
 #include "platform/data/FDDataSet.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/ComponentRef.h"
 #include "platform/rtl/StringList.h"
 
 namespace fmx {
@@ -31,15 +32,12 @@ class TSQLDataSet : public TMemDataSet {
   TParams* Params() const { return FParams; }
   void SetParams(TParams* Value) { FParams->Assign(Value); }
   TCustomConnection* SQLConnection() const { return FConnection; }
-  void SetSQLConnection(TCustomConnection* Value);
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void SetSQLConnection(TCustomConnection* Value) { FConnection = Value; }
 
  private:
   String FCommandText;
   TOwned<TParams> FParams;
-  TCustomConnection* FConnection = nullptr;
+  TComponentRef<TCustomConnection> FConnection{this};
 };
 
 class TSimpleDataSet : public TMemDataSet {
@@ -68,7 +66,7 @@ class TCustomADODataSet : public TMemDataSet {
   QV_CLASS(TCustomADODataSet, TMemDataSet)
   explicit TCustomADODataSet(TComponent* AOwner) : TMemDataSet(AOwner) {}
   TCustomConnection* Connection() const { return FConnection; }
-  void SetConnection(TCustomConnection* Value);
+  void SetConnection(TCustomConnection* Value) { FConnection = Value; }
   String ConnectionString() const { return FConnectionString; }
   void SetConnectionString(const String& Value) { FConnectionString = Value; }
   TCursorLocation CursorLocation() const { return FCursorLocation; }
@@ -76,11 +74,8 @@ class TCustomADODataSet : public TMemDataSet {
   int MaxRecords() const { return FMaxRecords; }
   void SetMaxRecords(int Value) { FMaxRecords = Value; }
 
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
  private:
-  TCustomConnection* FConnection = nullptr;
+  TComponentRef<TCustomConnection> FConnection{this};
   String FConnectionString;
   TCursorLocation FCursorLocation = clUseClient;
   int FMaxRecords = 0;

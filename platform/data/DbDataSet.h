@@ -12,6 +12,7 @@
 #include "platform/data/DbFields.h"
 #include "platform/data/RecordSequence.h"
 #include "platform/data/RecordWindow.h"
+#include "platform/rtl/Guards.h"
 
 namespace fmx {
 
@@ -328,6 +329,8 @@ inline bool TDataSet::StepOn() {
     return false;
   const std::size_t Size = FBuffers.size();
   if (Size == 0) return false;
+  QV_ASSERT(Size <= static_cast<std::size_t>(FBufferCount) && static_cast<std::size_t>(FActiveRecord) < Size,
+            "the record window's size or active slot out of step");
   if (static_cast<std::size_t>(FActiveRecord) + 1 < Size) {
     ++FActiveRecord;
   } else {

@@ -34,20 +34,15 @@ void TDataSource::BeforeDestruction() {
 
 void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
+  // The reference clears itself; the links hear of the data set going first.
   if (Operation == opRemove && AComponent == FDataSet) SetDataSet(nullptr);
 }
 
 void TDataSource::SetDataSet(TDataSet* ADataSet) {
   if (ADataSet == FDataSet) return;
-  if (FDataSet) {
-    FDataSet->RemoveDataSource(this);
-    FDataSet->RemoveFreeNotification(this);
-  }
+  if (FDataSet) FDataSet->RemoveDataSource(this);
   FDataSet = ADataSet;
-  if (FDataSet) {
-    FDataSet->FreeNotification(this);
-    FDataSet->AddDataSource(this);
-  }
+  if (FDataSet) FDataSet->AddDataSource(this);
   UpdateState();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/data/DbDataSet.h"
+#include "platform/rtl/ComponentRef.h"
 
 namespace fmx {
 
@@ -39,7 +40,7 @@ class TDataSource : public TComponent {
   void SetState(TDataSetState Value);
   void AddDataLink(TDataLink* Link);
   void RemoveDataLink(TDataLink* Link);
-  TDataSet* FDataSet = nullptr;
+  TComponentRef<TDataSet> FDataSet{this};
   bool FEnabled = true;
   bool FAutoEdit = true;
   TDataSetState FState = dsInactive;

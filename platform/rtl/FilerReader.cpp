@@ -11,6 +11,7 @@
 #include "platform/rtl/ComponentRef.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/FilerScanner.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fmx {
@@ -131,23 +132,6 @@ struct TReader::TImpl {
   explicit TImpl(const String& Text) : Scanner(Text) {}
 };
 
-// Counts the nesting of lists, collections and objects.
-class TReaderDepth {
- public:
-  TReaderDepth(int& Depth, const std::function<void()>& OnTooDeep) : FDepth(Depth) {
-    if (++FDepth > MaxNesting) {
-      --FDepth;
-      OnTooDeep();
-    }
-  }
-  ~TReaderDepth() { --FDepth; }
-  TReaderDepth(const TReaderDepth&) = delete;
-  TReaderDepth& operator=(const TReaderDepth&) = delete;
-
- private:
-  int& FDepth;
-};
-
 TReader::TReader(const String& Text) { FImpl.Create(Text); }
 
 TReader::TReader(TStream* Stream) : TReader(FormTextFromBytes(Stream->ReadAllBytes())) {}
@@ -257,7 +241,8 @@ TValueType TReader::ReadValue() {
 }
 
 void TReader::SkipValue() {
-  TReaderDepth D(FImpl->Depth, [&] { ParserError(u"Values nested too deeply", Line()); });
+  TRestore D(FImpl->Depth, FImpl->Depth + 1);  // counts the nesting of lists, collections and objects
+  if (FImpl->Depth > MaxNesting) ParserError(u"Values nested too deeply", Line());
   TToken T = Take();
   switch (T.Kind) {
     case TFormToken::tkString:
@@ -607,7 +592,8 @@ void TReader::ReadObjectValue(TPersistent* Instance, PPropInfo P, const String& 
 
 void TReader::ReadCollection(TCollection* Collection) {
   if (IsSymbol(Peek(), u'<')) Take();
-  TReaderDepth D(FImpl->Depth, [&] { ParserError(u"Collections nested too deeply", Line()); });
+  TRestore D(FImpl->Depth, FImpl->Depth + 1);  // counts the nesting of lists, collections and objects
+  if (FImpl->Depth > MaxNesting) ParserError(u"Collections nested too deeply", Line());
   String Base = FImpl->CollectionName.empty() ? Collection->ClassName() : FImpl->CollectionName;
   if (!FImpl->Context.empty()) Base = FImpl->Context + u"." + Base;
   FImpl->CollectionName.clear();
@@ -645,7 +631,8 @@ void TReader::AddLoaded(TComponent* C) {
 }
 
 void TReader::ReadData(TComponent* Instance) {
-  TReaderDepth D(FImpl->Depth, [&] { ParserError(u"Objects nested too deeply", Line()); });
+  TRestore D(FImpl->Depth, FImpl->Depth + 1);  // counts the nesting of lists, collections and objects
+  if (FImpl->Depth > MaxNesting) ParserError(u"Objects nested too deeply", Line());
   for (;;) {
     const TToken& T = Peek();
     if (T.Kind == TFormToken::tkEOF) ParserError(u"'end' expected", T.Line);

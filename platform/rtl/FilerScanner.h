@@ -1,7 +1,8 @@
-// Internals of the form-file reader and writer: the tokens of the text form format, and a guard
-// that restores a member on every way out of a nested read or write.
+// Internals of the form-file reader and writer: the tokens of the text form format (the guard that
+// restores a member on every way out of a nested read or write is the shared TRestore).
 #pragma once
 
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/System.h"
 
 namespace fmx {
@@ -36,20 +37,6 @@ class TFormScanner {
   String FText;
   std::size_t FPos = 0;
   int FLine = 1;
-};
-
-// Puts a variable back to the value it had when the guard was made.
-template <class T>
-class TRestore {
- public:
-  explicit TRestore(T& Ref) : FRef(Ref), FSaved(Ref) {}
-  ~TRestore() { FRef = std::move(FSaved); }
-  TRestore(const TRestore&) = delete;
-  TRestore& operator=(const TRestore&) = delete;
-
- private:
-  T& FRef;
-  T FSaved;
 };
 
 // Form-file bytes (UTF-8, with or without a byte-order mark) as text.

@@ -11,9 +11,11 @@ namespace fmx {
 //   TRestore Guard(FUpdating, true);        a flag
 //   TRestore Guard(FDepth, FDepth + 1);     a nesting counter (scopes nest, so restoring the
 //                                           previous value is the matching decrement)
+//   TRestore Guard(FPath);                  keeps the value: whatever the scope sets is undone
 template <class T>
 class [[nodiscard]] TRestore {
  public:
+  explicit TRestore(T& Var) : FVar(Var), FOld(Var) {}
   TRestore(T& Var, T Value) : FVar(Var), FOld(std::move(Var)) { FVar = std::move(Value); }
   ~TRestore() { FVar = std::move(FOld); }
   TRestore(const TRestore&) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -278,22 +279,10 @@ String TStrings::CommaText() const {
 }
 
 void TStrings::SetCommaText(const String& Value) {
-  Char D = FDelimiter, Q = FQuoteChar;
-  bool Strict = FStrictDelimiter;
-  FDelimiter = u',';
-  FQuoteChar = u'"';
-  FStrictDelimiter = false;
-  try {
-    SetDelimitedText(Value);
-  } catch (...) {
-    FDelimiter = D;
-    FQuoteChar = Q;
-    FStrictDelimiter = Strict;
-    throw;
-  }
-  FDelimiter = D;
-  FQuoteChar = Q;
-  FStrictDelimiter = Strict;
+  TRestore KeepDelimiter(FDelimiter, u',');
+  TRestore KeepQuote(FQuoteChar, u'"');
+  TRestore KeepStrict(FStrictDelimiter, false);
+  SetDelimitedText(Value);
 }
 
 void TStrings::LoadFromStream(TStream* Stream, TEncoding* AEncoding) {

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Graphics.h"
 
@@ -132,15 +133,10 @@ void TBitmap::Assign(TPersistent* Source) {
   }
   if (auto* S = dynamic_cast<TBitmap*>(Source)) {
     if (S == this) return;
-    TNotifyEvent Saved = OnChange;
-    OnChange = nullptr;
-    try {
+    {
+      TRestore Quiet(OnChange, TNotifyEvent());
       SetSize(S->FWidth, S->FHeight);
-    } catch (...) {
-      OnChange = Saved;
-      throw;
     }
-    OnChange = Saved;
     FBitmapScale = S->FBitmapScale;
     if (FSurface && S->FSurface) {
       cairo_surface_flush(Surf(S->FSurface));

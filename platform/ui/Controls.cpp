@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/ui/ChildPaintIndex.h"
 #include "platform/ui/Forms.h"
 
 namespace fmx {
@@ -76,12 +77,24 @@ TControl::TControl(TComponent* AOwner) : TFmxObject(AOwner) {
   FMargins->OnChange = [this](TObject* S) { MarginsChanged(S); };
   FPadding->OnChange = [this](TObject* S) { PaddingChanged(S); };
   FScale->OnChange = [this](TObject* S) { ScaleChanged(S); };
-  FRotationCenter->OnChange = [this](TObject*) { MatrixChanged(); };
+  FRotationCenter->OnChange = [this](TObject*) {
+    ExtentChanged();
+    MatrixChanged();
+  };
   FLastWidth = 50;
   FLastHeight = 50;
 }
 
 TControl::~TControl() = default;
+
+void TControl::ExtentChanged() {
+  if (TControl* P = ParentControl()) P->DropPaintIndexes();
+}
+
+void TControl::DropPaintIndexes() {
+  for (TControl* C = this; C; C = C->ParentControl())
+    if (C->FPaintIndex) C->FPaintIndex->Invalidate();
+}
 
 void TControl::AfterConstruction() {
   // The class's default size is known only now (virtual GetDefaultSize); a size that a
@@ -144,6 +157,7 @@ void TControl::SetBounds(float X, float Y, float AWidth, float AHeight) {
     if (AHeight != Height()) DoSetHeight(AHeight);
   }
   if (Sized) SizeDone();
+  ExtentChanged();
   MatrixChanged();
   if (!IsLoading()) Repaint();
   ParentRealign();
@@ -164,6 +178,7 @@ void TControl::SizeChanged(TObject*) {
   if (FInSetBounds > 0) return;
   // Size.Width/Size.Height were set directly (form files): act as SetBounds does.
   SizeDone();
+  ExtentChanged();
   MatrixChanged();
   Repaint();
   ParentRealign();
@@ -171,6 +186,7 @@ void TControl::SizeChanged(TObject*) {
 
 void TControl::PositionChanged(TObject*) {
   if (FInSetBounds > 0) return;
+  ExtentChanged();
   MatrixChanged();
   Repaint();
   ParentRealign();
@@ -183,6 +199,7 @@ void TControl::MarginsChanged(TObject*) {
 void TControl::PaddingChanged(TObject*) { Realign(); }
 
 void TControl::ScaleChanged(TObject*) {
+  ExtentChanged();
   MatrixChanged();
   Repaint();
   ParentRealign();
@@ -260,6 +277,7 @@ void TControl::SetVisible(bool Value) {
     }
   }
   FVisible = Value;
+  ExtentChanged();
   VisibleChanged();
   if (Value) Repaint();
   if (FAlign != TAlignLayout::None) ParentRealign();
@@ -288,6 +306,7 @@ bool TControl::ParentedVisible() const {
 void TControl::SetClipChildren(bool Value) {
   if (FClipChildren == Value) return;
   FClipChildren = Value;
+  ExtentChanged();
   Repaint();
 }
 
@@ -317,6 +336,7 @@ void TControl::SetRotationAngle(float Value) {
   if (FRotationAngle == Value) return;
   Repaint();
   FRotationAngle = Value;
+  ExtentChanged();
   MatrixChanged();
   Repaint();
 }
@@ -383,6 +403,7 @@ void TControl::ParentChanged() {
 
 void TControl::ChangeChildren() {
   TFmxObject::ChangeChildren();
+  DropPaintIndexes();
   if (!IsDestroying()) Realign();
 }
 

@@ -14,6 +14,7 @@
 namespace fmx {
 
 class TControl;
+class TChildPaintIndex;
 class TStyledControl;
 class TFont;
 class TTextSettings;
@@ -363,6 +364,10 @@ class TControl : public TFmxObject, public virtual IControl {
   // Whether this control is hit-tested: visible and enabled.
   virtual bool ShouldTestMouseHits() const;
   virtual bool CheckHitTest(bool AHitTest) { return AHitTest; }
+  // The children whose paint may reach Area (this control's space), in painting order, found
+  // through the paint index without visiting the others; false when this control has too few
+  // children to keep one (the caller then looks at each).
+  bool ChildrenMeeting(const TRectF& Area, std::vector<TControl*>& Out);
 
   bool FDisableAlign = false;
   int FUpdating = 0;
@@ -381,6 +386,18 @@ class TControl : public TFmxObject, public virtual IControl {
   void ScaleChanged(TObject* Sender);
   void PaintChildrenOn(TCanvas* ACanvas);
   bool PaintThroughEffect(TCanvas* ACanvas);
+  // The children that may paint inside Clip under the canvas matrix M, in painting order, found
+  // through the paint index; false when this control has too few children for one or M turns.
+  bool ChildrenInClip(const TRectF& Clip, const TMatrix& M, std::vector<TControl*>& Out);
+  friend bool PaintExtentOf(const TControl* C, const TMatrix& M, TRectF& Out, int Depth);
+  // This control's paint extent changed (place, size, scale, rotation, visibility, clipping):
+  // the parent's and further ancestors' paint indexes are out of date.
+  void ExtentChanged();
+  // This control's children changed, or an extent below it: its and its ancestors' paint
+  // indexes are out of date.
+  void DropPaintIndexes();
+  // Where the children paint, measured anew after a change; null for a control with few children.
+  TChildPaintIndex* PaintIndex();
   static std::vector<TControl*> TabListOf(const TFmxObject* Parent, const TControl* Except);
   friend void AlignObjects(TFmxObject*, TBounds*, float, float, float&, float&, bool&);
   friend class TCommonCustomForm;
@@ -424,6 +441,7 @@ class TControl : public TFmxObject, public virtual IControl {
   int FHelpContext = 0;
   THelpType FHelpType = THelpType::htContext;
   std::unique_ptr<TActionLink, TActionLinkDeleter> FActionLink;
+  TOwned<TChildPaintIndex> FPaintIndex;  // made on the first paint with many children
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // scaled children follow the parent's change of size.
 #include <algorithm>
 
+#include "platform/rtl/Guards.h"
 #include "platform/ui/Controls.h"
 
 namespace fmx {
@@ -127,11 +128,7 @@ void AlignObjects(TFmxObject* AParent, TBounds* APadding, float AParentWidth, fl
     ALastHeight = AParentHeight;
     return;
   }
-  ADisableAlign = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } Reset{ADisableAlign};
+  TRestore Reset(ADisableAlign, true);
 
   bool Designing = AParent->IsDesigning();
   TControlList All;

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/Guards.h"
+#include "platform/ui/ChildPaintIndex.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Effects.h"
 #include "platform/ui/Graphics.h"
@@ -11,12 +13,6 @@ namespace fmx {
 namespace {
 // The canvas of the paint in progress, so that Paint methods reach it through Canvas().
 thread_local TCanvas* GPaintCanvas = nullptr;
-
-struct TPaintCanvasScope {
-  TCanvas* Saved;
-  explicit TPaintCanvasScope(TCanvas* C) : Saved(GPaintCanvas) { GPaintCanvas = C; }
-  ~TPaintCanvasScope() { GPaintCanvas = Saved; }
-};
 
 // Restores a canvas state however the painting ends.
 struct TStateScope {
@@ -80,44 +76,98 @@ void TControl::DoPaint() {
 
 void TControl::PaintChildren() { PaintChildrenOn(Canvas()); }
 
-namespace {
 // The device rectangle that painting C under the canvas matrix M can touch, or false when it
 // cannot be told cheaply (an effect draws outside the control; children that are not clipped are
-// taken in).
-bool PaintExtent(const TControl* C, const TMatrix& M, TRectF& Out, int Depth = 0) {
+// taken in, those of a control with many children as the union its paint index keeps).
+bool PaintExtentOf(const TControl* C, const TMatrix& M, TRectF& Out, int Depth) {
   const TMatrix CM = C->LocalMatrix() * M;
-  TRectF L = C->LocalRect();
-  TPointF P[4] = {CM.Transform(L.TopLeft()), CM.Transform({L.Right, L.Top}), CM.Transform(L.BottomRight()),
-                  CM.Transform({L.Left, L.Bottom})};
-  TRectF R{P[0].X, P[0].Y, P[0].X, P[0].Y};
-  auto Take = [&R](const TRectF& Q) {  // a union that keeps empty rectangles (points) too
-    R = {std::min(R.Left, Q.Left), std::min(R.Top, Q.Top), std::max(R.Right, Q.Right), std::max(R.Bottom, Q.Bottom)};
+  TRectF R;
+  bool Started = false;
+  auto Take = [&R, &Started](const TRectF& Q) {  // a union that keeps empty rectangles (points) too
+    R = Started ? TRectF{std::min(R.Left, Q.Left), std::min(R.Top, Q.Top), std::max(R.Right, Q.Right),
+                         std::max(R.Bottom, Q.Bottom)}
+                : Q;
+    Started = true;
   };
-  for (const auto& Q : P) Take({Q.X, Q.Y, Q.X, Q.Y});
-  for (TFmxObject* O : C->Children()) {
-    TControl* K = O->AsControl();
-    if (!K) {
-      if (dynamic_cast<TEffect*>(O)) return false;
-      continue;
+  auto TakeBox = [&](const TRectF& L) {  // the device box of a rectangle in C's space
+    for (const TPointF& P : {L.TopLeft(), TPointF{L.Right, L.Top}, L.BottomRight(), TPointF{L.Left, L.Bottom}}) {
+      TPointF Q = CM.Transform(P);
+      Take({Q.X, Q.Y, Q.X, Q.Y});
     }
-    if (C->ClipChildren() || !K->Visible()) continue;
-    TRectF KR;
-    if (Depth > 8 || !PaintExtent(K, CM, KR, Depth + 1)) return false;
-    Take(KR);
+  };
+  TakeBox(C->LocalRect());
+  if (TChildPaintIndex* Index = const_cast<TControl*>(C)->PaintIndex()) {
+    if (Index->HasEffect()) return false;
+    if (!C->ClipChildren()) {
+      TRectF U;
+      bool Empty;
+      if (!Index->ChildrenBounds(U, Empty)) return false;
+      if (!Empty) TakeBox(U);
+    }
+  } else {
+    for (TFmxObject* O : C->Children()) {
+      TControl* K = O->AsControl();
+      if (!K) {
+        if (dynamic_cast<TEffect*>(O)) return false;
+        continue;
+      }
+      if (C->ClipChildren() || !K->Visible()) continue;
+      TRectF KR;
+      if (Depth > 8 || !PaintExtentOf(K, CM, KR, Depth + 1)) return false;
+      Take(KR);
+    }
   }
   // Antialiased edges and strokes reach a little beyond the bounds.
   R.Inflate(2, 2);
   Out = R;
   return true;
 }
+
+namespace {
+bool PaintExtent(const TControl* C, const TMatrix& M, TRectF& Out) { return PaintExtentOf(C, M, Out, 0); }
 }  // namespace
 
-// Children wholly outside the canvas's clip are not painted.
+TChildPaintIndex* TControl::PaintIndex() {
+  if (static_cast<std::size_t>(ChildrenCount()) < TChildPaintIndex::MinChildren) return nullptr;
+  if (!FPaintIndex) FPaintIndex.Create();
+  if (!FPaintIndex->Valid()) {
+    bool HasEffect = false;
+    for (TFmxObject* O : Children())
+      if (!O->AsControl() && dynamic_cast<TEffect*>(O)) HasEffect = true;
+    FPaintIndex->Build(
+        Controls(), [](TControl* K, TRectF& R) { return PaintExtent(K, TMatrix::Identity(), R); }, HasEffect);
+  }
+  return FPaintIndex.Get();
+}
+
+bool TControl::ChildrenInClip(const TRectF& Clip, const TMatrix& M, std::vector<TControl*>& Out) {
+  // The clip maps back into this control's space as a rectangle only while M neither turns nor
+  // mirrors.
+  if (M.m12 != 0 || M.m21 != 0 || !(M.m11 > 0) || !(M.m22 > 0)) return false;
+  TRectF Area{(Clip.Left - M.m31) / M.m11, (Clip.Top - M.m32) / M.m22, (Clip.Right - M.m31) / M.m11,
+              (Clip.Bottom - M.m32) / M.m22};
+  // The device test below widens each extent by two pixels; a pixel more covers rounding.
+  const float Margin = 3 / std::min(M.m11, M.m22);
+  Area.Inflate(Margin, Margin);
+  return ChildrenMeeting(Area, Out);
+}
+
+bool TControl::ChildrenMeeting(const TRectF& Area, std::vector<TControl*>& Out) {
+  TChildPaintIndex* Index = PaintIndex();
+  if (!Index) return false;
+  Index->Query(Area, Out);
+  return true;
+}
+
+// Children wholly outside the canvas's clip are not painted. A control with many children finds
+// the ones under the clip through its paint index; the test below then decides as for the others.
 void TControl::PaintChildrenOn(TCanvas* ACanvas) {
   if (!ACanvas) return;
   const TRectF Clip = ACanvas->ClipRect();
   const TMatrix& M = ACanvas->Matrix();
-  for (TControl* C : Controls()) {
+  std::vector<TControl*> Kids;
+  if (!ChildrenInClip(Clip, M, Kids)) Kids = Controls();
+  for (TControl* C : Kids) {
     if (!C->Visible()) continue;
     TRectF R;
     if (PaintExtent(C, M, R) && !R.IntersectsWith(Clip)) continue;
@@ -154,7 +204,7 @@ bool TControl::PaintThroughEffect(TCanvas* ACanvas) {
     } End{C};
     C->Clear(0);
     C->SetMatrix(TMatrix::CreateTranslation(-R.Left, -R.Top) * TMatrix::CreateScaling(S, S));
-    TPaintCanvasScope Scope(C);
+    TRestore Scope(GPaintCanvas, C);
     Painting();
     DoPaint();
     if (FClipChildren) C->IntersectClipRect(GetClipRect());
@@ -168,7 +218,7 @@ bool TControl::PaintThroughEffect(TCanvas* ACanvas) {
 
 void TControl::PaintInternal(TCanvas* ACanvas) {
   if (!ACanvas || (!FVisible && !FInPaintTo)) return;
-  TPaintCanvasScope Scope(ACanvas);
+  TRestore Scope(GPaintCanvas, ACanvas);
   TStateScope State(ACanvas);
   ACanvas->MultiplyMatrix(LocalMatrix());
   if (PaintThroughEffect(ACanvas)) return;
@@ -185,20 +235,9 @@ void TControl::PaintTo(TCanvas* ACanvas, const TRectF& ARect, TFmxObject*) {
     TCanvas* C;
     ~TEnd() { C->EndScene(); }
   } End{ACanvas};
-  TCanvas* SavedTemp = FTempCanvas;
-  bool SavedInPaintTo = FInPaintTo;
-  FTempCanvas = ACanvas;
-  FInPaintTo = true;
-  struct TBack {
-    TControl* Ctl;
-    TCanvas* Temp;
-    bool InPaintTo;
-    ~TBack() {
-      Ctl->FTempCanvas = Temp;
-      Ctl->FInPaintTo = InPaintTo;
-    }
-  } Back{this, SavedTemp, SavedInPaintTo};
-  TPaintCanvasScope Scope(ACanvas);
+  TRestore KeepTemp(FTempCanvas, ACanvas);
+  TRestore KeepInPaintTo(FInPaintTo, true);
+  TRestore Scope(GPaintCanvas, ACanvas);
   TStateScope State(ACanvas);
   float KX = Width() > 0 ? ARect.Width() / Width() : 1;
   float KY = Height() > 0 ? ARect.Height() / Height() : 1;

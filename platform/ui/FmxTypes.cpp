@@ -273,10 +273,12 @@ void TFmxObject::RemoveObject(TFmxObject* AObject) {
 void TFmxObject::RemoveObject(int Index) { RemoveObject(Child(Index)); }
 
 void TFmxObject::DoRemoveObject(TFmxObject* AObject) {
-  auto It = std::find(FChildren.begin(), FChildren.end(), AObject);
-  if (It == FChildren.end()) return;
+  // Searched from the end: a parent frees its children last first, so each one leaving is found
+  // and erased in one step and freeing a parent of many children stays linear.
+  auto It = std::find(FChildren.rbegin(), FChildren.rend(), AObject);
+  if (It == FChildren.rend()) return;
   AObject->NotifyLeavingRoot();
-  FChildren.erase(It);
+  FChildren.erase(std::next(It).base());
   AObject->FParent = nullptr;
   AObject->ParentChanged();
   ChangeChildren();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Styles.h"
 
@@ -235,11 +236,7 @@ void TCommonCustomForm::Close() {
 
 TModalResult TCommonCustomForm::ShowModal() {
   FModalResult = mrNone;
-  FModal = true;
-  struct TModalEnd {
-    TCommonCustomForm* F;
-    ~TModalEnd() { F->FModal = false; }
-  } End{this};
+  TRestore End(FModal, true);
   Show();
   TModalResult R = mrNone;
   if (const auto& Handler = TApplication::ShowModalHandler()) R = Handler(this);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/ui/Graphics.h"
 
 namespace fmx {
@@ -45,7 +46,10 @@ void TScrollContent::PrepareForPaint() {
   TRectF Shown = B->ViewportRect();
   Shown.Offset(-Position()->X(), -Position()->Y());
   Shown.Inflate(Shown.Width() / 2, Shown.Height() / 2);  // a little ahead of the scrolling
-  for (TControl* C : Controls())
+  // Many children: the paint index names those near the viewport without visiting the rest.
+  std::vector<TControl*> Near;
+  if (!ChildrenMeeting(Shown, Near)) Near = Controls();
+  for (TControl* C : Near)
     if (C->Visible() && C->BoundsRect().IntersectsWith(Shown)) C->PrepareForPaint();
 }
 
@@ -252,45 +256,39 @@ void TCustomScrollBox::DoRealign() {
     TStyledControl::DoRealign();
     return;
   }
-  FInRealign = true;
-  try {
-    for (int Pass = 0; Pass < 3; ++Pass) {
-      TStyledControl::DoRealign();
-      TRectF VP = ViewportRect();
-      // Aligned children fill the viewport; the content then grows to its children's extent.
-      FContent->SetBounds(VP.Left - FViewportPosition.X, VP.Top - FViewportPosition.Y, VP.Width(), VP.Height());
-      ArrangeContent();
-      FContentBounds = DoCalcContentBounds();
-      float W = std::max(VP.Width(), FContentBounds.Right), H = std::max(VP.Height(), FContentBounds.Bottom);
-      if (W != FContent->Width() || H != FContent->Height())
-        FContent->SetBounds(FContent->Position()->X(), FContent->Position()->Y(), W, H);
-      // The bars show where the content does not fit (or always, without AutoHide).
-      bool Changed = false;
-      TScrollBar* VB = FStyleVBar ? FStyleVBar : FOwnVBar;
-      TScrollBar* HB = FStyleHBar ? FStyleHBar : FOwnHBar;
-      bool ShowV = FShowScrollBars && (!FAutoHide || H > VP.Height() + 0.001f);
-      bool ShowH = FShowScrollBars && (!FAutoHide || W > VP.Width() + 0.001f);
-      if (ShowV != VB->Visible()) {
-        VB->SetVisible(ShowV);
-        Changed = true;
-      }
-      if (ShowH != HB->Visible()) {
-        HB->SetVisible(ShowH);
-        Changed = true;
-      }
-      if (!Changed) break;
-    }
+  TRestore Guard(FInRealign, true);
+  for (int Pass = 0; Pass < 3; ++Pass) {
+    TStyledControl::DoRealign();
     TRectF VP = ViewportRect();
-    TSizeF CS = ContentSize();
-    FViewportPosition = {std::max(0.0f, std::min(FViewportPosition.X, CS.cx - VP.Width())),
-                         std::max(0.0f, std::min(FViewportPosition.Y, CS.cy - VP.Height()))};
-    PlaceContent();
-    UpdateBars();
-  } catch (...) {
-    FInRealign = false;
-    throw;
+    // Aligned children fill the viewport; the content then grows to its children's extent.
+    FContent->SetBounds(VP.Left - FViewportPosition.X, VP.Top - FViewportPosition.Y, VP.Width(), VP.Height());
+    ArrangeContent();
+    FContentBounds = DoCalcContentBounds();
+    float W = std::max(VP.Width(), FContentBounds.Right), H = std::max(VP.Height(), FContentBounds.Bottom);
+    if (W != FContent->Width() || H != FContent->Height())
+      FContent->SetBounds(FContent->Position()->X(), FContent->Position()->Y(), W, H);
+    // The bars show where the content does not fit (or always, without AutoHide).
+    bool Changed = false;
+    TScrollBar* VB = FStyleVBar ? FStyleVBar : FOwnVBar;
+    TScrollBar* HB = FStyleHBar ? FStyleHBar : FOwnHBar;
+    bool ShowV = FShowScrollBars && (!FAutoHide || H > VP.Height() + 0.001f);
+    bool ShowH = FShowScrollBars && (!FAutoHide || W > VP.Width() + 0.001f);
+    if (ShowV != VB->Visible()) {
+      VB->SetVisible(ShowV);
+      Changed = true;
+    }
+    if (ShowH != HB->Visible()) {
+      HB->SetVisible(ShowH);
+      Changed = true;
+    }
+    if (!Changed) break;
   }
-  FInRealign = false;
+  TRectF VP = ViewportRect();
+  TSizeF CS = ContentSize();
+  FViewportPosition = {std::max(0.0f, std::min(FViewportPosition.X, CS.cx - VP.Width())),
+                       std::max(0.0f, std::min(FViewportPosition.Y, CS.cy - VP.Height()))};
+  PlaceContent();
+  UpdateBars();
 }
 
 void TCustomScrollBox::ApplyStyle() {

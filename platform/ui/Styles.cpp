@@ -4,6 +4,7 @@
 
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Owned.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UIUnits.h"
@@ -52,16 +53,11 @@ void TStyleBook::LoadFromStream(TStream* Stream) {
 }
 
 void TStyleBook::LoadFromFile(const String& FileName) {
-  auto* S = Create<TMemoryStream>();
-  try {
-    S->LoadFromFile(FileName);
-    S->SetPosition(0);
-    LoadFromStream(S);
-  } catch (...) {
-    S->Free();
-    throw;
-  }
-  S->Free();
+  TOwned<TMemoryStream> Keep;
+  auto* S = Keep.Create();
+  S->LoadFromFile(FileName);
+  S->SetPosition(0);
+  LoadFromStream(S);
 }
 
 TFmxObject* TStyleBook::FindStyleResource(const String& AStyleLookup, bool AClone) {

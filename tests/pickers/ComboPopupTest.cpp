@@ -72,7 +72,7 @@ TEST_F(PickerFormTest, ComboPopupHandsTheFormsKeysToItsCombo) {
   Popup->SetPlacementTarget(Combo);
   Popup->SetIsOpen(true);
   ASSERT_TRUE(Popup->PopupForm);
-  auto* PopupForm = dynamic_cast<TCustomPopupForm*>(Popup->PopupForm);
+  auto* PopupForm = dynamic_cast<TCustomPopupForm*>(Popup->PopupForm.Get());
   ASSERT_EQ(PopupForm, Popup->TPopup::PopupForm());
 
   Word Key = 0;
@@ -92,9 +92,9 @@ TEST_F(PickerFormTest, ComboPopupHandsTheFormsKeysToItsCombo) {
 
   Popup->SetIsOpen(false);
   // The form is kept until it is freed.
-  EXPECT_EQ(Popup->PopupForm, PopupForm);
+  EXPECT_EQ(Popup->PopupForm.Get(), PopupForm);
   Application->ProcessMessages();
-  EXPECT_EQ(Popup->PopupForm, nullptr);
+  EXPECT_EQ(Popup->PopupForm.Get(), nullptr);
 }
 
 TEST_F(PickerFormTest, ComboPopupWithoutComboLeavesKeysToThePlatform) {
@@ -102,7 +102,7 @@ TEST_F(PickerFormTest, ComboPopupWithoutComboLeavesKeysToThePlatform) {
   EXPECT_EQ(Popup->Combo(), nullptr);
   Popup->SetPlacementTarget(Edit);
   Popup->SetIsOpen(true);
-  auto* PopupForm = dynamic_cast<TCustomPopupForm*>(Popup->PopupForm);
+  auto* PopupForm = dynamic_cast<TCustomPopupForm*>(Popup->PopupForm.Get());
   ASSERT_TRUE(PopupForm);
   EXPECT_FALSE(PopupForm->OnKeyDown);
   Word Key = 0;

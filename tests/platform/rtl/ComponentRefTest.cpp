@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/ComponentRef.h"
+#include "platform/rtl/FilerScanner.h"  // with Guards.h: one TRestore for both
 #include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -151,6 +152,19 @@ TEST(Restore, PutsTheValueBackAlsoThroughAnException) {
   }
   EXPECT_EQ(Depth, 0);
   EXPECT_FALSE(Flag);
+}
+
+// The keeping form saves the value as it is; whatever the scope assigns is undone on the way out.
+TEST(RestoreGuard, KeepsTheValueTheScopeChanges) {
+  String Path = u"Form.Grid";
+  try {
+    TRestore Keep(Path);
+    Path += u".Columns";
+    EXPECT_EQ(Path, u"Form.Grid.Columns");
+    throw Exception(u"x");
+  } catch (const Exception&) {
+  }
+  EXPECT_EQ(Path, u"Form.Grid");
 }
 
 #ifndef NDEBUG
