@@ -1,5 +1,5 @@
 // The lookup combo edit in the demo: an order's city picked from a cities lookup source. The
-// combo holds Bristol's key, has "Bri" typed into it (completed to "Bristol") and its drop-down
+// combo holds Bristol's key, has "Bris" typed into it (completed to "Bristol") and its drop-down
 // grid open under it on Bristol's row; the form and the popup's form are painted together to lookup.png.
 #include <filesystem>
 #include <iostream>
@@ -63,7 +63,7 @@ bool RenderLookupDemo(const std::filesystem::path& OutDir) {
   Combo->SetLookupValue(u"3");  // Bristol: the drop-down opens on its row
   Combo->SetText(String());
   Combo->SetFocus();
-  for (Char C : String(u"Bri")) {
+  for (Char C : String(u"Bris")) {
     Word K = 0;
     Char Ch = C;
     Combo->KeyDown(K, Ch, {});
