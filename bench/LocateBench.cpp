@@ -15,6 +15,7 @@
 #include <string>
 
 #include "BenchTimes.h"
+#include "CustomersDb.h"
 #include "platform/data/FDDataSet.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -22,45 +23,9 @@ using namespace fmx;
 
 namespace {
 
-std::string NameOf(int64_t I) {
-  uint32_t X = static_cast<uint32_t>(I) * 2654435761u;
-  char Buf[32];
-  std::snprintf(Buf, sizeof Buf, "Name%010u", X);
-  return Buf;
-}
+using bench::NameOf;
 
-// One database file per size, made once: customers (id INTEGER PRIMARY KEY, name, balance).
-std::map<int64_t, std::string> Files;
-
-std::string FileFor(int64_t N) {
-  auto It = Files.find(N);
-  if (It != Files.end()) return It->second;
-  std::string Path = (std::filesystem::temp_directory_path() /
-                      ("qv_locatebench_" + std::to_string(getpid()) + "_" + std::to_string(N) + ".db"))
-                         .string();
-  std::filesystem::remove(Path);
-  sqlite3* Db = nullptr;
-  sqlite3_open(Path.c_str(), &Db);
-  sqlite3_exec(Db,
-               "PRAGMA journal_mode=WAL; CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, balance REAL);"
-               "BEGIN",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt* Ins = nullptr;
-  sqlite3_prepare_v2(Db, "INSERT INTO customers VALUES (?, ?, ?)", -1, &Ins, nullptr);
-  for (int64_t I = 1; I <= N; ++I) {
-    std::string Name = NameOf(I);
-    sqlite3_bind_int64(Ins, 1, I);
-    sqlite3_bind_text(Ins, 2, Name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(Ins, 3, static_cast<double>(I % 1000) / 4);
-    sqlite3_step(Ins);
-    sqlite3_reset(Ins);
-  }
-  sqlite3_finalize(Ins);
-  sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(Db);
-  Files[N] = Path;
-  return Path;
-}
+std::string FileFor(int64_t N) { return bench::CustomersFile("qv_locatebench", N); }
 
 const char* const Select = "SELECT id, name, balance FROM customers";
 
@@ -210,7 +175,6 @@ int main(int argc, char** argv) {
       if (A > 0 && B > 0) std::printf("  %-20s / %-20s %8s %8.3f\n", Mine, Peer, N, A / B);
     }
   benchmark::Shutdown();
-  for (const auto& [N, F] : Files)
-    for (const char* Suffix : {"", "-wal", "-shm"}) std::filesystem::remove(F + Suffix);
+  bench::RemoveCustomersFiles();
   return 0;
 }
