@@ -1,6 +1,8 @@
 #pragma once
-// The customers database the query benchmarks share: one SQLite file per size, made once per
-// process, customers (id INTEGER PRIMARY KEY, name, balance).
+// What the query benchmarks share: the customers database (one SQLite file per size, made once
+// per process, customers (id INTEGER PRIMARY KEY, name, balance)), the check that both sides of a
+// work computed the same, the ids a Locate looks for, and the C API's Locate.
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -62,6 +64,43 @@ inline void RemoveCustomersFiles() {
   for (const auto& [Key, F] : CustomersFiles())
     for (const char* Suffix : {"", "-wal", "-shm"}) std::filesystem::remove(F + Suffix);
   CustomersFiles().clear();
+}
+
+// Stops the run when the two sides of a work computed different results.
+inline void Agree(benchmark::State& St, const std::string& Work, double Value) {
+  static std::map<std::string, double> Results;  // what each side computed, by work and size
+  std::string Key = Work + "/" + std::to_string(St.range(0));
+  auto It = Results.find(Key);
+  if (It != Results.end() && It->second != Value) St.SkipWithError("the two sides computed different results");
+  Results[Key] = Value;
+}
+
+// The ids to look for: the same sequence on both sides.
+struct TPicker {
+  uint64_t S = 88172645463325252ull;
+  int64_t Next(int64_t N) {
+    S ^= S << 13;
+    S ^= S >> 7;
+    S ^= S << 17;
+    return 1 + static_cast<int64_t>(S % static_cast<uint64_t>(N));
+  }
+};
+
+// The C API's side of a Locate on the key: a kept statement, bound, stepped and reset per id.
+inline void LocateByCApi(benchmark::State& St, sqlite3* Db) {
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "SELECT id, name, balance FROM customers WHERE id = ?", -1, &S, nullptr);
+  TPicker Pick;
+  double Sum = 0;
+  for (auto _ : St) {
+    sqlite3_bind_int64(S, 1, Pick.Next(St.range(0)));
+    if (sqlite3_step(S) != SQLITE_ROW) St.SkipWithError("not found");
+    benchmark::DoNotOptimize(sqlite3_column_text(S, 1));
+    Sum += sqlite3_column_double(S, 2);
+    sqlite3_reset(S);
+  }
+  sqlite3_finalize(S);
+  Agree(St, "locate", Sum);
 }
 
 }  // namespace bench

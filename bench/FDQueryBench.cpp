@@ -43,13 +43,7 @@ sqlite3* RawConnect(int64_t N) {
   return Db;
 }
 
-std::map<std::string, double> Results;  // what each side computed, by work and size
-void Agree(benchmark::State& St, const std::string& Work, double Value) {
-  std::string Key = Work + "/" + std::to_string(St.range(0));
-  auto It = Results.find(Key);
-  if (It != Results.end() && It->second != Value) St.SkipWithError("the two sides computed different results");
-  Results[Key] = Value;
-}
+using bench::Agree;
 
 // --- open and read the first page ----------------------------------------------------------------
 void BM_OpenFirstPage_Query(benchmark::State& St) {
@@ -144,15 +138,7 @@ void BM_Scan_CAPI(benchmark::State& St) {
 }
 
 // --- Locate on the key ----------------------------------------------------------------------------
-struct TPicker {
-  uint64_t S = 88172645463325252ull;
-  int64_t Next(int64_t N) {
-    S ^= S << 13;
-    S ^= S >> 7;
-    S ^= S << 17;
-    return 1 + static_cast<int64_t>(S % static_cast<uint64_t>(N));
-  }
-};
+using bench::TPicker;
 
 void BM_Locate_Query(benchmark::State& St) {
   TFDConnection* C = Connect(St.range(0));
@@ -174,19 +160,7 @@ void BM_Locate_Query(benchmark::State& St) {
 
 void BM_Locate_CAPI(benchmark::State& St) {
   sqlite3* Db = RawConnect(St.range(0));
-  sqlite3_stmt* S = nullptr;
-  sqlite3_prepare_v2(Db, "SELECT id, name, balance FROM customers WHERE id = ?", -1, &S, nullptr);
-  TPicker Pick;
-  double Sum = 0;
-  for (auto _ : St) {
-    sqlite3_bind_int64(S, 1, Pick.Next(St.range(0)));
-    if (sqlite3_step(S) != SQLITE_ROW) St.SkipWithError("not found");
-    benchmark::DoNotOptimize(sqlite3_column_text(S, 1));
-    Sum += sqlite3_column_double(S, 2);
-    sqlite3_reset(S);
-  }
-  sqlite3_finalize(S);
-  Agree(St, "locate", Sum);
+  bench::LocateByCApi(St, Db);
   sqlite3_close(Db);
 }
 
