@@ -191,7 +191,8 @@ class TValue {
     T Tmp{};
     return TryAsType(Tmp);
   }
-  // Text for display: numbers, enumeration names, "(empty)" for empty, class names of objects.
+  // Text for display: numbers, enumeration names, class names of objects; an empty value and a nil
+  // object or interface give an empty text.
   String ToString() const;
   // Record payloads and methods as std::any.
   const std::any& AsAny() const { return FAny; }
