@@ -4,8 +4,9 @@
 // room; each cell's text is made from the record's value when the cell is painted (the grid's
 // field display text; the model's data), the current cell is filled and the grid lines drawn. The
 // grid paints the form into its bitmap; the view renders itself (its header, cells and scroll bar)
-// into an image through a delegate that paints the same fill and text. Steps, each followed by a
-// paint:
+// into an image through a delegate that paints the same fill and text, or, as a second figure,
+// through Qt's own item delegate (the style's item painting, as a table view paints by default).
+// Steps, each followed by a paint:
 //   row:   the Down key, the current record at the bottom of the page, so that each key scrolls;
 //   page:  the grid's Page Down; the view's current index and scroll position are set to the same
 //          record and page (its own page key moves one row further than the grid's);
@@ -161,9 +162,11 @@ class TRecordModel : public QAbstractTableModel {
   }
   int columnCount(const QModelIndex& Parent = {}) const override { return Parent.isValid() ? 0 : 5; }
   QVariant data(const QModelIndex& Index, int Role) const override {
+    const int C = Index.column();
+    if (Role == Qt::TextAlignmentRole) return int((C == 0 || C >= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (Role != Qt::DisplayRole) return {};
     const TRow& R = FRecords[static_cast<size_t>(Index.row())];
-    switch (Index.column()) {
+    switch (C) {
       case 0:
         return QString::number(R.Id);
       case 1:
@@ -198,8 +201,9 @@ struct TQtRig {
   qvbench::TTextCellDelegate Delegate;
   QImage Page;
 
-  TQtRig(int Records, int RowPitch, int TitlePitch) : Model(Records) {
+  TQtRig(int Records, int RowPitch, int TitlePitch, bool Styled) : Model(Records) {
     Delegate.RightAligned = {0, 3, 4};  // the numbers, as the grid aligns its number fields
+    Delegate.Styled = Styled;
     View.setFont(qvbench::CellFont());
     View.setAlternatingRowColors(true);  // as the grid shades every other row
     View.setItemDelegate(&Delegate);
@@ -294,10 +298,12 @@ double QtWalk(TQtRig& Q, TKind Kind, int Top, int Current, int PageRows) {
   return ThreadMicros() - T0;
 }
 
-// Kind: 0 row, 1 page, 2 paint; records.
+// Kind: 0 row, 1 page, 2 paint; Qt's cells painted 0 as the grid paints them, 1 by Qt's own
+// delegate through the style; records.
 void BM_DataGridBesideQtTableView(benchmark::State& State) {
   const auto Kind = static_cast<TKind>(State.range(0));
-  const int Records = static_cast<int>(State.range(1));
+  const bool Styled = State.range(1) != 0;
+  const int Records = static_cast<int>(State.range(2));
   TGridRig G(Records);
   const int StartIndex = Records / 2 - (RowSteps + PageSteps * 16) / 2;
   G.Start(StartIndex);
@@ -305,7 +311,7 @@ void BM_DataGridBesideQtTableView(benchmark::State& State) {
   const int PageRows = std::max(1, G.Grid->DataLink()->RecordCount() - 1);
   const qv::TGridCoord Title = {0, 0};
   const int TitlePitch = static_cast<int>(G.Grid->CellRect(Title.X, Title.Y).Height()) + 1;
-  TQtRig Q(Records, G.Grid->DefaultRowHeight() + 1, TitlePitch);
+  TQtRig Q(Records, G.Grid->DefaultRowHeight() + 1, TitlePitch, Styled);
   std::vector<double> GridTimes, QtTimes;
   for (auto _ : State) {
     for (int Round = 0; Round < Rounds; ++Round) {
@@ -315,7 +321,7 @@ void BM_DataGridBesideQtTableView(benchmark::State& State) {
   }
   const auto GridTexts = G.LastPaint(), QtTexts = Q.LastPaint();
   if (const char* Dir = std::getenv("QV_BENCH_PICTURES")) {
-    const std::string Name = std::string(Dir) + "/datagrid-" + std::to_string(Kind);
+    const std::string Name = std::string(Dir) + "/datagrid-" + std::to_string(Kind) + "-" + std::to_string(Styled);
     G.Picture.SaveToFile(Utf8ToString(Name + "-grid.png"));
     Q.Page.save(QString::fromStdString(Name + "-qt.png"));
   }
@@ -334,8 +340,8 @@ void BM_DataGridBesideQtTableView(benchmark::State& State) {
 }
 
 BENCHMARK(BM_DataGridBesideQtTableView)
-    ->ArgsProduct({{kRow, kPage, kPaint}, {1000, 10000, 100000, 1000000}})
-    ->ArgNames({"kind", "records"})
+    ->ArgsProduct({{kRow, kPage, kPaint}, {0, 1}, {1000, 10000, 100000, 1000000}})
+    ->ArgNames({"kind", "qtstyled", "records"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -50,13 +50,20 @@ inline QFont CellFont() {
 
 // Paints a cell as the grids' cells paint: an alternate row's fill when the view alternates them,
 // the current cell's fill, then the text 3 pixels in from the sides, centred vertically
-// (right-aligned in the columns named). While Record, the texts drawn are kept.
+// (right-aligned in the columns named). Styled: Qt's own item painting instead (through the style,
+// as a table view paints by default). While Record, the texts drawn are kept.
 class TTextCellDelegate : public QStyledItemDelegate {
  public:
   std::vector<int> RightAligned;
+  bool Styled = false;
   mutable bool Record = false;
   mutable std::vector<std::string> Drawn;
   void paint(QPainter* P, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    if (Styled) {
+      if (Record) Drawn.push_back(Index.data().toString().toStdString());
+      QStyledItemDelegate::paint(P, Option, Index);
+      return;
+    }
     const bool Current = Option.state & QStyle::State_Selected;
     if (Option.features & QStyleOptionViewItem::Alternate) P->fillRect(Option.rect, QColor(0xF0, 0xF0, 0xF0));
     if (Current) P->fillRect(Option.rect, QColor(0x33, 0x99, 0xFF));
