@@ -1,57 +1,69 @@
-// Typing date-times into the date/time edit, key by key (each key re-tokenizes its section and
-// re-renders the text), 1,000 and 10,000 texts: a scaling benchmark, with no peer timed beside it
-// (no other program types into a date/time edit the same way here). The typed values and texts
-// are checked, untimed, against the samples and against ICU's formatting of the same values and
-// its parse of that text. The counters give the edit's time per key and per text, and the time per
-// key as a ratio to the 1,000-text run of the same process: each text costs the same whatever
-// came before it, so the ratio should stay near 1.
+// Typing date-times into the date/time edit beside Qt's date/time edit on the offscreen platform,
+// 1,000 and 10,000 texts. Both show the format dd/mm/yyyy hh:nn and take the same twelve digit
+// keys per text (ddmmyyyyhhnn, as a person types it), each section moving on to the next once its
+// digits are in; before each text ours is emptied and Qt's set to a start value with its first
+// section selected. Each key re-reads its section and sets the text anew on both sides; neither
+// side paints. Afterwards every typed value and text must equal the sample's on both sides. The
+// sides take turns over several rounds, each timed by this thread's processor time; the median
+// round counts. The counters give each side's time per key, their ratio, and the edit's time per
+// key as a ratio to the 1,000-text run: each text costs the same whatever came before it, so that
+// ratio should stay near 1.
+#include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <benchmark/benchmark.h>
-#include <unicode/udat.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
 
+#include "QtPeer.h"
 #include "datetime/qvDateTimePicker.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UIUnits.h"
 
 using namespace fmx;
+using qvbench::Median;
+using qvbench::ThreadMicros;
 
 namespace {
 
+constexpr int Rounds = 3;
+constexpr int KeysPerText = 12;
+
 struct TSample {
+  Word Year, Month, Day, Hour, Minute;
   TDateTime Value;
-  String Keys;  // ddmmyyyyhhnn, as a person types it
+  String Keys;  // ddmmyyyyhhnn
+  std::string Text;  // dd/mm/yyyy hh:nn
 };
 
 std::vector<TSample> MakeSamples(int N) {
   std::vector<TSample> S;
-  S.reserve(N);
+  S.reserve(static_cast<size_t>(N));
   for (int I = 0; I < N; ++I) {
-    const Word Day = static_cast<Word>(1 + I % 28), Month = static_cast<Word>(1 + (I / 28) % 12),
-               Year = static_cast<Word>(1990 + I % 40), Hour = static_cast<Word>(I % 24),
-               Minute = static_cast<Word>((I * 7) % 60);
     TSample X;
-    X.Value = EncodeDate(Year, Month, Day) + EncodeTime(Hour, Minute, 0, 0);
+    X.Day = static_cast<Word>(1 + I % 28);
+    X.Month = static_cast<Word>(1 + (I / 28) % 12);
+    X.Year = static_cast<Word>(1990 + I % 40);
+    X.Hour = static_cast<Word>(I % 24);
+    X.Minute = static_cast<Word>((I * 7) % 60);
+    X.Value = EncodeDate(X.Year, X.Month, X.Day) + EncodeTime(X.Hour, X.Minute, 0, 0);
     X.Keys = FormatDateTime(u"ddmmyyyyhhnn", X.Value);
+    X.Text = StringToUtf8(FormatDateTime(u"dd/mm/yyyy hh:nn", X.Value));
     S.push_back(X);
   }
   return S;
 }
-
-constexpr double kUnixEpochDays = 25569;  // 1 Jan 1970 as a TDateTime
-constexpr double kMsPerDay = 86400000.0;
 
 std::map<int, double>& NsPerKey() {
   static std::map<int, double> M;
   return M;
 }
 
-void BM_TypeDateTimes(benchmark::State& State) {
+void BM_TypeDateTimesBesideQtDateTimeEdit(benchmark::State& State) {
   InitializeUnit(Unit_UI());
   InitializeUnit(qv::Unit_qvDateTimePicker());
   FormatSettings = TFormatSettings::Create();
@@ -65,65 +77,75 @@ void BM_TypeDateTimes(benchmark::State& State) {
   E->SetDataType(qv::qvDTEdtDateTime);
   E->SetDisplayFormat(u"dd/mm/yyyy hh:nn");
 
-  UErrorCode Status = U_ZERO_ERROR;
-  const String Pattern = u"dd/MM/yyyy HH:mm";
-  UDateFormat* Icu = udat_open(UDAT_PATTERN, UDAT_PATTERN, "en_US", u"UTC", -1,
-                               reinterpret_cast<const UChar*>(Pattern.c_str()), -1, &Status);
-  if (U_FAILURE(Status)) {
-    State.SkipWithError("ICU date format not available");
-    return;
-  }
+  qvbench::QtApp();
+  QDateTimeEdit Q;
+  Q.setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+  Q.setTimeSpec(Qt::UTC);
+  Q.show();
+  const QDateTime QtStart(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
 
-  double EditSeconds = 0;
-  int64_t Keys = 0, Texts = 0;
+  std::vector<TDateTime> EditValues(static_cast<size_t>(N));
+  std::vector<String> EditTexts(static_cast<size_t>(N));
+  std::vector<QDateTime> QtValues(static_cast<size_t>(N));
+  std::vector<QString> QtTexts(static_cast<size_t>(N));
+  std::vector<double> EditTimes, QtTimes;
   for (auto _ : State) {
-    std::vector<String> EditTexts(N), IcuTexts(N);
-    std::vector<TDateTime> EditValues(N), IcuValues(N);
-    auto T0 = std::chrono::steady_clock::now();
-    for (int I = 0; I < N; ++I) {
-      E->SetDateTime(0);
-      for (Char C : Samples[I].Keys) {
-        Word K = 0;
-        Char Ch = C;
-        E->KeyDown(K, Ch, {});
+    for (int Round = 0; Round < Rounds; ++Round) {
+      double T0 = ThreadMicros();
+      for (int I = 0; I < N; ++I) {
+        E->SetDateTime(0);
+        for (Char C : Samples[static_cast<size_t>(I)].Keys) {
+          Word K = 0;
+          Char Ch = C;
+          E->KeyDown(K, Ch, {});
+        }
+        EditValues[static_cast<size_t>(I)] = E->DateTime();
+        EditTexts[static_cast<size_t>(I)] = E->Text();
       }
-      EditValues[I] = E->DateTime();
-      EditTexts[I] = E->Text();
-    }
-    auto T1 = std::chrono::steady_clock::now();
-    EditSeconds += std::chrono::duration<double>(T1 - T0).count();
-    // The check, untimed: ICU formats each value and parses its text back.
-    for (int I = 0; I < N; ++I) {
-      const UDate At = std::round((Samples[I].Value - kUnixEpochDays) * kMsPerDay);
-      UChar Buf[64];
-      UErrorCode S = U_ZERO_ERROR;
-      const int32_t Len = udat_format(Icu, At, Buf, 64, nullptr, &S);
-      IcuTexts[I] = String(reinterpret_cast<const char16_t*>(Buf), static_cast<size_t>(Len));
-      int32_t Pos = 0;
-      const UDate Back = udat_parse(Icu, Buf, Len, &Pos, &S);
-      IcuValues[I] = Back / kMsPerDay + kUnixEpochDays;
-    }
-    Keys += static_cast<int64_t>(N) * 12;
-    Texts += N;
-    for (int I = 0; I < N; ++I)
-      if (EditTexts[I] != IcuTexts[I] || std::abs(EditValues[I] - IcuValues[I]) > 1e-7 ||
-          std::abs(EditValues[I] - Samples[I].Value) > 1e-7) {
-        State.SkipWithError("the typed value or text is not the expected one");
-        break;
+      EditTimes.push_back(ThreadMicros() - T0);
+      T0 = ThreadMicros();
+      for (int I = 0; I < N; ++I) {
+        Q.setDateTime(QtStart);
+        Q.setSelectedSection(QDateTimeEdit::DaySection);
+        for (Char C : Samples[static_cast<size_t>(I)].Keys) {
+          const QChar Digit(static_cast<char16_t>(C));
+          QKeyEvent Key(QEvent::KeyPress, Qt::Key_0 + (C - u'0'), Qt::NoModifier, QString(Digit));
+          QCoreApplication::sendEvent(&Q, &Key);
+        }
+        QtValues[static_cast<size_t>(I)] = Q.dateTime();
+        QtTexts[static_cast<size_t>(I)] = Q.text();
       }
+      QtTimes.push_back(ThreadMicros() - T0);
+    }
   }
-  const double PerKey = EditSeconds * 1e9 / static_cast<double>(Keys);
-  NsPerKey()[N] = PerKey;
-  State.counters["edit_ns_per_key"] = PerKey;
-  State.counters["edit_us_per_text"] = EditSeconds * 1e6 / static_cast<double>(Texts);
-  if (auto It = NsPerKey().find(1000); It != NsPerKey().end()) State.counters["per_key_ratio_to_1000"] = PerKey / It->second;
-  udat_close(Icu);
+  for (int I = 0; I < N; ++I) {
+    const TSample& S = Samples[static_cast<size_t>(I)];
+    const QDateTime& V = QtValues[static_cast<size_t>(I)];
+    const bool QtRight = V.date() == QDate(S.Year, S.Month, S.Day) && V.time() == QTime(S.Hour, S.Minute) &&
+                         QtTexts[static_cast<size_t>(I)].toStdString() == S.Text;
+    const bool EditRight = std::abs(EditValues[static_cast<size_t>(I)] - S.Value) < 1e-7 &&
+                           StringToUtf8(EditTexts[static_cast<size_t>(I)]) == S.Text;
+    if (!QtRight || !EditRight) {
+      State.SkipWithError(("text " + std::to_string(I) + " (" + S.Text + ") typed wrong: edit " +
+                           StringToUtf8(EditTexts[static_cast<size_t>(I)]) + ", qt " +
+                           QtTexts[static_cast<size_t>(I)].toStdString())
+                              .c_str());
+      break;
+    }
+  }
+  const double Keys = static_cast<double>(N) * KeysPerText;
+  const double EditPerKey = Median(EditTimes) * 1e3 / Keys, QtPerKey = Median(QtTimes) * 1e3 / Keys;
+  NsPerKey()[N] = EditPerKey;
+  State.counters["edit ns/key"] = EditPerKey;
+  State.counters["qt ns/key"] = QtPerKey;
+  State.counters["edit/qt"] = EditPerKey / QtPerKey;
+  if (auto It = NsPerKey().find(1000); It != NsPerKey().end()) State.counters["edit per key to 1000"] = EditPerKey / It->second;
   Form->Free();
   TPlatformClock::SetReal();
 }
 
 }  // namespace
 
-BENCHMARK(BM_TypeDateTimes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypeDateTimesBesideQtDateTimeEdit)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

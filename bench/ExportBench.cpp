@@ -1,11 +1,13 @@
 // Export speed and memory, file to file, beside the sqlite3 shell writing the same table of 10
 // columns in the same run: delimited text against ".mode csv", HTML against ".mode html" (the
-// same format), fixed width, SYLK and spreadsheet XML against the shell's CSV per byte written
-// (the shell has no such format). The shell's start-up (process, opening the database, an empty
-// query into the file) is measured alone and subtracted. Before timing, the cells of both sides'
-// CSV and HTML are compared. Sizes 10^5 rows and, with --large, 10^6 rows. After the timings the
-// peak memory that each export adds is measured in a child process (growth of getrusage maxrss),
-// beside the shell's whole peak (GNU time).
+// same format), each with the ratio of the time for the table and of the time per byte written
+// (the export's HTML carries more markup per cell than the shell's); fixed width, SYLK and
+// spreadsheet XML are timed without a ratio (the shell writes none of them as the export does).
+// The shell's start-up (process, opening the database, an empty query into the file) is measured
+// alone and subtracted. Before timing, the cells of both sides' CSV and HTML are compared. Sizes
+// 10^5 rows and, with --large, 10^6 rows. After the timings the peak memory that each export adds
+// is measured in a child process (growth of getrusage maxrss), beside the shell's whole peak (GNU
+// time).
 //   bench_ExportBench --large
 #include <benchmark/benchmark.h>
 
@@ -381,17 +383,25 @@ int main(int argc, char** argv) {
     const auto It = Bytes.find(Name + "/" + std::to_string(N));
     return It == Bytes.end() ? -1.0 : It->second;
   };
-  std::printf("\nFile to file, the shell's start-up subtracted; ratio of time per byte written (<= 1.00: as fast):\n");
-  std::printf("  %-12s %9s %10s %10s %10s %10s %8s\n", "export", "rows", "ms", "MB", "peer ms", "peer MB", "ratio");
+  std::printf("\nFile to file, the shell's start-up subtracted; for the formats the shell writes too, the ratio of\n"
+              "the time for the table and of the time per byte written (<= 1.00: as fast):\n");
+  std::printf("  %-12s %9s %10s %10s %10s %10s %8s %8s\n", "export", "rows", "ms", "MB", "peer ms", "peer MB", "table",
+              "per byte");
   for (int N : Sizes) {
     const double Start = Time("BM_Sqlite3_start", N);
     for (int K = 0; K < 5; ++K) {
       const std::string Mine = std::string("BM_Export_") + KindNames[K];
+      const double T = Time(Mine, N), B = Size(Mine, N);
+      if (T < 0 || B <= 0) continue;
+      if (K != static_cast<int>(TKind::Csv) && K != static_cast<int>(TKind::Html)) {
+        std::printf("  %-12s %9d %10.1f %10.2f %10s %10s %8s %8s\n", KindNames[K], N, T, B / 1e6, "-", "-", "-", "-");
+        continue;
+      }
       const std::string Peer = K == static_cast<int>(TKind::Html) ? "BM_Sqlite3_html" : "BM_Sqlite3_csv";
-      const double T = Time(Mine, N), B = Size(Mine, N), PT = Time(Peer, N) - Start, PB = Size(Peer, N);
-      if (T < 0 || PT <= 0 || B <= 0 || PB <= 0) continue;
-      std::printf("  %-12s %9d %10.1f %10.2f %10.1f %10.2f %8.2f%s\n", KindNames[K], N, T, B / 1e6, PT, PB / 1e6,
-                  (T / B) / (PT / PB), K == 0 || K == static_cast<int>(TKind::Html) ? "" : "  (against CSV)");
+      const double PT = Time(Peer, N) - Start, PB = Size(Peer, N);
+      if (PT <= 0 || PB <= 0) continue;
+      std::printf("  %-12s %9d %10.1f %10.2f %10.1f %10.2f %8.2f %8.2f\n", KindNames[K], N, T, B / 1e6, PT, PB / 1e6,
+                  T / PT, (T / B) / (PT / PB));
     }
   }
   if (Sizes.size() > 1) {

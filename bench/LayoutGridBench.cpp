@@ -2,9 +2,10 @@
 // the record count) one record at a time, with a paint of the form per step, in each paint mode
 // (direct, smooth, all records) at scene scale 1 and 2. Reports the time per step, the cells
 // drawn per step and the peak bytes of cached images. The peer is a plain
-// page renderer on the same canvas (Cairo underneath) that draws every visible record's
-// background and name from scratch at each step through a data link of its own; both sides must
-// show the same records at the end, and the ratio of the grid's time to the peer's is reported.
+// page renderer on the same canvas (Cairo underneath) that draws what the grid shows from scratch
+// at each step through a data link of its own: every visible record's background, its edit's box
+// and frame with the name in it, and the indicator on the current record; both sides must show the
+// same records at the end, and the ratio of the grid's time to the peer's is reported.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -60,7 +61,8 @@ std::vector<String> WindowNames(TDataLink* Link, TField* Name) {
   return Names;
 }
 
-// The peer: the page drawn from scratch, one filled cell and one text per record.
+// The peer: the page drawn from scratch, per record a filled cell, an edit's box in its frame and
+// the name in it; the indicator on the current record.
 double PeerMicrosPerStep(TMemDataSet* Data, int Records, float Scale, std::vector<String>& Shown) {
   TDataLink Link;
   auto* Source = Create<TDataSource>(nullptr);
@@ -69,7 +71,8 @@ double PeerMicrosPerStep(TMemDataSet* Data, int Records, float Scale, std::vecto
   Link.SetBufferCount(Rows);
   TField* Name = Data->FieldByName(u"Name");
   TBitmap Page(static_cast<int>(300 * Scale), static_cast<int>(400 * Scale));
-  TBrush Back(TBrushKind::Solid, 0xFFF4F4F4);
+  TBrush Back(TBrushKind::Solid, 0xFFF4F4F4), Box(TBrushKind::Solid, 0xFFFFFFFF), Mark(TBrushKind::Solid, 0xFF000000);
+  TStrokeBrush Frame(TBrushKind::Solid, 0xFFA0A0A0);
   Data->First();
   const double Start = ThreadMicros();
   for (int Step = 1; Step < Records; ++Step) {
@@ -83,8 +86,21 @@ double PeerMicrosPerStep(TMemDataSet* Data, int Records, float Scale, std::vecto
       Link.SetActiveRecord(i);
       TRectF Cell(21, i * 50.0f, 300, i * 50.0f + 49);
       C->FillRect(Cell, 1, &Back);
+      const TRectF Edit(31, Cell.Top + 10, 181, Cell.Top + 36);
+      C->FillRect(Edit, 1, &Box);
+      C->DrawRect(Edit, 0, 0, AllCorners, 1, &Frame);
       C->Fill()->SetColor(0xFF000000);
-      C->FillText(TRectF(31, Cell.Top + 10, 181, Cell.Top + 36), Name->AsString(), false, 1, {}, TTextAlign::Leading);
+      C->FillText(TRectF(Edit.Left + 4, Edit.Top, Edit.Right - 4, Edit.Bottom), Name->AsString(), false, 1, {},
+                  TTextAlign::Leading);
+      if (i == Saved) {
+        TPathData Arrow;
+        const float Y = Cell.Top + 25;
+        Arrow.MoveTo(TPointF(5, Y - 5));
+        Arrow.LineTo(TPointF(13, Y));
+        Arrow.LineTo(TPointF(5, Y + 5));
+        Arrow.ClosePath();
+        C->FillPath(&Arrow, 1, &Mark);
+      }
     }
     Link.SetActiveRecord(Saved);
     C->EndScene();

@@ -1,10 +1,12 @@
 // One scroll-and-paint frame of a scroll box with 50 children against the same box with 800:
 // the children beyond the viewport must cost next to nothing. Both boxes show the same rows at
 // the same scroll positions (the bars hidden), so their pictures are compared pixel for pixel
-// each round; the report gives each side's frame time and the ratio 800 / 50.
+// each round; the report gives each side's frame time and the ratio 800 / 50. One sweep down and
+// back runs untimed first, so that both boxes have styled the rows they show and made their paint
+// indexes; each frame is timed by the processor time of this thread, the machine being shared.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
@@ -17,6 +19,12 @@
 using namespace fmx;
 
 namespace {
+
+double ThreadMicros() {
+  timespec T{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) * 1e6 + static_cast<double>(T.tv_nsec) / 1e3;
+}
 
 struct TScene {
   TForm* Form;
@@ -44,10 +52,10 @@ struct TScene {
   ~TScene() { Form->Free(); }
   // Scrolls to Y and paints the form.
   double Frame(float Y, TBitmap& Picture) {
-    auto Start = std::chrono::steady_clock::now();
+    const double Start = ThreadMicros();
     Box->SetViewportPosition({0, Y});
     Form->PaintTo(&Picture);
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count();
+    return ThreadMicros() - Start;
   }
 };
 
@@ -63,6 +71,10 @@ void BM_ScrollBoxFrame50vs800(benchmark::State& State) {
   {
     TScene Small(50), Large(800);
     TBitmap PS(400, 320), PL(400, 320);
+    for (float Y = 0; Y <= 600; Y += 7) {
+      Small.Frame(Y, PS);
+      Large.Frame(Y, PL);
+    }
     double TS = 0, TL = 0;
     float Y = 0, Step = 7;
     bool Same = true;

@@ -176,9 +176,11 @@ void TControl::PaintChildrenOn(TCanvas* ACanvas) {
 }
 
 namespace {
+// Controls are skipped before the type test, which costs far more than the check.
 TEffect* FirstEnabledEffect(const TControl* C) {
   for (TFmxObject* O : C->Children())
-    if (auto* E = dynamic_cast<TEffect*>(O); E && E->Enabled()) return E;
+    if (!O->AsControl())
+      if (auto* E = dynamic_cast<TEffect*>(O); E && E->Enabled()) return E;
   return nullptr;
 }
 }  // namespace
@@ -186,6 +188,9 @@ TEffect* FirstEnabledEffect(const TControl* C) {
 // A control with an enabled effect is painted into an image of the room the effect needs, the
 // effect works on that image, and the image goes onto the canvas.
 bool TControl::PaintThroughEffect(TCanvas* ACanvas) {
+  // A control with many children knows from its paint index whether any of them is an effect,
+  // so that a paint does not visit each child to find none.
+  if (TChildPaintIndex* Index = PaintIndex(); Index && !Index->HasEffect()) return false;
   TEffect* E = FirstEnabledEffect(this);
   if (!E) return false;
   TRectF R = E->GetRect(LocalRect());

@@ -2,6 +2,7 @@
 // into it (through its own bounds or a child of its own that sticks out), also where a parent of
 // many children finds them through its paint index: every change is seen by the next paint.
 #include "CtlTestUtil.h"
+#include "platform/ui/Effects.h"
 #include "platform/ui/Layouts.h"
 #include "platform/ui/Objects.h"
 
@@ -148,6 +149,31 @@ TEST_F(PaintIndex, AnUnclippedParentOfManyChildrenFollowsThem) {
   Kids[5]->SetBounds(0, 150, 50, 18);
   Form->PaintTo(&Picture);
   EXPECT_EQ(Kids[5]->Paints, 1);
+}
+
+// A parent of many children learns from its paint index that none of them is an effect; an
+// effect added after the index was made, and enabled or disabled later, is still painted through.
+TEST_F(PaintIndex, AnEffectAddedAmongManyChildrenIsPaintedThrough) {
+  auto* Bar = Create<TRectangle>(Form);
+  Bar->SetParent(Box);
+  Bar->SetBounds(0, 0, 100, 18);
+  Bar->Fill()->SetColor(0xFF0000FF);
+  Form->PaintTo(&Picture);
+  const TAlphaColor Plain = Picture.GetPixel(102, 9);  // just right of the box: the form's own fill
+  auto* Glow = Create<TGlowEffect>(Form);
+  Glow->SetParent(Box);
+  Glow->SetGlowColor(0xFFFF0000);
+  Form->PaintTo(&Picture);
+  const TAlphaColorRec Lit(Picture.GetPixel(102, 9));
+  EXPECT_NE(Picture.GetPixel(102, 9), Plain);
+  EXPECT_GT(Lit.R, Lit.G);
+  EXPECT_EQ(Picture.GetPixel(50, 9), 0xFF0000FFu);  // the bar itself, inside the box
+  Glow->SetEnabled(false);
+  Form->PaintTo(&Picture);
+  EXPECT_EQ(Picture.GetPixel(102, 9), Plain);
+  Glow->SetEnabled(true);
+  Form->PaintTo(&Picture);
+  EXPECT_NE(Picture.GetPixel(102, 9), Plain);
 }
 
 }  // namespace
