@@ -259,9 +259,11 @@ TEST_F(LayoutGridScroll, ObjectBindSourceMovesStayInTheItemsAndReportTheChange) 
   EXPECT_EQ(G->MoveBy(-100), -5);
   EXPECT_EQ(Items->ItemIndex(), 0);
   EXPECT_EQ(G->MoveBy(0), 0);
-  // ScrollBy forward from cell 0: the item 2 + 2 ahead would be current; the end allows 5.
+  // ScrollBy forward from cell 0: the item 2 + 2 ahead becomes current in the last cell, the page
+  // scrolled by 2; then the end allows one more.
   G->SetRelativeActiveRow(0);
-  EXPECT_EQ(G->ScrollBy(2), 4);
+  EXPECT_EQ(G->ScrollBy(2), 2);
+  EXPECT_EQ(G->RelativeActiveRow(), 2);
   EXPECT_EQ(Items->ItemIndex(), 4);
   EXPECT_EQ(G->ScrollBy(2), 1);
   EXPECT_EQ(Items->ItemIndex(), 5);
