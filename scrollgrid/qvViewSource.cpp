@@ -76,7 +76,7 @@ void TqvViewSource::SetSource(TBaseLinkingBindSource* Value) {
   }
   FSource = Value;
   FObjectSource = dynamic_cast<TBaseObjectBindSource*>(Value);
-  FObjectTop = 0;
+  FObjectTop = FObjectIndex = 0;
   FController->SetDataSource(Value);
   // A source that is no data-set source leaves no former data set on show.
   auto* DB = dynamic_cast<TCustomBindSourceDB*>(Value);
@@ -216,21 +216,31 @@ bool TqvViewSource::EditingModified() const {
 }
 
 // --- the record window ---------------------------------------------------------------------------------
-int TqvViewSource::FittedTop() const {
+int TqvViewSource::FitTop(int Top, int Index) const {
   auto* O = ObjectSource();
-  if (!O || !O->Active()) return 0;
   const int Size = WindowSize();
-  const int Index = std::max(0, O->ItemIndex());
-  int Top = FObjectTop;
+  Index = std::max(0, Index);
   if (Index < Top) Top = Index;
   if (Index >= Top + Size) Top = Index - Size + 1;
   return std::clamp(Top, 0, std::max(0, O->ItemCount() - Size));
 }
 
+int TqvViewSource::FittedTop() const {
+  auto* O = ObjectSource();
+  if (!O || !O->Active()) return 0;
+  // The window as last fitted, at today's size (a view may have resized it since), then moved to
+  // the current item.
+  return FitTop(FitTop(FObjectTop, FObjectIndex), O->ItemIndex());
+}
+
 void TqvViewSource::FitWindow(int* Distance) {
+  auto* O = ObjectSource();
+  const bool Items = O && O->Active();
+  const int Before = Items ? FitTop(FObjectTop, FObjectIndex) : 0;
   const int Top = FittedTop();
-  if (Distance) *Distance = Top - FObjectTop;
+  if (Distance) *Distance = Top - Before;
   FObjectTop = Top;
+  FObjectIndex = Items ? O->ItemIndex() : 0;
 }
 
 int TqvViewSource::WindowSize() const { return FLink ? FLink->BufferCount() : 1; }

@@ -2,8 +2,9 @@
 // panel each hold one: it keeps the bind source, owns the data link (the view's record window over
 // a data set) and the grid controller (which follows an object bind source), and hands the view
 // each data event once, whichever of the two heard it. Record number, count, the active and
-// editing states, moves and edits are answered the same way for a data set and for an object
-// bind source, so that a view asks no "which kind of source?" per operation.
+// editing states, moves, edits, the record window, the field list and a field's value at a slot
+// are answered the same way for a data set and for an object bind source, so that a view asks no
+// "which kind of source?" per operation.
 #pragma once
 
 #include "platform/bind/BindDBScope.h"
@@ -169,9 +170,12 @@ class TqvViewSource {
   fmx::TOwned<TqvViewSourceLink> FLink;
   fmx::TOwned<TqvDataGridController> FController;
   bool FReportedActive = false;
-  // The first item in the window over an object bind source, as last fitted; FittedTop keeps the
-  // current item inside the window.
+  // The window over an object bind source as last fitted: its first item and the current item
+  // then. FittedTop keeps the current item inside the window; FitTop moves a window as little as
+  // keeps Index in it.
   int FObjectTop = 0;
+  int FObjectIndex = 0;
+  int FitTop(int Top, int Index) const;
   int FittedTop() const;
   void FitWindow(int* Distance = nullptr);
 };

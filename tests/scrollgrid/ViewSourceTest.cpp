@@ -255,6 +255,27 @@ TEST_F(ViewSourceTest, TheRecordWindowMovesAlikeForBothKinds) {
   EXPECT_EQ(Seen[1].back(), (TState{1, 0, 0, 3}));
 }
 
+// A view may size its window through the data link itself (the layout grid's cache does): the next
+// scroll of an object bind source still reports how far the window the view saw moved.
+TEST_F(ViewSourceTest, AnItemWindowResizedBetweenMovesReportsTheDistanceSeen) {
+  Source->SetSource(Proto);
+  Source->SetWindowSize(3);
+  Source->SetRecNo(10);
+  ASSERT_EQ(Source->WindowTop(), 7);
+  Source->DataLink()->SetBufferCount(5);
+  EXPECT_EQ(Source->WindowTop(), 5);
+  EXPECT_EQ(Source->ActiveSlot(), 4);
+  struct TCase {
+    int Move, Top, Reported;
+  } Cases[] = {{-1, 5, 0}, {-4, 4, -1}, {2, 4, 0}};
+  for (const TCase& C : Cases) {
+    Client.Scrolled = 0;
+    Source->MoveBy(C.Move);
+    EXPECT_EQ(Source->WindowTop(), C.Top) << C.Move;
+    EXPECT_EQ(Client.Scrolled, C.Reported) << C.Move;
+  }
+}
+
 // Fields and values through the connection: a data set's fields as they are described, an object
 // bind source's members by name; a slot's value and display text for either.
 TEST_F(ViewSourceTest, FieldsAndSlotValuesForBothKinds) {
