@@ -199,10 +199,10 @@ class TSpill {
 }  // namespace
 
 // The field a column's cells can be read from directly, the way the grid reads them for the
-// current record, without the grid's lookups per cell; null when the grid must read them.
+// current record, without the grid's lookups per cell; null when the grid must read them (an
+// object bind source's rows have no data set).
 static TField* DirectField(TqvDataGrid* Grid, TqvGridColumn* C) {
-  TBaseObjectBindSource* Adapter = nullptr;
-  if (Grid->UseAdapter(Adapter) || C->IsMemo() || !C->DisplayFormat().empty()) return nullptr;
+  if (C->IsMemo() || !C->DisplayFormat().empty()) return nullptr;
   TDataSet* D = Grid->GetDataSet();
   return D && !C->FieldName().empty() ? D->FindField(C->FieldName()) : nullptr;
 }

@@ -13,6 +13,8 @@ using namespace fmx;
 
 // --- modes ------------------------------------------------------------------------------------------
 
+// The grid asks its connection, not the kind of source, for records and moves; this answers
+// callers that want the object bind source itself.
 bool TqvLayoutGrid::UseAdapter(TBaseObjectBindSource*& BindSource) {
   BindSource = FSource ? FSource->ObjectSource() : nullptr;
   return BindSource != nullptr;
@@ -58,8 +60,8 @@ void TqvLayoutGrid::LinkActive(bool Value) {
 }
 
 // --- the connection's events ------------------------------------------------------------------------
-// Each data event arrives once. The window over a data set follows its scroll reports; an object
-// bind source has no window, so any change of it is a data change.
+// Each data event arrives once. The record window follows the scroll reports, over a data set and
+// over an object bind source alike.
 
 void TqvLayoutGrid::SourceActiveChanged(bool Active) {
   OnActiveChanged(GetBindSource());
@@ -79,10 +81,7 @@ void TqvLayoutGrid::SourceDataChanged() {
   DataSetChanged();
 }
 
-void TqvLayoutGrid::SourceScrolled(int Distance) {
-  if (IsDataSet()) Scroll(Distance);
-  else OnDataScrolled(GetBindSource(), Distance);
-}
+void TqvLayoutGrid::SourceScrolled(int Distance) { Scroll(Distance); }
 
 void TqvLayoutGrid::SourceEditingChanged() { OnEditingChanged(GetBindSource()); }
 
@@ -188,9 +187,8 @@ bool TqvLayoutGrid::RecInView(int32_t ARecNo) {
 
 void TqvLayoutGrid::UpdateActive() {
   if (IsDataActive()) {
-    if (!IsDataSet()) return;
-    const int32_t a = FDataLink->ActiveRecord();
-    if (a < FDataLink->BufferCount()) {
+    const int32_t a = FSource->ActiveSlot();
+    if (a >= 0 && a < FSource->WindowSize()) {
       if (!LoadAllRecords()) SetRelativeActiveRow(a);
       else if (RecInView(OneBasedRecNo())) SetRelativeActiveRow(OneBasedRecNo() - 1 - TopRecNo);
     }
@@ -223,11 +221,9 @@ void TqvLayoutGrid::UpdatePanelBounds() {
   const bool Active = IsDataActive();
   if (Active && !RecInView(OneBasedRecNo())) FPanel->SetVisible(false);
   if (ScrollingActive) return;
-  // Window mode follows the data link's active slot; an object bind source has no window, so its
-  // cell (set by the moves that know it) stays.
+  // Window mode follows the current record's slot in the record window.
   if (!LoadAllRecords()) {
-    if (!Active) fRelativeActiveRow = 0;
-    else if (IsDataSet()) fRelativeActiveRow = FDataLink->ActiveRecord();
+    fRelativeActiveRow = Active ? qvMax(0, FSource->ActiveSlot()) : 0;
   } else {
     UpdateTopRecNo(false);
   }
@@ -250,11 +246,7 @@ IPtr<IScopeEditor> TqvLayoutGrid::ScopeEditor() { return FSource->Editor(); }
 
 void TqvLayoutGrid::MoveToFirstRow() { FSource->First(); }
 
-void TqvLayoutGrid::MoveToLastRow() {
-  FSource->Last();
-  // An object bind source has no window to show where the last item is: it goes to the last cell.
-  if (!IsDataSet() && IsDataActive()) SetRelativeActiveRow(FRowCount - 1);
-}
+void TqvLayoutGrid::MoveToLastRow() { FSource->Last(); }
 
 void TqvLayoutGrid::MoveToNextRow() {
   if (InInsertStateButNotModified()) {

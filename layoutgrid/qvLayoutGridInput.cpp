@@ -90,13 +90,8 @@ void TqvLayoutGrid::MouseDownForData(TMouseButton Button, TShiftState Shift, flo
 
 bool TqvLayoutGrid::CellHoldsRecord(int32_t Cell) {
   if (Cell < 0 || Cell >= VisibleRecCount() || !IsDataActive()) return false;
-  if (!IsDataSet()) {
-    // Items have no window: the cell's item counts from the current one's cell.
-    const int32_t Item = OneBasedRecNo() - 1 - qvMax(fRelativeActiveRow, 0) + Cell;
-    return Item >= 0 && Item < GetRecordCount();
-  }
   if (LoadAllRecords()) return TopRecNo + Cell < GetRecordCount();
-  return FDataLink && Cell < FDataLink->RecordCount();
+  return Cell < FSource->WindowCount();
 }
 
 void TqvLayoutGrid::SetPanelIndex(int32_t Index) {

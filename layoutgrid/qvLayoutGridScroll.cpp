@@ -3,7 +3,6 @@
 // record window scrolled shifts the cached cell images by whole cells.
 #include <cmath>
 
-#include "platform/bind/BindObjectScope.h"
 #include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
@@ -89,54 +88,31 @@ void TqvLayoutGrid::VScrollChange(TObject* Sender) {
   if (!IsVerticalGrid() || InVScrollChange || InBarLayout || !IsDataActive()) return;
   TScrollBar* Bar = VScrollBar();
   if (!Bar) return;
-  TBaseObjectBindSource* A = nullptr;
-  const bool HasAdapter = UseAdapter(A);
-  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
-  InVScrollChange = true;
-  if (Bar->Value() == Bar->Min()) {
-    if (HasAdapter) SetRelativeActiveRow(FTitleOffset);
-    if (!LoadAllRecords()) {
-      MoveToFirstRow();
-    } else {
-      TopRecNo = 0;
-      UpdateTopRecNo(false);
-      InvalidateRect(LocalRect());
-    }
-  } else {
-    const int32_t V = static_cast<int32_t>(Trunc(Bar->Value()));
-    if (HasAdapter) {
-      if (V != A->ItemIndex()) A->SetItemIndex(V);
-    } else if (D && !LoadAllRecords()) {
-      if (V + 1 != D->RecNo()) MoveAndScroll(V + 1 - D->RecNo());
-    } else if (D) {
-      TopRecNo = V;
-      UpdateTopRecNo(false);
-      InvalidateRect(LocalRect());
-    }
+  TRestore Guard(InVScrollChange, true);
+  const bool AtStart = Bar->Value() == Bar->Min();
+  const int32_t V = AtStart ? 0 : static_cast<int32_t>(Trunc(Bar->Value()));
+  if (LoadAllRecords()) {
+    TopRecNo = V;
+    UpdateTopRecNo(false);
+    InvalidateRect(LocalRect());
+  } else if (AtStart) {
+    MoveToFirstRow();
+  } else if (V + 1 != OneBasedRecNo()) {
+    MoveAndScroll(V + 1 - OneBasedRecNo());
   }
-  InVScrollChange = false;
 }
 
 void TqvLayoutGrid::HScrollChange(TObject* Sender) {
   if (IsVerticalGrid() || InHScrollChange || InBarLayout || !IsDataActive()) return;
   TScrollBar* Bar = HScrollBar();
   if (!Bar) return;
-  TBaseObjectBindSource* A = nullptr;
-  const bool HasAdapter = UseAdapter(A);
-  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
-  InHScrollChange = true;
+  TRestore Guard(InHScrollChange, true);
   if (Bar->Value() == Bar->Min()) {
-    if (HasAdapter) SetRelativeActiveRow(FTitleOffset);
     MoveToFirstRow();
   } else {
     const int32_t V = static_cast<int32_t>(Trunc(Bar->Value()));
-    if (HasAdapter) {
-      if (V != A->ItemIndex()) A->SetItemIndex(V);
-    } else if (D) {
-      if (V + 1 != D->RecNo()) D->SetRecNo(V + 1);
-    }
+    if (V + 1 != OneBasedRecNo()) FSource->SetRecNo(V + 1);
   }
-  InHScrollChange = false;
 }
 
 void TqvLayoutGrid::Scroll(int32_t Distance) {
@@ -231,24 +207,9 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
 int32_t TqvLayoutGrid::MoveBy(int32_t Distance) { return FSource->MoveBy(Distance); }
 
 void TqvLayoutGrid::MoveAndScroll(int32_t Distance) {
-  if (Distance == 0) return;
+  if (Distance == 0 || !IsDataActive()) return;
   const int32_t R = fRelativeActiveRow;
   const int32_t V = VisibleRecCount();
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    if (Distance < 0) {
-      if (Distance - R != 0) MoveBy(Distance - R);
-    } else {
-      const int32_t M = (V - 1 - R) + Distance;
-      for (int32_t i = 0; i < M; ++i) {
-        if (A->ItemIndex() >= A->ItemCount() - 1) break;
-        A->SetItemIndex(A->ItemIndex() + 1);
-      }
-    }
-    return;
-  }
-  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
-  if (!D) return;
   if (LoadAllRecords()) {
     MoveBy(Distance);
     UpdateActive();
@@ -256,46 +217,31 @@ void TqvLayoutGrid::MoveAndScroll(int32_t Distance) {
   }
   if (Distance < 0) {
     if (R + Distance >= 0) {
-      D->MoveBy(Distance);
+      MoveBy(Distance);
     } else {
       const int32_t M = Distance - R;
       if (M != 0) {
         // The window scrolls so that the record M away comes first; then the current record
         // comes back to the target while the window stays.
-        const int32_t Moved = D->MoveBy(M);
-        if (Moved < Distance) D->MoveBy(Distance - Moved);
+        const int32_t Moved = MoveBy(M);
+        if (Moved < Distance) MoveBy(Distance - Moved);
       }
     }
   } else if (R + Distance < V) {
-    D->MoveBy(Distance);
+    MoveBy(Distance);
   } else {
     const int32_t M = (V - 1 - R) + Distance;
     if (M != 0) {
-      // Cut short by the end of the data set, the record still comes back by the overshoot.
-      const int32_t Moved = D->MoveBy(M);
-      if (Moved > Distance) D->MoveBy(Distance - Moved);
+      // Cut short by the end of the records, the record still comes back by the overshoot.
+      const int32_t Moved = MoveBy(M);
+      if (Moved > Distance) MoveBy(Distance - Moved);
     }
   }
 }
 
 int32_t TqvLayoutGrid::ScrollBy(int32_t Distance) {
-  if (Distance == 0) return 0;
+  if (Distance == 0 || !IsDataActive()) return 0;
   const int32_t L = IsVerticalGrid() ? GetRowCount() : GetColCount();
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    const int32_t R = fRelativeActiveRow;
-    const int32_t Old = A->ItemIndex();
-    if (Distance < 0) {
-      if (Distance - R != 0) MoveBy(Distance - R);
-    } else {
-      const int32_t M = (L - 1 - R) + Distance;
-      const int32_t Last = A->ItemCount() - 1;
-      if (M > 0 && Old < Last) A->SetItemIndex(qvMin(Old + M, Last));
-    }
-    return A->ItemIndex() - Old;
-  }
-  TDataSet* D = FDataLink ? FDataLink->DataSet() : nullptr;
-  if (!D) return 0;
   if (LoadAllRecords()) {
     const int32_t Old = TopRecNo;
     TopRecNo = qvMax(0, TopRecNo + Distance);
@@ -308,12 +254,12 @@ int32_t TqvLayoutGrid::ScrollBy(int32_t Distance) {
     UpdateScrollBar();
     return TopRecNo - Old;
   }
-  const int32_t R = FDataLink->ActiveRecord();
+  const int32_t R = FSource->ActiveSlot();
   const int32_t M = Distance < 0 ? Distance - R : (L - 1 - R) + Distance;
   if (M == 0) return 0;
-  const int32_t Moved = D->MoveBy(M);
+  const int32_t Moved = MoveBy(M);
   // What the start or the end refused comes off the distance; a page that is not full (or an
-  // empty data set) refuses more than the distance, which still scrolls nothing backwards.
+  // empty source) refuses more than the distance, which still scrolls nothing backwards.
   const int32_t Result = Distance - (M - Moved);
   return Distance > 0 ? qvMax(0, Result) : qvMin(0, Result);
 }

@@ -177,14 +177,7 @@ String TqvLookupComboEdit::FirstFieldName() const {
 
 String TqvLookupComboEdit::CurrentValue(const String& FieldName) const {
   if (!FListBox) return String();
-  // An object bind source's current item, read there: the closed grid's rows need not show it.
-  TBaseObjectBindSource* A = nullptr;
-  if (FListBox->UseAdapter(A)) {
-    TBindSourceAdapter* Ad = A->Active() ? A->InternalAdapter() : nullptr;
-    if (!Ad || !Ad->FindField(FieldName) || A->ItemIndex() < 0) return String();
-    const TValue V = Ad->GetItemValue(A->ItemIndex(), FieldName);
-    return V.IsEmpty() ? String() : V.ToString();
-  }
+  // The list's record window always holds the current record, also while the drop-down is closed.
   const TValue V = FListBox->GetValue(FieldName, -1);
   return V.IsEmpty() ? String() : V.ToString();
 }

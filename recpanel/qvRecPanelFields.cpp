@@ -36,41 +36,17 @@ TqvRecordViewItem* TqvRecordViewPanel::ColumnByName(const String& Index) const {
   return nullptr;
 }
 
-namespace {
-bool IsMemoField(TField* F) {
-  if (F->DataType() == TFieldType::ftMemo) return true;
-  auto* B = dynamic_cast<TBlobField*>(F);
-  return F->DataType() == TFieldType::ftBlob && B && B->BlobType() == TFieldType::ftMemo;
-}
-}  // namespace
-
 void TqvRecordViewPanel::AddAllFields() {
   FFields->Clear();
-  TBaseObjectBindSource* Obs = nullptr;
-  if (UseAdapter(Obs)) {
-    TBindSourceAdapter* A = Obs->InternalAdapter();
-    if (!A) return;
-    for (const String& Name : A->GetMemberNames()) {
-      TqvFieldProperties P;
-      P.FieldName = Name;
-      P.DisplayLabel = Name;
-      P.DisplayWidth = 20;
-      AddItem(&P, -1, String());
-    }
-    return;
-  }
-  // Every field of the data set, whether or not the panel shows at the moment: the old items
-  // are already gone, and an invisible panel must not be left empty.
-  TDataSet* D = FDataLink->DataSet();
-  if (!D) return;
-  for (int I = 0; I < D->Fields()->Count(); ++I) {
-    TField* F = D->Fields()->Fields(I);
+  // Every field, whether or not the panel shows at the moment: the old items are already gone,
+  // and an invisible panel must not be left empty.
+  for (const TqvSourceField& F : FConnection->Fields()) {
     TqvFieldProperties P;
-    P.FieldName = F->FieldName();
-    P.DisplayLabel = F->DisplayLabel();
-    P.DisplayWidth = F->DisplayWidth();
+    P.FieldName = F.Name;
+    P.DisplayLabel = F.DisplayLabel;
+    P.DisplayWidth = F.DisplayWidth;
     TqvRecordViewItem* Item = AddItem(&P, -1, String());
-    if (IsMemoField(F)) {
+    if (F.Memo) {
       Item->SetWordWrap(true);
       Item->SetWidth(200);
     }
@@ -87,21 +63,15 @@ bool TqvRecordViewPanel::ExecuteSelectFieldsDialog(int32_t AIndex, bool) {
   }
   const bool Ok = Form->ShowModal() == mrOk;
   if (!Ok) return false;
-  TBaseObjectBindSource* Obs = nullptr;
-  const bool Adapter = UseAdapter(Obs);
-  TDataSet* D = FDataLink->DataSet();
   int32_t Next = AIndex;
   for (int I = 0; I < Form->NodeCount(); ++I) {
     TqvSelectColumnsTreeNode* Node = Form->Node(I);
     if (!Node->IsChecked() || Node->Excluded()) continue;
     TqvFieldProperties P;
     P.FieldName = Node->FieldName();
-    if (Adapter) {
-      P.DisplayLabel = P.FieldName;
-      P.DisplayWidth = 20;
-    } else if (TField* F = D ? D->FindField(P.FieldName) : nullptr) {
-      P.DisplayLabel = F->DisplayLabel();
-      P.DisplayWidth = F->DisplayWidth();
+    if (TqvSourceField F; FConnection->Field(P.FieldName, F)) {
+      P.DisplayLabel = F.DisplayLabel;
+      P.DisplayWidth = F.DisplayWidth;
     }
     if (AIndex < 0) {
       AddItem(&P, -1, String());

@@ -263,7 +263,6 @@ void TqvDataGrid::Notification(TComponent* AComponent, TOperation Operation) {
 void TqvDataGrid::SetDataSource(TBaseLinkingBindSource* Value) {
   if (Value == GetDataSource()) return;
   FSelectedRows->Clear();
-  FAdapterTop = 0;
   FConnection->SetSource(Value);
   LayoutChanged();
 }
@@ -300,15 +299,8 @@ void TqvDataGrid::CreateDefaultGridColumns(bool AStored) {
   try {
     FColumns->Clear();
     std::vector<std::tuple<String, String, int32_t>> Fields;  // name, title, width in characters
-    TBaseObjectBindSource* A = nullptr;
-    if (UseAdapter(A)) {
-      for (const String& Name : A->GetMemberNames()) Fields.emplace_back(Name, Name, 20);
-    } else if (TDataSet* D = GetDataSet()) {
-      for (int32_t I = 0; I < D->FieldCount(); ++I) {
-        TField* F = D->Fields()->Fields(I);
-        if (F->Visible()) Fields.emplace_back(F->FieldName(), F->DisplayLabel(), F->DisplayWidth());
-      }
-    }
+    for (const TqvSourceField& F : FConnection->Fields())
+      if (F.Visible) Fields.emplace_back(F.Name, F.DisplayLabel, F.DisplayWidth);
     const double CharW = CanvasWidth(u"A");
     for (auto& [Name, Title, Chars] : Fields) {
       TqvGridColumn* C = FColumns->Add();
@@ -579,26 +571,7 @@ TValue TqvDataGrid::GetValue(const String& FieldName, int32_t ARow) const {
 }
 
 TValue TqvDataGrid::SlotValue(const String& FieldName, int32_t Slot) const {
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    TBindSourceAdapter* Ad = A->InternalAdapter();
-    if (!Ad || !Ad->FindField(FieldName)) return TValue();
-    return Ad->GetItemValue(FAdapterTop + Slot, FieldName);
-  }
-  TDataSet* D = GetDataSet();
-  TField* F = D ? D->FindField(FieldName) : nullptr;
-  if (!F) return TValue();
-  const int32_t Saved = FDataLink->ActiveRecord();
-  FDataLink->SetActiveRecord(Slot);
-  TValue R;
-  try {
-    R = F->IsNull() ? TValue() : TValue::FromVariant(F->Value());
-  } catch (...) {
-    FDataLink->SetActiveRecord(Saved);
-    throw;
-  }
-  FDataLink->SetActiveRecord(Saved);
-  return R;
+  return FConnection->SlotValue(FieldName, Slot, TFieldValueForm::fvTyped);
 }
 
 TValue TqvDataGrid::GetValue(int32_t ACol, int32_t ARow) const {
@@ -610,38 +583,7 @@ String TqvDataGrid::GetDisplayText(int32_t ACol, int32_t ARow) const {
   if (ACol < 0 || ACol >= FColumns->GetCount() || !IsDataActive()) return String();
   TqvGridColumn* C = FColumns->GetColumn(ACol);
   if (ARow == -1) ARow = ActiveSlot();
-  if (ARow < 0 || ARow >= WindowCount()) return String();
-  TBaseObjectBindSource* A = nullptr;
-  if (UseAdapter(A)) {
-    const TValue V = SlotValue(C->FieldName(), ARow);
-    if (V.IsEmpty()) return String();
-    const String Fmt = C->DisplayFormat();
-    if (!Fmt.empty() && C->IsNumeric()) return FormatFloat(Fmt, V.AsType<double>());
-    return V.ToString();
-  }
-  TDataSet* D = GetDataSet();
-  TField* F = D ? D->FindField(C->FieldName()) : nullptr;
-  if (!F) return String();
-  auto Text = [&]() -> String {
-    if (F->IsNull()) return String();
-    const String Fmt = C->DisplayFormat();
-    if (!Fmt.empty()) {
-      if (dynamic_cast<TNumericField*>(F)) return FormatFloat(Fmt, F->AsFloat());
-      if (dynamic_cast<TDateTimeField*>(F)) return FormatDateTime(Fmt, F->AsDateTime());
-    }
-    return F->DisplayText();
-  };
-  const int32_t Saved = FDataLink->ActiveRecord();
-  FDataLink->SetActiveRecord(ARow);
-  String R;
-  try {
-    R = Text();
-  } catch (...) {
-    FDataLink->SetActiveRecord(Saved);
-    throw;
-  }
-  FDataLink->SetActiveRecord(Saved);
-  return R;
+  return FConnection->SlotDisplayText(C->FieldName(), ARow, C->DisplayFormat());
 }
 
 // --- export hooks ----------------------------------------------------------------------------------------------------------

@@ -336,14 +336,11 @@ class TqvDataGrid : public TqvCustomBaseGrid, public IqvViewSourceClient {
   friend class TqvGridColumn;
   // The grid rows that fit on screen below the titles (at least 1).
   int32_t FittingDataRows();
-  // The records on screen and the slot of the current one: the data link's window, or for an
-  // object bind source the items from FAdapterTop on.
+  // The records on screen and the slot of the current one: the connection's record window.
   int32_t WindowCount() const;
   int32_t ActiveSlot() const;
   // The value of a field or member in a slot of the window.
   fmx::TValue SlotValue(const String& FieldName, int32_t Slot) const;
-  // Keeps the adapter's current item inside the rows on screen.
-  void FitAdapterTop();
   // The connection's events, each once, for either kind of source.
   void SourceActiveChanged(bool Active) override;
   void SourceDataChanged() override { DataChanged(); }
@@ -377,7 +374,6 @@ class TqvDataGrid : public TqvCustomBaseGrid, public IqvViewSourceClient {
   bool FDefaultColumns = false;  // the columns were made from the fields, not designed
   bool FLayoutLock = false;
   bool FSettingBar = false;
-  int32_t FAdapterTop = 0;                       // the first item on screen of an object bind source
   fmx::TStyledControl* FCellControl = nullptr;   // the custom control shown in the current cell
   struct TExportOptionsDeleter {
     void operator()(TqvExportOptions* P) const;

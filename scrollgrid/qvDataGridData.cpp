@@ -55,33 +55,10 @@ void TqvDataGrid::SourceActiveChanged(bool Active) {
 }
 
 // --- the window on screen ---------------------------------------------------------------------------------------
-// A data set's window is its data link's; an object bind source's items have none, so the grid
-// keeps one of its own from FAdapterTop on.
-int32_t TqvDataGrid::WindowCount() const {
-  if (!IsDataActive()) return 0;
-  if (!FConnection->IsObjectSource()) return FDataLink->RecordCount();
-  const int32_t Fitting = std::max(1, RowCount() - FixedRows());
-  return std::clamp(GetRecordCount() - FAdapterTop, 0, Fitting);
-}
+// The connection's record window, for either kind of source.
+int32_t TqvDataGrid::WindowCount() const { return FConnection->WindowCount(); }
 
-int32_t TqvDataGrid::ActiveSlot() const {
-  if (!IsDataActive()) return -1;
-  if (!FConnection->IsObjectSource()) return FDataLink->ActiveRecord();
-  return GetRecNo() - 1 - FAdapterTop;
-}
-
-void TqvDataGrid::FitAdapterTop() {
-  if (!FConnection->IsObjectSource()) return;
-  if (!IsDataActive()) {
-    FAdapterTop = 0;
-    return;
-  }
-  const int32_t Fitting = FittingDataRows();
-  const int32_t Index = std::max(0, GetRecNo() - 1);
-  if (Index < FAdapterTop) FAdapterTop = Index;
-  if (Index >= FAdapterTop + Fitting) FAdapterTop = Index - Fitting + 1;
-  FAdapterTop = std::clamp(FAdapterTop, 0, std::max(0, GetRecordCount() - Fitting));
-}
+int32_t TqvDataGrid::ActiveSlot() const { return FConnection->ActiveSlot(); }
 
 // --- layout ------------------------------------------------------------------------------------------------------
 int32_t TqvDataGrid::FittingDataRows() {
@@ -100,10 +77,7 @@ void TqvDataGrid::UpdateGridSize() {
   const int32_t WantFixedCols = FOptions.Contains(TqvDataGridOption::dgoIndicator) ? 1 : 0;
   const int32_t WantFixedRows = FOptions.Contains(TqvDataGridOption::dgoTitles) ? 1 : 0;
   const std::vector<TqvGridColumn*> Visible = FColumns->VisibleColumns();
-  int32_t DataRows = 1;
-  if (!FDisableGridUpdates && FConnection->IsObjectSource())
-    DataRows = std::max(1, std::min(FittingDataRows(), FConnection->RecordCount() - FAdapterTop));
-  else if (!FDisableGridUpdates && FDataLink->Active()) DataRows = std::max(1, FDataLink->RecordCount());
+  const int32_t DataRows = FDisableGridUpdates ? 1 : std::max(1, FConnection->WindowCount());
   const int32_t NewCols = WantFixedCols + std::max<int32_t>(1, static_cast<int32_t>(Visible.size()));
   const int32_t NewRows = WantFixedRows + DataRows;
   // Counts first when they grow, fixed counts first when they shrink: a fixed count must stay
@@ -141,8 +115,7 @@ void TqvDataGrid::UpdateRowCount() {
   if (FLayoutLock) return;
   FLayoutLock = true;
   try {
-    if (FDataLink->Active() && !FDisableGridUpdates) FDataLink->SetBufferCount(FittingDataRows());
-    FitAdapterTop();
+    if (FConnection->Active() && !FDisableGridUpdates) FConnection->SetWindowSize(FittingDataRows());
     UpdateGridSize();
     SyncCurrentRow();
   } catch (...) {
@@ -168,7 +141,7 @@ void TqvDataGrid::UpdateScrollBar() {
   try {
     const int32_t Count = IsDataActive() ? GetRecordCount() : 0;
     const int32_t Shown = WindowCount();
-    const int32_t Top = std::max(0, GetRecNo() - 1 - std::max(0, ActiveSlot()));
+    const int32_t Top = FConnection->WindowTop();
     Bar->SetMin(0);
     Bar->SetMax(static_cast<float>(std::max(Count, 1)));
     Bar->SetViewportSize(static_cast<float>(std::max(std::min(Shown, Count), 1)));
@@ -187,7 +160,7 @@ void TqvDataGrid::VScrollChange(TObject* Sender) {
   if (FSettingBar || !IsDataActive()) return;
   TScrollBar* Bar = VScrollBar();
   if (!Bar) return;
-  const int32_t Top = GetRecNo() - 1 - ActiveSlot();
+  const int32_t Top = FConnection->WindowTop();
   const int32_t NewTop = static_cast<int32_t>(Round(Bar->Value()));
   if (NewTop != Top) MoveRecords(NewTop - Top);
 }

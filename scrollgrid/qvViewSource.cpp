@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/SysUtils.h"
 #include "scrollgrid/qvBindControls.h"
 
 namespace qv {
@@ -40,11 +41,18 @@ TqvViewSource::TqvViewSource(TComponent* View, IqvViewSourceClient* Client) : FC
   // A data set's bind source relays the data set's own events; the data link has heard them
   // already, so over a data set the controller only follows the source's activation.
   FController->OnActiveChanged = [this](TObject* Sender) { ControllerActiveChanged(Sender); };
+  // Over an object bind source the window follows the current item first; a scroll reports how
+  // far the window moved, as a data set's does.
   FController->OnDataChanged = [this](TObject*) {
-    if (FClient && IsObjectSource()) FClient->SourceDataChanged();
+    if (!IsObjectSource()) return;
+    FitWindow();
+    if (FClient) FClient->SourceDataChanged();
   };
-  FController->OnDataScrolled = [this](TObject*, int Distance) {
-    if (FClient && IsObjectSource()) FClient->SourceScrolled(Distance);
+  FController->OnDataScrolled = [this](TObject*, int) {
+    if (!IsObjectSource()) return;
+    int Distance = 0;
+    FitWindow(&Distance);
+    if (FClient) FClient->SourceScrolled(Distance);
   };
   FController->OnEditingChanged = [this](TObject*) {
     if (FClient && IsObjectSource()) FClient->SourceEditingChanged();
@@ -68,6 +76,7 @@ void TqvViewSource::SetSource(TBaseLinkingBindSource* Value) {
   }
   FSource = Value;
   FObjectSource = dynamic_cast<TBaseObjectBindSource*>(Value);
+  FObjectTop = FObjectIndex = 0;
   FController->SetDataSource(Value);
   // A source that is no data-set source leaves no former data set on show.
   auto* DB = dynamic_cast<TCustomBindSourceDB*>(Value);
@@ -100,6 +109,7 @@ void TqvViewSource::ControllerActiveChanged(TObject* Sender) {
 
 void TqvViewSource::ReportActive() {
   const bool Now = Active();
+  FitWindow();
   if (Now == FReportedActive) return;
   FReportedActive = Now;
   if (FClient) FClient->SourceActiveChanged(Now);
@@ -203,6 +213,169 @@ bool TqvViewSource::EditingModified() const {
   }
   TDataSet* D = DataSet();
   return D && (D->State() == dsEdit || D->State() == dsInsert) && D->Modified();
+}
+
+// --- the record window ---------------------------------------------------------------------------------
+int TqvViewSource::FitTop(int Top, int Index) const {
+  auto* O = ObjectSource();
+  const int Size = WindowSize();
+  Index = std::max(0, Index);
+  if (Index < Top) Top = Index;
+  if (Index >= Top + Size) Top = Index - Size + 1;
+  return std::clamp(Top, 0, std::max(0, O->ItemCount() - Size));
+}
+
+int TqvViewSource::FittedTop() const {
+  auto* O = ObjectSource();
+  if (!O || !O->Active()) return 0;
+  // The window as last fitted, at today's size (a view may have resized it since), then moved to
+  // the current item.
+  return FitTop(FitTop(FObjectTop, FObjectIndex), O->ItemIndex());
+}
+
+void TqvViewSource::FitWindow(int* Distance) {
+  auto* O = ObjectSource();
+  const bool Items = O && O->Active();
+  const int Before = Items ? FitTop(FObjectTop, FObjectIndex) : 0;
+  const int Top = FittedTop();
+  if (Distance) *Distance = Top - Before;
+  FObjectTop = Top;
+  FObjectIndex = Items ? O->ItemIndex() : 0;
+}
+
+int TqvViewSource::WindowSize() const { return FLink ? FLink->BufferCount() : 1; }
+
+void TqvViewSource::SetWindowSize(int Value) {
+  // The data link keeps the size for both kinds of source: a data set's window is the link's.
+  FLink->SetBufferCount(Value);
+  FitWindow();
+}
+
+int TqvViewSource::WindowCount() const {
+  if (!Active()) return 0;
+  if (auto* O = ObjectSource()) return std::clamp(O->ItemCount() - FittedTop(), 0, WindowSize());
+  return FLink->RecordCount();
+}
+
+int TqvViewSource::ActiveSlot() const {
+  if (!Active()) return -1;
+  if (auto* O = ObjectSource()) return O->ItemIndex() - FittedTop();
+  return FLink->ActiveRecord();
+}
+
+int TqvViewSource::WindowTop() const {
+  if (!Active()) return 0;
+  if (IsObjectSource()) return FittedTop();
+  return std::max(0, RecNo() - 1 - FLink->ActiveRecord());
+}
+
+TValue TqvViewSource::SlotValue(const String& FieldName, int Slot, TFieldValueForm Form) const {
+  if (Slot < 0 || Slot >= WindowCount()) return TValue();
+  if (auto* O = ObjectSource()) {
+    TBindSourceAdapter* A = O->InternalAdapter();
+    if (!A || !A->FindField(FieldName)) return TValue();
+    const TValue V = A->GetItemValue(FittedTop() + Slot, FieldName);
+    if (Form == TFieldValueForm::fvTyped || V.IsEmpty()) return V;
+    return TValue(V.ToString());
+  }
+  TField* F = DataSet()->FindField(FieldName);
+  if (!F) return TValue();
+  TValue R;
+  AtSlot(Slot, [&] { R = fmx::FieldValue(F, Form); });
+  return R;
+}
+
+String TqvViewSource::SlotDisplayText(const String& FieldName, int Slot, const String& DisplayFormat) const {
+  if (Slot < 0 || Slot >= WindowCount()) return String();
+  if (IsObjectSource()) {
+    const TValue V = SlotValue(FieldName, Slot, TFieldValueForm::fvTyped);
+    if (V.IsEmpty()) return String();
+    TqvSourceField M;
+    if (!DisplayFormat.empty() && Field(FieldName, M)) switch (M.Kind) {
+        case TScopeMemberType::mtInteger:
+        case TScopeMemberType::mtUInteger:
+        case TScopeMemberType::mtFloat:
+        case TScopeMemberType::mtBCD:
+        case TScopeMemberType::mtCurrency:
+          return FormatFloat(DisplayFormat, V.AsType<double>());
+        default:
+          break;
+      }
+    return V.ToString();
+  }
+  TField* F = DataSet()->FindField(FieldName);
+  if (!F) return String();
+  String R;
+  AtSlot(Slot, [&] {
+    if (F->IsNull()) return;
+    if (!DisplayFormat.empty()) {
+      if (dynamic_cast<TNumericField*>(F)) {
+        R = FormatFloat(DisplayFormat, F->AsFloat());
+        return;
+      }
+      if (dynamic_cast<TDateTimeField*>(F)) {
+        R = FormatDateTime(DisplayFormat, F->AsDateTime());
+        return;
+      }
+    }
+    R = F->DisplayText();
+  });
+  return R;
+}
+
+// --- the fields ------------------------------------------------------------------------------------------
+namespace {
+bool IsMemoField(TField* F) {
+  if (F->DataType() == ftMemo) return true;
+  auto* B = dynamic_cast<TBlobField*>(F);
+  return F->DataType() == ftBlob && B && B->BlobType() == ftMemo;
+}
+
+TqvSourceField Describe(TField* F) {
+  TqvSourceField R;
+  R.Name = F->FieldName();
+  R.DisplayLabel = F->DisplayLabel();
+  R.DisplayWidth = F->DisplayWidth();
+  R.Visible = F->Visible();
+  R.Memo = IsMemoField(F);
+  R.Kind = ScopeMemberTypeOfField(F);
+  return R;
+}
+
+TqvSourceField Describe(const String& Name, TBindSourceAdapterField* M) {
+  TqvSourceField R;
+  R.Name = Name;
+  R.DisplayLabel = Name;
+  R.Kind = M ? M->MemberType() : TScopeMemberType::mtUnknown;
+  R.Memo = R.Kind == TScopeMemberType::mtMemo;
+  return R;
+}
+}  // namespace
+
+std::vector<TqvSourceField> TqvViewSource::Fields() const {
+  std::vector<TqvSourceField> R;
+  if (auto* O = ObjectSource()) {
+    TBindSourceAdapter* A = O->InternalAdapter();
+    if (!A) return R;
+    for (const String& Name : A->GetMemberNames()) R.push_back(Describe(Name, A->FindField(Name)));
+    return R;
+  }
+  if (TDataSet* D = DataSet())
+    for (int I = 0; I < D->FieldCount(); ++I) R.push_back(Describe(D->Fields()->Fields(I)));
+  return R;
+}
+
+bool TqvViewSource::Field(const String& Name, TqvSourceField& Result) const {
+  if (auto* O = ObjectSource()) {
+    TBindSourceAdapter* A = O->InternalAdapter();
+    Result = Describe(Name, A ? A->FindField(Name) : nullptr);
+    return true;
+  }
+  TDataSet* D = DataSet();
+  TField* F = D ? D->FindField(Name) : nullptr;
+  if (!F) return false;
+  Result = Describe(F);
+  return true;
 }
 
 // --- values ----------------------------------------------------------------------------------------------

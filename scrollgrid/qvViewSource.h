@@ -2,18 +2,31 @@
 // panel each hold one: it keeps the bind source, owns the data link (the view's record window over
 // a data set) and the grid controller (which follows an object bind source), and hands the view
 // each data event once, whichever of the two heard it. Record number, count, the active and
-// editing states, moves and edits are answered the same way for a data set and for an object
-// bind source, so that a view asks no "which kind of source?" per operation.
+// editing states, moves, edits, the record window, the field list and a field's value at a slot
+// are answered the same way for a data set and for an object bind source, so that a view asks no
+// "which kind of source?" per operation.
 #pragma once
 
 #include "platform/bind/BindDBScope.h"
 #include "platform/bind/BindObjectScope.h"
 #include "platform/rtl/ComponentRef.h"
 
+#include <vector>
+
 namespace qv {
 
 class TqvDataGridController;
 class TqvViewSource;
+
+// A field of a data set or a member of an object bind source, as a view lists it.
+struct TqvSourceField {
+  fmx::String Name;
+  fmx::String DisplayLabel;  // a member's is its name
+  int32_t DisplayWidth = 20;  // in characters; a member's is 20
+  bool Visible = true;  // a member is always visible
+  bool Memo = false;    // a memo field or member
+  fmx::TScopeMemberType Kind = fmx::TScopeMemberType::mtUnknown;
+};
 
 // What a view hears from its connection. Every change reaches the view once: over a data set
 // through the data link, over an object bind source through the controller.
@@ -106,6 +119,35 @@ class TqvViewSource {
   bool InsertingUnmodified() const;
   bool EditingModified() const;
 
+  // The record window, the records a view shows: over a data set the data link's window (the
+  // data set keeps it), over an object bind source a window of the same size kept here, moved as
+  // little as keeps the current item in it (as a data set moves its window).
+  // Records the window holds (at most its size; 0 while the data is inactive).
+  int WindowCount() const;
+  int WindowSize() const;
+  void SetWindowSize(int Value);
+  // The slot of the current record in the window; -1 while the data is inactive.
+  int ActiveSlot() const;
+  // The record (0-based) in slot 0; 0 while the data is inactive.
+  int WindowTop() const;
+  // The value of a field at a slot of the window (fvTyped, fvDisplay...), through the one
+  // conversion; empty for an unknown field or a slot outside the window.
+  fmx::TValue SlotValue(const fmx::String& FieldName, int Slot, fmx::TFieldValueForm Form) const;
+  // The text a cell shows for a field at a slot: empty for NULL; with a display format a number
+  // (and a data set's date and time) formatted by it; otherwise the field's display text or the
+  // member's text.
+  fmx::String SlotDisplayText(const fmx::String& FieldName, int Slot, const fmx::String& DisplayFormat) const;
+  // Runs Action with the data set's current record moved to Slot (the data link's active record),
+  // put back however Action ends; an object bind source has nothing to move.
+  template <class F>
+  void AtSlot(int Slot, F&& Action) const;
+
+  // The fields of a data set (every one, in order) or the members of an object bind source; empty
+  // without a source. Field answers one by name (False when the data set lacks it; an object bind
+  // source's member is described by its name alone).
+  std::vector<TqvSourceField> Fields() const;
+  bool Field(const fmx::String& Name, TqvSourceField& Result) const;
+
   // The current record's value of field FieldName for a control, shaped by the conversion the
   // binding uses (fmx::FieldValue); an object bind source gives its member's value. The empty
   // value without data; the text "Field <name> Not Found" for a name the data set lacks.
@@ -128,6 +170,29 @@ class TqvViewSource {
   fmx::TOwned<TqvViewSourceLink> FLink;
   fmx::TOwned<TqvDataGridController> FController;
   bool FReportedActive = false;
+  // The window over an object bind source as last fitted: its first item and the current item
+  // then. FittedTop keeps the current item inside the window; FitTop moves a window as little as
+  // keeps Index in it.
+  int FObjectTop = 0;
+  int FObjectIndex = 0;
+  int FitTop(int Top, int Index) const;
+  int FittedTop() const;
+  void FitWindow(int* Distance = nullptr);
 };
+
+template <class F>
+void TqvViewSource::AtSlot(int Slot, F&& Action) const {
+  if (IsObjectSource() || !FLink || !FLink->Active()) {
+    Action();
+    return;
+  }
+  struct TPutBack {
+    fmx::TDataLink* Link;
+    int Saved;
+    ~TPutBack() { Link->SetActiveRecord(Saved); }
+  } PutBack{FLink.Get(), FLink->ActiveRecord()};
+  FLink->SetActiveRecord(Slot);
+  Action();
+}
 
 }  // namespace qv

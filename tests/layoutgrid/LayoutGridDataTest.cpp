@@ -129,13 +129,14 @@ TEST_F(LayoutGridData, TheWindowFollowsTheCurrentRecordAndThePanelSitsOnIt) {
 }
 
 TEST_F(LayoutGridData, RelativeActiveRowIsClamped) {
-  // An object bind source has no record window that would put the cell back at once.
   auto* Items = Create<TPrototypeBindSource>(Form);
   Items->AddField(u"Title", TGeneratorFieldType::ftString);
   Items->SetRecordCount(5);
   Items->SetActive(true);
   auto* G = NewGrid();
   G->SetBindSource(Items);
+  // While a touch scroll runs the record window does not put the cell back at once.
+  Peer(G).ScrollingActive() = true;
   struct TCase {
     int32_t Value, Stored;
   } Cases[] = {{1, 1}, {-5, 0}, {2, 2}, {-1, -1}, {3, 2}, {99, 2}, {-1, -1}, {0, 0}};
@@ -143,7 +144,10 @@ TEST_F(LayoutGridData, RelativeActiveRowIsClamped) {
     G->SetRelativeActiveRow(C.Value);
     EXPECT_EQ(G->RelativeActiveRow(), C.Stored) << C.Value;
   }
-  G->SetRelativeActiveRow(1);
+  // Afterwards the panel sits over the current record's cell.
+  Peer(G).ScrollingActive() = false;
+  Items->SetItemIndex(1);
+  EXPECT_EQ(G->RelativeActiveRow(), 1);
   int32_t Col, Row;
   EXPECT_EQ(G->RecordPanel()->BoundsRect(), G->GetPanelBounds(1, Col, Row, pbtInsidePanel));
 }

@@ -2,6 +2,9 @@
 // record (or the top record) without echo, a scroll report shifts images or redraws the page, and
 // the three movers keep the active record where the keys and touch expect it, at the ends of the
 // data set and with an object bind source too.
+#include <functional>
+#include <tuple>
+
 #include "LayoutGridInputTest.h"
 #include "platform/bind/BindObjectScope.h"
 #include "platform/ui/StdCtrls.h"
@@ -259,13 +262,69 @@ TEST_F(LayoutGridScroll, ObjectBindSourceMovesStayInTheItemsAndReportTheChange) 
   EXPECT_EQ(G->MoveBy(-100), -5);
   EXPECT_EQ(Items->ItemIndex(), 0);
   EXPECT_EQ(G->MoveBy(0), 0);
-  // ScrollBy forward from cell 0: the item 2 + 2 ahead would be current; the end allows 5.
+  // ScrollBy forward from cell 0: the item 2 + 2 ahead becomes current in the last cell, the page
+  // scrolled by 2; then the end allows one more.
   G->SetRelativeActiveRow(0);
-  EXPECT_EQ(G->ScrollBy(2), 4);
+  EXPECT_EQ(G->ScrollBy(2), 2);
+  EXPECT_EQ(G->RelativeActiveRow(), 2);
   EXPECT_EQ(Items->ItemIndex(), 4);
   EXPECT_EQ(G->ScrollBy(2), 1);
   EXPECT_EQ(Items->ItemIndex(), 5);
   EXPECT_EQ(G->ScrollBy(2), 0);
+}
+
+// The keys, the touch scroll and the bar move an object bind source's items exactly as they move a
+// data set's records: the same current record in the same cell after every step.
+TEST_F(LayoutGridScroll, AnObjectBindSourceScrollsLikeADataSet) {
+  struct TStep {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const std::vector<TStep> Steps = {
+      {"down", [&] { G->MoveAndScroll(1); }},
+      {"down", [&] { G->MoveAndScroll(1); }},
+      {"down past the page", [&] { G->MoveAndScroll(1); }},
+      {"two down past the page", [&] { G->MoveAndScroll(2); }},
+      {"up", [&] { G->MoveAndScroll(-1); }},
+      {"three up past the page", [&] { G->MoveAndScroll(-3); }},
+      {"scroll 2 on", [&] { G->ScrollBy(2); }},
+      {"scroll 1 back", [&] { G->ScrollBy(-1); }},
+      {"page down", [&] { G->MoveBy(3); }},
+      {"bar to 8", [&] { G->VScrollBar()->SetValue(8); }},
+      {"bar to 2", [&] { G->VScrollBar()->SetValue(2); }},
+      {"last", [&] { G->MoveToLastRow(); }},
+      {"up past nothing", [&] { G->MoveAndScroll(-1); }},
+      {"scroll 5 on at the end", [&] { G->ScrollBy(5); }},
+      {"bar to the start", [&] { G->VScrollBar()->SetValue(G->VScrollBar()->Min()); }},
+      {"first then 4 on", [&] { G->MoveToFirstRow(); G->MoveBy(4); }},
+  };
+  // (record from 1, active cell, bar) after each step.
+  using TState = std::tuple<int32_t, int32_t, float>;
+  std::vector<TState> Seen[2];
+  for (int Kind = 0; Kind < 2; ++Kind) {
+    SCOPED_TRACE(Kind == 0 ? "data set" : "object source");
+    NewForm();
+    Build(10, 3, 1);
+    if (Kind == 1) {
+      auto* Items = Create<TPrototypeBindSource>(Form);
+      Items->AddField(u"Title", TGeneratorFieldType::ftString);
+      Items->SetRecordCount(10);
+      Items->SetActive(true);
+      G->SetBindSource(Items);
+    }
+    ASSERT_EQ(G->OneBasedRecNo(), 1);
+    for (const TStep& S : Steps) {
+      S.Act();
+      Seen[Kind].emplace_back(G->OneBasedRecNo(), G->RelativeActiveRow(), G->VScrollBar()->Value());
+    }
+  }
+  for (size_t I = 0; I < Steps.size(); ++I) {
+    const auto& [DataRec, DataCell, DataBar] = Seen[0][I];
+    const auto& [ItemRec, ItemCell, ItemBar] = Seen[1][I];
+    EXPECT_EQ(ItemRec, DataRec) << "after " << I << ": " << Steps[I].Name;
+    EXPECT_EQ(ItemCell, DataCell) << "after " << I << ": " << Steps[I].Name;
+    EXPECT_EQ(ItemBar, DataBar) << "after " << I << ": " << Steps[I].Name;
+  }
 }
 
 TEST_F(LayoutGridScroll, AllRecordsScrollByMovesTheTopRecordAndRepointsTheActiveRow) {

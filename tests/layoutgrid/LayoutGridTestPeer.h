@@ -39,7 +39,7 @@ class TqvLayoutGridTestPeer {
   fmx::TTimer* ItemSelectTimer() { return G->ItemSelectTimer; }
   TqvAniCalculations* AniCalc() { return G->FAniCalc; }
   TqvLayoutGrid::TDragListMode DragListMode() { return G->FDragListMode; }
-  bool ScrollingActive() { return G->ScrollingActive; }
+  bool& ScrollingActive() { return G->ScrollingActive; }
   bool& LastGestureDirectionDown() { return G->LastGestureDirectionDown; }
   bool RestoreTopRowPixelOffsetMode() { return G->RestoreTopRowPixelOffsetMode; }
   bool ScrollViewDirty() { return G->FScrollViewDirty; }

@@ -207,8 +207,9 @@ TEST_F(LayoutGridTouch, ADragOverObjectItemsReachesTheFirstItem) {
   G->PaintOptions()->SetTouchTracking(ottUseTouchTracking);
   G->ApplyStyleLookup();
   G->SetBindSource(Items);
-  Items->SetItemIndex(1);
-  G->SetRelativeActiveRow(0);
+  Items->SetItemIndex(5);
+  Items->SetItemIndex(1);  // the window follows: item 1 shows in the first cell
+  ASSERT_EQ(G->RelativeActiveRow(), 0);
   G->AniCalcNeeded();
   const float S = G->GetEffectiveRowHeight();
   G->BeginTouchDragVert();

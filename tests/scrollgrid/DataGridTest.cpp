@@ -409,6 +409,44 @@ TEST_F(DataGridAdapter, ShowsAndMovesThroughTheItems) {
   EXPECT_EQ(Seen.size(), 40u);
 }
 
+// The same grid over a data set holding the items' values shows the same cells on the same rows
+// after every key, with a display format too.
+TEST_F(DataGridAdapter, ShowsTheSameCellsAsOverADataSetOfTheSameValues) {
+  auto* Items = Create<TMemDataSet>(Form);
+  Items->FieldDefs()->Add(u"Title", ftString, 20);
+  Items->FieldDefs()->Add(u"Count", ftInteger);
+  Items->CreateDataSet();
+  for (int I = 0; I < 40; ++I) Items->AppendRecord({Variant(String(u"T") + IntToStr(I)), Variant(I * 10)});
+  Items->First();
+  auto* ItemsSource = Create<TBindSourceDB>(Form);
+  ItemsSource->SetDataSet(Items);
+  auto* Other = Create<TqvDataGrid>(Form);
+  Other->SetParent(Form);
+  Other->SetBounds(0, 160, 300, 150);
+  Other->SetDataSource(ItemsSource);
+  Other->ApplyStyleLookup();
+  for (TqvDataGrid* G : {Grid, Other}) G->Columns()->GetColumn(1)->SetDisplayFormat(u"0.00");
+  auto Cells = [](TqvDataGrid* G) {
+    std::vector<String> R;
+    for (int Row = 0; Row < Peer(G)->RowCount() - Peer(G)->FixedRows(); ++Row)
+      for (int Col = 0; Col < G->GetColumnCount(); ++Col) R.push_back(G->GetDisplayText(Col, Row));
+    R.push_back(IntToStr(Peer(G)->Row()));
+    return R;
+  };
+  const Word Keys[] = {vkDown, vkDown, vkNext, vkDown, vkNext, vkNext, vkUp, vkPrior, vkUp, vkNext, vkNext, vkNext};
+  ASSERT_EQ(Cells(Grid), Cells(Other));
+  EXPECT_EQ(Cells(Grid)[3], u"10.00");
+  for (Word Key : Keys) {
+    for (TqvDataGrid* G : {Grid, Other}) {
+      Word K = Key;
+      Char Ch = 0;
+      G->KeyDown(K, Ch, {});
+    }
+    EXPECT_EQ(Grid->GetRecNo(), Other->GetRecNo()) << "key " << Key;
+    EXPECT_EQ(Cells(Grid), Cells(Other)) << "key " << Key;
+  }
+}
+
 }  // namespace
 
 #include "foundation/qvEdit.h"

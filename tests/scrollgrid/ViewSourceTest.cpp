@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <tuple>
 #include <limits>
 
 #include "platform/bind/BindDBScope.h"
@@ -32,11 +35,15 @@ class TCountingClient : public IqvViewSourceClient {
  public:
   void SourceActiveChanged(bool Active) override { ++(Active ? E.ActiveOn : E.ActiveOff); }
   void SourceDataChanged() override { ++E.Data; }
-  void SourceScrolled(int) override { ++E.Scrolled; }
+  void SourceScrolled(int Distance) override {
+    ++E.Scrolled;
+    Scrolled += Distance;
+  }
   void SourceEditingChanged() override { ++E.Editing; }
   void SourceRecordChanged(TField*) override { ++E.Record; }
   void SourceLayoutChanged() override { ++E.Layout; }
   TEvents E;
+  int Scrolled = 0;  // the distances reported, summed
 };
 
 // What one plain data link on the same data source hears: the events a view must get, once each.
@@ -206,6 +213,107 @@ TEST_F(ViewSourceTest, BothKindsOfSourceAnswerAlike) {
     EXPECT_FALSE(Source->Editing());
     Source->SetSource(nullptr);
   }
+}
+
+// The record window of three moves alike over both kinds of source: the same first record and the
+// same slot of the current one after every move, and a scroll reports how far the window went.
+TEST_F(ViewSourceTest, TheRecordWindowMovesAlikeForBothKinds) {
+  struct TStep {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const std::vector<TStep> Steps = {
+      {"MoveBy 1", [&] { Source->MoveBy(1); }},     {"MoveBy 2", [&] { Source->MoveBy(2); }},
+      {"MoveBy 1", [&] { Source->MoveBy(1); }},     {"MoveBy -2", [&] { Source->MoveBy(-2); }},
+      {"MoveBy -2", [&] { Source->MoveBy(-2); }},   {"MoveBy 100", [&] { Source->MoveBy(100); }},
+      {"MoveBy -1", [&] { Source->MoveBy(-1); }},   {"MoveBy -5", [&] { Source->MoveBy(-5); }},
+      {"First", [&] { Source->First(); }},          {"Last", [&] { Source->Last(); }},
+      {"Prior", [&] { Source->Prior(); }},          {"MoveBy -100", [&] { Source->MoveBy(-100); }},
+  };
+  using TState = std::tuple<int, int, int, int>;  // record, first record, slot, records held
+  std::vector<TState> Seen[2];
+  for (int Kind = 0; Kind < 2; ++Kind) {
+    SCOPED_TRACE(Kind == 0 ? "data set" : "object source");
+    Source->SetSource(Kind == 0 ? static_cast<TBaseLinkingBindSource*>(DB) : Proto);
+    Source->SetWindowSize(3);
+    Source->First();
+    EXPECT_EQ(Source->WindowSize(), 3);
+    for (const TStep& S : Steps) {
+      const int Top = Source->WindowTop();
+      Client.Scrolled = 0;
+      S.Act();
+      Seen[Kind].emplace_back(Source->RecNo(), Source->WindowTop(), Source->ActiveSlot(), Source->WindowCount());
+      // A move within the records scrolls the window by what it reports (First and Last rebuild a
+      // data set's window instead).
+      if (std::string(S.Name).starts_with("MoveBy")) {
+        EXPECT_EQ(Client.Scrolled, Source->WindowTop() - Top) << S.Name;
+      }
+    }
+    Source->SetSource(nullptr);
+  }
+  for (size_t I = 0; I < Steps.size(); ++I) EXPECT_EQ(Seen[1][I], Seen[0][I]) << "after " << I << ": " << Steps[I].Name;
+  EXPECT_EQ(Seen[1].back(), (TState{1, 0, 0, 3}));
+}
+
+// A view may size its window through the data link itself (the layout grid's cache does): the next
+// scroll of an object bind source still reports how far the window the view saw moved.
+TEST_F(ViewSourceTest, AnItemWindowResizedBetweenMovesReportsTheDistanceSeen) {
+  Source->SetSource(Proto);
+  Source->SetWindowSize(3);
+  Source->SetRecNo(10);
+  ASSERT_EQ(Source->WindowTop(), 7);
+  Source->DataLink()->SetBufferCount(5);
+  EXPECT_EQ(Source->WindowTop(), 5);
+  EXPECT_EQ(Source->ActiveSlot(), 4);
+  struct TCase {
+    int Move, Top, Reported;
+  } Cases[] = {{-1, 5, 0}, {-4, 4, -1}, {2, 4, 0}};
+  for (const TCase& C : Cases) {
+    Client.Scrolled = 0;
+    Source->MoveBy(C.Move);
+    EXPECT_EQ(Source->WindowTop(), C.Top) << C.Move;
+    EXPECT_EQ(Client.Scrolled, C.Reported) << C.Move;
+  }
+}
+
+// Fields and values through the connection: a data set's fields as they are described, an object
+// bind source's members by name; a slot's value and display text for either.
+TEST_F(ViewSourceTest, FieldsAndSlotValuesForBothKinds) {
+  Data->FieldByName(u"Name")->SetDisplayLabel(u"Full name");
+  Data->FieldByName(u"ID")->SetVisible(false);
+  Source->SetSource(DB);
+  Source->SetWindowSize(4);
+  Source->SetRecNo(6);  // the window holds records 3 to 6
+  auto Fields = Source->Fields();
+  ASSERT_EQ(Fields.size(), 2u);
+  EXPECT_EQ(Fields[0].Name, u"ID");
+  EXPECT_FALSE(Fields[0].Visible);
+  EXPECT_EQ(Fields[0].Kind, TScopeMemberType::mtInteger);
+  EXPECT_EQ(Fields[1].DisplayLabel, u"Full name");
+  EXPECT_EQ(Fields[1].DisplayWidth, 20);
+  EXPECT_EQ(Fields[1].Kind, TScopeMemberType::mtText);
+  TqvSourceField F;
+  EXPECT_FALSE(Source->Field(u"Nothing", F));
+  const int Slot = Source->ActiveSlot();
+  ASSERT_GE(Slot, 1);
+  EXPECT_EQ(Source->SlotValue(u"Name", Slot - 1, TFieldValueForm::fvTyped).ToString(), u"N5");
+  EXPECT_EQ(Source->SlotDisplayText(u"ID", Slot, u"000.0"), u"006.0");
+  EXPECT_TRUE(Source->SlotValue(u"Name", 4, TFieldValueForm::fvTyped).IsEmpty());  // beyond the window
+  EXPECT_EQ(Source->RecNo(), 6);  // reading a slot leaves the current record
+
+  Source->SetSource(Proto);
+  Source->SetRecNo(6);
+  Fields = Source->Fields();
+  ASSERT_EQ(Fields.size(), 1u);
+  EXPECT_EQ(Fields[0].Name, u"Count");
+  EXPECT_EQ(Fields[0].DisplayLabel, u"Count");
+  EXPECT_EQ(Fields[0].DisplayWidth, 20);
+  EXPECT_EQ(Fields[0].Kind, TScopeMemberType::mtInteger);
+  EXPECT_TRUE(Source->Field(u"Nothing", F));  // a member is described by its name alone
+  EXPECT_EQ(F.DisplayLabel, u"Nothing");
+  EXPECT_EQ(Source->SlotValue(u"Count", Source->ActiveSlot() - 1, TFieldValueForm::fvTyped).AsType<int32_t>(), 40);
+  EXPECT_EQ(Source->SlotDisplayText(u"Count", Source->ActiveSlot(), u"000.0"), u"050.0");
+  EXPECT_TRUE(Source->SlotValue(u"Nothing", 0, TFieldValueForm::fvTyped).IsEmpty());
 }
 
 // A closed source answers as empty and takes moves without raising (a view resized or keyed over
