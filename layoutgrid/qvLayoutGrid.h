@@ -680,6 +680,10 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   void ContentAddObject(fmx::TFmxObject* AObject) override;
   void ContentInsertObject(int Index, fmx::TFmxObject* AObject) override;
 
+  // The 0-based index of the record in cell 0 in all-records mode.
+  int32_t GetTopRecNo() const { return TopRecNo; }
+
+ private:
   // The fields, in the order of their declaration in the design; references into the applied
   // style are not owned.
   fmx::IPtr<fmx::IFMXSystemInformationService> FSystemInformationService;
@@ -760,7 +764,6 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   int32_t fRelativeActiveRow = 0;
   bool InGridMouseDown = false;
 
- private:
   friend class TqvLayoutPanel;
   friend class TqvLayoutGridTestPeer;
   // The style parts the grid refers to are dropped when the style goes.
