@@ -714,7 +714,7 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   bool InVScrollChange = false;
   // True while the grid or the scroll box's realignment sets the bars' ranges and values: the
   // bars' change handlers then leave the record alone, since only a user's move of a bar moves it.
-  bool InBarLayout = false;
+  bool FInBarLayout = false;
   bool FStyleApplied = false;
   fmx::TOwned<TqvLayoutGridLineAttributes> FLineAttributes;
   fmx::TRectangle* FBackground = nullptr;
