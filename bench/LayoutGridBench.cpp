@@ -40,7 +40,7 @@ double ThreadMicros() {
 // The grid, counting the cells it draws.
 class TBenchGrid : public qv::TqvLayoutGrid {
  public:
-  using TqvLayoutGrid::TopRecNo;
+  using TqvLayoutGrid::GetTopRecNo;
   using TqvLayoutGrid::TqvLayoutGrid;
   int64_t Draws = 0;
   void DrawPanel(TCanvas* Canvas, int32_t PanelIndex, qv::TqvLayoutGridDrawOptions DrawOptions) override {
@@ -172,7 +172,7 @@ void BM_LayoutGridScrollStep(benchmark::State& State) {
   if (G->LoadAllRecords()) {
     // Every record has a buffer of the grid's data link; the page starts at TopRecNo.
     const std::vector<String> All = WindowNames(G->DataLink(), Name);
-    for (int i = G->TopRecNo; i < G->TopRecNo + Rows && i < static_cast<int>(All.size()); ++i)
+    for (int i = G->GetTopRecNo(); i < G->GetTopRecNo() + Rows && i < static_cast<int>(All.size()); ++i)
       GridShows.push_back(All[i]);
   } else {
     GridShows = WindowNames(G->DataLink(), Name);

@@ -239,7 +239,7 @@ void TqvLayoutGrid::DoRealign() {
   {
     // The box sizes the bars in pixels and zeroes a hidden one; UpdateScrollBar then sets them
     // back to the records.
-    TRestore Guard(InBarLayout, true);
+    TRestore Guard(FInBarLayout, true);
     TqvScrollBox::DoRealign();
   }
   UpdateScrollBar();

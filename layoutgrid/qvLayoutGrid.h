@@ -680,6 +680,10 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   void ContentAddObject(fmx::TFmxObject* AObject) override;
   void ContentInsertObject(int Index, fmx::TFmxObject* AObject) override;
 
+  // The 0-based index of the record in cell 0 in all-records mode.
+  int32_t GetTopRecNo() const { return TopRecNo; }
+
+ private:
   // The fields, in the order of their declaration in the design; references into the applied
   // style are not owned.
   fmx::IPtr<fmx::IFMXSystemInformationService> FSystemInformationService;
@@ -710,7 +714,7 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   bool InVScrollChange = false;
   // True while the grid or the scroll box's realignment sets the bars' ranges and values: the
   // bars' change handlers then leave the record alone, since only a user's move of a bar moves it.
-  bool InBarLayout = false;
+  bool FInBarLayout = false;
   bool FStyleApplied = false;
   fmx::TOwned<TqvLayoutGridLineAttributes> FLineAttributes;
   fmx::TRectangle* FBackground = nullptr;
@@ -760,7 +764,6 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   int32_t fRelativeActiveRow = 0;
   bool InGridMouseDown = false;
 
- private:
   friend class TqvLayoutPanel;
   friend class TqvLayoutGridTestPeer;
   // The style parts the grid refers to are dropped when the style goes.

@@ -43,7 +43,7 @@ TRectF TqvLayoutGrid::GetScrollingArea() {
 void TqvLayoutGrid::UpdateScrollBar() {
   if (!HandleAllocated()) return;
   // A new range may clamp a bar's value; that is no move of the user's.
-  TRestore Guard(InBarLayout, true);
+  TRestore Guard(FInBarLayout, true);
   TScrollBar* V = VScrollBar();
   TScrollBar* H = HScrollBar();
   if (IsVerticalGrid()) {
@@ -85,7 +85,7 @@ void TqvLayoutGrid::UpdateScrollBar() {
 
 void TqvLayoutGrid::VScrollChange(TObject* Sender) {
   // The content child never moves with the bar: the bar moves the current record.
-  if (!IsVerticalGrid() || InVScrollChange || InBarLayout || !IsDataActive()) return;
+  if (!IsVerticalGrid() || InVScrollChange || FInBarLayout || !IsDataActive()) return;
   TScrollBar* Bar = VScrollBar();
   if (!Bar) return;
   TRestore Guard(InVScrollChange, true);
@@ -103,7 +103,7 @@ void TqvLayoutGrid::VScrollChange(TObject* Sender) {
 }
 
 void TqvLayoutGrid::HScrollChange(TObject* Sender) {
-  if (IsVerticalGrid() || InHScrollChange || InBarLayout || !IsDataActive()) return;
+  if (IsVerticalGrid() || InHScrollChange || FInBarLayout || !IsDataActive()) return;
   TScrollBar* Bar = HScrollBar();
   if (!Bar) return;
   TRestore Guard(InHScrollChange, true);

@@ -58,7 +58,7 @@ void TqvLookupComboListBox::MouseDownForData(TMouseButton Button, TShiftState Sh
 
 void TqvLookupComboListBox::MouseClose(TMouseButton, TShiftState, float X, float Y) {
   // Not while a column or row is being sized with the mouse.
-  if (FGridState == TGridState::gsColSizing || FGridState == TGridState::gsRowSizing) return;
+  if (GridState() == TGridState::gsColSizing || GridState() == TGridState::gsRowSizing) return;
   if (!OpenPopup() || !FComboEdit) return;
   TqvLookupComboEdit* C = FComboEdit;
   if (C->Enabled() && !C->ReadOnly() && LocalRect().Contains(TPointF(X, Y))) C->TakeCurrentRow(true);

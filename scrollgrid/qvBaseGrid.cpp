@@ -63,8 +63,8 @@ TqvCustomBaseGrid::~TqvCustomBaseGrid() = default;
 
 void TqvCustomBaseGrid::BeforeDestruction() {
   // A bar that outlives the grid must not call into it.
-  if (FVScrollBar) FVScrollBar->OnApplyStyleLookup = nullptr;
-  if (FHScrollBar) FHScrollBar->OnApplyStyleLookup = nullptr;
+  if (TScrollBar* V = StyleVScrollBar()) V->OnApplyStyleLookup = nullptr;
+  if (TScrollBar* H = StyleHScrollBar()) H->OnApplyStyleLookup = nullptr;
   FreeAndNil(FSizingLine);
   FInplaceEdit = nullptr;
   if (FTimer) {
@@ -123,8 +123,10 @@ void TqvCustomBaseGrid::ApplyStyle() {
     FOrigLineFill = Brush;
     FLineFill->Assign(Brush->Brush());
   }
-  if (FVScrollBar) FVScrollBar->OnApplyStyleLookup = [this](TObject* Sender) { ApplyStyleLookupToVScrollBar(Sender); };
-  if (FHScrollBar) FHScrollBar->OnApplyStyleLookup = [this](TObject* Sender) { ApplyStyleLookupToHScrollBar(Sender); };
+  if (TScrollBar* V = StyleVScrollBar())
+    V->OnApplyStyleLookup = [this](TObject* Sender) { ApplyStyleLookupToVScrollBar(Sender); };
+  if (TScrollBar* H = StyleHScrollBar())
+    H->OnApplyStyleLookup = [this](TObject* Sender) { ApplyStyleLookupToHScrollBar(Sender); };
   Realign();
   FStyleApplied = true;
 }

@@ -292,6 +292,18 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   float RowHeights(int32_t Index) { return GetRowHeights(Index); }
   bool TabStops(int32_t Index) { return GetTabStops(Index); }
   void SetRowHeights(int32_t Index, float Value);
+  // The pointer's interaction state (sizing, moving, selecting).
+  TGridState GridState() const { return FGridState; }
+  // The brush of the grid lines (the style's "LineFill" once applied).
+  fmx::TBrush* LineFill() const { return FLineFill.Get(); }
+  // The corner of the selection opposite the current cell.
+  TGridCoord Anchor() const { return FAnchor; }
+  // Store the current cell, the anchor or the top-left cell as given, with none of the moves,
+  // scrolling, repaints or hooks of MoveCurrent, MoveAnchor and MoveTopLeft: for a descendant
+  // whose rows follow a model of its own (the data grid's record window) and that repaints itself.
+  void StoreCurrent(const TGridCoord& Value) { FCurrent = Value; }
+  void StoreAnchor(const TGridCoord& Value) { FAnchor = Value; }
+  void StoreTopLeft(const TGridCoord& Value) { FTopLeft = Value; }
 
   // --- overridable operations -------------------------------------------------------------------
   virtual void FontChanged(fmx::TObject* Sender);
@@ -421,6 +433,9 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   void ChangeGridOrientation(bool RightToLeftOrientation) {}
   void MoveAndScroll() {}
 
+  void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
+
+ private:
   // --- fields -----------------------------------------------------------------------------------
   TGridCoord FAnchor;
   bool FCanEditModify = true;
@@ -472,9 +487,6 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   fmx::TTrack* FHTrack = nullptr;
   fmx::TLine* FSizingLine = nullptr;
 
-  void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
-
- private:
   // One step of the horizontal range update in the width W (UpdateScrollRange).
   void HorzRangeStep(float W, TScrollStyle Kept, const TGridCoord& Old);
   // The single-column pixel scroll of ModifyScrollBar.

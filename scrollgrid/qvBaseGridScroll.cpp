@@ -26,7 +26,7 @@ void TqvCustomBaseGrid::HorzRangeStep(float W, TScrollStyle Kept, const TGridCoo
   TGridDrawInfo DrawInfo;
   CalcDrawInfoXY(DrawInfo, W, static_cast<float>(fmx::Round(ClientHeight())));
   int32_t MaxLeft = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, DrawInfo).X;
-  if (TScrollBar* H = FHScrollBar) {
+  if (TScrollBar* H = StyleHScrollBar()) {
     if (static_cast<float>(HorzScrollRange()) > ClientWidth()) {
       H->SetMin(0);
       H->SetMax(static_cast<float>(HorzScrollRange()));
@@ -44,7 +44,7 @@ void TqvCustomBaseGrid::UpdateScrollRange() {
   if (!HandleAllocated()) return;
   // The first pass measures as if the vertical bar took no room.
   float W = ClientWidth();
-  if (TScrollBar* V = FVScrollBar; V && V->Min() != V->Max()) W += V->Width();
+  if (TScrollBar* V = StyleVScrollBar(); V && V->Min() != V->Max()) W += V->Width();
   TGridCoord Old = FTopLeft;
   // Nothing the range update sets off re-enters it for the bars.
   TScrollStyle Kept = FScrollBars;
@@ -81,7 +81,7 @@ void TqvCustomBaseGrid::UpdateScrollPos() {
     Pos = RoundToInt(LongMulDiv(static_cast<float>(LeftCol() - FFixedCols), EffectiveHScrollRange(),
                                 static_cast<float>(MaxTopLeft.X - FFixedCols)));
   }
-  if (TScrollBar* H = FHScrollBar; H && H->Value() != static_cast<float>(Pos)) UpdateHScrollBar(Pos);
+  if (TScrollBar* H = StyleHScrollBar(); H && H->Value() != static_cast<float>(Pos)) UpdateHScrollBar(Pos);
 }
 
 // --- commands --------------------------------------------------------------------------------------------

@@ -100,15 +100,18 @@ void TqvDataGrid::SyncCurrentRow() {
   int32_t R = FixedRows();
   if (!FDisableGridUpdates && WindowCount() > 0) R = FixedRows() + std::clamp(ActiveSlot(), 0, WindowCount() - 1);
   R = std::min(R, RowCount() - 1);
-  if (FCurrent.Y != R) {
-    FCurrent.Y = R;
-    FAnchor.Y = R;
+  TGridCoord Current{Col(), Row()}, NewAnchor = Anchor();
+  if (Current.Y != R) {
+    Current.Y = R;
+    NewAnchor.Y = R;
   }
-  if (FCurrent.X < FixedCols()) FCurrent.X = FixedCols();
-  if (FCurrent.X >= ColCount()) FCurrent.X = ColCount() - 1;
-  FAnchor.X = BaseOptions().Contains(TGridOption::goRowSelect) ? ColCount() - 1 : FCurrent.X;
+  if (Current.X < FixedCols()) Current.X = FixedCols();
+  if (Current.X >= ColCount()) Current.X = ColCount() - 1;
+  NewAnchor.X = BaseOptions().Contains(TGridOption::goRowSelect) ? ColCount() - 1 : Current.X;
+  StoreCurrent(Current);
+  StoreAnchor(NewAnchor);
   // Rows are the record window: the grid itself never scrolls vertically.
-  if (FTopLeft.Y != FixedRows()) FTopLeft.Y = FixedRows();
+  if (TopRow() != FixedRows()) StoreTopLeft({LeftCol(), FixedRows()});
 }
 
 void TqvDataGrid::UpdateRowCount() {
@@ -286,7 +289,7 @@ void TqvDataGrid::MouseDown(TMouseButton Button, TShiftState Shift, float X, flo
   // The base grid may have moved its current row to the pressed one: rows follow the data.
   SyncCurrentRow();
   if (Button == TMouseButton::mbLeft && Cell.X >= FixedCols() && Cell.Y >= FixedRows() &&
-      FGridState != TGridState::gsColSizing && FGridState != TGridState::gsRowSizing)
+      GridState() != TGridState::gsColSizing && GridState() != TGridState::gsRowSizing)
     MouseDownForData(Button, Shift, X, Y);
 }
 
@@ -299,7 +302,7 @@ void TqvDataGrid::MouseDownForData(TMouseButton Button, TShiftState Shift, float
   if (Target >= WindowCount()) return;  // below the last record
   const int32_t OldCol = Col();
   if (Cell.X != Col()) {
-    FCurrent.X = Cell.X;
+    StoreCurrent({Cell.X, Row()});
     SyncCurrentRow();
   }
   MoveRecords(Target - ActiveSlot());
@@ -335,12 +338,13 @@ bool TqvDataGrid::CanEditModify() {
 
 void TqvDataGrid::UpdateEditor() {
   TqvCustomBaseGrid::UpdateEditor();
-  if (!FInplaceEdit) return;
+  TInplaceEdit* Editor = InplaceEditor();
+  if (!Editor) return;
   TqvGridColumn* C = ColumnOfGridCol(Col());
   TField* F = C && FDataLink->Active() ? C->GetField() : nullptr;
-  FInplaceEdit->SetText(F ? F->Text() : String());
-  FInplaceEdit->SetReadOnly(!CanEditModify());
-  FInplaceEdit->SelectAll();
+  Editor->SetText(F ? F->Text() : String());
+  Editor->SetReadOnly(!CanEditModify());
+  Editor->SelectAll();
 }
 
 void TqvDataGrid::SetEditText(int32_t ACol, int32_t ARow, const String& Value) {

@@ -160,7 +160,12 @@ class TqvScrollBox : public fmx::TStyledControl {
 
   // The style part "content", the viewport, or null.
   fmx::TControl* ContentLayout() const { return FContentLayout; }
+  // The bars the applied style gave, or null; unlike HScrollBar and VScrollBar they never apply
+  // the style, so they serve while a style is being applied or freed.
+  fmx::TScrollBar* StyleHScrollBar() const { return FHScrollBar; }
+  fmx::TScrollBar* StyleVScrollBar() const { return FVScrollBar; }
 
+ private:
   bool FAutoHide = true;
   bool FDisableMouseWheel = false;
   bool FDown = false;  // a tracked drag is in progress
@@ -188,7 +193,6 @@ class TqvScrollBox : public fmx::TStyledControl {
   fmx::TPointF FLastDelta;
   fmx::TPointF FCurrentPos;
 
- private:
   // Realignment (qvLayoutsLayout.cpp).
   void IntAlign();
   void AdoptBar(fmx::TScrollBar* Bar, bool Vertical);

@@ -62,7 +62,7 @@ void TCellGrid::DrawCell(int32_t ACol, int32_t ARow, const TRectF& ARect, TGridD
   Canvas->Fill()->SetColor(Back);
   Canvas->FillRect(ARect, 1);
   // The cell's trailing lines, in the grid's line brush.
-  TStrokeBrush Line(TBrushKind::Solid, FLineFill->Color());
+  TStrokeBrush Line(TBrushKind::Solid, LineFill()->Color());
   Line.SetThickness(static_cast<float>(GridLineWidth()));
   float LX = ARect.Right + GridLineWidth() / 2.0f, LY = ARect.Bottom + GridLineWidth() / 2.0f;
   Canvas->DrawLine({LX, ARect.Top}, {LX, LY}, 1, &Line);

@@ -1,6 +1,6 @@
 // Shared fixture of the scroll box tests: a form with a style book of small test styles, the
 // platform clock in manual mode, a scroll box that records its hooks, and the test peer through
-// which the tests reach the box's protected state.
+// which the tests reach the box's hidden state.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 namespace qv {
 
-// The tests' way into the scroll box's protected state.
+// The tests' way into the scroll box's private fields and protected operations.
 class TqvScrollBoxTestPeer {
  public:
   static fmx::TControl* ContentLayout(TqvScrollBox* B) { return B->ContentLayout(); }
