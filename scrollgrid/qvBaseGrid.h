@@ -438,7 +438,7 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   int32_t FMoveIndex = 0;
   int32_t FMovePos = 0;
   fmx::TPointF FHitTest;
-  TInplaceEdit* FInplaceEdit = nullptr;
+  fmx::TComponentRef<TInplaceEdit> FInplaceEdit{this};
   int32_t FInplaceCol = 0;
   int32_t FInplaceRow = 0;
   int32_t FColOffset = 0;
@@ -457,7 +457,7 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   int32_t FInternalColor = 0;
   TGridDrawingStyle FInternalDrawingStyle = TGridDrawingStyle::gdsClassic;
   bool FSkipDoExit = false;
-  fmx::TTimer* FTimer = nullptr;
+  fmx::TComponentRef<fmx::TTimer> FTimer{this};
   bool FEditorMode = false;
   TGridOptions FBaseOptions;
   TGridCoord FCurrent;
@@ -470,9 +470,7 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   fmx::TOwned<fmx::TFont> FFont;
   fmx::TTrack* FVTrack = nullptr;
   fmx::TTrack* FHTrack = nullptr;
-  fmx::TLine* FSizingLine = nullptr;
-
-  void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
+  fmx::TComponentRef<fmx::TLine> FSizingLine{this};
 
  private:
   // One step of the horizontal range update in the width W (UpdateScrollRange).
