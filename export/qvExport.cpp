@@ -11,6 +11,7 @@
 #include "export/qvExportWriters.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/FinallyGuard.h"
 #include "foundation/qvSystem.h"
 #include "platform/rtl/Units.h"
 #include "foundation/qvStr.h"
@@ -276,20 +277,16 @@ void TqvExportOptions::Collect(TqvDataGrid* Grid, TExportSink& Out, String& Sylk
     DataSet->DisableControls();
     Mark = DataSet->GetBookmark();
   }
-  const int32_t Row = Grid->GetSelectedDataRow();
-  // Puts the data set and the grid back as they were, whatever happened.
-  auto Restore = [&] {
+  // Puts the data set and the grid back as they were, whatever happened; the controls are
+  // enabled again even when going back fails.
+  TFinally Enable([DataSet] {
+    if (DataSet) DataSet->EnableControls();
+  });
+  TFinally Back([DataSet, Grid, &Mark, Row = Grid->GetSelectedDataRow()] {
     if (DataSet && !Mark.empty() && DataSet->BookmarkValid(Mark)) DataSet->GotoBookmark(Mark);
     Grid->ScrollCurrentToRow(Row);
-    if (DataSet) DataSet->EnableControls();
-  };
-  try {
-    Run(Grid, Out, SylkHead);
-  } catch (...) {
-    Restore();
-    throw;
-  }
-  Restore();
+  });
+  Run(Grid, Out, SylkHead);
 }
 
 void TqvExportOptions::Run(TqvDataGrid* Grid, TExportSink& Out, String& SylkHead) {

@@ -64,14 +64,6 @@ void TqvColumnItem::Assign(TPersistent* Source) {
   TComponent::Assign(Source);
 }
 
-void TqvColumnItem::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (IsDestroying() || Operation != opRemove || !AComponent) return;
-  // The custom, dynamic control and popup menu references clear themselves; the clone is the
-  // item's own but may go with its parent first.
-  if (AComponent == CloneCustomControl) CloneCustomControl = nullptr;
-}
-
 // --- values with assigned-value flags -------------------------------------------------------------
 void TqvColumnItem::SetFieldName(const String& Value) {
   FFieldName = Value;
@@ -163,9 +155,7 @@ void TqvColumnItem::SetDisplayFormat(const String& Value) {
     if (auto* C = dynamic_cast<TControl*>(Grid)) C->Repaint();
 }
 
-void TqvColumnItem::FreeCloneCustomControl() {
-  if (CloneCustomControl) FreeAndNil(CloneCustomControl);
-}
+void TqvColumnItem::FreeCloneCustomControl() { FreeAndNil(CloneCustomControl); }
 
 void TqvColumnItem::SetControlType(TqvDisplayControlType Value) {
   if (Value == FControlType) return;

@@ -122,7 +122,7 @@ class TqvColumnItem : public TComponent {
 
   // A copy of the custom control that a view keeps here; freed whenever ControlType or
   // CustomControl changes, and with the item.
-  TStyledControl* CloneCustomControl = nullptr;
+  fmx::TComponentRef<TStyledControl> CloneCustomControl{this};
 
   // Hooks for descendants. The ones without a body here raise the abstract-method error.
   // Whether the values come from an object bind source (then Adapter is set) instead of a field.
@@ -177,8 +177,7 @@ class TqvColumnItem : public TComponent {
   bool ExecuteSelectLookupColumnsDialog(int32_t curFieldIndex, bool insertBefore);
 
  protected:
-  // Clears the references to a component that is being freed.
-  void Notification(TComponent* AComponent, fmx::TOperation Operation) override;
+  // Frees the copy of the custom control, if any.
   void FreeCloneCustomControl();
   // The adapter member named FieldName; nil when the item has no adapter or no such member.
   // Found says whether the item works through an adapter at all.

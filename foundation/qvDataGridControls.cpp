@@ -91,43 +91,26 @@ void TqvGridComboAttributes::AssignTo(TPersistent* Dest) {
 }
 
 // --- lookup combo -----------------------------------------------------------------------------------------
-namespace {
-// Tells a lookup part that its lookup source is being freed.
-class TLookupSourceWatch : public TComponent {
-  QV_CLASS(TLookupSourceWatch, TComponent)
-  explicit TLookupSourceWatch(TqvGridLookupComboAttributes* APart) : TComponent(nullptr), Part(APart) {}
-  TqvGridLookupComboAttributes* Part;
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && Part) Part->SourceFreed(AComponent);
-  }
-};
-}  // namespace
-QV_REGISTER_CLASS_NOPROPS(TLookupSourceWatch)
-
 TqvGridLookupComboAttributes::TqvGridLookupComboAttributes(TqvGridControlAttributes* AOwner)
     : TqvGridControlPart(AOwner) {
   FDropDownColumns.Create();
 }
 
-TqvGridLookupComboAttributes::~TqvGridLookupComboAttributes() {
-  // The watch (freed before the columns) must not reach this part while it goes.
-  if (FSourceWatch) static_cast<TLookupSourceWatch*>(FSourceWatch.Get())->Part = nullptr;
-}
+// The watcher goes first (it is the last member) and withdraws its watch without calling back.
+TqvGridLookupComboAttributes::~TqvGridLookupComboAttributes() = default;
 
 void TqvGridLookupComboAttributes::SetLookupSource(TBaseLinkingBindSource* Value) {
   if (Value == FLookupSource) return;
+  if (FSourceWatch) FSourceWatch->Unwatch(FLookupSource);
   FLookupSource = Value;
-  if (Value) {
-    if (!FSourceWatch) FSourceWatch.Create<TLookupSourceWatch>(this);
-    Value->FreeNotification(FSourceWatch);
+  if (!Value) return;
+  if (!FSourceWatch) {
+    FSourceWatch.Create();
+    FSourceWatch->OnFreed = [this](TComponent* C) {
+      if (C == FLookupSource) FLookupSource = nullptr;
+    };
   }
-}
-
-void TqvGridLookupComboAttributes::SourceFreed(TComponent* AComponent) {
-  if (AComponent == FLookupSource) FLookupSource = nullptr;
+  FSourceWatch->Watch(Value);
 }
 
 void TqvGridLookupComboAttributes::SetDropDownColumns(TqvGridCollection* Value) { FDropDownColumns->Assign(Value); }

@@ -99,8 +99,6 @@ class TqvGridLookupComboAttributes : public TqvGridControlPart {
   TqvGridCollection* DropDownColumns() const { return FDropDownColumns; }
   void SetDropDownColumns(TqvGridCollection* Value);
   bool DropDownColumnsStored() const;
-  // Forgets the lookup source when it is freed.
-  void SourceFreed(TComponent* AComponent);
 
  protected:
   // Into a control with LookupSource / LookupField properties.
@@ -110,7 +108,7 @@ class TqvGridLookupComboAttributes : public TqvGridControlPart {
   fmx::TBaseLinkingBindSource* FLookupSource = nullptr;
   String FLookupField;
   fmx::TOwned<TqvGridCollection> FDropDownColumns;
-  fmx::TOwned<TComponent> FSourceWatch;  // told when the lookup source is freed
+  fmx::TOwned<fmx::TFreeWatcher> FSourceWatch;  // forgets the lookup source when it is freed
 };
 
 // A date/time cell: the range of dates offered.

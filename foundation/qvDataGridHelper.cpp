@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/FinallyGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qv {
@@ -84,6 +85,7 @@ void TqvBookmarkList::Delete() {
   if (!D) return;
   D->DisableControls();
   try {
+    TFinally Enable([D] { D->EnableControls(); });
     // From the last to the first, so that no deletion moves a record still to be deleted.
     for (auto It = FList.rbegin(); It != FList.rend(); ++It) {
       if (!D->BookmarkValid(*It)) continue;
@@ -91,11 +93,10 @@ void TqvBookmarkList::Delete() {
       D->Delete();
     }
   } catch (...) {
-    D->EnableControls();
+    // The marks of the records deleted before the failure go; the others stay.
     Refresh();
     throw;
   }
-  D->EnableControls();
   FList.clear();
   Changed();
 }

@@ -1,5 +1,7 @@
 #include "foundation/qvStr.h"
 
+#include "platform/rtl/FinallyGuard.h"
+
 namespace qv {
 
 using namespace fmx;
@@ -97,29 +99,23 @@ String strGetToken(const String& S, const String& Separator, int& Pos) {
 void strBreakApart(const String& S, const String& Separator, TStrings* List) {
   if (!List) throw EArgumentNilException(u"strBreakApart needs a string list");
   List->BeginUpdate();
-  try {
-    List->Clear();
-    if (!S.empty()) {
-      if (Separator.empty()) {
-        List->Add(S);
-      } else {
-        std::size_t From = 0;
-        for (;;) {
-          std::size_t At = S.find(Separator, From);
-          if (At == String::npos) {
-            List->Add(S.substr(From));
-            break;
-          }
-          List->Add(S.substr(From, At - From));
-          From = At + Separator.size();
-        }
-      }
-    }
-  } catch (...) {
-    List->EndUpdate();
-    throw;
+  TFinally End([List] { List->EndUpdate(); });
+  List->Clear();
+  if (S.empty()) return;
+  if (Separator.empty()) {
+    List->Add(S);
+    return;
   }
-  List->EndUpdate();
+  std::size_t From = 0;
+  for (;;) {
+    std::size_t At = S.find(Separator, From);
+    if (At == String::npos) {
+      List->Add(S.substr(From));
+      break;
+    }
+    List->Add(S.substr(From, At - From));
+    From = At + Separator.size();
+  }
 }
 
 Char StrUpperFirstChar(const String& S) {

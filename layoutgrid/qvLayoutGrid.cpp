@@ -131,11 +131,8 @@ void TqvLayoutGrid::Loaded() {
 void TqvLayoutGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TqvScrollBox::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  // References to what the grid owns, should one of them be freed from outside.
-  if (AComponent == FPanel) FPanel = nullptr;
-  if (AComponent == ImageForIndicator) ImageForIndicator = nullptr;
+  // The bitmaps are parts of the extra style and go with it.
   if (AComponent == FExtraStyle) {
-    FExtraStyle = nullptr;
     FIndicatorBrowseBitmap = nullptr;
     FIndicatorEditBitmap = nullptr;
   }

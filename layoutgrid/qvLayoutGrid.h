@@ -699,7 +699,7 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   bool LastControllerActive = false;
   fmx::TOwned<TqvViewSource> FSource;
   fmx::TDataLink* FDataLink = nullptr;  // the connection's data link: the record window
-  TqvLayoutPanel* FPanel = nullptr;
+  fmx::TComponentRef<TqvLayoutPanel> FPanel{this};
   int32_t FColCount = 1;
   int32_t FRowCount = 3;
   int32_t FColWidth = 0;
@@ -724,7 +724,7 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   fmx::TOwned<fmx::TBrush> FBlackBrush;
   fmx::TFmxObject* FIndicatorBrowseBitmap = nullptr;
   fmx::TFmxObject* FIndicatorEditBitmap = nullptr;
-  fmx::TControl* ImageForIndicator = nullptr;
+  fmx::TComponentRef<fmx::TControl> ImageForIndicator{this};
   bool DirtyClones = false;
   std::vector<int32_t> CellsToRepaint;
   bool SkipDataPainting = false;
@@ -770,7 +770,7 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   void ClearStyleReferences();
   // The extra style of the indicator images, cloned from the built-in resource (owned by the
   // grid), when the scene's style has none.
-  fmx::TFmxObject* FExtraStyle = nullptr;
+  fmx::TComponentRef<fmx::TFmxObject> FExtraStyle{this};
   // The entries of FPaintRowBitmaps that hold a bitmap in all-records mode.
   std::set<int32_t> FAllocatedRows;
 };

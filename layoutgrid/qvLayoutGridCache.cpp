@@ -7,6 +7,7 @@
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/Guards.h"
 
 namespace qv {
 
@@ -18,6 +19,7 @@ TSizeF TqvLayoutGrid::RowBitmapSize() const {
 }
 
 TqvPaintBitmap* TqvLayoutGrid::GetPaintBitmap(int32_t ARow) {
+  QV_ASSERT(ARow >= 0, "a row bitmap before the first");
   // Entries before ARow are made without pixels; an entry gets its bitmap when it is used.
   while (ARow >= static_cast<int32_t>(FPaintRowBitmaps.size())) FPaintRowBitmaps.push_back(Create<TqvPaintBitmap>());
   TqvPaintBitmap* PB = FPaintRowBitmaps[ARow];
@@ -38,6 +40,9 @@ void TqvLayoutGrid::MarkImageDirty(int32_t ARow) {
 
 void TqvLayoutGrid::ReleaseFarBitmaps() {
   if (!LoadAllRecords()) return;
+  QV_ASSERT(FAllocatedRows.empty() || (*FAllocatedRows.begin() >= 0 &&
+                                       *FAllocatedRows.rbegin() < static_cast<int32_t>(FPaintRowBitmaps.size())),
+            "an allocated row bitmap outside the cache");
   const int32_t Page = qvMax(1, VisibleRecCount());
   const size_t Cap = static_cast<size_t>(AllRecordsBitmapPages * Page + 2);
   // The records from a page before to two pages after the top stay; the farthest go first.

@@ -6,6 +6,8 @@
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "layoutgrid/qvLayoutGridText.h"
+#include "platform/rtl/FinallyGuard.h"
+#include "platform/rtl/Guards.h"
 #include "foundation/qvEdit.h"
 #include "foundation/qvMemo.h"
 #include "platform/ui/Edit.h"
@@ -100,6 +102,9 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
   if (!IsDataActive() || !DrawOptions.Contains(cgdoPaintControls) || !FDataLink->Active() ||
       PanelIndex >= GetRecordCount())
     return;
+  // The clones are loaded with the cell's record: a cell outside the data link's window would
+  // show another record's data.
+  QV_ASSERT(PanelIndex >= 0 && PanelIndex < FDataLink->BufferCount(), "a cell outside the record window");
   const int32_t SavedActive = FDataLink->ActiveRecord();
   const TPointF Offset = LocalToAbsolute(TPointF(2.0f, 2.0f));
   TDataSet* D = FDataLink->DataSet();
@@ -185,16 +190,11 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
 void TqvLayoutGrid::DoOnCustomDrawControl(TqvCustomDrawControlAttributes* DrawAttributes) {
   if (!OnCustomDrawControl) return;
   if (IsDataSet() && IsDataActive() && DrawAttributes->DataIndex() >= 0) {
-    const int32_t Saved = FDataLink->ActiveRecord();
+    QV_ASSERT(DrawAttributes->DataIndex() < FDataLink->BufferCount(), "a cell outside the record window");
+    TFinally Back([this, Saved = FDataLink->ActiveRecord()] { FDataLink->SetActiveRecord(Saved); });
     FDataLink->SetActiveRecord(DrawAttributes->DataIndex());
     DrawAttributes->SetDataSet(FDataLink->DataSet());
-    try {
-      OnCustomDrawControl(this, DrawAttributes);
-    } catch (...) {
-      FDataLink->SetActiveRecord(Saved);
-      throw;
-    }
-    FDataLink->SetActiveRecord(Saved);
+    OnCustomDrawControl(this, DrawAttributes);
     return;
   }
   if (IsDataSet()) DrawAttributes->SetDataSet(FDataLink->DataSet());

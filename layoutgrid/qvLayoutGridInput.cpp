@@ -4,6 +4,7 @@
 // tab through the panel's controls and across records, and delete the current record.
 #include "platform/bind/BindObjectScope.h"
 #include "platform/data/DB.h"
+#include "platform/rtl/Guards.h"
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "foundation/qvEdit.h"
@@ -136,15 +137,9 @@ void TqvLayoutGrid::SendMouseToControl(TMouseButton Button, TShiftState Shift, f
   TCustomForm* F = qvGetParentForm(this);
   if (!F) return;
   const TPointF AP = LocalToAbsolute(TPointF(X, Y));
-  InGridMouseDown = true;
-  try {
-    F->MouseDown(Button, Shift, AP.X, AP.Y);
-    F->MouseUp(Button, Shift, AP.X, AP.Y, true);
-  } catch (...) {
-    InGridMouseDown = false;
-    throw;
-  }
-  InGridMouseDown = false;
+  TRestore InMouseDown(InGridMouseDown, true);
+  F->MouseDown(Button, Shift, AP.X, AP.Y);
+  F->MouseUp(Button, Shift, AP.X, AP.Y, true);
 }
 
 // --- keys ------------------------------------------------------------------------------------------

@@ -140,7 +140,8 @@ TAlphaColor TqvLayoutGrid::GetEffectiveIndicatorColor() const {
 }
 
 void TqvLayoutGrid::UpdateIconColors() {
-  if (auto* Shape = dynamic_cast<TShape*>(ImageForIndicator)) Shape->Fill()->SetColor(GetEffectiveIndicatorColor());
+  if (auto* Shape = dynamic_cast<TShape*>(ImageForIndicator.Get()))
+    Shape->Fill()->SetColor(GetEffectiveIndicatorColor());
 }
 
 void TqvLayoutGrid::UpdateSelection(bool) {

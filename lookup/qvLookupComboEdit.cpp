@@ -7,6 +7,7 @@
 #include "manager/qvManager.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/FinallyGuard.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Platform.h"
@@ -62,14 +63,6 @@ void TqvLookupComboEdit::BeforeDestruction() {
 
 TqvLookupComboEdit::~TqvLookupComboEdit() {
   FPickerService = nullptr;
-}
-
-void TqvLookupComboEdit::Notification(TComponent* AComponent, TOperation Operation) {
-  TqvComboEditBase::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FListBox) FListBox = nullptr;
-  if (AComponent == FPopup) FPopup = nullptr;
-  if (AComponent == FLookupForm) FLookupForm = nullptr;
 }
 
 void TqvLookupComboEdit::Loaded() { TqvComboEditBase::Loaded(); }
@@ -217,17 +210,11 @@ void TqvLookupComboEdit::SetLookupValue(const String& Value) {
       SetText(FLookupValue);
       Found = true;
     } else {
-      const TBookmark B = D->GetBookmark();
-      try {
-        if (!Value.empty() && LocateLookupValue(D, FLookupField, Value)) {
-          Found = true;
-          if (TField* F = D->FindField(FirstFieldName())) SetText(F->AsString());
-        }
-      } catch (...) {
-        D->GotoBookmark(B);
-        throw;
+      TFinally Back([D, B = D->GetBookmark()] { D->GotoBookmark(B); });
+      if (!Value.empty() && LocateLookupValue(D, FLookupField, Value)) {
+        Found = true;
+        if (TField* F = D->FindField(FirstFieldName())) SetText(F->AsString());
       }
-      D->GotoBookmark(B);
     }
   }
   if (!Found) SetText(String());

@@ -197,7 +197,6 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
  protected:
   friend class TqvLookupComboListBox;
   void ApplyStyle() override;
-  void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
   void DoRealign() override;
   virtual TqvLookupComboListBox* CreateListBox();
   // After every text set by a program (a hook for descendants).
@@ -237,10 +236,10 @@ class TqvLookupComboEdit : public TqvComboEditBase, public IqvLookupDialogHost {
   void TakeRowOnEnter();
   void TakeNavigatedRow();
 
-  fmx::TCustomForm* FLookupForm = nullptr;
+  fmx::TComponentRef<fmx::TCustomForm> FLookupForm{this};
   int32_t FDropDownCount = 8;
-  fmx::TPopup* FPopup = nullptr;
-  TqvLookupComboListBox* FListBox = nullptr;
+  fmx::TComponentRef<fmx::TPopup> FPopup{this};
+  fmx::TComponentRef<TqvLookupComboListBox> FListBox{this};
   fmx::TPlacement FPlacement = fmx::TPlacement::Bottom;
   fmx::TOwned<fmx::TStringList> FItems;
   float FItemHeight = 0;

@@ -8,6 +8,7 @@
 #include "manager/qvManager.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
@@ -84,15 +85,12 @@ void TqvLookupComboListBox::LinkActive(bool Value) {
 }
 
 void TqvLookupComboListBox::DoRealign() {
-  const bool Was = FRealigningGrid;
-  FRealigningGrid = true;
-  try {
+  bool Was;
+  {
+    TRestore Realigning(FRealigningGrid, true);
+    Was = Realigning.Previous();
     TqvDataGrid::DoRealign();
-  } catch (...) {
-    FRealigningGrid = Was;
-    throw;
   }
-  FRealigningGrid = Was;
   if (!Was) UpdateScrollBar();
 }
 
@@ -141,13 +139,8 @@ void TqvLookupComboEdit::BuildPopupListBox() {
 
 void TqvLookupComboEdit::SetListBox(TqvLookupComboListBox* Value) {
   if (Value == FListBox) return;
-  if (FListBox) {
-    TqvLookupComboListBox* Old = FListBox;
-    FListBox = nullptr;
-    Old->Free();
-  }
+  FreeAndNil(FListBox);
   FListBox = Value;
-  if (Value) Value->FreeNotification(this);
 }
 
 void TqvLookupComboEdit::SetItemHeight(float Value) {

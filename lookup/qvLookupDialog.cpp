@@ -1,6 +1,7 @@
 #include "lookup/qvLookupDialog.h"
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/FinallyGuard.h"
 #include "platform/ui/Layouts.h"
 #include "platform/ui/UIUnits.h"
 
@@ -63,26 +64,20 @@ void TqvLookupDialogForm::Prepare(IqvLookupDialogHost* Host) {
 TModalResult qvShowLookupDialog(IqvLookupDialogHost* Host) {
   if (!Host) return mrCancel;
   auto* Form = Create<TqvLookupDialogForm>(nullptr);
-  TModalResult R = mrCancel;
-  try {
-    Form->Prepare(Host);
-    Host->LookupHostSetForm(Form);
-    R = Form->ShowModal();
-    bool Apply = R == mrOk;
-    if (const auto& E = Host->LookupHostCloseDialogEvent()) E(Host->LookupHostControl(), Form, R == mrOk, Apply);
-    // The grid lets go of the source before the combo reads it again.
-    Form->Grid()->SetDataSource(nullptr);
-    if (Apply) Host->LookupHostAccept();
-  } catch (...) {
+  // The combo's drop-down state ends with the dialog, so the next drop-down opens it again.
+  TFinally Close([Host, Form] {
     Host->LookupHostSetForm(nullptr);
     Form->Free();
     Host->LookupHostClosed();
-    throw;
-  }
-  Host->LookupHostSetForm(nullptr);
-  Form->Free();
-  // The combo's drop-down state ends with the dialog, so the next drop-down opens it again.
-  Host->LookupHostClosed();
+  });
+  Form->Prepare(Host);
+  Host->LookupHostSetForm(Form);
+  const TModalResult R = Form->ShowModal();
+  bool Apply = R == mrOk;
+  if (const auto& E = Host->LookupHostCloseDialogEvent()) E(Host->LookupHostControl(), Form, R == mrOk, Apply);
+  // The grid lets go of the source before the combo reads it again.
+  Form->Grid()->SetDataSource(nullptr);
+  if (Apply) Host->LookupHostAccept();
   return R;
 }
 

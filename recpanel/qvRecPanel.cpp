@@ -54,7 +54,7 @@ void TqvRecordViewPanel::BeforeDestruction() {
   ClearControls();
   StreamColumnsCollection.Reset();
   FStreamColumns.Reset();
-  if (FCreatedBindings) FreeAndNil(FCreatedBindings);
+  FreeAndNil(FCreatedBindings);
   FreeNonCustomControls(true);
   for (int32_t I = FFields->Count() - 1; I >= 0; --I) {
     TqvRecordViewItem* Item = (*FFields)[I];
@@ -82,7 +82,6 @@ void TqvRecordViewPanel::SetDataSource(TBaseLinkingBindSource* Value) {
   if (Value && Value != Current) {
     if (ComponentState().Contains(csLoading)) {
       FBindSource = Value;
-      Value->FreeNotification(this);
       return;
     }
     FConnection->SetSource(Value);
@@ -109,7 +108,6 @@ void TqvRecordViewPanel::BindingsListNeeded() {
   if (qvFindBindingsList(this) || ComponentState().Contains(csDesigning)) return;
   TCustomForm* Form = qvGetParentForm(this);
   FCreatedBindings = Create<TBindingsList>(Form ? static_cast<TComponent*>(Form) : Owner());
-  FCreatedBindings->FreeNotification(this);
 }
 
 void TqvRecordViewPanel::UpdateControlFromOverrides(TObject* Sender) {
@@ -129,8 +127,6 @@ void TqvRecordViewPanel::Loaded() {
 void TqvRecordViewPanel::Notification(TComponent* AComponent, TOperation Operation) {
   TScrollBox::Notification(AComponent, Operation);
   if (ComponentState().Contains(csDestroying) || Operation != TOperation::opRemove) return;
-  if (AComponent == FBindSource) FBindSource = nullptr;
-  if (AComponent == FCreatedBindings) FCreatedBindings = nullptr;
   // A freed link or editor takes its entry with it.
   for (auto It = FBindLinkControls.begin(); It != FBindLinkControls.end();) {
     if (It->second == AComponent) It = FBindLinkControls.erase(It);

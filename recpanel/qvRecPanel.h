@@ -149,10 +149,10 @@ class TqvRecordViewItem : public TqvColumnItem {
   TqvRecordViewPanel* FRecordView = nullptr;
   // The field GetField found last (a layout pass asks for it many times, and a search by name
   // goes over every field); told when that field is freed.
-  mutable fmx::TField* FFoundField = nullptr;
+  mutable fmx::TComponentRef<fmx::TField> FFoundField{this};
   fmx::TOwned<TqvGridControlAttributes> FControlAttributes;
   TqvRecordViewItemType FItemType = TqvRecordViewItemType::Bound;
-  fmx::TLabel* FLabelControl = nullptr;
+  fmx::TComponentRef<fmx::TLabel> FLabelControl{this};
 };
 
 // The panel's item list. It does not own its items; the operations below free them explicitly,
@@ -387,7 +387,7 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   TStyledControl* ShownEditor(TqvRecordViewItem* Item);
   void AddChildrenToList(TFmxObject* Parent, std::vector<TFmxObject*>& List);
 
-  std::map<TFmxObject*, fmx::TBindComponentDelegate*> FBindLinkControls;
+  std::map<TFmxObject*, fmx::TComponentRef<fmx::TBindComponentDelegate>> FBindLinkControls;  // editor to its link
   fmx::TOwned<TqvRecordViewItems> FFields;  // made by CreateColumns
   fmx::TOwned<TqvEditSpacing> FEditSpacing;
   fmx::TOwned<TqvEditMargin> FEditMargin;
@@ -406,8 +406,8 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   bool RecreateNextTime = false;
   fmx::TOwned<TqvOverrideRecPanelStyleSettings> FOverrideStyleSettings;
   bool FReadOnly = false;
-  fmx::TBaseLinkingBindSource* FBindSource = nullptr;
-  fmx::TBindingsList* FCreatedBindings = nullptr;
+  fmx::TComponentRef<fmx::TBaseLinkingBindSource> FBindSource{this};
+  fmx::TComponentRef<fmx::TBindingsList> FCreatedBindings{this};
   fmx::TOwned<fmx::TCollection> FStreamColumns;
   fmx::TOwned<TqvGridCollection> StreamColumnsCollection;  // what an older stream's columns read into
   fmx::TOwned<fmx::TFont> FFont;

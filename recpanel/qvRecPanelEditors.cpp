@@ -249,7 +249,7 @@ void TqvRecordViewPanel::UpdateEditor(TqvRecordViewItem* Item) {
 // --- binding -----------------------------------------------------------------------------------
 TBindComponentDelegate* TqvRecordViewPanel::BindLinkOf(TFmxObject* Editor) const {
   auto It = FBindLinkControls.find(Editor);
-  return It == FBindLinkControls.end() ? nullptr : It->second;
+  return It == FBindLinkControls.end() ? nullptr : It->second.Get();
 }
 
 void TqvRecordViewPanel::UpdateBinding(TStyledControl* Editor, TqvRecordViewItem* Item) {
@@ -263,9 +263,8 @@ void TqvRecordViewPanel::UpdateBinding(TStyledControl* Editor, TqvRecordViewItem
       if (TContainedBindComponent* Old = List->FindBindComp(Editor)) Old->Free();
     }
     Link = Create<TLinkFillControlToField>(List ? static_cast<TComponent*>(List) : Owner());
-    Link->FreeNotification(this);
   }
-  FBindLinkControls[Editor] = Link;
+  FBindLinkControls.try_emplace(Editor, this).first->second = Link;
   Editor->FreeNotification(this);
   Link->SetDataSource(GetDataSource());
   String Member = Item->FieldName();
@@ -291,7 +290,6 @@ void TqvRecordViewPanel::ForgetLink(TFmxObject* Editor) {
   }
   TBindComponentDelegate* Link = It->second;
   FBindLinkControls.erase(It);
-  Link->RemoveFreeNotification(this);
   Link->Free();
 }
 

@@ -67,10 +67,7 @@ void TqvRecordViewItem::FreeLabel() {
   }
 }
 
-void TqvRecordViewItem::SetLabelControl(TLabel* Value) {
-  FLabelControl = Value;
-  if (Value) Value->FreeNotification(this);
-}
+void TqvRecordViewItem::SetLabelControl(TLabel* Value) { FLabelControl = Value; }
 
 void TqvRecordViewItem::Notification(TComponent* AComponent, TOperation Operation) {
   // A freed custom control: the item falls back to a generated editor at the next recreate pass
@@ -83,8 +80,6 @@ void TqvRecordViewItem::Notification(TComponent* AComponent, TOperation Operatio
     }
   }
   TqvColumnItem::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FLabelControl) FLabelControl = nullptr;
-  if (Operation == TOperation::opRemove && AComponent == FFoundField) FFoundField = nullptr;
 }
 
 void TqvRecordViewItem::SetControlAttributes(TqvGridControlAttributes* Value) { FControlAttributes->Assign(Value); }
@@ -101,10 +96,7 @@ TField* TqvRecordViewItem::GetField() const {
   TField* F = FFoundField;
   if (F && F->DataSet() == D && SameText(F->FieldName(), FieldName())) return F;
   F = D->FindField(FieldName());
-  auto* Self = const_cast<TqvRecordViewItem*>(this);
-  if (FFoundField) FFoundField->RemoveFreeNotification(Self);
   FFoundField = F;
-  if (F) F->FreeNotification(Self);
   return F;
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/qvCommon.h"
 #include "recpanel/qvRecPanelPass.h"
+#include "platform/rtl/FinallyGuard.h"
 #include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 #include "foundation/qvEdit.h"
@@ -13,18 +14,6 @@ namespace qv {
 
 using namespace fmx;
 
-namespace {
-// Holds the panel's realignment for the length of a pass: every label and editor placed would
-// otherwise realign the whole scroll box once more.
-struct TUpdateScope {
-  TControl* Control;
-  explicit TUpdateScope(TControl* C) : Control(C) { Control->BeginUpdate(); }
-  ~TUpdateScope() { Control->EndUpdate(); }
-  TUpdateScope(const TUpdateScope&) = delete;
-  TUpdateScope& operator=(const TUpdateScope&) = delete;
-};
-}  // namespace
-
 bool TqvRecordViewPanel::Apply(bool Recreate) {
   if (ComponentState().Contains(csLoading) || InApply || !StyleApplied || FFields->UpdateCount() > 0) return false;
   TPass P;
@@ -33,7 +22,10 @@ bool TqvRecordViewPanel::Apply(bool Recreate) {
     if (TScrollBar* V = VScrollBar()) V->SetValue(0);
     if (TScrollBar* H = HScrollBar()) H->SetValue(0);
     P.Recreate = Recreate;
-    TUpdateScope Hold(this);
+    // The panel's realignment waits for the end of the pass: every label and editor placed would
+    // otherwise realign the whole scroll box once more.
+    BeginUpdate();
+    TFinally Hold([this] { EndUpdate(); });
     if (FOrientation == TqvRecordViewPanelOrientation::Horizontal) DisplayHorizontal(Recreate, P);
     else DisplayVertical(Recreate, P);
   }

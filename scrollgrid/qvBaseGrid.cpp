@@ -74,14 +74,6 @@ void TqvCustomBaseGrid::BeforeDestruction() {
   TqvScrollBox::BeforeDestruction();
 }
 
-void TqvCustomBaseGrid::Notification(TComponent* AComponent, TOperation Operation) {
-  TqvScrollBox::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FInplaceEdit) FInplaceEdit = nullptr;
-  if (AComponent == FSizingLine) FSizingLine = nullptr;
-  if (AComponent == FTimer) FTimer = nullptr;
-}
-
 void TqvCustomBaseGrid::Initialize() {
   FTopLeft = {FFixedCols, FFixedRows};
   FCurrent = FTopLeft;

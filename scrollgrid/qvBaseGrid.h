@@ -433,8 +433,6 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   void ChangeGridOrientation(bool RightToLeftOrientation) {}
   void MoveAndScroll() {}
 
-  void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
-
  private:
   // --- fields -----------------------------------------------------------------------------------
   TGridCoord FAnchor;
@@ -453,7 +451,7 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   int32_t FMoveIndex = 0;
   int32_t FMovePos = 0;
   fmx::TPointF FHitTest;
-  TInplaceEdit* FInplaceEdit = nullptr;
+  fmx::TComponentRef<TInplaceEdit> FInplaceEdit{this};
   int32_t FInplaceCol = 0;
   int32_t FInplaceRow = 0;
   int32_t FColOffset = 0;
@@ -472,7 +470,7 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   int32_t FInternalColor = 0;
   TGridDrawingStyle FInternalDrawingStyle = TGridDrawingStyle::gdsClassic;
   bool FSkipDoExit = false;
-  fmx::TTimer* FTimer = nullptr;
+  fmx::TComponentRef<fmx::TTimer> FTimer{this};
   bool FEditorMode = false;
   TGridOptions FBaseOptions;
   TGridCoord FCurrent;
@@ -485,7 +483,7 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   fmx::TOwned<fmx::TFont> FFont;
   fmx::TTrack* FVTrack = nullptr;
   fmx::TTrack* FHTrack = nullptr;
-  fmx::TLine* FSizingLine = nullptr;
+  fmx::TComponentRef<fmx::TLine> FSizingLine{this};
 
   // One step of the horizontal range update in the width W (UpdateScrollRange).
   void HorzRangeStep(float W, TScrollStyle Kept, const TGridCoord& Old);

@@ -2,6 +2,7 @@
 // the grid's side (when the editor is made, bound to a cell, shown, moved, committed and hidden).
 #include "foundation/qvCommon.h"
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "scrollgrid/qvBaseGrid.h"
 
 namespace qv {
@@ -55,18 +56,12 @@ void TInplaceEdit::InternalMove(const TRectF& Loc, bool Redraw) {
   if (Redraw) Repaint();
   if (FGrid && FGrid->IsFocused()) {
     // The editor takes the focus from the grid without the grid's exit handling.
-    FGrid->FSkipDoExit = true;
-    try {
-      int Len = static_cast<int>(Text().size());
-      SelectAll();
-      SetSelStart(Len);
-      SetSelLength(-Len);
-      SetFocus();
-    } catch (...) {
-      FGrid->FSkipDoExit = false;
-      throw;
-    }
-    FGrid->FSkipDoExit = false;
+    TRestore Skip(FGrid->FSkipDoExit, true);
+    int Len = static_cast<int>(Text().size());
+    SelectAll();
+    SetSelStart(Len);
+    SetSelLength(-Len);
+    SetFocus();
   }
 }
 

@@ -1,5 +1,6 @@
 // The current cell, the anchor and the selection they span, and the keys that move them.
 #include "scrollgrid/qvBaseGrid.h"
+#include "platform/rtl/Guards.h"
 
 namespace qv {
 
@@ -44,6 +45,9 @@ void TqvCustomBaseGrid::MoveCurrent(int32_t ACol, int32_t ARow, bool MoveAnchor,
     if (RowSelect) FAnchor.X = FColCount - 1;
   }
   if (RowSelect) FCurrent.X = FFixedCols;
+  QV_ASSERT(
+      FCurrent.X < FColCount && FAnchor.X >= 0 && FAnchor.X < FColCount && FAnchor.Y >= 0 && FAnchor.Y < FRowCount,
+      "the current cell or the anchor outside the grid");
   if (Show) ClampInView(FCurrent);
   SelectionMoved(OldSel);
   InvalidateCell(OldCurrent.X, OldCurrent.Y, true);

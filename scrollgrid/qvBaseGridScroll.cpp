@@ -2,6 +2,7 @@
 // horizontal bar kept in step; a grid of one column scrolls by pixels instead. The vertical bar's
 // range and position are left to the concrete grid.
 #include "platform/rtl/Math.h"
+#include "platform/rtl/Guards.h"
 #include "scrollgrid/qvBaseGrid.h"
 
 namespace qv {
@@ -47,16 +48,12 @@ void TqvCustomBaseGrid::UpdateScrollRange() {
   if (TScrollBar* V = StyleVScrollBar(); V && V->Min() != V->Max()) W += V->Width();
   TGridCoord Old = FTopLeft;
   // Nothing the range update sets off re-enters it for the bars.
-  TScrollStyle Kept = FScrollBars;
-  FScrollBars = TScrollStyle::ssNone;
-  try {
+  {
+    TRestore Bars(FScrollBars, TScrollStyle::ssNone);
+    const TScrollStyle Kept = Bars.Previous();
     HorzRangeStep(W, Kept, Old);
     if (W != ClientWidth()) HorzRangeStep(ClientWidth(), Kept, Old);
-  } catch (...) {
-    FScrollBars = Kept;
-    throw;
   }
-  FScrollBars = Kept;
   UpdateScrollPos();
   if (FTopLeft != Old) TopLeftMoved(Old);
 }
@@ -193,6 +190,7 @@ void TqvCustomBaseGrid::ModifyScrollBar(int32_t ScrollBar, int32_t ScrollCode, u
 
 void TqvCustomBaseGrid::MoveTopLeft(int32_t ALeft, int32_t ATop) {
   if (ALeft == FTopLeft.X && ATop == FTopLeft.Y) return;
+  QV_ASSERT(ALeft >= 0 && ALeft < FColCount && ATop >= 0 && ATop < FRowCount, "the top-left cell outside the grid");
   TGridCoord Old = FTopLeft;
   FTopLeft = {ALeft, ATop};
   TopLeftMoved(Old);

@@ -22,7 +22,6 @@ void TqvDataGridController::Unsubscribe() {
   FDataSource->RemoveEditingChanged(FEditingToken);
   FDataSource->RemoveDataSetChanged(FDataToken);
   FDataSource->RemoveDataSetScrolled(FScrollToken);
-  FDataSource->RemoveFreeNotification(this);
   FActiveToken = FEditingToken = FDataToken = FScrollToken = 0;
 }
 
@@ -31,7 +30,6 @@ void TqvDataGridController::SetDataSource(TBaseBindScopeComponent* Value) {
   Unsubscribe();
   FDataSource = Value;
   if (Value) {
-    Value->FreeNotification(this);
     FActiveToken = Value->AddActiveChanged([this](TObject* Sender) { SourceActiveChanged(Sender); });
     FEditingToken = Value->AddEditingChanged([this](TObject* Sender) {
       FScrollReported = false;
@@ -63,12 +61,12 @@ void TqvDataGridController::SourceActiveChanged(TObject* Sender) {
 }
 
 bool TqvDataGridController::Active() const {
-  auto* S = dynamic_cast<IScopeActive*>(FDataSource);
+  auto* S = dynamic_cast<IScopeActive*>(FDataSource.Get());
   return S && S->GetActive();
 }
 
 bool TqvDataGridController::Editing() const {
-  auto* S = dynamic_cast<IScopeState*>(FDataSource);
+  auto* S = dynamic_cast<IScopeState*>(FDataSource.Get());
   return S && S->GetEditing();
 }
 
@@ -76,8 +74,7 @@ void TqvDataGridController::Notification(TComponent* AComponent, TOperation Oper
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FDataSource) {
     // The source is going: the grid hears of it through its own notification; here it is only
-    // forgotten, without unsubscribing from a dying object.
-    FDataSource = nullptr;
+    // forgotten (the reference clears itself), without unsubscribing from a dying object.
     FActiveToken = FEditingToken = FDataToken = FScrollToken = 0;
     FLastActive = false;
   }

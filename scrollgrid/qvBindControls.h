@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/bind/BindComponents.h"
+#include "platform/rtl/ComponentRef.h"
 
 namespace qv {
 
@@ -39,7 +40,7 @@ class TqvDataGridController : public fmx::TComponent {
  private:
   void Unsubscribe();
   void SourceActiveChanged(fmx::TObject* Sender);
-  fmx::TBaseBindScopeComponent* FDataSource = nullptr;
+  fmx::TComponentRef<fmx::TBaseBindScopeComponent> FDataSource{this};
   bool FLastActive = false;
   bool FScrollReported = false;  // the record change that follows a scroll report is part of it
   int FActiveToken = 0, FEditingToken = 0, FDataToken = 0, FScrollToken = 0;

@@ -9,6 +9,7 @@
 #include "foundation/qvCommon.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/FinallyGuard.h"
 #include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 #include "scrollgrid/qvBindControls.h"
@@ -223,9 +224,9 @@ void TqvDataGrid::BeforeDestruction() {
   // The columns are the grid's own components: let go of them while the grid is whole.
   SetComponentState(csDestroying, true);
   // Cell editors that outlive the grid get their own key handlers back.
-  for (auto& [Editor, Previous] : FHookedEditors) {
-    Editor->OnKeyDown = Previous;
-    Editor->RemoveFreeNotification(this);
+  for (auto& H : FHookedEditors) {
+    TStyledControl* Editor = H->Editor;
+    Editor->OnKeyDown = H->Previous;
     // Not the grid's to free: take it out of the grid (it may sit in the grid's content).
     for (TFmxObject* P = Editor->Parent(); P; P = P->Parent())
       if (P == this) {
@@ -250,8 +251,7 @@ void TqvDataGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TqvCustomBaseGrid::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (FConnection && AComponent == FConnection->Source() && !IsDestroying()) FConnection->SetSource(nullptr);
-  if (AComponent == FCellControl) FCellControl = nullptr;
-  std::erase_if(FHookedEditors, [AComponent](const auto& P) { return P.first == AComponent; });
+  std::erase_if(FHookedEditors, [AComponent](const auto& H) { return H->Editor == AComponent; });
   if (auto* Col = dynamic_cast<TqvGridColumn*>(AComponent))
     if (Col->FGrid == this) {
       FColumns->Forget(Col);
@@ -295,8 +295,8 @@ TqvGridColumn* TqvDataGrid::ColumnByName(const String& Name) const {
 }
 
 void TqvDataGrid::CreateDefaultGridColumns(bool AStored) {
-  FLayoutLock = true;
-  try {
+  {
+    TRestore Lock(FLayoutLock, true);
     FColumns->Clear();
     std::vector<std::tuple<String, String, int32_t>> Fields;  // name, title, width in characters
     for (const TqvSourceField& F : FConnection->Fields())
@@ -312,11 +312,7 @@ void TqvDataGrid::CreateDefaultGridColumns(bool AStored) {
       C->FWidth = static_cast<int32_t>(Round(W));
     }
     FDefaultColumns = !AStored;
-  } catch (...) {
-    FLayoutLock = false;
-    throw;
   }
-  FLayoutLock = false;
   UpdateColumnNames(String());
   LayoutChanged();
 }
@@ -396,7 +392,7 @@ void TqvDataGrid::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   TqvCustomBaseGrid::GetChildren(
       [this, &Proc](TComponent* Child) {
         for (const auto& H : FHookedEditors)
-          if (H.first == Child) return;
+          if (H->Editor == Child) return;
         Proc(Child);
       },
       Root);
@@ -407,31 +403,32 @@ void TqvDataGrid::ReadColumns(TReader* Reader) {
   Coll.SetOwner(this);
   Reader->ReadValue();
   Reader->ReadCollection(&Coll);
-  FLayoutLock = true;
-  FColumns->Clear();
-  for (int I = 0; I < Coll.Count(); ++I) {
-    TqvGridCollectionItem* S = Coll.Column(I);
-    TqvGridColumn* C = FColumns->Add();
-    C->SetFieldName(S->FieldName());
-    C->SetTitle(S->Title());
-    C->SetWidth(S->Width());
-    C->SetAlignment(S->Alignment());
-    C->SetGroupName(S->GroupName());
-    C->SetCustomControl(S->CustomControl());
-    C->SetPopupMenu(S->PopupMenu());
-    C->SetControlType(S->ControlType());
-    C->SetWordWrap(S->WordWrap());
-    C->SetTabStop(S->TabStop());
-    C->SetDisplayFormat(S->DisplayFormat());
-    C->SetKeyboardType(S->KeyboardType());
-    C->SetReadOnly(S->ReadOnly());
-    if (S->Color() != 0) C->SetColor(S->Color());
-    C->SetVisible(S->Visible());
-    C->ControlAttributes()->Assign(S->ControlAttributes());
-    C->ValidationPictureMask()->Assign(S->ValidationPictureMask());
-    C->ValidationRegexMask()->Assign(S->ValidationRegexMask());
+  {
+    TRestore Lock(FLayoutLock, true);
+    FColumns->Clear();
+    for (int I = 0; I < Coll.Count(); ++I) {
+      TqvGridCollectionItem* S = Coll.Column(I);
+      TqvGridColumn* C = FColumns->Add();
+      C->SetFieldName(S->FieldName());
+      C->SetTitle(S->Title());
+      C->SetWidth(S->Width());
+      C->SetAlignment(S->Alignment());
+      C->SetGroupName(S->GroupName());
+      C->SetCustomControl(S->CustomControl());
+      C->SetPopupMenu(S->PopupMenu());
+      C->SetControlType(S->ControlType());
+      C->SetWordWrap(S->WordWrap());
+      C->SetTabStop(S->TabStop());
+      C->SetDisplayFormat(S->DisplayFormat());
+      C->SetKeyboardType(S->KeyboardType());
+      C->SetReadOnly(S->ReadOnly());
+      if (S->Color() != 0) C->SetColor(S->Color());
+      C->SetVisible(S->Visible());
+      C->ControlAttributes()->Assign(S->ControlAttributes());
+      C->ValidationPictureMask()->Assign(S->ValidationPictureMask());
+      C->ValidationRegexMask()->Assign(S->ValidationRegexMask());
+    }
   }
-  FLayoutLock = false;
   FDefaultColumns = false;
   UpdateColumnNames(String());
   LayoutChanged();

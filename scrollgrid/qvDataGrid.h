@@ -374,13 +374,21 @@ class TqvDataGrid : public TqvCustomBaseGrid, public IqvViewSourceClient {
   bool FDefaultColumns = false;  // the columns were made from the fields, not designed
   bool FLayoutLock = false;
   bool FSettingBar = false;
-  fmx::TStyledControl* FCellControl = nullptr;   // the custom control shown in the current cell
+  fmx::TComponentRef<fmx::TStyledControl> FCellControl{this};  // the custom control shown in the current cell
   struct TExportOptionsDeleter {
     void operator()(TqvExportOptions* P) const;
   };
   mutable std::unique_ptr<TqvExportOptions, TExportOptionsDeleter> FExportOptions;
-  // Cell editors whose keys the grid hears first, with the key handler each had before.
-  std::vector<std::pair<fmx::TStyledControl*, fmx::TKeyEvent>> FHookedEditors;
+  // A cell editor whose keys the grid hears first, with the key handler it had before.
+  struct THookedEditor {
+    THookedEditor(TqvDataGrid* Grid, fmx::TStyledControl* AEditor, fmx::TKeyEvent APrevious)
+        : Editor(Grid), Previous(std::move(APrevious)) {
+      Editor = AEditor;
+    }
+    fmx::TComponentRef<fmx::TStyledControl> Editor;
+    fmx::TKeyEvent Previous;
+  };
+  std::vector<std::unique_ptr<THookedEditor>> FHookedEditors;
 };
 
 // The unit's start-up: registers the grid's classes.

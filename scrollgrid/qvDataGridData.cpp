@@ -7,6 +7,8 @@
 
 #include "foundation/qvCommon.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/FinallyGuard.h"
+#include "platform/rtl/Guards.h"
 #include "foundation/qvEdit.h"
 
 namespace qv {
@@ -17,9 +19,8 @@ using namespace fmx;
 void TqvDataGrid::LinkActive(bool Value) {
   if (Value && (FColumns->GetCount() == 0 || FDefaultColumns)) CreateDefaultGridColumns(false);
   if (!Value && FDefaultColumns) {
-    FLayoutLock = true;
+    TRestore Lock(FLayoutLock, true);
     FColumns->Clear();
-    FLayoutLock = false;
   }
   if (!Value) FSelectedRows->Clear();
   LayoutChanged();
@@ -89,6 +90,11 @@ void TqvDataGrid::UpdateGridSize() {
   if (NewCols != ColCount()) SetColCount(NewCols);
   if (NewRows != RowCount()) SetRowCount(NewRows);
   if (WantFixedCols > 0) SetColWidths(0, 12);
+  // Grid column G shows visible column G - FixedCols: the counts must agree, or cells would show
+  // the wrong column's data.
+  QV_ASSERT(
+      ColCount() == NewCols && RowCount() == NewRows && FixedCols() == WantFixedCols && FixedRows() == WantFixedRows,
+      "the data grid's cell counts out of step with its columns and records");
   for (size_t I = 0; I < Visible.size(); ++I) {
     const int32_t G = WantFixedCols + static_cast<int32_t>(I);
     const float W = static_cast<float>(std::max<int32_t>(0, Visible[I]->StoredWidth()));
@@ -116,16 +122,10 @@ void TqvDataGrid::SyncCurrentRow() {
 
 void TqvDataGrid::UpdateRowCount() {
   if (FLayoutLock) return;
-  FLayoutLock = true;
-  try {
-    if (FConnection->Active() && !FDisableGridUpdates) FConnection->SetWindowSize(FittingDataRows());
-    UpdateGridSize();
-    SyncCurrentRow();
-  } catch (...) {
-    FLayoutLock = false;
-    throw;
-  }
-  FLayoutLock = false;
+  TRestore Lock(FLayoutLock, true);
+  if (FConnection->Active() && !FDisableGridUpdates) FConnection->SetWindowSize(FittingDataRows());
+  UpdateGridSize();
+  SyncCurrentRow();
 }
 
 void TqvDataGrid::LayoutChanged() {
@@ -140,21 +140,15 @@ void TqvDataGrid::UpdateScrollBar() {
   if (!HandleAllocated() || FSettingBar) return;
   TScrollBar* Bar = VScrollBar();
   if (!Bar) return;
-  FSettingBar = true;
-  try {
-    const int32_t Count = IsDataActive() ? GetRecordCount() : 0;
-    const int32_t Shown = WindowCount();
-    const int32_t Top = FConnection->WindowTop();
-    Bar->SetMin(0);
-    Bar->SetMax(static_cast<float>(std::max(Count, 1)));
-    Bar->SetViewportSize(static_cast<float>(std::max(std::min(Shown, Count), 1)));
-    Bar->SetValue(static_cast<float>(Top));
-    Bar->SetVisible(Count > Shown);
-  } catch (...) {
-    FSettingBar = false;
-    throw;
-  }
-  FSettingBar = false;
+  TRestore Setting(FSettingBar, true);
+  const int32_t Count = IsDataActive() ? GetRecordCount() : 0;
+  const int32_t Shown = WindowCount();
+  const int32_t Top = FConnection->WindowTop();
+  Bar->SetMin(0);
+  Bar->SetMax(static_cast<float>(std::max(Count, 1)));
+  Bar->SetViewportSize(static_cast<float>(std::max(std::min(Shown, Count), 1)));
+  Bar->SetValue(static_cast<float>(Top));
+  Bar->SetVisible(Count > Shown);
 }
 
 void TqvDataGrid::VScrollChange(TObject* Sender) {
@@ -187,14 +181,9 @@ void TqvDataGrid::ScrollCurrentToRow(int32_t ARow) {
   // Walk back ARow records and forward again: the window then starts ARow records above the
   // current one (or at the first record).
   D->DisableControls();
-  try {
-    const int32_t Back = D->MoveBy(-ARow);
-    D->MoveBy(-Back);
-  } catch (...) {
-    D->EnableControls();
-    throw;
-  }
-  D->EnableControls();
+  TFinally Enable([D] { D->EnableControls(); });
+  const int32_t Back = D->MoveBy(-ARow);
+  D->MoveBy(-Back);
 }
 
 void TqvDataGrid::MoveToFirstRow() { FConnection->First(); }
@@ -374,10 +363,9 @@ void TqvDataGrid::ShowCurrentControl() {
   Want->SetVisible(true);
   FCellControl = Want;
   // The grid hears the editor's keys first, to act on its verdict.
-  if (std::none_of(FHookedEditors.begin(), FHookedEditors.end(), [Want](const auto& P) { return P.first == Want; })) {
+  if (std::none_of(FHookedEditors.begin(), FHookedEditors.end(), [Want](const auto& H) { return H->Editor == Want; })) {
     TKeyEvent Previous = Want->OnKeyDown;
-    FHookedEditors.emplace_back(Want, Previous);
-    Want->FreeNotification(this);
+    FHookedEditors.push_back(std::make_unique<THookedEditor>(this, Want, Previous));
     Want->OnKeyDown = [this, Want, Previous](TObject* Sender, Word& Key, Char& KeyChar, TShiftState Shift) {
       if (Previous) Previous(Sender, Key, KeyChar, Shift);
       if (Key != 0 || KeyChar != 0) HandleCellEditorKey(Want, Key, KeyChar, Shift);

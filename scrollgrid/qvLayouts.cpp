@@ -93,15 +93,6 @@ void TqvScrollBox::AfterConstruction() {
 
 TqvScrollContent* TqvScrollBox::CreateScrollContent() { return Create<TqvScrollContent>(this); }
 
-void TqvScrollBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TStyledControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FContent) FContent = nullptr;
-  for (TFloatAnimation** A : {&FHScrollAni, &FHScrollTrackMinAni, &FHScrollTrackMaxAni, &FVScrollAni,
-                              &FVScrollTrackMinAni, &FVScrollTrackMaxAni})
-    if (AComponent == *A) *A = nullptr;
-}
-
 // --- routing of children -------------------------------------------------------------------------
 
 bool TqvScrollBox::IsAddToContent(TFmxObject* AObject) {

@@ -13,6 +13,7 @@
 // bounce, glide, wheel, pan, the animations).
 #pragma once
 
+#include "platform/rtl/ComponentRef.h"
 #include "platform/ui/Ani.h"
 #include "platform/ui/Layouts.h"
 #include "platform/ui/StdCtrls.h"
@@ -127,7 +128,6 @@ class TqvScrollBox : public fmx::TStyledControl {
   void Resize() override;
   void ApplyStyle() override;
   void FreeStyle() override;
-  void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
 
   // --- hooks for descendants ------------------------------------------------------------------
   // The vertical and horizontal extent in view: the box's Height and Width.
@@ -169,14 +169,14 @@ class TqvScrollBox : public fmx::TStyledControl {
   bool FAutoHide = true;
   bool FDisableMouseWheel = false;
   bool FDown = false;  // a tracked drag is in progress
-  fmx::TFloatAnimation* FHScrollAni = nullptr;
+  fmx::TComponentRef<fmx::TFloatAnimation> FHScrollAni{this};
   float FHScrollTrack = 0;  // unclamped horizontal position followed by a drag
-  fmx::TFloatAnimation* FHScrollTrackMinAni = nullptr;
-  fmx::TFloatAnimation* FHScrollTrackMaxAni = nullptr;
-  fmx::TFloatAnimation* FVScrollAni = nullptr;
+  fmx::TComponentRef<fmx::TFloatAnimation> FHScrollTrackMinAni{this};
+  fmx::TComponentRef<fmx::TFloatAnimation> FHScrollTrackMaxAni{this};
+  fmx::TComponentRef<fmx::TFloatAnimation> FVScrollAni{this};
   float FVScrollTrack = 0;  // unclamped vertical position followed by a drag
-  fmx::TFloatAnimation* FVScrollTrackMinAni = nullptr;
-  fmx::TFloatAnimation* FVScrollTrackMaxAni = nullptr;
+  fmx::TComponentRef<fmx::TFloatAnimation> FVScrollTrackMinAni{this};
+  fmx::TComponentRef<fmx::TFloatAnimation> FVScrollTrackMaxAni{this};
   bool FAnimated = true;
   bool FShowScrollBars = true;
   bool FShowSizeGrip = false;
@@ -185,7 +185,7 @@ class TqvScrollBox : public fmx::TStyledControl {
   fmx::TPointF FPanPoint;  // where the last pan event that scrolled the box was
   TPanDirection FPanDirection = TPanDirection::pdUndecided;
   fmx::TPointF FScrollDesign;  // the bars' values at their last change (X horizontal, Y vertical)
-  TqvScrollContent* FContent = nullptr;
+  fmx::TComponentRef<TqvScrollContent> FContent{this};
   fmx::TScrollBar* FHScrollBar = nullptr;
   fmx::TScrollBar* FVScrollBar = nullptr;
   fmx::TControl* FContentLayout = nullptr;

@@ -3,6 +3,8 @@
 // up for them, and the bars' change handlers that move the content child.
 #include "scrollgrid/qvLayouts.h"
 
+#include "platform/rtl/Guards.h"
+
 namespace qv {
 
 using namespace fmx;
@@ -116,19 +118,15 @@ void TqvScrollBox::DoRealign() {
   if (IsDestroying()) return;
   TStyledControl::DoRealign();
   if (SkipScrollRealign || IsLoading() || !FContentLayout || FDisableAlign || FUpdating > 0) return;
-  FDisableAlign = true;
-  try {
+  {
+    TRestore Disable(FDisableAlign, true);
     TSizeF S1 = FContentLayout->LocalRect().Size();
     IntAlign();
     // Showing or hiding a bar resizes the content part through the style's alignment; a second
     // run settles the bars for the new size (never a third).
     TSizeF S2 = FContentLayout->LocalRect().Size();
     if (S2.cx != S1.cx || S2.cy != S1.cy) IntAlign();
-  } catch (...) {
-    FDisableAlign = false;
-    throw;
   }
-  FDisableAlign = false;
   if (!IsOpaque()) UpdateEffects();
 }
 

@@ -3,6 +3,7 @@
 // moves the content child: the bars' Value, Min and Max change, at once or through float
 // animations, and the bars' change handlers move the content.
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 
@@ -16,6 +17,9 @@ namespace {
 
 constexpr float AniDuration = 0.5f;    // glide, bounce and animated wheel
 constexpr float TrackDuration = 0.3f;  // a tracked wheel step and its spring-back
+
+// A list of the box's animation references to walk through (null where not made yet).
+using TAnimations = std::initializer_list<TFloatAnimation*>;
 
 bool IsRunning(const TFloatAnimation* A) { return A && A->Running(); }
 
@@ -76,7 +80,7 @@ void TqvScrollBox::CreateVScrollTrackAni() {
   TScrollBar* Bar = VScrollBar();
   if (!FVScrollTrackMinAni) FVScrollTrackMinAni = NewAnimation(Bar, u"Min");
   if (!FVScrollTrackMaxAni) FVScrollTrackMaxAni = NewAnimation(Bar, u"Max");
-  for (TFloatAnimation* A : {FVScrollTrackMinAni, FVScrollTrackMaxAni}) {
+  for (TFloatAnimation* A : TAnimations{FVScrollTrackMinAni, FVScrollTrackMaxAni}) {
     A->SetDelay(0);
     A->SetDuration(AniDuration);
   }
@@ -91,8 +95,8 @@ void TqvScrollBox::CreateHScrollTrackAni() {
 }
 
 void TqvScrollBox::DetachAnimations() {
-  for (TFloatAnimation* A :
-       {FVScrollAni, FHScrollAni, FVScrollTrackMinAni, FVScrollTrackMaxAni, FHScrollTrackMinAni, FHScrollTrackMaxAni})
+  for (TFloatAnimation* A : TAnimations{FVScrollAni, FHScrollAni, FVScrollTrackMinAni, FVScrollTrackMaxAni,
+                                        FHScrollTrackMinAni, FHScrollTrackMaxAni})
     if (A) {
       StopAtCurrent(A);
       A->SetParent(nullptr);
@@ -126,8 +130,8 @@ void TqvScrollBox::MouseDown(TMouseButton Button, TShiftState Shift, float X, fl
   FCurrentPos = {X, Y};
   FDown = true;
   // A touch catches a gliding or bouncing content where it is.
-  for (TFloatAnimation* A :
-       {FVScrollAni, FHScrollAni, FVScrollTrackMinAni, FVScrollTrackMaxAni, FHScrollTrackMinAni, FHScrollTrackMaxAni})
+  for (TFloatAnimation* A : TAnimations{FVScrollAni, FHScrollAni, FVScrollTrackMinAni, FVScrollTrackMaxAni,
+                                        FHScrollTrackMinAni, FHScrollTrackMaxAni})
     StopAtCurrent(A);
   if (FVScrollBar) FVScrollTrack = FVScrollBar->Value();
   if (FHScrollBar) FHScrollTrack = FHScrollBar->Value();
@@ -160,8 +164,8 @@ bool TqvScrollBox::MayHaveStretched(TScrollBar* Bar, float Track) {
 void TqvScrollBox::Bounce(TScrollBar* Bar, bool Vertical) {
   if (!Bar || !MayHaveStretched(Bar, Vertical ? FVScrollTrack : FHScrollTrack)) return;
   // References to the fields: the creator may make the animations.
-  TFloatAnimation* const& MinAni = Vertical ? FVScrollTrackMinAni : FHScrollTrackMinAni;
-  TFloatAnimation* const& MaxAni = Vertical ? FVScrollTrackMaxAni : FHScrollTrackMaxAni;
+  const TComponentRef<TFloatAnimation>& MinAni = Vertical ? FVScrollTrackMinAni : FHScrollTrackMinAni;
+  const TComponentRef<TFloatAnimation>& MaxAni = Vertical ? FVScrollTrackMaxAni : FHScrollTrackMaxAni;
   if (Bar->Min() < 0 && !IsRunning(MinAni)) {
     CreateTrackAni(Vertical);
     StartRangeAni(MinAni, Bar->Min(), 0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/FinallyGuard.h"
 #include "platform/rtl/Props.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
@@ -293,24 +294,17 @@ void TqvFilterDialog::BeforeDestruction() {
 
 TDataSet* TqvFilterDialog::DataSet() const { return FDataSource ? FDataSource->DataSet() : nullptr; }
 
-void TqvFilterDialog::SetDataSource(TDataSource* Value) {
-  if (Value == FDataSource) return;
-  if (FDataSource) FDataSource->RemoveFreeNotification(this);
-  FDataSource = Value;
-  if (FDataSource) FDataSource->FreeNotification(this);
-}
+void TqvFilterDialog::SetDataSource(TDataSource* Value) { FDataSource = Value; }
 
 void TqvFilterDialog::Notification(TComponent* AComponent, TOperation Operation) {
   TFmxObject::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FOwnDataSet) {
-    // The data set goes: there is nothing left to give back.
-    FOwnDataSet = nullptr;
+    // The data set goes: there is nothing left to give back (the reference clears itself).
     FOwnCaptured = false;
     FHandler = THandler::Own;
     FQueryModified = FServerFiltered = false;
   }
-  if (AComponent == FDataSource) FDataSource = nullptr;
 }
 
 void TqvFilterDialog::ClearFilter() { FConditions->Clear(); }
@@ -568,7 +562,6 @@ void TqvFilterDialog::CaptureOwn(TDataSet* DS) {
   FOwnOnFilterRecord = DS->OnFilterRecord();
   FHandler = THandler::Own;
   FQueryModified = FServerFiltered = false;
-  DS->FreeNotification(this);
 }
 
 void TqvFilterDialog::SetHandler(TDataSet* DS, THandler Which, const std::shared_ptr<const TPlan>& Plan) {
@@ -622,7 +615,6 @@ void TqvFilterDialog::RestoreOwn(bool Forget) {
     DS->SetFiltered(FOwnFiltered);
   }
   if (Forget) {
-    if (DS) DS->RemoveFreeNotification(this);
     FOwnDataSet = nullptr;
     FOwnCaptured = false;
   }
@@ -645,83 +637,80 @@ void TqvFilterDialog::ApplyFilter() {
     Keep = DS->GetBookmark();
   const bool Disable = Options.Contains(TqvFilterDialogOption::fdoDisableControls);
   if (Disable) DS->DisableControls();
-  try {
-    const TqvFilterPropertyOptions& O = *FOptionsObj;
-    String Text;
-    if (Plan->Items.empty()) {
-      RestoreOwn(false);
-      FLastApplied = TApplied::Own;
-    } else if (FFilterMethod == TqvFilterMethodAll::fmaQueryModify && IsPublishedProp(DS, u"SQL") &&
-               BuildSQLCondition(Text, true)) {
-      UndoServerFilter(DS);
-      SetHandler(DS, THandler::Own, nullptr);
-      DS->SetFilter(FOwnFilter);
-      DS->SetFiltered(FOwnFiltered);
-      if (!FQueryModified) FOwnSQL = GetSQLText(DS);
-      // The query's own text on lines of its own: a comment ending it cannot swallow the rest.
-      const String Applied = u"SELECT * FROM (\n" + SQLStatementBody(FOwnSQL) + u"\n) AS qv_filter WHERE " + Text;
-      const String Before = GetSQLText(DS);
-      const bool WasModified = FQueryModified;
-      const bool WasActive = DS->Active();
-      if (WasActive) DS->Close();
-      SetSQLText(DS, Applied);
-      FQueryModified = true;
-      if (WasActive) {
-        try {
-          DS->Open();
-        } catch (...) {
-          // A search that fails leaves the query as it was, open.
-          SetSQLText(DS, Before);
-          FQueryModified = WasModified;
-          DS->Open();
-          throw;
-        }
-      }
-      FAppliedText = Applied;
-      FLastApplied = TApplied::Query;
-    } else if (!ServerFilterProperty.empty() && IsPublishedProp(DS, ServerFilterProperty) && BuildSQLCondition(Text)) {
-      UndoQuery(DS);
-      SetHandler(DS, THandler::Own, nullptr);
-      DS->SetFilter(FOwnFilter);
-      DS->SetFiltered(FOwnFiltered);
-      SetPropValue(DS, ServerFilterProperty, TValue::From(Text));
-      FServerFiltered = true;
-      if (DS->Active()) DS->Refresh();
-      FAppliedText = Text;
-      FLastApplied = TApplied::ServerFilter;
-    } else {
-      UndoQuery(DS);
-      UndoServerFilter(DS);
-      const String Own = O.KeepOwnFilter && FOwnFiltered ? Trim(FOwnFilter) : String();
-      bool Done = false;
-      if (O.FilterTarget == TqvFilterTarget::ftFilterProperty && BuildFilterText(Text)) {
-        const String Full = Own.empty() ? Text : u"(" + Own + u") AND " + Text;
-        SetHandler(DS, O.KeepOwnFilter ? THandler::Own : THandler::None, nullptr);
-        try {
-          DS->SetFilter(Full);
-          DS->SetFiltered(true);
-          FAppliedText = Full;
-          FLastApplied = TApplied::FilterText;
-          Done = true;
-        } catch (const EDatabaseError&) {
-          // The data set's filter language cannot read the text (an ESCAPE clause, say): the
-          // predicate below filters the same records.
-          DS->SetFiltered(false);
-        }
-      }
-      if (!Done) {
-        DS->SetFilter(Own);
-        SetHandler(DS, THandler::Ours, Plan);
-        DS->SetFiltered(true);
-        FLastApplied = TApplied::Predicate;
+  TFinally Enable([DS, Disable] {
+    if (Disable) DS->EnableControls();
+  });
+  const TqvFilterPropertyOptions& O = *FOptionsObj;
+  String Text;
+  if (Plan->Items.empty()) {
+    RestoreOwn(false);
+    FLastApplied = TApplied::Own;
+  } else if (FFilterMethod == TqvFilterMethodAll::fmaQueryModify && IsPublishedProp(DS, u"SQL") &&
+             BuildSQLCondition(Text, true)) {
+    UndoServerFilter(DS);
+    SetHandler(DS, THandler::Own, nullptr);
+    DS->SetFilter(FOwnFilter);
+    DS->SetFiltered(FOwnFiltered);
+    if (!FQueryModified) FOwnSQL = GetSQLText(DS);
+    // The query's own text on lines of its own: a comment ending it cannot swallow the rest.
+    const String Applied = u"SELECT * FROM (\n" + SQLStatementBody(FOwnSQL) + u"\n) AS qv_filter WHERE " + Text;
+    const String Before = GetSQLText(DS);
+    const bool WasModified = FQueryModified;
+    const bool WasActive = DS->Active();
+    if (WasActive) DS->Close();
+    SetSQLText(DS, Applied);
+    FQueryModified = true;
+    if (WasActive) {
+      try {
+        DS->Open();
+      } catch (...) {
+        // A search that fails leaves the query as it was, open.
+        SetSQLText(DS, Before);
+        FQueryModified = WasModified;
+        DS->Open();
+        throw;
       }
     }
-    if (!Keep.empty() && DS->BookmarkValid(Keep)) DS->GotoBookmark(Keep);
-  } catch (...) {
-    if (Disable) DS->EnableControls();
-    throw;
+    FAppliedText = Applied;
+    FLastApplied = TApplied::Query;
+  } else if (!ServerFilterProperty.empty() && IsPublishedProp(DS, ServerFilterProperty) && BuildSQLCondition(Text)) {
+    UndoQuery(DS);
+    SetHandler(DS, THandler::Own, nullptr);
+    DS->SetFilter(FOwnFilter);
+    DS->SetFiltered(FOwnFiltered);
+    SetPropValue(DS, ServerFilterProperty, TValue::From(Text));
+    FServerFiltered = true;
+    if (DS->Active()) DS->Refresh();
+    FAppliedText = Text;
+    FLastApplied = TApplied::ServerFilter;
+  } else {
+    UndoQuery(DS);
+    UndoServerFilter(DS);
+    const String Own = O.KeepOwnFilter && FOwnFiltered ? Trim(FOwnFilter) : String();
+    bool Done = false;
+    if (O.FilterTarget == TqvFilterTarget::ftFilterProperty && BuildFilterText(Text)) {
+      const String Full = Own.empty() ? Text : u"(" + Own + u") AND " + Text;
+      SetHandler(DS, O.KeepOwnFilter ? THandler::Own : THandler::None, nullptr);
+      try {
+        DS->SetFilter(Full);
+        DS->SetFiltered(true);
+        FAppliedText = Full;
+        FLastApplied = TApplied::FilterText;
+        Done = true;
+      } catch (const EDatabaseError&) {
+        // The data set's filter language cannot read the text (an ESCAPE clause, say): the
+        // predicate below filters the same records.
+        DS->SetFiltered(false);
+      }
+    }
+    if (!Done) {
+      DS->SetFilter(Own);
+      SetHandler(DS, THandler::Ours, Plan);
+      DS->SetFiltered(true);
+      FLastApplied = TApplied::Predicate;
+    }
   }
-  if (Disable) DS->EnableControls();
+  if (!Keep.empty() && DS->BookmarkValid(Keep)) DS->GotoBookmark(Keep);
 }
 
 }  // namespace qv

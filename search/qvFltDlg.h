@@ -156,7 +156,7 @@ class TqvFilterDialog : public fmx::TFmxObject {
   void UndoServerFilter(fmx::TDataSet* DS);
   void CaptureOwn(fmx::TDataSet* DS);
 
-  fmx::TDataSource* FDataSource = nullptr;
+  fmx::TComponentRef<fmx::TDataSource> FDataSource{this};
   fmx::TOwned<TqvFieldInfoList> FConditions;
   fmx::TOwned<TqvFilterPropertyOptions> FOptionsObj;
   TqvFilterMethodAll FFilterMethod = TqvFilterMethodAll::fmaFilterDataSet;
@@ -164,7 +164,7 @@ class TqvFilterDialog : public fmx::TFmxObject {
   String FAppliedText;
 
   // The data set's own filter, as it was when the dialog took it over.
-  fmx::TDataSet* FOwnDataSet = nullptr;
+  fmx::TComponentRef<fmx::TDataSet> FOwnDataSet{this};
   bool FOwnCaptured = false;
   String FOwnFilter;
   bool FOwnFiltered = false;

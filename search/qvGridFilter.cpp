@@ -14,19 +14,7 @@ TqvFormGridFilterTypes::TqvFormGridFilterTypes(TComponent* AOwner) : TComponent(
   // The owner frees the dialog; without one this component does, so that it never leaks.
   auto* D = Create<TqvFilterDialog>(AOwner ? AOwner : this);
   D->ConditionJoin = TqvFilterJoin::fjByField;
-  D->FreeNotification(this);
   FilterDialog = D;
-}
-
-void TqvFormGridFilterTypes::BeforeDestruction() {
-  if (FilterDialog) FilterDialog->RemoveFreeNotification(this);
-  FilterDialog = nullptr;
-  TComponent::BeforeDestruction();
-}
-
-void TqvFormGridFilterTypes::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FilterDialog) FilterDialog = nullptr;
 }
 
 String TqvFormGridFilterTypes::GetFieldName() const {

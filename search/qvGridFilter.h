@@ -13,11 +13,10 @@ class TqvFormGridFilterTypes : public fmx::TComponent {
   // component owns it), its conditions
   // joined by field: the values chosen for one column are alternatives, columns must all hold.
   explicit TqvFormGridFilterTypes(fmx::TComponent* AOwner);
-  void BeforeDestruction() override;
 
   fmx::TStyledControl* Grid = nullptr;  // the grid the filter belongs to (kept for the caller)
   fmx::TComponent* Column = nullptr;    // the column item (a TqvColumnItem) whose field is filtered
-  fmx::TComponent* FilterDialog = nullptr;
+  fmx::TComponentRef<fmx::TComponent> FilterDialog{this};
 
   // The column's field name; empty without a column item.
   String GetFieldName() const;
@@ -28,11 +27,8 @@ class TqvFormGridFilterTypes : public fmx::TComponent {
   // Adds "the column holds FilterValue" (NonMatching: "does not hold it") and applies the filter.
   void FilterMenuItem(const String& FilterValue, bool NonMatching);
 
- protected:
-  void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
-
  private:
-  TqvFilterDialog* Dialog() const { return dynamic_cast<TqvFilterDialog*>(FilterDialog); }
+  TqvFilterDialog* Dialog() const { return dynamic_cast<TqvFilterDialog*>(FilterDialog.Get()); }
   int IndexOfField(const String& fieldName) const;
 };
 

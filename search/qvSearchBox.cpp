@@ -4,6 +4,7 @@
 #include "foundation/qvCommon.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Owned.h"
 #include "platform/rtl/StringList.h"
 #include "foundation/qvGridSelectColumns.h"
@@ -54,16 +55,6 @@ void TqvSearchBox::BeforeDestruction() {
 }
 
 TqvSearchBox::~TqvSearchBox() = default;
-
-void TqvSearchBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TqvEdit::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FilterDialog) FilterDialog = nullptr;
-  if (AComponent == SearchTimer) SearchTimer = nullptr;
-  if (AComponent == FController) FController = nullptr;
-  if (AComponent == FMagGlass) FMagGlass = nullptr;
-  if (AComponent == FClearButton) FClearButton = nullptr;
-}
 
 // --- settings ------------------------------------------------------------------------------------
 
@@ -139,37 +130,31 @@ void TqvSearchBox::DoChangeTracking() {
   }
   if (Text().empty() && !OrigPromptText.empty()) SetTextPrompt(OrigPromptText);
   TqvEdit::DoChangeTracking();
-  ++InChangeTracking;
-  try {
-    RealignButtonsContainer();
-    switch (FSearchStyle) {
-      case sstSearchWithDelay:
-        if (SearchTimer) {
-          SearchTimer->SetEnabled(false);
-          if (FSearchDelay < 1) {
-            const bool FilterMethod = FSearchMethod == sstUseFilterProp || FSearchMethod == sstUseFilterCode ||
-                                      FSearchMethod == sstTryRemoteFilter;
-            SearchTimer->SetInterval(FilterMethod ? 500 : 250);
-          } else {
-            SearchTimer->SetInterval(static_cast<uint32_t>(qvMin(FSearchDelay, 1000)));
-          }
-          SearchTimer->SetEnabled(true);
+  TRestore Tracking(InChangeTracking, InChangeTracking + 1);
+  RealignButtonsContainer();
+  switch (FSearchStyle) {
+    case sstSearchWithDelay:
+      if (SearchTimer) {
+        SearchTimer->SetEnabled(false);
+        if (FSearchDelay < 1) {
+          const bool FilterMethod = FSearchMethod == sstUseFilterProp || FSearchMethod == sstUseFilterCode ||
+                                    FSearchMethod == sstTryRemoteFilter;
+          SearchTimer->SetInterval(FilterMethod ? 500 : 250);
+        } else {
+          SearchTimer->SetInterval(static_cast<uint32_t>(qvMin(FSearchDelay, 1000)));
         }
-        break;
-      case sstSearchAsYouType:
-        PerformSearch();
-        break;
-      case sstSearchWithButton: {
-        TEditButton* Button = nullptr;
-        if (ContainsSearchButton(Button)) Button->OnClick = [this](TObject* Sender) { PerformSearchEvent(Sender); };
-        break;
+        SearchTimer->SetEnabled(true);
       }
+      break;
+    case sstSearchAsYouType:
+      PerformSearch();
+      break;
+    case sstSearchWithButton: {
+      TEditButton* Button = nullptr;
+      if (ContainsSearchButton(Button)) Button->OnClick = [this](TObject* Sender) { PerformSearchEvent(Sender); };
+      break;
     }
-  } catch (...) {
-    --InChangeTracking;
-    throw;
   }
-  --InChangeTracking;
 }
 
 void TqvSearchBox::SearchTimerEvent(TObject*) {
@@ -182,14 +167,8 @@ void TqvSearchBox::SearchTimerEvent(TObject*) {
 }
 
 void TqvSearchBox::KeyDown(Word& Key, Char& KeyChar, TShiftState Shift) {
-  ProcessingKey = Key;
-  try {
-    TqvEdit::KeyDown(Key, KeyChar, Shift);
-  } catch (...) {
-    ProcessingKey = 0;
-    throw;
-  }
-  ProcessingKey = 0;
+  TRestore Processing(ProcessingKey, Key);
+  TqvEdit::KeyDown(Key, KeyChar, Shift);
 }
 
 void TqvSearchBox::AfterSetText() {
@@ -313,19 +292,14 @@ void TqvSearchBox::DefineProperties(TFiler* Filer) {
 
 void TqvSearchBox::WriteColumns(TWriter* Writer) {
   if (IsDestroying()) return;
-  auto* Coll = Create<TqvSearchBoxCollection>();
-  try {
-    for (TqvSearchBoxField* F : *FFields) {
-      auto* Item = static_cast<TqvSearchBoxCollectionItem*>(Coll->Add());
-      Item->SetFieldName(F->FieldName());
-      Item->SetFilterMatchType(F->FilterMatchType());
-    }
-    Writer->WriteCollection(Coll);
-  } catch (...) {
-    Coll->Free();
-    throw;
+  TOwned<TqvSearchBoxCollection> Coll;
+  Coll.Create();
+  for (TqvSearchBoxField* F : *FFields) {
+    auto* Item = static_cast<TqvSearchBoxCollectionItem*>(Coll->Add());
+    Item->SetFieldName(F->FieldName());
+    Item->SetFilterMatchType(F->FilterMatchType());
   }
-  Coll->Free();
+  Writer->WriteCollection(Coll);
 }
 
 void TqvSearchBox::ReadColumns(TReader* Reader) {

@@ -105,8 +105,8 @@ class TqvSearchBox : public TqvEdit {
   String GetDefaultStyleLookupName() override;
   void RealignButtonsContainer() override;
 
-  TqvFilterDialog* FilterDialog = nullptr;
-  fmx::TTimer* SearchTimer = nullptr;
+  fmx::TComponentRef<TqvFilterDialog> FilterDialog{this};
+  fmx::TComponentRef<fmx::TTimer> SearchTimer{this};
   String LastSearchValue;
   Word ProcessingKey = 0;
 
@@ -115,7 +115,6 @@ class TqvSearchBox : public TqvEdit {
   void FreeStyle() override;
   void DoChangeTracking() override;
   void AfterSetText() override;
-  void Notification(fmx::TComponent* AComponent, fmx::TOperation Operation) override;
 
  private:
   void FilterSearch();
@@ -126,14 +125,14 @@ class TqvSearchBox : public TqvEdit {
   fmx::TDataSet* SearchDataSet() const;
   void SyncPromptVisible();
 
-  fmx::TEditButton* FMagGlass = nullptr;
-  fmx::TEditButton* FClearButton = nullptr;
+  fmx::TComponentRef<fmx::TEditButton> FMagGlass{this};
+  fmx::TComponentRef<fmx::TEditButton> FClearButton{this};
   TqvSearchMethod FSearchMethod = sstUseFilterProp;
   fmx::TOwned<TqvFilterPropertyOptions> FFilterPropertyOptions;
   fmx::TOwned<TqvSearchBoxFields> FFields;
   bool AssignedSearchEvent = false;
   TqvSearchStyle FSearchStyle = sstSearchWithDelay;
-  fmx::TBindNavigatorController* FController = nullptr;
+  fmx::TComponentRef<fmx::TBindNavigatorController> FController{this};
   fmx::TOwned<fmx::TCollection> FStreamColumns;
   fmx::TOwned<TqvSearchBoxCollection> StreamColumnsCollection;
   int FSearchDelay = 0;

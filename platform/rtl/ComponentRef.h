@@ -58,6 +58,15 @@ class TComponentRef : public TComponentRefBase {
   void Set(T* Value) { Assign(Value, Value); }
 };
 
+// Clears the reference, then frees the component it held (if any), as FreeAndNil does for a
+// pointer: whatever the freeing sets off sees the reference empty.
+template <class T>
+void FreeAndNil(TComponentRef<T>& Ref) {
+  T* Obj = Ref.Get();
+  Ref = nullptr;
+  if (Obj) static_cast<TObject*>(Obj)->Free();
+}
+
 // Hears of watched components being freed: OnFreed runs once per watched component as it goes.
 // Make it with Create<TFreeWatcher>() and free it with Free(); it withdraws what it still watches.
 class TFreeWatcher : public TComponent {

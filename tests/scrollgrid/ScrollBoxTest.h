@@ -23,9 +23,9 @@ class TqvScrollBoxTestPeer {
   static fmx::TRectF GetContentBounds(TqvScrollBox* B) { return B->GetContentBounds(); }
   static fmx::TRectF DoCalcContentBounds(TqvScrollBox* B) { return B->DoCalcContentBounds(); }
   static fmx::TPointF& ScrollDesign(TqvScrollBox* B) { return B->FScrollDesign; }
-  static fmx::TFloatAnimation*& VScrollAni(TqvScrollBox* B) { return B->FVScrollAni; }
-  static fmx::TFloatAnimation*& VScrollTrackMinAni(TqvScrollBox* B) { return B->FVScrollTrackMinAni; }
-  static fmx::TFloatAnimation*& VScrollTrackMaxAni(TqvScrollBox* B) { return B->FVScrollTrackMaxAni; }
+  static fmx::TFloatAnimation* VScrollAni(TqvScrollBox* B) { return B->FVScrollAni; }
+  static fmx::TFloatAnimation* VScrollTrackMinAni(TqvScrollBox* B) { return B->FVScrollTrackMinAni; }
+  static fmx::TFloatAnimation* VScrollTrackMaxAni(TqvScrollBox* B) { return B->FVScrollTrackMaxAni; }
 };
 
 }  // namespace qv

@@ -20,7 +20,7 @@ class GridFilterTest : public SearchFixture {
     Types->Column = NameColumn;
     Dialog()->SetDataSource(Source->DataSource());
   }
-  TqvFilterDialog* Dialog() { return dynamic_cast<TqvFilterDialog*>(Types->FilterDialog); }
+  TqvFilterDialog* Dialog() { return dynamic_cast<TqvFilterDialog*>(Types->FilterDialog.Get()); }
 };
 
 TEST_F(GridFilterTest, ValuesOfOneColumnAreAlternativesAndRemoveTakesTheFirst) {

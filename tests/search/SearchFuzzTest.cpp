@@ -107,7 +107,7 @@ TEST_F(SearchFuzz, GeneratedTextsAndFieldsFilterAsTheyStandFor) {
     std::vector<int> Want;
     int64_t TypedInt = 0;
     const bool IsInt = TryStrToInt64(T, TypedInt);
-    auto* Dlg = Box->FilterDialog;
+    TqvFilterDialog* Dlg = Box->FilterDialog;
     ASSERT_NE(Dlg, nullptr);
     const bool WasFiltered = DS->Filtered();
     DS->SetFiltered(false);
