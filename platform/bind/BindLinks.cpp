@@ -308,6 +308,7 @@ void TCustomBindGridLink::SetActive(bool Value) {
 void TCustomBindGridLink::Notification(TComponent* AComponent, TOperation Operation) {
   TBindComponentDelegate::Notification(AComponent, Operation);
   if (Operation != opRemove || !AComponent) return;
+  // Through the setters (the control's is virtual): the link goes inactive without either.
   if (AComponent == FControl) SetControlComponent(nullptr);
   if (AComponent == FDataSource) SetDataSource(nullptr);
 }
