@@ -51,7 +51,6 @@ TqvManager::TqvManager(TComponent* AOwner) : TComponent(AOwner), FOwner(AOwner),
   FValidationFeedback.Create();
   FValidationFeedback->SetErrorForeColor(0xFF000000);
   FValidationFeedback->SetErrorBackColor(0xFFF5F5DC);
-  FValidationFeedback->IsInvalidEffectAnimation()->SetNotifyComponent(this);
   FFilterDialog.Create();
   TqvFilterDialogIntl* D = FFilterDialog;
   D->SetUserMessageNoCriteria(u"You have not selected any search criteria");
@@ -136,14 +135,6 @@ void TqvManager::SetConnected(bool Value) {
 String TqvManager::GetWaitDialogMessage() const { return TqvPlatformServices::DefaultWaitDialogMessage; }
 
 void TqvManager::SetWaitDialogMessage(const String& Value) { TqvPlatformServices::DefaultWaitDialogMessage = Value; }
-
-void TqvManager::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove || IsDesigning() || !FValidationFeedback || !AComponent) return;
-  TqvEffectAnimation* EA = FValidationFeedback->IsInvalidEffectAnimation();
-  if (AComponent == static_cast<TComponent*>(EA->Effect())) EA->SetEffect(nullptr);
-  if (AComponent == static_cast<TComponent*>(EA->Animation())) EA->SetAnimation(nullptr);
-}
 
 void TqvManager::ValidationError(TStyledControl* Component, TCustomLinkControlToField* LinkField, const String& Msg) {
   bool DoDefault = true;

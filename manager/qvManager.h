@@ -15,6 +15,7 @@
 #include <map>
 
 #include "foundation/qvTypes.h"
+#include "platform/rtl/ComponentRef.h"
 #include "platform/rtl/Units.h"
 #include "platform/ui/Forms.h"
 
@@ -66,14 +67,12 @@ class TqvEffectAnimation : public TPersistent {
   fmx::TAnimation* Animation() const { return FAnimation; }
   void SetAnimation(fmx::TAnimation* Value);
   void Assign(TPersistent* Source) override;
-  // The component told when the effect or the animation is freed (the manager).
-  void SetNotifyComponent(TComponent* Value) { FNotifyComponent = Value; }
 
  private:
-  void Watch(TComponent* Value);
+  void Watch(TComponent* Old, TComponent* New);
   fmx::TEffect* FEffect = nullptr;
   fmx::TAnimation* FAnimation = nullptr;
-  TComponent* FNotifyComponent = nullptr;
+  fmx::TOwned<fmx::TFreeWatcher> FWatch;  // forgets the effect or the animation as it is freed
 };
 
 // The manager's validation-feedback settings; the namesake enumeration of the kinds of feedback
@@ -251,7 +250,6 @@ class TqvManager : public TComponent {
 
  protected:
   void Loaded() override;
-  void Notification(TComponent* AComponent, fmx::TOperation Operation) override;
 
  private:
   bool OwnerIsForm() const;

@@ -45,18 +45,28 @@ void TqvVellorinControlsManager::Assign(TPersistent* Source) {
 }
 
 // --- TqvEffectAnimation ------------------------------------------------------------------------
-void TqvEffectAnimation::Watch(TComponent* Value) {
-  if (Value && FNotifyComponent) Value->FreeNotification(FNotifyComponent);
+void TqvEffectAnimation::Watch(TComponent* Old, TComponent* New) {
+  if (Old == New) return;
+  if (FWatch && Old) FWatch->Unwatch(Old);
+  if (!New) return;
+  if (!FWatch) {
+    FWatch.Create();
+    FWatch->OnFreed = [this](TComponent* C) {
+      if (C == static_cast<TComponent*>(FEffect)) FEffect = nullptr;
+      if (C == static_cast<TComponent*>(FAnimation)) FAnimation = nullptr;
+    };
+  }
+  FWatch->Watch(New);
 }
 
 void TqvEffectAnimation::SetEffect(TEffect* Value) {
+  Watch(FEffect, Value);
   FEffect = Value;
-  Watch(Value);
 }
 
 void TqvEffectAnimation::SetAnimation(TAnimation* Value) {
+  Watch(FAnimation, Value);
   FAnimation = Value;
-  Watch(Value);
 }
 
 void TqvEffectAnimation::Assign(TPersistent* Source) {

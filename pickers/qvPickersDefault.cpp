@@ -128,7 +128,7 @@ void TqvPopupListPicker::SetValues(TStrings* AValues, int32_t AItemIndex) {
   Assert(AItemIndex < AValues->Count(), u"Item index must to be less then Values Count");
   {
     TRestore Filling(FFilling, true);
-    FListBox->BeginUpdate();
+    TUpdateGuard Update(FListBox);
     FListBox->Clear();
     for (int I = 0; I < AValues->Count(); ++I) {
       auto* Item = Create<TListBoxItem>(FListBox);
@@ -136,7 +136,6 @@ void TqvPopupListPicker::SetValues(TStrings* AValues, int32_t AItemIndex) {
       Item->SetParent(FListBox);
     }
     SetItemIndex(AItemIndex);
-    FListBox->EndUpdate();
   }
   UpdatePickerSize();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/bind/BindObjectScope.h"
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fmx {
@@ -98,15 +99,9 @@ std::vector<String> TBindSourceAdapter::GetMemberNames() const {
 
 void TBindSourceAdapter::GetMemberNames(TStrings* List) const {
   if (!List) return;
-  List->BeginUpdate();
-  try {
-    List->Clear();
-    for (const String& N : GetMemberNames()) List->Add(N);
-  } catch (...) {
-    List->EndUpdate();
-    throw;
-  }
-  List->EndUpdate();
+  TUpdateGuard Update(List);
+  List->Clear();
+  for (const String& N : GetMemberNames()) List->Add(N);
 }
 
 TValue TBindSourceAdapter::GetItemValue(int Index, const String& AMemberName) const {

@@ -239,6 +239,7 @@ void TCustomBindingsList::GetChildren(const TGetChildProc& Proc, TComponent* Roo
 
 void TCustomBindingsList::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
+  // A bind component freed elsewhere leaves the list.
   if (Operation == opRemove)
     if (auto* C = dynamic_cast<TContainedBindComponent*>(AComponent)) RemoveBindComp(C);
 }

@@ -1,6 +1,7 @@
 #include "platform/bind/BindDBScope.h"
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
@@ -376,28 +377,21 @@ IPtr<IScopeRecordEnumerator> TCustomBindSourceDB::GetEnumerator(const String& AM
     E->Names.push_back(F->FieldName());
     Fields.push_back(F);
   }
-  ++FEnumerating;
+  TRestore Enumerating(FEnumerating, FEnumerating + 1);
   D->DisableControls();
-  try {
-    TBookmark Mark = D->GetBookmark();
-    D->First();
-    while (!D->Eof() && (ABufferCount < 0 || static_cast<int>(E->Rows.size()) < ABufferCount)) {
-      TSnapshotEnumerator::TRow Row;
-      for (TField* F : Fields) {
-        Row.Values.push_back(GetMemberValue(F->FieldName()));
-        Row.Texts.push_back(F->DisplayText());
-      }
-      E->Rows.push_back(std::move(Row));
-      D->Next();
+  TScopeExit Enable([D] { D->EnableControls(); });
+  TBookmark Mark = D->GetBookmark();
+  D->First();
+  while (!D->Eof() && (ABufferCount < 0 || static_cast<int>(E->Rows.size()) < ABufferCount)) {
+    TSnapshotEnumerator::TRow Row;
+    for (TField* F : Fields) {
+      Row.Values.push_back(GetMemberValue(F->FieldName()));
+      Row.Texts.push_back(F->DisplayText());
     }
-    if (!Mark.empty() && D->BookmarkValid(Mark)) D->GotoBookmark(Mark);
-  } catch (...) {
-    D->EnableControls();
-    --FEnumerating;
-    throw;
+    E->Rows.push_back(std::move(Row));
+    D->Next();
   }
-  D->EnableControls();
-  --FEnumerating;
+  if (!Mark.empty() && D->BookmarkValid(Mark)) D->GotoBookmark(Mark);
   return Result;
 }
 

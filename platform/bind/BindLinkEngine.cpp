@@ -189,14 +189,12 @@ void TBindLinkEngine::PushToTarget() {
   if (IsTextType(FTargetType))
     V = TValue(Has ? FConfig.Source->GetMemberText(FConfig.SourceMember, FConfig.Display) : String());
   else V = ConvertBindValue(Has ? FConfig.Source->GetMemberValue(FConfig.SourceMember) : TValue(), FTargetType);
+  // Setting the member may deactivate the link: the observer still held at the end ends the update.
   if (FObserver) FObserver->BeginUpdate();
-  try {
-    SetPropValue(FConfig.Target, FConfig.TargetMember, V);
-  } catch (...) {
+  TScopeExit EndUpdate([this] {
     if (FObserver) FObserver->EndUpdate();
-    throw;
-  }
-  if (FObserver) FObserver->EndUpdate();
+  });
+  SetPropValue(FConfig.Target, FConfig.TargetMember, V);
 }
 
 void TBindLinkEngine::PullFromTarget() {

@@ -2,6 +2,7 @@
 
 #include "platform/bind/BindLinkEngine.h"
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fmx {
@@ -87,11 +88,8 @@ void TLinkControlDelegate::SetFieldName(const String& Value) {
 void TLinkControlDelegate::Notification(TComponent* AComponent, TOperation Operation) {
   TBindComponentDelegate::Notification(AComponent, Operation);
   if (Operation != opRemove || !AComponent) return;
-  if (AComponent == FControl || AComponent == FDataSource) {
-    if (GetActive()) DoDeactivate();
-    if (AComponent == FControl) FControl = nullptr;
-    if (AComponent == FDataSource) FDataSource = nullptr;
-  }
+  // The link stops before its control or source goes (the reference clears itself after).
+  if ((AComponent == FControl || AComponent == FDataSource) && GetActive()) DoDeactivate();
 }
 
 // --- TLinkControlToFieldDelegate -----------------------------------------------------------------------
@@ -229,26 +227,20 @@ void TLinkFillControlToFieldDelegate::FillList() {
     if (!FListEditor) throw EBindCompError(FmtS(u"%s has no list editor", {FControl->GetName()}));
   }
   IPtr<IBindListEditor> Editor = FListEditor;
-  Editor->BeginUpdate();
-  try {
-    Editor->ClearList();
-    IPtr<IScopeRecordEnumerable> Enumerable;
-    if (FFillDataSource && FFillDataSource->GetActive() && Supports(FFillDataSource.Get(), Enumerable)) {
-      String Display = FFillDisplayFieldName.empty() ? FFieldName : FFillDisplayFieldName;
-      if (auto E = Enumerable->GetEnumerator(Display, FBufferCount)) {
-        E->First();
-        while (E->MoveNext()) {
-          String Text = E->GetMemberText(Display);
-          TValue Value = FFillValueFieldName.empty() ? TValue(Text) : E->GetMemberValue(FFillValueFieldName);
-          Editor->AddItem(Text, Value);
-        }
+  TUpdateGuard Update(Editor.Get());
+  Editor->ClearList();
+  IPtr<IScopeRecordEnumerable> Enumerable;
+  if (FFillDataSource && FFillDataSource->GetActive() && Supports(FFillDataSource.Get(), Enumerable)) {
+    String Display = FFillDisplayFieldName.empty() ? FFieldName : FFillDisplayFieldName;
+    if (auto E = Enumerable->GetEnumerator(Display, FBufferCount)) {
+      E->First();
+      while (E->MoveNext()) {
+        String Text = E->GetMemberText(Display);
+        TValue Value = FFillValueFieldName.empty() ? TValue(Text) : E->GetMemberValue(FFillValueFieldName);
+        Editor->AddItem(Text, Value);
       }
     }
-  } catch (...) {
-    Editor->EndUpdate();
-    throw;
   }
-  Editor->EndUpdate();
 }
 
 void TLinkFillControlToFieldDelegate::ClearList() {
@@ -316,6 +308,7 @@ void TCustomBindGridLink::SetActive(bool Value) {
 void TCustomBindGridLink::Notification(TComponent* AComponent, TOperation Operation) {
   TBindComponentDelegate::Notification(AComponent, Operation);
   if (Operation != opRemove || !AComponent) return;
+  // Through the setters (the control's is virtual): the link goes inactive without either.
   if (AComponent == FControl) SetControlComponent(nullptr);
   if (AComponent == FDataSource) SetDataSource(nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/bind/BindObjectScope.h"
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fmx {
@@ -65,10 +66,12 @@ void TListBindSourceAdapter::CreateFields() {
 }
 
 TValue TListBindSourceAdapter::ReadValue(int Index, const TBindSourceAdapterField* Field) const {
+  QV_ASSERT(static_cast<std::size_t>(Field->Index()) < FProps.size(), "an adapter field without its member");
   return FProps[static_cast<std::size_t>(Field->Index())]->Getter(Items(Index));
 }
 
 void TListBindSourceAdapter::WriteValue(int Index, const TBindSourceAdapterField* Field, const TValue& Value) {
+  QV_ASSERT(static_cast<std::size_t>(Field->Index()) < FProps.size(), "an adapter field without its member");
   const TPropInfo* P = FProps[static_cast<std::size_t>(Field->Index())];
   if (!P->IsWritable()) throw EBindCompError(FmtS(BindConst::sMemberReadOnly, {P->Name}));
   P->Setter(Items(Index), Value);
@@ -224,12 +227,14 @@ void TCustomDataGeneratorAdapter::Generate() {
 }
 
 TValue TCustomDataGeneratorAdapter::ReadValue(int Index, const TBindSourceAdapterField* Field) const {
+  QV_ASSERT(static_cast<std::size_t>(Index) < FRows.size(), "a generated row index out of range");
   const auto& Row = FRows[static_cast<std::size_t>(Index)];
   auto F = static_cast<std::size_t>(Field->Index());
   return F < Row.size() ? Row[F] : TValue();
 }
 
 void TCustomDataGeneratorAdapter::WriteValue(int Index, const TBindSourceAdapterField* Field, const TValue& Value) {
+  QV_ASSERT(static_cast<std::size_t>(Index) < FRows.size(), "a generated row index out of range");
   auto& Row = FRows[static_cast<std::size_t>(Index)];
   auto F = static_cast<std::size_t>(Field->Index());
   if (F >= Row.size()) Row.resize(F + 1);
@@ -237,6 +242,7 @@ void TCustomDataGeneratorAdapter::WriteValue(int Index, const TBindSourceAdapter
 }
 
 void TCustomDataGeneratorAdapter::InsertItem(int Index) {
+  QV_ASSERT(Index >= 0 && static_cast<std::size_t>(Index) <= FRows.size(), "a generated row inserted out of range");
   FRows.insert(FRows.begin() + Index, std::vector<TValue>(static_cast<std::size_t>(FFieldDefs->Count())));
 }
 

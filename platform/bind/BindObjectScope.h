@@ -394,7 +394,7 @@ class TCustomAdapterBindSource : public TBaseObjectBindSource {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  TBindSourceAdapter* FAdapter = nullptr;
+  TComponentRef<TBindSourceAdapter> FAdapter{this};
   bool FCreatingAdapter = false;
 };
 

@@ -40,10 +40,8 @@ void TBaseObjectBindSource::AdapterChanged(TBindSourceAdapter* Old, TBindSourceA
 
 void TBaseObjectBindSource::Notification(TComponent* AComponent, TOperation Operation) {
   TBaseLinkingBindSource::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FConnected) {
-    FConnected->RemoveClient(this);
-    FConnected = nullptr;
-  }
+  // The adapter forgets this source as it goes (the reference clears itself after).
+  if (Operation == opRemove && AComponent == FConnected) FConnected->RemoveClient(this);
 }
 
 TBindSourceAdapter* TBaseObjectBindSource::CheckAdapter() {
@@ -225,7 +223,7 @@ TBindSourceAdapter* TCustomAdapterBindSource::GetInternalAdapter() {
 void TCustomAdapterBindSource::Notification(TComponent* AComponent, TOperation Operation) {
   TBaseObjectBindSource::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FAdapter) {
-    FAdapter = nullptr;
+    FAdapter = nullptr;  // before the links hear that the source is no longer active
     if (!IsDestroying()) NotifyActiveChanged();
   }
 }

@@ -354,18 +354,10 @@ void TDataSet::SetFieldValue(TField* Field, TDataValue Value) {
   TRecordBuffer* B = CurrentBufferForWrite();
   if (!B || B->Edit.empty() || Field->FFieldNo <= 0) DatabaseError(DBConsts::SNotEditing, this);
   if (Field->OnValidate) {
-    Field->FValidateValue = std::move(Value);
-    Field->FValidating = true;
-    try {
-      Field->OnValidate(Field);
-    } catch (...) {
-      Field->FValidating = false;
-      Field->FValidateValue = TDataValue();
-      throw;
-    }
-    Field->FValidating = false;
+    TRestore Validated(Field->FValidateValue, std::move(Value));
+    TRestore Validating(Field->FValidating, true);
+    Field->OnValidate(Field);
     Value = std::move(Field->FValidateValue);
-    Field->FValidateValue = TDataValue();
   }
   B->Edit[static_cast<std::size_t>(Field->FFieldNo - 1)] = std::move(Value);
   B->CalcValid = false;

@@ -91,11 +91,6 @@ void TField::BeforeDestruction() {
   TComponent::BeforeDestruction();
 }
 
-void TField::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FLookupDataSet) FLookupDataSet = nullptr;
-}
-
 void TField::CheckInactive() const {
   if (FDataSet) FDataSet->CheckInactive();
 }
@@ -212,10 +207,7 @@ void TField::SetLookupDataSet(TDataSet* Value) {
   if (Value && Value == FDataSet) DatabaseError(DBConsts::SCircularDataLink, this);
   if (FLookupDataSet) FLookupDataSet->RegisterLookupField(this, false);
   FLookupDataSet = Value;
-  if (FLookupDataSet) {
-    FLookupDataSet->RegisterLookupField(this, true);
-    FLookupDataSet->FreeNotification(this);
-  }
+  if (FLookupDataSet) FLookupDataSet->RegisterLookupField(this, true);
 }
 
 void TField::SetLookupKeyFields(const String& Value) {

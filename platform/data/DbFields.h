@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/data/DbTypes.h"
+#include "platform/rtl/ComponentRef.h"
 
 namespace fmx {
 
@@ -110,7 +111,6 @@ class TField : public TComponent {
   void Assign(TPersistent* Source) override;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void GetText(String& Text, bool DisplayText) const;
   virtual int DefaultDisplayWidth() const { return FSize > 0 ? FSize : 10; }
   [[noreturn]] void AccessError(const String& TypeName) const;
@@ -143,7 +143,7 @@ class TField : public TComponent {
   bool FRequired = false;
   int FSize = 0;
   String FKeyFields;
-  TDataSet* FLookupDataSet = nullptr;
+  TComponentRef<TDataSet> FLookupDataSet{this};
   String FLookupKeyFields;
   String FLookupResultField;
   bool FValidating = false;

@@ -11,6 +11,7 @@
 
 #include "platform/data/DbFilterTree.h"
 #include "platform/data/FilterProgram.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fmx {
@@ -196,18 +197,11 @@ class TFilterExpr {
   // binary operators make deep trees that the evaluator walks recursively. Both are capped.
   static constexpr int MaxNesting = 200;
   static constexpr int MaxTreeDepth = 1000;
-  struct TNestGuard {
-    explicit TNestGuard(int& D) : FD(D) {
-      if (++FD > MaxNesting) {
-        --FD;
-        DatabaseError(DBConsts::SExprTooDeep);
-      }
-    }
-    ~TNestGuard() { --FD; }
-    TNestGuard(const TNestGuard&) = delete;
-    TNestGuard& operator=(const TNestGuard&) = delete;
-    int& FD;
-  };
+  // One level deeper for the length of a scope: auto G = Nest(FNesting); raises past the cap.
+  static TRestore<int> Nest(int& D) {
+    if (D >= MaxNesting) DatabaseError(DBConsts::SExprTooDeep);
+    return TRestore<int>(D, D + 1);
+  }
   // Gives a node with its arguments its depth; raises past the cap.
   static PNode Finish(PNode N) {
     int D = 0;
@@ -244,7 +238,7 @@ class TFilterExpr {
   }
   PNode ParseNot() {
     if (IsWord(u"not")) {
-      TNestGuard G(FNesting);
+      auto G = Nest(FNesting);
       Advance();
       auto N = std::make_unique<TFilterNode>();
       N->Kind = TFilterNode::Not;
@@ -361,7 +355,7 @@ class TFilterExpr {
         Advance();
         return N;
       case TTok::LParen: {
-        TNestGuard G(FNesting);
+        auto G = Nest(FNesting);
         Advance();
         PNode E = ParseOr();
         if (FTok.Kind != TTok::RParen) DatabaseErrorFmt(DBConsts::SExprNoRParen, {TokenText()});
@@ -370,7 +364,7 @@ class TFilterExpr {
       }
       case TTok::Op:
         if (FTok.Text == u"-") {
-          TNestGuard G(FNesting);
+          auto G = Nest(FNesting);
           Advance();
           N->Kind = TFilterNode::Arith;
           N->Op = u"-";
@@ -391,7 +385,7 @@ class TFilterExpr {
         }
         if (FTok.Kind == TTok::LParen &&
             (SameText(Name, u"upper") || SameText(Name, u"lower") || SameText(Name, u"trim"))) {
-          TNestGuard G(FNesting);
+          auto G = Nest(FNesting);
           Advance();
           N->Kind = TFilterNode::Func;
           N->Op = UpperCase(Name);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/data/DB.h"
+#include "platform/rtl/Guards.h"
 
 namespace fmx::dbi {
 
@@ -64,17 +65,8 @@ namespace fmx {
 
 template <class F>
 auto TDataSet::WithRecordBuffer(TDataSetState State, TRecordBuffer& Buf, F&& Fn) const {
-  struct TRestore {
-    TDataSet* Self;
-    TDataSetState State;
-    TRecordBuffer* Buffer;
-    ~TRestore() {
-      Self->FState = State;
-      Self->FCalcBuffer = Buffer;
-    }
-  } Restore{const_cast<TDataSet*>(this), FState, FCalcBuffer};
-  Restore.Self->FState = State;
-  FCalcBuffer = &Buf;
+  TRestore KeepState(const_cast<TDataSet*>(this)->FState, State);
+  TRestore KeepBuffer(FCalcBuffer, &Buf);
   return Fn();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/data/DbInternal.h"
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 
 namespace fmx {
 
@@ -218,14 +219,8 @@ bool TDataLink::Edit() {
 }
 
 void TDataLink::UpdateRecord() {
-  FUpdating = true;
-  try {
-    UpdateData();
-  } catch (...) {
-    FUpdating = false;
-    throw;
-  }
-  FUpdating = false;
+  TRestore Updating(FUpdating, true);
+  UpdateData();
 }
 
 void TDataLink::DataEvent(TDataEvent Event, NativeInt Info) {

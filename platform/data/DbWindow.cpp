@@ -134,6 +134,8 @@ void TDataSet::ResyncAt(int Pos, bool Center) {
   }
   FillWindowFrom(Top);
   FActiveRecord = Pos - Top;
+  QV_ASSERT(FActiveRecord >= 0 && FActiveRecord < static_cast<int>(FBuffers.size()),
+            "the active slot outside the window after a resync");
   FBOF = FEOF = false;
   DataEvent(deDataSetChange, 0);
 }

@@ -223,6 +223,7 @@ class TRecordStore {
   }
   uint64_t OffsetOf(TRecId Id) const {
     auto I = static_cast<std::size_t>(Id);
+    QV_ASSERT(I < FOffsets.size(), "a record id outside the store");
     return FHigh.empty() ? FOffsets[I] : (FOffsets[I] | static_cast<uint64_t>(FHigh[I]) << 32);
   }
   void SetOffset(TRecId Id, uint64_t Off);
@@ -232,6 +233,7 @@ class TRecordStore {
   // The start of the column's value. Fields of one record are read one after the other: the
   // starts of its values of varying width are found once, as far as a field asks.
   [[gnu::always_inline]] const uint8_t* ValueOf(TRecId Id, std::size_t Col) const {
+    QV_ASSERT(Col < FKinds.size(), "a column outside the store");
     const int32_t At = FPlace[Col];
     if (Id != FSeenId) {
       if (At < -1) return Reach(Id, static_cast<std::size_t>(-At - 1));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/data/DbTypes.h"
+#include "platform/rtl/Guards.h"
 
 namespace fmx {
 
@@ -15,8 +16,15 @@ class TRecordWindow {
  public:
   std::size_t size() const { return FSize; }
   bool empty() const { return FSize == 0; }
-  TRecordBuffer& operator[](std::size_t I) { return FSlots[(FHead + I) & FMask]; }
-  const TRecordBuffer& operator[](std::size_t I) const { return FSlots[(FHead + I) & FMask]; }
+  // A slot past the end would wrap round the ring onto another record's buffer.
+  TRecordBuffer& operator[](std::size_t I) {
+    QV_ASSERT(I < FSize, "a record window slot past the end");
+    return FSlots[(FHead + I) & FMask];
+  }
+  const TRecordBuffer& operator[](std::size_t I) const {
+    QV_ASSERT(I < FSize, "a record window slot past the end");
+    return FSlots[(FHead + I) & FMask];
+  }
   TRecordBuffer& front() { return (*this)[0]; }
   TRecordBuffer& back() { return (*this)[FSize - 1]; }
   const TRecordBuffer& back() const { return (*this)[FSize - 1]; }
@@ -33,6 +41,7 @@ class TRecordWindow {
   }
   // The same with the window full: the first record leaves it.
   [[gnu::always_inline]] void RollOnId(TRecId Id) {
+    QV_ASSERT(FSize > 0, "an empty record window rolled on");
     FHead = (FHead + 1) & FMask;
     Reset(back(), Id);
   }
@@ -48,16 +57,22 @@ class TRecordWindow {
     back() = std::move(B);
   }
   void pop_front() {
+    QV_ASSERT(FSize > 0, "a record dropped from an empty window");
     FHead = (FHead + 1) & FMask;
     --FSize;
   }
-  void pop_back() { --FSize; }
+  void pop_back() {
+    QV_ASSERT(FSize > 0, "a record dropped from an empty window");
+    --FSize;
+  }
   // B placed at Index, the buffers from there on one further.
   void insert(std::size_t Index, TRecordBuffer&& B) {
+    QV_ASSERT(Index <= FSize, "a record inserted past the window's end");
     push_back(std::move(B));
     for (std::size_t I = FSize - 1; I > Index; --I) std::swap((*this)[I], (*this)[I - 1]);
   }
   void erase(std::size_t Index) {
+    QV_ASSERT(Index < FSize, "a record erased past the window's end");
     for (std::size_t I = Index; I + 1 < FSize; ++I) std::swap((*this)[I], (*this)[I + 1]);
     --FSize;
   }

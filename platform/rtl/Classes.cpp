@@ -400,14 +400,8 @@ void TCollection::Delete(int Index) {
 
 void TCollection::Clear() {
   if (FItems.empty()) return;
-  BeginUpdate();
-  try {
-    while (!FItems.empty()) FItems.back()->Free();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateGuard Update(this);
+  while (!FItems.empty()) FItems.back()->Free();
 }
 
 TCollectionItem* TCollection::FindItemID(int ID) const {
@@ -419,15 +413,9 @@ TCollectionItem* TCollection::FindItemID(int ID) const {
 void TCollection::Assign(TPersistent* Source) {
   if (auto* Src = dynamic_cast<TCollection*>(Source)) {
     if (Src == this) return;  // clearing first would lose the items
-    BeginUpdate();
-    try {
-      Clear();
-      for (TCollectionItem* I : Src->FItems) Add()->Assign(I);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    TUpdateGuard Update(this);
+    Clear();
+    for (TCollectionItem* I : Src->FItems) Add()->Assign(I);
     return;
   }
   TPersistent::Assign(Source);

@@ -598,30 +598,24 @@ void TReader::ReadCollection(TCollection* Collection) {
   if (!FImpl->Context.empty()) Base = FImpl->Context + u"." + Base;
   FImpl->CollectionName.clear();
   TRestore<String> KeepContext(FImpl->Context);
-  Collection->BeginUpdate();
-  try {
-    if (!EndOfList()) Collection->Clear();
-    int Index = 0;
-    while (!EndOfList()) {
-      TToken Item = Take();
-      if (!IsKeyword(Item, u"item")) ParserError(u"'item' expected", Item.Line);
-      if (IsSymbol(Peek(), u'[')) {  // an item position, written by some versions; not used
-        Take();
-        ReadInt64();
-        NeedSymbol(u']');
-      }
-      TCollectionItem* NewItem = Collection->Add();
-      FImpl->Context = Base + u"[" + IntToStr(Index) + u"]";
-      while (!IsKeyword(Peek(), u"end")) ReadProperty(NewItem);
+  TUpdateGuard Update(Collection);
+  if (!EndOfList()) Collection->Clear();
+  int Index = 0;
+  while (!EndOfList()) {
+    TToken Item = Take();
+    if (!IsKeyword(Item, u"item")) ParserError(u"'item' expected", Item.Line);
+    if (IsSymbol(Peek(), u'[')) {  // an item position, written by some versions; not used
       Take();
-      ++Index;
+      ReadInt64();
+      NeedSymbol(u']');
     }
-    NeedSymbol(u'>');
-  } catch (...) {
-    Collection->EndUpdate();
-    throw;
+    TCollectionItem* NewItem = Collection->Add();
+    FImpl->Context = Base + u"[" + IntToStr(Index) + u"]";
+    while (!IsKeyword(Peek(), u"end")) ReadProperty(NewItem);
+    Take();
+    ++Index;
   }
-  Collection->EndUpdate();
+  NeedSymbol(u'>');
 }
 
 // --- components ----------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // Small scope helpers shared across the platform and the system: a scoped restore of a variable
-// (also used as a nesting counter) and a debug assertion with a message for internal invariants.
+// (also used as a nesting counter), guards that end what a scope began (an update, any paired
+// call) and a debug assertion with a message for internal invariants.
 #pragma once
 
+#include <exception>
 #include <utility>
 
 namespace fmx {
@@ -28,6 +30,59 @@ class [[nodiscard]] TRestore {
 };
 template <class T, class U>
 TRestore(T&, U) -> TRestore<T>;
+
+// Runs a closing call when a scope ends, however it ends. When the scope is left by an exception,
+// an exception from the closing call is dropped so that the first error is the one passed on;
+// on a normal exit it propagates.
+template <class F>
+class [[nodiscard]] TScopeExit {
+ public:
+  explicit TScopeExit(F Fn) : FFn(std::move(Fn)) {}
+  ~TScopeExit() noexcept(false) {
+    if (std::uncaught_exceptions() == FUncaught) {
+      FFn();
+      return;
+    }
+    try {
+      FFn();
+    } catch (...) {
+    }
+  }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+
+ private:
+  F FFn;
+  int FUncaught = std::uncaught_exceptions();
+};
+
+// BeginUpdate now, EndUpdate when the scope ends (an exception from EndUpdate as in TScopeExit),
+// for anything that counts its updates: collections, string lists, list editors. A null object
+// is left alone.
+template <class T>
+class [[nodiscard]] TUpdateGuard {
+ public:
+  explicit TUpdateGuard(T* Obj) : FObj(Obj) {
+    if (FObj) FObj->BeginUpdate();
+  }
+  ~TUpdateGuard() noexcept(false) {
+    if (!FObj) return;
+    if (std::uncaught_exceptions() == FUncaught) {
+      FObj->EndUpdate();
+      return;
+    }
+    try {
+      FObj->EndUpdate();
+    } catch (...) {
+    }
+  }
+  TUpdateGuard(const TUpdateGuard&) = delete;
+  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+
+ private:
+  T* FObj;
+  int FUncaught = std::uncaught_exceptions();
+};
 
 [[noreturn]] void AssertionFailed(const char* Condition, const char* Message, const char* File, int Line);
 

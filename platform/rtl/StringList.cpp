@@ -11,15 +11,6 @@ namespace fmx {
 QV_REGISTER_CLASS_NOPROPS(TStrings)
 QV_REGISTER_CLASS_NOPROPS(TStringList)
 
-namespace {
-// Ends an update on every way out of a block.
-struct TUpdateGuard {
-  explicit TUpdateGuard(TStrings* S) : FS(S) { FS->BeginUpdate(); }
-  ~TUpdateGuard() { FS->EndUpdate(); }
-  TStrings* FS;
-};
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // TStrings
 TStrings::~TStrings() {

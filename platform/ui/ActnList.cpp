@@ -4,6 +4,7 @@
 
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Guards.h"
 
 namespace fmx {
 
@@ -44,15 +45,11 @@ void TBasicActionLink::SetAction(TBasicAction* Value) {
 bool TBasicActionLink::Execute(TComponent* Target) {
   if (!FAction) return false;
   FAction->SetActionComponent(Target);
-  bool R = false;
-  try {
-    R = FAction->Execute();
-  } catch (...) {
+  // The action may be unlinked while it runs: the one linked at the end is reset.
+  TScopeExit Reset([this] {
     if (FAction) FAction->SetActionComponent(nullptr);
-    throw;
-  }
-  if (FAction) FAction->SetActionComponent(nullptr);
-  return R;
+  });
+  return FAction->Execute();
 }
 
 bool TBasicActionLink::Update() { return FAction && FAction->Update(); }

@@ -203,10 +203,7 @@ bool TControl::PaintThroughEffect(TCanvas* ACanvas) {
   TCanvas* C = Image.Canvas();
   if (!C->BeginScene()) return false;
   {
-    struct TEnd {
-      TCanvas* C;
-      ~TEnd() { C->EndScene(); }
-    } End{C};
+    TScopeExit EndScene([C] { C->EndScene(); });
     C->Clear(0);
     C->SetMatrix(TMatrix::CreateTranslation(-R.Left, -R.Top) * TMatrix::CreateScaling(S, S));
     TRestore Scope(GPaintCanvas, C);
@@ -236,10 +233,7 @@ void TControl::PaintInternal(TCanvas* ACanvas) {
 
 void TControl::PaintTo(TCanvas* ACanvas, const TRectF& ARect, TFmxObject*) {
   if (!ACanvas || !ACanvas->BeginScene()) return;
-  struct TEnd {
-    TCanvas* C;
-    ~TEnd() { C->EndScene(); }
-  } End{ACanvas};
+  TScopeExit EndScene([ACanvas] { ACanvas->EndScene(); });
   TRestore KeepTemp(FTempCanvas, ACanvas);
   TRestore KeepInPaintTo(FInPaintTo, true);
   TRestore Scope(GPaintCanvas, ACanvas);

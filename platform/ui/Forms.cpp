@@ -77,12 +77,6 @@ void TCommonCustomForm::Loaded() {
   Realign();
 }
 
-void TCommonCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
-  TFmxObject::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FActiveControl) FActiveControl = nullptr;
-}
-
 std::vector<TControl*> TCommonCustomForm::Controls() const {
   std::vector<TControl*> R;
   for (TFmxObject* O : Children())
@@ -342,10 +336,7 @@ void TCommonCustomForm::PaintTo(TBitmap* ABitmap) {
   ABitmap->SetBitmapScale(FSceneScale);
   TCanvas* Canvas = ABitmap->Canvas();
   if (!Canvas || !Canvas->BeginScene()) return;
-  struct TEnd {
-    TCanvas* C;
-    ~TEnd() { C->EndScene(); }
-  } End{Canvas};
+  TScopeExit EndScene([Canvas] { Canvas->EndScene(); });
   Canvas->SetMatrix(TMatrix::CreateScaling(FSceneScale, FSceneScale));
   Canvas->Clear(0);
   Canvas->FillRect(ClientRect(), 1, FFill);

@@ -201,7 +201,6 @@ class TCommonCustomForm : public TFmxObject, public virtual IRoot, public virtua
   // Paints the controls on ACanvas (the form's background already filled).
   virtual void PaintRects(TCanvas* ACanvas);
   void ChangeChildren() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void DoAddObject(TFmxObject* AObject) override;
   void DoRemoveObject(TFmxObject* AObject) override;
 
@@ -229,7 +228,7 @@ class TCommonCustomForm : public TFmxObject, public virtual IRoot, public virtua
   IControl* FHovered = nullptr;
   IControl* FWatched = nullptr;
   IControl* FDownControl = nullptr;  // the control that took the last press
-  TControl* FActiveControl = nullptr;
+  TComponentRef<TControl> FActiveControl{this};
   TComponentRef<TStyleBook> FStyleBook{this};
   TPointF FMousePos;
   float FSceneScale = 1;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Graphics.h"
 
@@ -243,13 +244,14 @@ String TPathData::Data() const {
 }
 
 void TPathData::SetData(const String& Value) {
-  std::vector<TPathPoint> Saved = FPoints;
-  TPointF SavedStart = FStart;
-  TNotifyEvent SavedEvent = OnChanged;
-  OnChanged = nullptr;
-  FPoints.clear();
-  FStart = {};
-  try {
+  // The path is built in place with its change event muted; the former path comes back however
+  // the parse ends, and a parse that succeeds takes its result out first.
+  std::vector<TPathPoint> Points;
+  TPointF Start;
+  {
+    TRestore Mute(OnChanged, TNotifyEvent());
+    TRestore KeepPoints(FPoints, std::vector<TPathPoint>());
+    TRestore KeepStart(FStart, TPointF());
     TPathParser P(Value);
     Char Cmd = 0;
     TPointF Cur, LastCtrl;
@@ -323,13 +325,11 @@ void TPathData::SetData(const String& Value) {
           P.Fail();
       }
     }
-  } catch (...) {
-    FPoints = Saved;
-    FStart = SavedStart;
-    OnChanged = SavedEvent;
-    throw;
+    Points = std::move(FPoints);
+    Start = FStart;
   }
-  OnChanged = SavedEvent;
+  FPoints = std::move(Points);
+  FStart = Start;
   Changed();
 }
 

@@ -99,14 +99,6 @@ void TPopupMenu::CloseMenu() {
   F->Release();
 }
 
-void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
-  TFmxObject::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FForm) {
-    FForm = nullptr;
-    FView = nullptr;
-  }
-}
-
 // --- TMenuView -----------------------------------------------------------------------------------
 
 TMenuView::TMenuView(TComponent* AOwner) : TStyledControl(AOwner) {

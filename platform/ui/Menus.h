@@ -45,12 +45,9 @@ class TPopupMenu : public TFmxObject {
   void SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
   TNotifyEvent OnPopup;
 
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
  private:
   TComponentRef<TCustomForm> FForm{this};
-  TMenuView* FView = nullptr;
+  TComponentRef<TMenuView> FView{this};  // owned by FForm
   TComponent* FPopupComponent = nullptr;
 };
 

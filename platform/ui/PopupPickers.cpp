@@ -8,22 +8,6 @@ namespace fmx {
 QV_REGISTER_CLASS_NOPROPS(TPopupDateTimePicker)
 QV_REGISTER_CLASS_NOPROPS(TPopupPickerService)
 
-// Clears the picker's references when the popup goes with its parent before the picker hides.
-class TPopupDateTimePicker::TWatch : public TComponent {
- public:
-  explicit TWatch(TPopupDateTimePicker* APicker) : TComponent(nullptr), Picker(APicker) {}
-  TPopupDateTimePicker* Picker;
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == Picker->FPopup) {
-      Picker->FPopup = nullptr;
-      Picker->FCalendar = nullptr;
-    }
-  }
-};
-
 TPopupDateTimePicker::TPopupDateTimePicker(TPickerFactoryService* APickerService)
     : TCustomDateTimePicker(APickerService) {}
 
@@ -33,9 +17,15 @@ TPopupDateTimePicker::~TPopupDateTimePicker() {
 
 void TPopupDateTimePicker::DoShow() {
   auto* Target = dynamic_cast<TControl*>(Parent);
-  if (!FWatch) FWatch.Create(this);
+  if (!FWatch) {
+    FWatch.Create();
+    FWatch->OnFreed = [this](TComponent*) {  // the popup went with its parent
+      FPopup = nullptr;
+      FCalendar = nullptr;
+    };
+  }
   FPopup = Create<TPopup>(nullptr);
-  FPopup->FreeNotification(FWatch);
+  FWatch->Watch(FPopup);
   FPopup->SetSize(220, 190);
   if (Target) {
     FPopup->SetParent(Target);
@@ -73,7 +63,7 @@ void TPopupDateTimePicker::FreePopup() {
   FPopup = nullptr;
   FCalendar = nullptr;
   if (!P) return;
-  if (FWatch) P->RemoveFreeNotification(FWatch);
+  if (FWatch) FWatch->Unwatch(P);
   // Hiding may run inside the popup's or the calendar's own handlers: the popup goes at the next
   // idle (or earlier with its parent).
   P->Release();

@@ -5,6 +5,7 @@
 // Pickers.h stay the platform's default; a device or a test installs this service instead.
 #pragma once
 
+#include "platform/rtl/ComponentRef.h"
 #include "platform/ui/Calendar.h"
 #include "platform/ui/Pickers.h"
 #include "platform/ui/Popup.h"
@@ -26,11 +27,10 @@ class TPopupDateTimePicker : public TCustomDateTimePicker {
   void DoHide() override;
 
  private:
-  class TWatch;
   void FreePopup();
   TPopup* FPopup = nullptr;
   TCalendar* FCalendar = nullptr;
-  TOwned<TWatch> FWatch;  // hears of the popup's freeing by its parent
+  TOwned<TFreeWatcher> FWatch;  // hears of the popup's freeing by its parent
 };
 
 class TPopupPickerService : public TPickerFactoryService {

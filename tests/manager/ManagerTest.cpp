@@ -264,13 +264,21 @@ TEST_F(ManagerValidation, FreedEffectOrAnimationIsForgottenOneByOne) {
   Effect->Free();
   EXPECT_EQ(EA->Effect(), nullptr);
 
-  // A manager on the same form hears of its siblings through the form.
+  // A manager being designed forgets a freed effect too (nothing else would clear the reference),
+  // and an effect replaced before it is freed is no longer watched.
   auto* Local = Create<TqvManager>(Form);
+  auto* LocalEA = Local->ValidationFeedback()->IsInvalidEffectAnimation();
   auto* Glow = Create<TGlowEffect>(Form);
-  Local->ValidationFeedback()->IsInvalidEffectAnimation()->SetEffect(Glow);
-  Local->SetDesigning(true, false);  // a designer keeps the reference
+  auto* Shadow = Create<TShadowEffect>(Form);
+  LocalEA->SetEffect(Glow);
+  Local->SetDesigning(true, false);
   Glow->Free();
-  EXPECT_EQ(Local->ValidationFeedback()->IsInvalidEffectAnimation()->Effect(), static_cast<TEffect*>(Glow));
+  EXPECT_EQ(LocalEA->Effect(), nullptr);
+  LocalEA->SetEffect(Shadow);
+  auto* Later = Create<TGlowEffect>(Form);
+  LocalEA->SetEffect(Later);
+  Shadow->Free();
+  EXPECT_EQ(LocalEA->Effect(), static_cast<TEffect*>(Later));
 }
 
 TEST_F(ManagerValidation, ExceptionHandlerShowsAValidationErrorAndPutsThePreviousHandlerBack) {

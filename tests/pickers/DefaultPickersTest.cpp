@@ -28,7 +28,33 @@ TqvPopupListPicker* MakeListPopup(int N, int I, int D) {
   return P;
 }
 
+// Values whose third string cannot be read.
+class TUnreadableValues : public TStringList {
+ public:
+  String Get(int Index) const override {
+    if (Index == 2) throw Exception(u"unreadable value");
+    return TStringList::Get(Index);
+  }
+};
+
 }  // namespace
+
+// A fill that fails ends the list's update, so that the list lays out and paints again.
+TEST(ListPopup, AFailedFillEndsTheListsUpdate) {
+  auto* P = Create<TqvPopupListPicker>(nullptr);
+  auto* Bad = Create<TUnreadableValues>();
+  for (const char16_t* S : {u"a", u"b", u"c", u"d"}) Bad->Add(S);
+  EXPECT_THROW(P->SetValues(Bad, 0), Exception);
+  EXPECT_FALSE(P->ListBox()->IsUpdating());
+  TStringList* Good = MakeValues(3);
+  P->SetValues(Good, 1);
+  EXPECT_FALSE(P->ListBox()->IsUpdating());
+  EXPECT_EQ(P->ListBox()->Count(), 3);
+  EXPECT_EQ(P->ItemIndex(), 1);
+  Good->Free();
+  Bad->Free();
+  P->Free();
+}
 
 TEST(ListPopup, VisibleRangeAroundTheCurrentItem) {
   struct {

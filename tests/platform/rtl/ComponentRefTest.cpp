@@ -2,6 +2,8 @@
 // the scoped restore, and name lookup and free notification at the owner's scale.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/rtl/ComponentRef.h"
 #include "platform/rtl/FilerScanner.h"  // with Guards.h: one TRestore for both
 #include "platform/rtl/Guards.h"
@@ -165,6 +167,78 @@ TEST(RestoreGuard, KeepsTheValueTheScopeChanges) {
   } catch (const Exception&) {
   }
   EXPECT_EQ(Path, u"Form.Grid");
+}
+
+namespace {
+// Counts its updates; EndUpdate raises "end" while FailEnd is set.
+struct TUpdateCounter {
+  int Depth = 0;
+  bool FailEnd = false;
+  void BeginUpdate() { ++Depth; }
+  void EndUpdate() {
+    --Depth;
+    if (FailEnd) throw Exception(u"end");
+  }
+};
+
+String MessageOf(const std::function<void()>& Fn) {
+  try {
+    Fn();
+  } catch (const Exception& E) {
+    return E.Message();
+  }
+  return u"(none)";
+}
+}  // namespace
+
+// The update is ended on every way out; an error of the scope wins over one of EndUpdate, and
+// EndUpdate's own error reaches the caller when the scope itself went well.
+TEST(UpdateGuard, EndsTheUpdateOnEveryWayOut) {
+  TUpdateCounter C;
+  {
+    TUpdateGuard G(&C);
+    TUpdateGuard Nested(&C);
+    EXPECT_EQ(C.Depth, 2);
+  }
+  EXPECT_EQ(C.Depth, 0);
+  EXPECT_EQ(MessageOf([&] {
+              TUpdateGuard G(&C);
+              throw Exception(u"body");
+            }),
+            u"body");
+  EXPECT_EQ(C.Depth, 0);
+  C.FailEnd = true;
+  EXPECT_EQ(MessageOf([&] {
+              TUpdateGuard G(&C);
+              throw Exception(u"body");
+            }),
+            u"body");
+  EXPECT_EQ(MessageOf([&] { TUpdateGuard G(&C); }), u"end");
+  EXPECT_EQ(C.Depth, 0);
+  TUpdateGuard<TUpdateCounter> None(nullptr);  // a null object is left alone
+}
+
+TEST(ScopeExit, RunsOnceOnEveryWayOutAndKeepsTheFirstError) {
+  int Runs = 0;
+  { TScopeExit E([&] { ++Runs; }); }
+  EXPECT_EQ(Runs, 1);
+  EXPECT_EQ(MessageOf([&] {
+              TScopeExit E([&] {
+                ++Runs;
+                throw Exception(u"close");
+              });
+              throw Exception(u"body");
+            }),
+            u"body");
+  EXPECT_EQ(Runs, 2);
+  EXPECT_EQ(MessageOf([&] {
+              TScopeExit E([&] {
+                ++Runs;
+                throw Exception(u"close");
+              });
+            }),
+            u"close");
+  EXPECT_EQ(Runs, 3);
 }
 
 #ifndef NDEBUG
