@@ -11,7 +11,7 @@
 #include "export/qvExportWriters.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Encoding.h"
-#include "platform/rtl/FinallyGuard.h"
+#include "platform/rtl/Guards.h"
 #include "foundation/qvSystem.h"
 #include "platform/rtl/Units.h"
 #include "foundation/qvStr.h"
@@ -279,10 +279,10 @@ void TqvExportOptions::Collect(TqvDataGrid* Grid, TExportSink& Out, String& Sylk
   }
   // Puts the data set and the grid back as they were, whatever happened; the controls are
   // enabled again even when going back fails.
-  TFinally Enable([DataSet] {
+  TScopeExit Enable([DataSet] {
     if (DataSet) DataSet->EnableControls();
   });
-  TFinally Back([DataSet, Grid, &Mark, Row = Grid->GetSelectedDataRow()] {
+  TScopeExit Back([DataSet, Grid, &Mark, Row = Grid->GetSelectedDataRow()] {
     if (DataSet && !Mark.empty() && DataSet->BookmarkValid(Mark)) DataSet->GotoBookmark(Mark);
     Grid->ScrollCurrentToRow(Row);
   });

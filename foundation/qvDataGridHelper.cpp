@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Classes.h"
-#include "platform/rtl/FinallyGuard.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace qv {
@@ -85,7 +85,7 @@ void TqvBookmarkList::Delete() {
   if (!D) return;
   D->DisableControls();
   try {
-    TFinally Enable([D] { D->EnableControls(); });
+    TScopeExit Enable([D] { D->EnableControls(); });
     // From the last to the first, so that no deletion moves a record still to be deleted.
     for (auto It = FList.rbegin(); It != FList.rend(); ++It) {
       if (!D->BookmarkValid(*It)) continue;

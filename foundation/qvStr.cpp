@@ -1,6 +1,6 @@
 #include "foundation/qvStr.h"
 
-#include "platform/rtl/FinallyGuard.h"
+#include "platform/rtl/Guards.h"
 
 namespace qv {
 
@@ -99,7 +99,7 @@ String strGetToken(const String& S, const String& Separator, int& Pos) {
 void strBreakApart(const String& S, const String& Separator, TStrings* List) {
   if (!List) throw EArgumentNilException(u"strBreakApart needs a string list");
   List->BeginUpdate();
-  TFinally End([List] { List->EndUpdate(); });
+  TScopeExit End([List] { List->EndUpdate(); });
   List->Clear();
   if (S.empty()) return;
   if (Separator.empty()) {

@@ -6,7 +6,6 @@
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "layoutgrid/qvLayoutGridText.h"
-#include "platform/rtl/FinallyGuard.h"
 #include "platform/rtl/Guards.h"
 #include "foundation/qvEdit.h"
 #include "foundation/qvMemo.h"
@@ -191,7 +190,7 @@ void TqvLayoutGrid::DoOnCustomDrawControl(TqvCustomDrawControlAttributes* DrawAt
   if (!OnCustomDrawControl) return;
   if (IsDataSet() && IsDataActive() && DrawAttributes->DataIndex() >= 0) {
     QV_ASSERT(DrawAttributes->DataIndex() < FDataLink->BufferCount(), "a cell outside the record window");
-    TFinally Back([this, Saved = FDataLink->ActiveRecord()] { FDataLink->SetActiveRecord(Saved); });
+    TScopeExit Back([this, Saved = FDataLink->ActiveRecord()] { FDataLink->SetActiveRecord(Saved); });
     FDataLink->SetActiveRecord(DrawAttributes->DataIndex());
     DrawAttributes->SetDataSet(FDataLink->DataSet());
     OnCustomDrawControl(this, DrawAttributes);

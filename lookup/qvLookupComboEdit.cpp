@@ -7,7 +7,7 @@
 #include "manager/qvManager.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
-#include "platform/rtl/FinallyGuard.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Platform.h"
@@ -210,7 +210,7 @@ void TqvLookupComboEdit::SetLookupValue(const String& Value) {
       SetText(FLookupValue);
       Found = true;
     } else {
-      TFinally Back([D, B = D->GetBookmark()] { D->GotoBookmark(B); });
+      TScopeExit Back([D, B = D->GetBookmark()] { D->GotoBookmark(B); });
       if (!Value.empty() && LocateLookupValue(D, FLookupField, Value)) {
         Found = true;
         if (TField* F = D->FindField(FirstFieldName())) SetText(F->AsString());

@@ -1,7 +1,7 @@
 #include "lookup/qvLookupDialog.h"
 
 #include "platform/rtl/ClassReg.h"
-#include "platform/rtl/FinallyGuard.h"
+#include "platform/rtl/Guards.h"
 #include "platform/ui/Layouts.h"
 #include "platform/ui/UIUnits.h"
 
@@ -65,7 +65,7 @@ TModalResult qvShowLookupDialog(IqvLookupDialogHost* Host) {
   if (!Host) return mrCancel;
   auto* Form = Create<TqvLookupDialogForm>(nullptr);
   // The combo's drop-down state ends with the dialog, so the next drop-down opens it again.
-  TFinally Close([Host, Form] {
+  TScopeExit Close([Host, Form] {
     Host->LookupHostSetForm(nullptr);
     Form->Free();
     Host->LookupHostClosed();

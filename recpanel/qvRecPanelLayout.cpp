@@ -4,7 +4,6 @@
 
 #include "foundation/qvCommon.h"
 #include "recpanel/qvRecPanelPass.h"
-#include "platform/rtl/FinallyGuard.h"
 #include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 #include "foundation/qvEdit.h"
@@ -25,7 +24,7 @@ bool TqvRecordViewPanel::Apply(bool Recreate) {
     // The panel's realignment waits for the end of the pass: every label and editor placed would
     // otherwise realign the whole scroll box once more.
     BeginUpdate();
-    TFinally Hold([this] { EndUpdate(); });
+    TScopeExit Hold([this] { EndUpdate(); });
     if (FOrientation == TqvRecordViewPanelOrientation::Horizontal) DisplayHorizontal(Recreate, P);
     else DisplayVertical(Recreate, P);
   }

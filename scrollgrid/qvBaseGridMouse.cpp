@@ -3,7 +3,7 @@
 // while a selecting press is held outside the wholly shown cells. Also the size and move hooks.
 #include "foundation/qvCommon.h"
 #include "platform/rtl/Math.h"
-#include "platform/rtl/FinallyGuard.h"
+#include "platform/rtl/Guards.h"
 #include "scrollgrid/qvBaseGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Platform.h"
@@ -105,7 +105,7 @@ void TqvCustomBaseGrid::MouseMove(TShiftState Shift, float X, float Y) {
 
 void TqvCustomBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
   // Every release ends the state, also when applying the size raises.
-  TFinally EndState([this] { FGridState = TGridState::gsNormal; });
+  TScopeExit EndState([this] { FGridState = TGridState::gsNormal; });
   if (FGridState == TGridState::gsRowSizing || FGridState == TGridState::gsColSizing) {
     bool Columns = FGridState == TGridState::gsColSizing;
     TGridDrawInfo DrawInfo;

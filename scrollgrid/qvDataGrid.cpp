@@ -9,7 +9,6 @@
 #include "foundation/qvCommon.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Filer.h"
-#include "platform/rtl/FinallyGuard.h"
 #include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 #include "scrollgrid/qvBindControls.h"

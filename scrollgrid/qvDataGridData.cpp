@@ -7,7 +7,6 @@
 
 #include "foundation/qvCommon.h"
 #include "platform/rtl/Math.h"
-#include "platform/rtl/FinallyGuard.h"
 #include "platform/rtl/Guards.h"
 #include "foundation/qvEdit.h"
 
@@ -181,7 +180,7 @@ void TqvDataGrid::ScrollCurrentToRow(int32_t ARow) {
   // Walk back ARow records and forward again: the window then starts ARow records above the
   // current one (or at the first record).
   D->DisableControls();
-  TFinally Enable([D] { D->EnableControls(); });
+  TScopeExit Enable([D] { D->EnableControls(); });
   const int32_t Back = D->MoveBy(-ARow);
   D->MoveBy(-Back);
 }

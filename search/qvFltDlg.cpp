@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/rtl/ClassReg.h"
-#include "platform/rtl/FinallyGuard.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Props.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
@@ -637,7 +637,7 @@ void TqvFilterDialog::ApplyFilter() {
     Keep = DS->GetBookmark();
   const bool Disable = Options.Contains(TqvFilterDialogOption::fdoDisableControls);
   if (Disable) DS->DisableControls();
-  TFinally Enable([DS, Disable] {
+  TScopeExit Enable([DS, Disable] {
     if (Disable) DS->EnableControls();
   });
   const TqvFilterPropertyOptions& O = *FOptionsObj;

@@ -239,6 +239,24 @@ TEST(ScopeExit, RunsOnceOnEveryWayOutAndKeepsTheFirstError) {
             }),
             u"close");
   EXPECT_EQ(Runs, 3);
+  // Outer guards still run when an inner one fails during unwinding.
+  bool OuterRan = false;
+  EXPECT_EQ(MessageOf([&] {
+              TScopeExit Outer([&] { OuterRan = true; });
+              TScopeExit Fail([] { throw Exception(u"close"); });
+              throw Exception(u"body");
+            }),
+            u"body");
+  EXPECT_TRUE(OuterRan);
+  // Inside a handler that is still unwinding another error, a guard's own scope ends normally.
+  EXPECT_EQ(MessageOf([] {
+              try {
+                throw Exception(u"first");
+              } catch (...) {
+                TScopeExit Fail([] { throw Exception(u"close"); });
+              }
+            }),
+            u"close");
 }
 
 #ifndef NDEBUG
