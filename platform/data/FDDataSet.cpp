@@ -172,24 +172,18 @@ void TFDRdbmsDataSet::SetConnection(TFDConnection* Value) {
   Close();
   ForgetStatements();
   FPrepared.reset();
-  if (FConnection) {
-    FConnection->RegisterClient(this, false);
-    FConnection->RemoveFreeNotification(this);
-  }
+  if (FConnection) FConnection->RegisterClient(this, false);
   FConnection = Value;
-  if (FConnection) {
-    FConnection->RegisterClient(this, true);
-    FConnection->FreeNotification(this);
-  }
+  if (FConnection) FConnection->RegisterClient(this, true);
 }
 
 void TFDRdbmsDataSet::Notification(TComponent* AComponent, TOperation Operation) {
   TFDDataSet::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FConnection) {
+  // The reference clears itself once this has run.
+  if (Operation == opRemove && AComponent == FConnection.Get()) {
     Close();
     ForgetStatements();
     FPrepared.reset();
-    FConnection = nullptr;
   }
 }
 

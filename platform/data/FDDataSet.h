@@ -15,6 +15,7 @@
 
 #include "platform/data/FDConnection.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/ComponentRef.h"
 #include "platform/rtl/StringList.h"
 
 namespace fmx {
@@ -165,7 +166,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
   std::vector<TDataValue> KeyOf(int64_t RowId, const std::vector<TDataValue>& Values) const;
   void KeepRowInfo(TRecId Id, int64_t RowId, uint64_t Hash);
 
-  TFDConnection* FConnection = nullptr;
+  TComponentRef<TFDConnection> FConnection{this};
   TOwned<TParams> FParams;
   TOwned<TFDUpdateOptions> FUpdateOptions;
   TOwned<TFDFetchOptions> FFetchOptions;
