@@ -138,6 +138,17 @@ constexpr int KTextSize = 32767;
 
 }  // namespace
 
+TFDRdbmsDataSet::TAffinity TFDRdbmsDataSet::AffinityOf(const String& Declared) {
+  // SQLite's rules, in their order.
+  const String T = UpperCase(Declared);
+  auto Has = [&](const char16_t* W) { return T.find(W) != String::npos; };
+  if (Has(u"INT")) return TAffinity::Integer;
+  if (Has(u"CHAR") || Has(u"CLOB") || Has(u"TEXT")) return TAffinity::Text;
+  if (Has(u"BLOB") || Trim(T).empty()) return TAffinity::Blob;
+  if (Has(u"REAL") || Has(u"FLOA") || Has(u"DOUB")) return TAffinity::Real;
+  return TAffinity::Numeric;
+}
+
 // --- the data set ------------------------------------------------------------------------------
 TFDRdbmsDataSet::TFDRdbmsDataSet(TComponent* AOwner) : TFDDataSet(AOwner) {
   FParams.Create(this);
@@ -260,6 +271,7 @@ void TFDRdbmsDataSet::Describe() {
       FDescribed.UpdateTableName == Now.UpdateTableName && FDescribed.KeyFields == Now.KeyFields)
     return;
   FDescribed = TDescribed();
+  FInsertInfo = TInsertInfo();
   sqlite3_stmt* H = FCommand->Handle();
   int First = FSelectsRowId ? 1 : 0;
   int Count = FCommand->ColumnCount();
@@ -271,7 +283,9 @@ void TFDRdbmsDataSet::Describe() {
     C.Name = Text(sqlite3_column_name(H, I));
     C.Origin = Text(sqlite3_column_origin_name(H, I));
     C.Table = Text(sqlite3_column_table_name(H, I));
-    C.DataType = TypeOfDeclared(Text(sqlite3_column_decltype(H, I)), C.Size);
+    const String Declared = Text(sqlite3_column_decltype(H, I));
+    C.DataType = TypeOfDeclared(Declared, C.Size);
+    C.Affinity = AffinityOf(Declared);
     NeedRow = NeedRow || C.DataType == ftUnknown;
     FColumnInfo.push_back(C);
   }
@@ -357,13 +371,18 @@ void TFDRdbmsDataSet::ResetRows() {
   FReads.clear();
   FRowIds.clear();
   FHashes.clear();
+  FHashKept.clear();
   FPostedKeys.clear();
   FFetched = 0;
   FPlans.clear();  // the columns may be others now
   FHashColumns.clear();
+  FHashed.assign(FColumnInfo.size(), 0);
   const int First = FSelectsRowId ? 1 : 0;
   for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
-    if (FColumnInfo[I].Updatable) FHashColumns.push_back(static_cast<int>(I) + First);
+    if (FColumnInfo[I].Updatable) {
+      FHashColumns.push_back(static_cast<int>(I) + First);
+      FHashed[I] = 1;
+    }
 }
 
 void TFDRdbmsDataSet::InternalClose() {
@@ -408,53 +427,90 @@ bool IsAscii(const unsigned char* P, std::size_t N) {
 }
 }  // namespace
 
-bool TFDRdbmsDataSet::StoreRow() {
+bool TFDRdbmsDataSet::StoreRow(bool& Plain, uint64_t& Hash) {
   // As TFDStatement::Column reads each kind, without making a value in between. Each column's
   // value is read in place: the connection runs without SQLite's locking and is used from one
   // thread at a time, which is what reading a statement's column value directly asks.
+  // A value the hash covers that is not of its column's own kind (or a text beyond ASCII) is the
+  // first the record would not give back as stored: the row's hash is taken there, before that
+  // value or any after it is read (reading can convert a value in place).
   TRecordStore& S = Store();
   sqlite3_stmt* H = FCommand->Handle();
   const int First = FSelectsRowId ? 1 : 0;
   const TRead* Reads = FReads.data();
+  const uint8_t* Hashed = FHashed.data();
   const std::size_t Count = FReads.size();
+  Plain = true;
+  auto Irregular = [&](std::size_t I) {
+    if (Plain && Hashed[I]) {
+      Hash = HashOfRow();
+      Plain = false;
+    }
+  };
   S.BeginNewRow();
   for (std::size_t I = 0; I < Count; ++I) {
     const int Col = static_cast<int>(I) + First;
     sqlite3_value* V = sqlite3_column_value(H, Col);
     switch (Reads[I]) {
       case TRead::Int: {
-        int Kind = sqlite3_value_type(V);
-        if (Kind == SQLITE_NULL) S.PutNull();
-        else if (Kind == SQLITE_FLOAT) S.PutInt(static_cast<int64_t>(std::llround(sqlite3_value_double(V))));
+        const int Kind = sqlite3_value_type(V);
+        if (Kind == SQLITE_INTEGER) {
+          S.PutInt(sqlite3_value_int64(V));
+          continue;
+        }
+        if (Kind == SQLITE_NULL) {
+          S.PutNull();
+          continue;
+        }
+        Irregular(I);
+        if (Kind == SQLITE_FLOAT) S.PutInt(static_cast<int64_t>(std::llround(sqlite3_value_double(V))));
         else S.PutInt(sqlite3_value_int64(V));
         continue;
       }
       case TRead::Float: {
-        // A null reads as 0: only a 0 asks which it was.
-        const double D = sqlite3_value_double(V);
-        if (D == 0 && sqlite3_value_type(V) == SQLITE_NULL) S.PutNull();
-        else S.PutFloat(D);
+        const int Kind = sqlite3_value_type(V);
+        if (Kind == SQLITE_NULL) {
+          S.PutNull();
+          continue;
+        }
+        if (Kind != SQLITE_FLOAT) Irregular(I);
+        S.PutFloat(sqlite3_value_double(V));
         continue;
       }
       case TRead::Text: {
-        const unsigned char* P = sqlite3_value_text(V);
-        if (!P) {  // no text only for null
+        const int Kind = sqlite3_value_type(V);
+        if (Kind == SQLITE_NULL) {
           S.PutNull();
           continue;
+        }
+        if (Kind != SQLITE_TEXT) Irregular(I);
+        const unsigned char* P = sqlite3_value_text(V);
+        if (!P) {  // no text only for null (or no memory, which the general path reports)
+          Irregular(I);
+          break;
         }
         auto N = static_cast<std::size_t>(sqlite3_value_bytes(V));
         if (IsAscii(P, N)) {  // one byte a character as it stands
           S.PutText(P, N);
           continue;
         }
+        Irregular(I);
         break;  // other texts are converted
       }
       case TRead::Value:
+        Irregular(I);
         break;
     }
     if (!S.PutValue(FCommand->Column(Col, FColumnInfo[I].DataType))) return false;
   }
   return true;
+}
+
+uint64_t TFDRdbmsDataSet::HashOfRow() const {
+  sqlite3_stmt* H = FCommand->Handle();
+  uint64_t Hash = fdsql::KStoredHashSeed;
+  for (int C : FHashColumns) Hash = fdsql::MixStored(Hash, sqlite3_column_value(H, C));
+  return Hash;
 }
 
 void TFDRdbmsDataSet::StepAhead() {
@@ -482,21 +538,23 @@ void TFDRdbmsDataSet::FetchPages(int ViewCount) {
       }
       FRowPending = false;
       if (!FPostedKeys.empty() && PostedAhead()) continue;  // inserted here, stored already
-      sqlite3_stmt* H = FCommand->Handle();
-      int64_t RowId = FSelectsRowId ? sqlite3_column_int64(H, 0) : 0;
-      // The row's stored form, before the store reads the values (which may convert them).
-      uint64_t Hash = fdsql::KStoredHashSeed;
-      for (int C : FHashColumns) Hash = fdsql::MixStored(Hash, sqlite3_column_value(H, C));
+      bool Plain;
+      uint64_t Hash = 0;
       TRecId Id;
-      if (StoreRow()) {
+      if (StoreRow(Plain, Hash)) {
         Id = AddFetchedRow();
       } else {
-        ReadRow();  // a value of another kind: the store changes the column's kind
+        // A value of another kind: the store changes the column's kind. The hash is taken before
+        // the values are read again.
+        if (Plain) Hash = HashOfRow();
+        Plain = false;
+        ReadRow();
         Id = AddFetchedRecord(FRow);
         PlanReads();
       }
       ++FFetched;
-      KeepRowInfo(Id, RowId, Hash);
+      if (!Plain) KeepHash(Id, Hash);
+      if (FSelectsRowId) KeepRowId(Id, sqlite3_column_int64(FCommand->Handle(), 0));
     }
   }
 }
@@ -577,7 +635,7 @@ int TFDRdbmsDataSet::BindWhere(TFDStatement& St, int First, TRecId Id) const {
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
       if (FColumnInfo[I].Key) St.Bind(N++, Bound(I, InternalGetValue(Id, static_cast<int>(I) + 1)));
   }
-  St.Bind(N++, TDataValue(static_cast<int64_t>(FHashes[R])));
+  St.Bind(N++, TDataValue(static_cast<int64_t>(StoredHash(Id))));
   return N;
 }
 
@@ -702,14 +760,62 @@ bool TFDRdbmsDataSet::PostedAhead() {
   return FPostedKeys.count(K) > 0;
 }
 
-void TFDRdbmsDataSet::KeepRowInfo(TRecId Id, int64_t RowId, uint64_t Hash) {
+void TFDRdbmsDataSet::KeepRowId(TRecId Id, int64_t RowId) {
+  if (!FSelectsRowId) return;
   const auto R = static_cast<std::size_t>(Id);
-  if (FHashes.size() <= R) FHashes.resize(R + 1);
-  FHashes[R] = Hash;
-  if (FSelectsRowId) {
-    if (FRowIds.size() <= R) FRowIds.resize(R + 1);
-    FRowIds[R] = RowId;
+  if (FRowIds.size() <= R) FRowIds.resize(R + 1);
+  FRowIds[R] = RowId;
+}
+
+void TFDRdbmsDataSet::KeepHash(TRecId Id, uint64_t Hash) {
+  const auto R = static_cast<std::size_t>(Id);
+  if (FHashes.size() <= R) {
+    FHashes.resize(R + 1);
+    FHashKept.resize(R + 1);
   }
+  FHashes[R] = Hash;
+  FHashKept[R] = true;
+}
+
+void TFDRdbmsDataSet::DropHash(TRecId Id) {
+  const auto R = static_cast<std::size_t>(Id);
+  if (R < FHashKept.size()) FHashKept[R] = false;
+}
+
+uint64_t TFDRdbmsDataSet::StoredHash(TRecId Id) const {
+  const auto R = static_cast<std::size_t>(Id);
+  if (R < FHashKept.size() && FHashKept[R]) return FHashes[R];
+  // The record holds each value as stored: integers, floats and texts of their columns' kinds.
+  uint64_t H = fdsql::KStoredHashSeed;
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+    if (!FHashed[I]) continue;
+    const TDataValue& V = InternalGetValue(Id, static_cast<int>(I) + 1);
+    switch (V.index()) {
+      case 2:
+        H = fdsql::MixInt(H, std::get<int64_t>(V));
+        break;
+      case 3:
+        H = fdsql::MixFloat(H, std::get<double>(V));
+        break;
+      case 4: {
+        const std::string Utf8 = StringToUtf8(std::get<String>(V));
+        H = fdsql::MixText(H, Utf8.data(), Utf8.size());
+        break;
+      }
+      case 1:  // written as an integer
+        H = fdsql::MixInt(H, std::get<bool>(V) ? 1 : 0);
+        break;
+      case 5: {
+        const TBytes& B = std::get<TBytes>(V);
+        H = fdsql::MixBlob(H, B.data(), B.size());
+        break;
+      }
+      default:
+        H = fdsql::MixNull(H);
+        break;
+    }
+  }
+  return H;
 }
 
 int TFDRdbmsDataSet::InternalAppendCount() const {
@@ -781,7 +887,7 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
       CheckTextLength(I, Values[I]);
       Changed.push_back(I);
     }
-    Hash = FHashes[static_cast<std::size_t>(Buf.Id)];
+    Hash = StoredHash(Buf.Id);
     if (!Changed.empty()) {
       TFDStatement* P = Planned(Key);
       if (!P) {
@@ -804,7 +910,8 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   }
   TRecId Id = TFDDataSet::InternalPost(Stored, Inserting);
   if (Inserting) LogUndo(TUndo::TKind::Insert, Id);
-  KeepRowInfo(Id, RowId, Hash);
+  KeepHash(Id, Hash);
+  KeepRowId(Id, RowId);
   if (Inserting && FCommand) FPostedKeys.insert(KeyOf(RowId, Stored.Edit));
   return Id;
 }
@@ -833,7 +940,7 @@ void TFDRdbmsDataSet::LogUndo(TUndo::TKind Kind, TRecId Id) {
   if (Kind != TUndo::TKind::Insert) {
     const auto R = static_cast<std::size_t>(Id);
     for (int F = 1; F <= static_cast<int>(FColumnInfo.size()); ++F) U.Values.push_back(InternalGetValue(Id, F));
-    U.Hash = FHashes[R];
+    U.Hash = StoredHash(Id);
     if (FSelectsRowId) U.RowId = FRowIds[R];
   }
   FUndo.push_back(std::move(U));
@@ -856,7 +963,8 @@ void TFDRdbmsDataSet::UndoTransaction() {
     switch (It->Kind) {
       case TUndo::TKind::Update:
         TFDDataSet::InternalPost(B, false);
-        KeepRowInfo(B.Id, It->RowId, It->Hash);
+        KeepHash(B.Id, It->Hash);
+        KeepRowId(B.Id, It->RowId);
         break;
       case TUndo::TKind::Insert:
         TFDDataSet::InternalDelete(B.Id);
@@ -864,7 +972,8 @@ void TFDRdbmsDataSet::UndoTransaction() {
       case TUndo::TKind::Delete: {
         B.InsertBefore = -1;
         TRecId Id = TFDDataSet::InternalPost(B, true);
-        KeepRowInfo(Id, It->RowId, It->Hash);
+        KeepHash(Id, It->Hash);
+        KeepRowId(Id, It->RowId);
         Moved[It->Id] = Id;
         break;
       }

@@ -5,6 +5,7 @@
 //   ignore case beyond ASCII.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/rtl/System.h"
@@ -17,6 +18,13 @@ namespace fmx::fdsql {
 inline constexpr uint64_t KStoredHashSeed = 0x51ed270b27f3c4a1ull;
 // H extended by one value as stored.
 uint64_t MixStored(uint64_t H, sqlite3_value* V);
+// The same for a value known without SQLite: a null, an integer, a float (NaN is stored as null),
+// a text by its UTF-8 bytes, a blob's bytes.
+uint64_t MixNull(uint64_t H);
+uint64_t MixInt(uint64_t H, int64_t V);
+uint64_t MixFloat(uint64_t H, double V);
+uint64_t MixText(uint64_t H, const void* Utf8, std::size_t Bytes);
+uint64_t MixBlob(uint64_t H, const void* P, std::size_t Bytes);
 // Registers the functions on Db.
 int RegisterFunctions(sqlite3* Db);
 // Full Unicode case folding, as qv_casefold does.
