@@ -825,6 +825,113 @@ int TFDRdbmsDataSet::InternalAppendCount() const {
   return InternalViewCount();
 }
 
+void TFDRdbmsDataSet::LearnInsertInfo() {
+  TInsertInfo Info;
+  Info.Learnt = true;
+  Info.Alias.assign(FColumnInfo.size(), 0);
+  Info.OwnValue.assign(FColumnInfo.size(), 1);
+  // Whether the table has rowids, and which column is their alias (an INTEGER PRIMARY KEY): the
+  // rowid read through a statement names it as its origin.
+  sqlite3* Db = FConnection->Handle();
+  String Alias;
+  sqlite3_stmt* H = nullptr;
+  const std::string RowIdSQL = StringToUtf8(u"SELECT rowid FROM " + QuoteSQLName(FUpdateTable));
+  if (sqlite3_prepare_v2(Db, RowIdSQL.c_str(), -1, &H, nullptr) == SQLITE_OK && H) {
+    const char* Origin = sqlite3_column_origin_name(H, 0);
+    Info.RowIds = Origin != nullptr;
+    if (Origin) Alias = Utf8ToString(Origin);
+  }
+  sqlite3_finalize(H);
+  // Columns that take a value of their own when given none: a default, a generated column.
+  TFDStatement& Cols = Cached(u"SELECT name, dflt_value IS NOT NULL OR hidden IN (2, 3) FROM pragma_table_xinfo(?)");
+  Cols.Bind(1, TDataValue(FUpdateTable));
+  while (Cols.Step()) {
+    const String Name = std::get<String>(Cols.Column(0, ftWideString));
+    const bool Own = sqlite3_column_int(Cols.Handle(), 1) != 0;
+    // A column named like the rowid hides it: the rowid read above may have been that column.
+    if (SameText(Name, u"rowid") || SameText(Name, u"oid") || SameText(Name, u"_rowid_")) Info.RowIds = false;
+    for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+      if (FColumnInfo[I].Updatable && SameText(FColumnInfo[I].Origin, Name)) {
+        Info.OwnValue[I] = Own;
+        Info.Alias[I] = SameText(Name, Alias);
+      }
+  }
+  Cols.Reset();
+  FInsertInfo = std::move(Info);
+}
+
+bool TFDRdbmsDataSet::StoredAsGiven(std::size_t I, const TDataValue& V) {
+  // The column's affinity keeps the value's kind, and the record keeps it as its column's own
+  // kind (so that it reads back the same, and gives back the stored form).
+  const TColumn& C = FColumnInfo[I];
+  if (Store().ColumnCount() != FColumnInfo.size()) return false;
+  const TRecordStore::TKind Kind = Store().ColumnKind(I);
+  switch (V.index()) {
+    case 2:
+      return Kind == TRecordStore::TKind::Int && dbi::IsIntegerType(C.DataType) &&
+             (C.Affinity == TAffinity::Integer || C.Affinity == TAffinity::Numeric || C.Affinity == TAffinity::Blob);
+    case 3:  // NaN is stored as null
+      return Kind == TRecordStore::TKind::Float && dbi::IsFloatType(C.DataType) && !std::isnan(std::get<double>(V)) &&
+             (C.Affinity == TAffinity::Real || C.Affinity == TAffinity::Blob);
+    case 4: {
+      if (Kind != TRecordStore::TKind::Text || !dbi::IsStringType(C.DataType) ||
+          (C.Affinity != TAffinity::Text && C.Affinity != TAffinity::Blob))
+        return false;
+      // A lone surrogate is stored as U+FFFD: the record would not hold what the file does.
+      for (Char Ch : std::get<String>(V))
+        if (Ch >= 0xD800 && Ch <= 0xDFFF) return false;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TFDRdbmsDataSet::InsertKnown(std::vector<TDataValue>& Values, int64_t& RowId) {
+  // The columns given; a text longer than its column takes is refused first.
+  std::vector<std::size_t>& Used = FUsed;
+  Used.clear();
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+    if (!FColumnInfo[I].Updatable || IsNullValue(Values[I])) continue;
+    CheckTextLength(I, Values[I]);
+    Used.push_back(I);
+  }
+  // The new row is known when the table has rowids and every column it is found by is stored
+  // as given, is the rowid's alias, or is left null with no value of its own.
+  if (!FInsertInfo.Learnt) LearnInsertInfo();
+  if (!FInsertInfo.RowIds || Used.empty()) return false;
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+    if (!FColumnInfo[I].Updatable) continue;
+    if (IsNullValue(Values[I]) ? FInsertInfo.OwnValue[I] && !FInsertInfo.Alias[I] : !StoredAsGiven(I, Values[I]))
+      return false;
+  }
+  // Inside the caller's transaction the statement takes a SELECT source that calls a function,
+  // which makes SQLite keep a statement journal: a full database then undoes this insert alone,
+  // not the whole transaction.
+  sqlite3* Db = FConnection->Handle();
+  const bool Journal = sqlite3_get_autocommit(Db) == 0;
+  std::string Key(FColumnInfo.size() + 1, '0');
+  Key[0] = Journal ? 'J' : 'K';
+  for (std::size_t K : Used) Key[K + 1] = '1';
+  TFDStatement* P = Planned(Key);
+  if (!P) {
+    String Cols, Marks;
+    for (std::size_t K = 0; K < Used.size(); ++K) {
+      Cols += (K ? u", " : u"") + QuoteSQLName(FColumnInfo[Used[K]].Origin);
+      Marks += (K ? u", ?" : u"?") + IntToStr(static_cast<int64_t>(K) + 1);
+    }
+    P = &Plan(Key, u"INSERT INTO " + QuoteSQLName(FUpdateTable) + u" (" + Cols + u")" +
+                       (Journal ? u" SELECT " + Marks + u" WHERE qv_statement_journal()" : u" VALUES (" + Marks + u")"));
+  }
+  TFDStatement& St = *P;
+  for (std::size_t K = 0; K < Used.size(); ++K) St.Bind(static_cast<int>(K) + 1, Values[Used[K]]);
+  RunChange(St, true, nullptr);
+  RowId = sqlite3_last_insert_rowid(Db);
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+    if (FInsertInfo.Alias[I] && IsNullValue(Values[I])) Values[I] = TDataValue(RowId);
+  return true;
+}
+
 TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   CheckUpdatable(!Inserting);
   // A change could move a row ahead of the read still under way, which would give it again: the
@@ -836,19 +943,16 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   TRecordBuffer Stored = Buf;
   int64_t RowId = 0;
   uint64_t Hash = 0;
-  if (Inserting) {
+  bool HashKnown = true;  // false: the record gives back the row's stored form
+  if (Inserting && InsertKnown(Values, RowId)) {
+    HashKnown = false;
+    Stored.Edit = std::move(Values);
+  } else if (Inserting) {
     // Columns left null take the table's defaults (and an integer primary key its next value);
     // the row comes back as stored.
     std::string Key(FColumnInfo.size() + 1, 'I');
-    std::vector<std::size_t>& Used = FUsed;
-    Used.clear();
-    for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
-      const bool Bind = FColumnInfo[I].Updatable && !IsNullValue(Values[I]);
-      Key[I + 1] = Bind ? '1' : '0';
-      if (!Bind) continue;
-      CheckTextLength(I, Values[I]);
-      Used.push_back(I);
-    }
+    const std::vector<std::size_t>& Used = FUsed;
+    for (std::size_t K : Used) Key[K + 1] = '1';
     TFDStatement* P = Planned(Key);
     if (!P) {
       String Cols, Marks, Back = FSelectsRowId ? u"rowid, " : u"";
@@ -910,7 +1014,8 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   }
   TRecId Id = TFDDataSet::InternalPost(Stored, Inserting);
   if (Inserting) LogUndo(TUndo::TKind::Insert, Id);
-  KeepHash(Id, Hash);
+  if (HashKnown) KeepHash(Id, Hash);
+  else DropHash(Id);
   KeepRowId(Id, RowId);
   if (Inserting && FCommand) FPostedKeys.insert(KeyOf(RowId, Stored.Edit));
   return Id;

@@ -238,7 +238,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
   TInsertInfo FInsertInfo;
   void LearnInsertInfo();
   // Whether V, given to field I, is stored as it is and read back from the record the same.
-  bool StoredAsGiven(std::size_t I, const TDataValue& V) const;
+  bool StoredAsGiven(std::size_t I, const TDataValue& V);
   // Inserts Values (with the columns in FUsed) without reading the row back; false when the row
   // as stored could differ from what the records would hold, so that it must be read back.
   bool InsertKnown(std::vector<TDataValue>& Values, int64_t& RowId);

@@ -45,6 +45,8 @@ void StoredHashFn(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv) {
   sqlite3_result_int64(Ctx, static_cast<sqlite3_int64>(H));
 }
 
+void StatementJournalFn(sqlite3_context* Ctx, int, sqlite3_value**) { sqlite3_result_int(Ctx, 1); }
+
 void CaseFoldFn(sqlite3_context* Ctx, int, sqlite3_value** Argv) {
   if (sqlite3_value_type(Argv[0]) == SQLITE_NULL) {
     sqlite3_result_null(Ctx);
@@ -118,6 +120,9 @@ int RegisterFunctions(sqlite3* Db) {
   const int Flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   int Rc = sqlite3_create_function_v2(Db, "qv_stored_hash", -1, Flags, nullptr, StoredHashFn, nullptr, nullptr,
                                       nullptr);
+  if (Rc == SQLITE_OK)
+    Rc = sqlite3_create_function_v2(Db, "qv_statement_journal", 0, Flags, nullptr, StatementJournalFn, nullptr,
+                                    nullptr, nullptr);
   if (Rc == SQLITE_OK)
     Rc = sqlite3_create_function_v2(Db, "qv_casefold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                     nullptr, CaseFoldFn, nullptr, nullptr, nullptr);

@@ -1,6 +1,9 @@
 // SQL functions registered on every connection, and their C++ sides:
 // - qv_stored_hash(v1, ..., vn): a 64-bit hash of the values exactly as stored (kind and bytes),
 //   so that a row can be told unchanged since it was read whatever form SQLite keeps it in;
+// - qv_statement_journal(): 1. SQLite runs a statement that writes rows from a SELECT calling a
+//   function with a statement journal, so that a failure in it (a full database) undoes that
+//   statement alone, never the caller's whole transaction;
 // - qv_casefold(text): the text with full Unicode case folding (é/É, ß/ss), for searches that
 //   ignore case beyond ASCII.
 #pragma once
