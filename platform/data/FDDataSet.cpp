@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -204,6 +205,13 @@ void TFDRdbmsDataSet::CheckConnection() const {
 
 bool TFDRdbmsDataSet::CanModify() const { return TFDDataSet::CanModify() && !FUpdateOptions->ReadOnly(); }
 
+bool TFDRdbmsDataSet::HasKey() const {
+  if (FSelectsRowId) return true;
+  for (const TColumn& C : FColumnInfo)
+    if (C.Key) return true;
+  return false;
+}
+
 String TFDRdbmsDataSet::KeyColumns() const {
   String R;
   for (const TColumn& C : FColumnInfo)
@@ -373,6 +381,7 @@ void TFDRdbmsDataSet::ResetRows() {
   FHashes.clear();
   FHashKept.clear();
   FPostedKeys.clear();
+  FPostedIds.clear();
   FFetched = 0;
   FPlans.clear();  // the columns may be others now
   FHashColumns.clear();
@@ -537,7 +546,7 @@ void TFDRdbmsDataSet::FetchPages(int ViewCount) {
         break;
       }
       FRowPending = false;
-      if (!FPostedKeys.empty() && PostedAhead()) continue;  // inserted here, stored already
+      if ((!FPostedIds.empty() || !FPostedKeys.empty()) && PostedAhead()) continue;  // inserted here, stored already
       bool Plain;
       uint64_t Hash = 0;
       TRecId Id;
@@ -587,7 +596,7 @@ void TFDRdbmsDataSet::InternalRefresh() {
 // --- posting -----------------------------------------------------------------------------------
 void TFDRdbmsDataSet::CheckUpdatable(bool NeedsKey) const {
   if (FUpdateTable.empty()) DatabaseError(FDConsts::SNoUpdateTable, this);
-  if (NeedsKey && KeyColumns().empty()) DatabaseErrorFmt(FDConsts::SNoKeyFields, {FUpdateTable}, this);
+  if (NeedsKey && !HasKey()) DatabaseErrorFmt(FDConsts::SNoKeyFields, {FUpdateTable}, this);
 }
 
 String TFDRdbmsDataSet::StoredHashOf() const {
@@ -749,7 +758,8 @@ std::vector<TDataValue> TFDRdbmsDataSet::KeyOf(int64_t RowId, const std::vector<
 
 bool TFDRdbmsDataSet::PostedAhead() {
   // The row FCommand stands on, when it is one inserted here after the read began.
-  std::vector<TDataValue> K;
+  std::vector<TDataValue>& K = FKeyRead;
+  K.clear();
   if (FSelectsRowId) {
     K.emplace_back(static_cast<int64_t>(sqlite3_column_int64(FCommand->Handle(), 0)));
   } else {
@@ -757,7 +767,34 @@ bool TFDRdbmsDataSet::PostedAhead() {
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
       if (FColumnInfo[I].Key) K.push_back(FCommand->Column(static_cast<int>(I) + First, FColumnInfo[I].DataType));
   }
-  return FPostedKeys.count(K) > 0;
+  if (K.size() == 1 && K[0].index() == 2 &&
+      std::binary_search(FPostedIds.begin(), FPostedIds.end(), std::get<int64_t>(K[0])))
+    return true;
+  return !FPostedKeys.empty() && FPostedKeys.count(K) > 0;
+}
+
+void TFDRdbmsDataSet::RememberPosted(int64_t RowId, const std::vector<TDataValue>& Values) {
+  // A key of one integer (the rowid, mostly) goes to a sorted list: new rows take increasing
+  // ones, which join at its end.
+  const TDataValue* Single = nullptr;
+  int Keys = 0;
+  for (std::size_t I = 0; I < FColumnInfo.size() && !FSelectsRowId; ++I)
+    if (FColumnInfo[I].Key) {
+      Single = &Values[I];
+      ++Keys;
+    }
+  const bool ById = FSelectsRowId || (Keys == 1 && Single->index() == 2);
+  if (!ById) {
+    FPostedKeys.insert(KeyOf(RowId, Values));
+    return;
+  }
+  const int64_t Id = FSelectsRowId ? RowId : std::get<int64_t>(*Single);
+  if (FPostedIds.empty() || Id > FPostedIds.back()) {
+    FPostedIds.push_back(Id);
+    return;
+  }
+  auto It = std::lower_bound(FPostedIds.begin(), FPostedIds.end(), Id);
+  if (It == FPostedIds.end() || *It != Id) FPostedIds.insert(It, Id);
 }
 
 void TFDRdbmsDataSet::KeepRowId(TRecId Id, int64_t RowId) {
@@ -821,7 +858,7 @@ uint64_t TFDRdbmsDataSet::StoredHash(TRecId Id) const {
 int TFDRdbmsDataSet::InternalAppendCount() const {
   // A new record can follow the rows read so far when the rows read later can be told from it by
   // their key; else every row is read first.
-  if (FCommand && !KeyColumns().empty() && !ViewNeedsAllRecords()) return TFDDataSet::InternalViewCount();
+  if (FCommand && HasKey() && !ViewNeedsAllRecords()) return TFDDataSet::InternalViewCount();
   return InternalViewCount();
 }
 
@@ -936,11 +973,14 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   CheckUpdatable(!Inserting);
   // A change could move a row ahead of the read still under way, which would give it again: the
   // rest is read first. An inserted row is told by its key when the read meets it.
-  const bool PostAhead = Inserting && FCommand && !KeyColumns().empty();
+  const bool PostAhead = Inserting && FCommand && HasKey();
   if (!PostAhead) FetchAll();
   std::vector<TDataValue> Values = Buf.Edit;
   Values.resize(FColumnInfo.size());
-  TRecordBuffer Stored = Buf;
+  TRecordBuffer Stored;  // what the records take; its values are set below
+  Stored.Id = Buf.Id;
+  Stored.Flag = Buf.Flag;
+  Stored.InsertBefore = Buf.InsertBefore;
   int64_t RowId = 0;
   uint64_t Hash = 0;
   bool HashKnown = true;  // false: the record gives back the row's stored form
@@ -1017,7 +1057,7 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   if (HashKnown) KeepHash(Id, Hash);
   else DropHash(Id);
   KeepRowId(Id, RowId);
-  if (Inserting && FCommand) FPostedKeys.insert(KeyOf(RowId, Stored.Edit));
+  if (Inserting && FCommand) RememberPosted(RowId, Stored.Edit);
   return Id;
 }
 
@@ -1086,6 +1126,7 @@ void TFDRdbmsDataSet::UndoTransaction() {
   }
   // The rollback ended the read under way: it runs again, past the rows read already.
   FPostedKeys.clear();
+  FPostedIds.clear();
   if (FCommand) {
     FCommand->Reset();
     FRowPending = FRowsDone = false;

@@ -95,6 +95,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // The table edits go to and the columns that find a row ("rowid" when none is declared).
   String UpdateTable() const { return FUpdateTable; }
   String KeyColumns() const;
+  bool HasKey() const;  // whether a row can be found: KeyColumns() is not empty
 
  protected:
   // The statement that gives the rows.
@@ -244,6 +245,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   bool InsertKnown(std::vector<TDataValue>& Values, int64_t& RowId);
   // Keys of rows inserted while rows were left to read: when the read meets them, they are known.
   std::set<std::vector<TDataValue>> FPostedKeys;
+  std::vector<int64_t> FPostedIds;     // the same for keys of one integer, sorted
+  std::vector<TDataValue> FKeyRead;    // the key of the row being read, kept for its room
+  void RememberPosted(int64_t RowId, const std::vector<TDataValue>& Values);
   std::map<String, std::unique_ptr<TFDStatement>> FStatements;
   std::map<std::string, TFDStatement*> FPlans;  // statements of FStatements by key
   std::vector<std::size_t> FUsed;               // the columns a post binds, kept for its room
