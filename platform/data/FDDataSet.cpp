@@ -1031,8 +1031,35 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
       CheckTextLength(I, Values[I]);
       Changed.push_back(I);
     }
-    Hash = StoredHash(Buf.Id);
-    if (!Changed.empty()) {
+    // Outside a transaction of the caller, a row whose record gives back its stored form and
+    // whose new values are stored as given is written without reading it back: its record tells
+    // its stored form still. Inside one, RETURNING keeps a statement journal (a full database
+    // undoes this post alone).
+    const auto R = static_cast<std::size_t>(Buf.Id);
+    const bool WasKept = R < FHashKept.size() && FHashKept[R];
+    bool Known = !Changed.empty() && !WasKept && sqlite3_get_autocommit(FConnection->Handle()) != 0;
+    for (std::size_t K = 0; K < Changed.size() && Known; ++K)
+      Known = IsNullValue(Values[Changed[K]]) || StoredAsGiven(Changed[K], Values[Changed[K]]);
+    if (Changed.empty()) {
+      HashKnown = WasKept;
+      if (WasKept) Hash = FHashes[R];
+    } else if (Known) {
+      Key[0] = 'V';
+      TFDStatement* P = Planned(Key);
+      if (!P) {
+        String Set;
+        for (std::size_t K = 0; K < Changed.size(); ++K)
+          Set += (K ? u", " : u"") + QuoteSQLName(FColumnInfo[Changed[K]].Origin) + u" = ?" +
+                 IntToStr(static_cast<int64_t>(K) + 1);
+        P = &Plan(Key, u"UPDATE " + QuoteSQLName(FUpdateTable) + u" SET " + Set +
+                           WhereRead(static_cast<int>(Changed.size()) + 1));
+      }
+      TFDStatement& St = *P;
+      for (std::size_t K = 0; K < Changed.size(); ++K) St.Bind(static_cast<int>(K) + 1, Values[Changed[K]]);
+      BindWhere(St, static_cast<int>(Changed.size()) + 1, Buf.Id);
+      RunChange(St, true, nullptr);
+      HashKnown = false;
+    } else {
       TFDStatement* P = Planned(Key);
       if (!P) {
         String Set;

@@ -166,6 +166,18 @@ TEST_F(FDFault, AnAppendedRowIsKnownAsStoredAndStaysEditable) {
       EXPECT_TRUE(Q->FieldByName(u"v")->AsString() == Read->FieldByName(u"v")->AsString())
           << U8(Q->FieldByName(u"v")->AsString());
       Read->Free();
+      if (!C.Given.IsNull() && String(C.Column).find(u"GENERATED") == String::npos) {
+        // The value cleared, the row read again, the value set again: each post (and the next
+        // edit) finds the row as the last post left it.
+        Q->Edit();
+        Q->FieldByName(u"v")->Clear();
+        Q->Post();
+        Q->Refresh();
+        Q->Edit();
+        Q->FieldByName(u"v")->SetValue(C.Given);
+        Q->Post();
+        EXPECT_EQ(U8(Quoted(u"id = 1")), C.Stored);
+      }
       Q->Edit();
       Q->FieldByName(u"note")->SetAsString(u"edited");
       Q->Post();
