@@ -354,14 +354,23 @@ void TFDRdbmsDataSet::Describe() {
 void TFDRdbmsDataSet::InternalInitFieldDefs() {
   Execute();
   Describe();
-  FieldDefs()->Clear();
+  auto SizeOf = [](const TColumn& C) { return dbi::IsStringType(C.DataType) ? (C.Size > 0 ? C.Size : KTextSize) : 0; };
+  // Definitions made from the same description at the last Open stand (a description kept holds
+  // the names made unique then).
+  TFieldDefs* Defs = FieldDefs();
+  bool Same = Defs->Count() == static_cast<int>(FColumnInfo.size());
+  for (int I = 0; Same && I < Defs->Count(); ++I) {
+    const TFieldDef* D = Defs->Items(I);
+    const TColumn& C = FColumnInfo[static_cast<std::size_t>(I)];
+    Same = D->Name == C.Name && D->DataType == C.DataType && D->Size == SizeOf(C) && !D->Required && D->Precision == 0;
+  }
+  if (Same) return;
+  Defs->Clear();
   for (TColumn& C : FColumnInfo) {
     String Name = C.Name;
-    for (int N = 1; FieldDefs()->IndexOf(Name) >= 0; ++N) Name = C.Name + u"_" + IntToStr(N);
+    for (int N = 1; Defs->IndexOf(Name) >= 0; ++N) Name = C.Name + u"_" + IntToStr(N);
     C.Name = Name;
-    int Size = 0;
-    if (dbi::IsStringType(C.DataType)) Size = C.Size > 0 ? C.Size : KTextSize;
-    FieldDefs()->Add(Name, C.DataType, Size);
+    Defs->Add(Name, C.DataType, SizeOf(C));
   }
 }
 
