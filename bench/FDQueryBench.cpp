@@ -317,7 +317,8 @@ class TMedianReporter : public qvbench::TTimesReporter {
   void ReportRuns(const std::vector<Run>& Runs) override {
     TTimesReporter::ReportRuns(Runs);
     for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred) All[R.benchmark_name()].push_back(R.GetAdjustedCPUTime());
+      if (R.run_type == Run::RT_Iteration && !R.error_occurred)
+        All[R.benchmark_name()].push_back(R.GetAdjustedCPUTime());
   }
   // The median of the repetitions of the benchmark whose name starts with Prefix; 0 when none ran.
   double Median(const std::string& Prefix) const {

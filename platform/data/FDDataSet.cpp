@@ -966,8 +966,9 @@ bool TFDRdbmsDataSet::InsertKnown(std::vector<TDataValue>& Values, int64_t& RowI
       Cols += (K ? u", " : u"") + QuoteSQLName(FColumnInfo[Used[K]].Origin);
       Marks += (K ? u", ?" : u"?") + IntToStr(static_cast<int64_t>(K) + 1);
     }
-    P = &Plan(Key, u"INSERT INTO " + QuoteSQLName(FUpdateTable) + u" (" + Cols + u")" +
-                       (Journal ? u" SELECT " + Marks + u" WHERE qv_statement_journal()" : u" VALUES (" + Marks + u")"));
+    P = &Plan(Key,
+              u"INSERT INTO " + QuoteSQLName(FUpdateTable) + u" (" + Cols + u")" +
+                  (Journal ? u" SELECT " + Marks + u" WHERE qv_statement_journal()" : u" VALUES (" + Marks + u")"));
   }
   TFDStatement& St = *P;
   for (std::size_t K = 0; K < Used.size(); ++K) St.Bind(static_cast<int>(K) + 1, Values[Used[K]]);

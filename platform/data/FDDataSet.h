@@ -139,10 +139,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void StepAhead();  // reads the next row into FCommand unless one waits there or none is left
   void ReadRow();    // the statement's current row into FRow
   // The statement's current row straight into the store; false when a value needs the general
-  // path (its column would have to hold another kind).
-  // Plain stays true while every value the hash covers is of its column's own kind, so that the
-  // record gives back its stored form; else Hash gets the row's hash, taken before any value is
-  // converted.
+  // path (its column would have to hold another kind). Plain stays true while every value the
+  // hash covers is of its column's own kind, so that the record gives back its stored form; else
+  // Hash gets the row's hash, taken before any value is converted.
   bool StoreRow(bool& Plain, uint64_t& Hash);
   void PlanReads();
   void CheckUpdatable(bool NeedsKey) const;
@@ -240,13 +239,14 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void LearnInsertInfo();
   // Whether V, given to field I, is stored as it is and read back from the record the same.
   bool StoredAsGiven(std::size_t I, const TDataValue& V);
-  // Inserts Values (with the columns in FUsed) without reading the row back; false when the row
-  // as stored could differ from what the records would hold, so that it must be read back.
+  // Gathers the columns given (FUsed) and inserts Values without reading the row back, the
+  // rowid's alias filled in; false, having written nothing, when the row as stored could differ
+  // from what the record would hold, so that it must be read back.
   bool InsertKnown(std::vector<TDataValue>& Values, int64_t& RowId);
   // Keys of rows inserted while rows were left to read: when the read meets them, they are known.
   std::set<std::vector<TDataValue>> FPostedKeys;
-  std::vector<int64_t> FPostedIds;     // the same for keys of one integer, sorted
-  std::vector<TDataValue> FKeyRead;    // the key of the row being read, kept for its room
+  std::vector<int64_t> FPostedIds;   // the same for keys of one integer, sorted
+  std::vector<TDataValue> FKeyRead;  // the key of the row being read, kept for its room
   void RememberPosted(int64_t RowId, const std::vector<TDataValue>& Values);
   std::map<String, std::unique_ptr<TFDStatement>> FStatements;
   std::map<std::string, TFDStatement*> FPlans;  // statements of FStatements by key

@@ -121,8 +121,8 @@ int RegisterFunctions(sqlite3* Db) {
   int Rc = sqlite3_create_function_v2(Db, "qv_stored_hash", -1, Flags, nullptr, StoredHashFn, nullptr, nullptr,
                                       nullptr);
   if (Rc == SQLITE_OK)
-    Rc = sqlite3_create_function_v2(Db, "qv_statement_journal", 0, Flags, nullptr, StatementJournalFn, nullptr,
-                                    nullptr, nullptr);
+    Rc = sqlite3_create_function_v2(Db, "qv_statement_journal", 0, Flags, nullptr, StatementJournalFn, nullptr, nullptr,
+                                    nullptr);
   if (Rc == SQLITE_OK)
     Rc = sqlite3_create_function_v2(Db, "qv_casefold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                     nullptr, CaseFoldFn, nullptr, nullptr, nullptr);

@@ -139,8 +139,8 @@ TEST_F(FDFault, AnAppendedRowIsKnownAsStoredAndStaysEditable) {
       {u"v REAL", 2.5, "2.5"},
       {u"v TEXT", u"plain", "'plain'"},
       {u"v TEXT", u"é ß €", "'é ß €'"},
-      {u"v TEXT", String(u"a\xD800" u"b"), "'a\xEF\xBF\xBD" "b'"},  // a lone surrogate is stored as U+FFFD
-      {u"v NUMERIC", 2.0, "2"},                            // the column makes it an integer
+      {u"v TEXT", String(u"a") + Char(0xD800) + u"b", "'a\uFFFDb'"},  // a lone surrogate is stored as U+FFFD
+      {u"v NUMERIC", 2.0, "2"},                                       // the column makes it an integer
       {u"v DECIMAL(10,2)", 2.25, "2.25"},
       {u"v TEXT DEFAULT 'dflt'", Null(), "'dflt'"},
       {u"v INTEGER DEFAULT 5", Null(), "5"},
