@@ -2,7 +2,8 @@
 // same run on the same file, at 10^4, 10^5 and 10^6 rows: opening with the first page read, a
 // full scan through the fields, Locate on the key, Edit+Post of one row, and Append+Post of
 // 10,000 rows in one transaction. Both sides' results are compared; after the run the ratio of
-// each pair (query / C API) is printed.
+// each pair (query / C API) is printed, of the fastest repetitions and of the medians (run with
+// --benchmark_repetitions on a loaded machine).
 // Each side does the same work: the query keeps its statement prepared from one Open to the
 // next (its text unchanged), and so does the C API side; the Locate timing includes whatever
 // the query builds to find by the key, since the C API side's index is in the file already.
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "BenchTimes.h"
 #include "CustomersDb.h"
@@ -307,21 +309,48 @@ QV_PAIR(Locate, 2000)
 QV_PAIR(EditPost, 500)
 QV_PAIR(AppendPost, 5)
 
+// Keeps every repetition's CPU time per iteration as well, for the medians.
+class TMedianReporter : public qvbench::TTimesReporter {
+ public:
+  TMedianReporter() : TTimesReporter(TClock::Cpu) {}
+  std::map<std::string, std::vector<double>> All;
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    TTimesReporter::ReportRuns(Runs);
+    for (const Run& R : Runs)
+      if (R.run_type == Run::RT_Iteration && !R.error_occurred)
+        All[R.benchmark_name()].push_back(R.GetAdjustedCPUTime());
+  }
+  // The median of the repetitions of the benchmark whose name starts with Prefix; 0 when none ran.
+  double Median(const std::string& Prefix) const {
+    for (const auto& [K, V] : All)
+      if (K.rfind(Prefix, 0) == 0) {
+        std::vector<double> T = V;
+        std::sort(T.begin(), T.end());
+        const std::size_t M = T.size() / 2;
+        return T.size() % 2 ? T[M] : (T[M - 1] + T[M]) / 2;
+      }
+    return 0;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Cpu);
+  TMedianReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf("\nQuery data set / SQLite C API CPU time ratios:\n");
+  std::printf("\nQuery data set / SQLite C API CPU time ratios (fastest repetitions; medians):\n");
   for (const char* Work : {"OpenFirstPage", "Scan", "Locate", "EditPost", "AppendPost"})
     for (const char* N : {"10000", "100000", "1000000"}) {
+      const std::string Query = std::string("BM_") + Work + "_Query/" + N + "/";
+      const std::string CApi = std::string("BM_") + Work + "_CAPI/" + N + "/";
       double A = 0, B = 0;
       for (const auto& [K, V] : Reporter.Times) {
-        if (K.rfind(std::string("BM_") + Work + "_Query/" + N + "/", 0) == 0) A = V;
-        if (K.rfind(std::string("BM_") + Work + "_CAPI/" + N + "/", 0) == 0) B = V;
+        if (K.rfind(Query, 0) == 0) A = V;
+        if (K.rfind(CApi, 0) == 0) B = V;
       }
-      if (A > 0 && B > 0) std::printf("  %-14s %8s %8.2f\n", Work, N, A / B);
+      const double MA = Reporter.Median(Query), MB = Reporter.Median(CApi);
+      if (A > 0 && B > 0) std::printf("  %-14s %8s %8.2f %8.2f\n", Work, N, A / B, MA / MB);
     }
   benchmark::Shutdown();
   bench::RemoveCustomersFiles();

@@ -133,8 +133,18 @@ void TFDStatement::Bind(int Index, const TDataValue& V) {
       Rc = sqlite3_bind_double(FStmt, Index, std::get<double>(V));
       break;
     case 4: {
+      // As UTF-8 made here, the same bytes a record's text gives when its stored form is worked out
+      // again (see qv_stored_hash).
       const String& S = std::get<String>(V);
-      Rc = sqlite3_bind_text16(FStmt, Index, S.data(), static_cast<int>(S.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+      Char Any = 0;
+      for (Char C : S) Any |= C;
+      if (Any < 0x80) {
+        FText.resize(S.size());
+        for (std::size_t I = 0; I < S.size(); ++I) FText[I] = static_cast<char>(S[I]);
+      } else {
+        FText = StringToUtf8(S);
+      }
+      Rc = sqlite3_bind_text(FStmt, Index, FText.data(), static_cast<int>(FText.size()), SQLITE_TRANSIENT);
       break;
     }
     default: {

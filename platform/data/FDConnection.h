@@ -86,6 +86,7 @@ class TFDStatement {
   String FSQL;
   String FTail;
   bool FHasTail = false;
+  std::string FText;  // a text being bound, as UTF-8
 };
 
 class TFDConnection : public TCustomConnection {

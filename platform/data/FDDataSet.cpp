@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -138,6 +139,17 @@ constexpr int KTextSize = 32767;
 
 }  // namespace
 
+TFDRdbmsDataSet::TAffinity TFDRdbmsDataSet::AffinityOf(const String& Declared) {
+  // SQLite's rules, in their order.
+  const String T = UpperCase(Declared);
+  auto Has = [&](const char16_t* W) { return T.find(W) != String::npos; };
+  if (Has(u"INT")) return TAffinity::Integer;
+  if (Has(u"CHAR") || Has(u"CLOB") || Has(u"TEXT")) return TAffinity::Text;
+  if (Has(u"BLOB") || Trim(T).empty()) return TAffinity::Blob;
+  if (Has(u"REAL") || Has(u"FLOA") || Has(u"DOUB")) return TAffinity::Real;
+  return TAffinity::Numeric;
+}
+
 // --- the data set ------------------------------------------------------------------------------
 TFDRdbmsDataSet::TFDRdbmsDataSet(TComponent* AOwner) : TFDDataSet(AOwner) {
   FParams.Create(this);
@@ -172,24 +184,18 @@ void TFDRdbmsDataSet::SetConnection(TFDConnection* Value) {
   Close();
   ForgetStatements();
   FPrepared.reset();
-  if (FConnection) {
-    FConnection->RegisterClient(this, false);
-    FConnection->RemoveFreeNotification(this);
-  }
+  if (FConnection) FConnection->RegisterClient(this, false);
   FConnection = Value;
-  if (FConnection) {
-    FConnection->RegisterClient(this, true);
-    FConnection->FreeNotification(this);
-  }
+  if (FConnection) FConnection->RegisterClient(this, true);
 }
 
 void TFDRdbmsDataSet::Notification(TComponent* AComponent, TOperation Operation) {
   TFDDataSet::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FConnection) {
+  // The reference clears itself once this has run.
+  if (Operation == opRemove && AComponent == FConnection.Get()) {
     Close();
     ForgetStatements();
     FPrepared.reset();
-    FConnection = nullptr;
   }
 }
 
@@ -198,6 +204,13 @@ void TFDRdbmsDataSet::CheckConnection() const {
 }
 
 bool TFDRdbmsDataSet::CanModify() const { return TFDDataSet::CanModify() && !FUpdateOptions->ReadOnly(); }
+
+bool TFDRdbmsDataSet::HasKey() const {
+  if (FSelectsRowId) return true;
+  for (const TColumn& C : FColumnInfo)
+    if (C.Key) return true;
+  return false;
+}
 
 String TFDRdbmsDataSet::KeyColumns() const {
   String R;
@@ -266,6 +279,7 @@ void TFDRdbmsDataSet::Describe() {
       FDescribed.UpdateTableName == Now.UpdateTableName && FDescribed.KeyFields == Now.KeyFields)
     return;
   FDescribed = TDescribed();
+  FInsertInfo = TInsertInfo();
   sqlite3_stmt* H = FCommand->Handle();
   int First = FSelectsRowId ? 1 : 0;
   int Count = FCommand->ColumnCount();
@@ -277,7 +291,9 @@ void TFDRdbmsDataSet::Describe() {
     C.Name = Text(sqlite3_column_name(H, I));
     C.Origin = Text(sqlite3_column_origin_name(H, I));
     C.Table = Text(sqlite3_column_table_name(H, I));
-    C.DataType = TypeOfDeclared(Text(sqlite3_column_decltype(H, I)), C.Size);
+    const String Declared = Text(sqlite3_column_decltype(H, I));
+    C.DataType = TypeOfDeclared(Declared, C.Size);
+    C.Affinity = AffinityOf(Declared);
     NeedRow = NeedRow || C.DataType == ftUnknown;
     FColumnInfo.push_back(C);
   }
@@ -338,14 +354,23 @@ void TFDRdbmsDataSet::Describe() {
 void TFDRdbmsDataSet::InternalInitFieldDefs() {
   Execute();
   Describe();
-  FieldDefs()->Clear();
+  auto SizeOf = [](const TColumn& C) { return dbi::IsStringType(C.DataType) ? (C.Size > 0 ? C.Size : KTextSize) : 0; };
+  // Definitions made from the same description at the last Open stand (a description kept holds
+  // the names made unique then).
+  TFieldDefs* Defs = FieldDefs();
+  bool Same = Defs->Count() == static_cast<int>(FColumnInfo.size());
+  for (int I = 0; Same && I < Defs->Count(); ++I) {
+    const TFieldDef* D = Defs->Items(I);
+    const TColumn& C = FColumnInfo[static_cast<std::size_t>(I)];
+    Same = D->Name == C.Name && D->DataType == C.DataType && D->Size == SizeOf(C) && !D->Required && D->Precision == 0;
+  }
+  if (Same) return;
+  Defs->Clear();
   for (TColumn& C : FColumnInfo) {
     String Name = C.Name;
-    for (int N = 1; FieldDefs()->IndexOf(Name) >= 0; ++N) Name = C.Name + u"_" + IntToStr(N);
+    for (int N = 1; Defs->IndexOf(Name) >= 0; ++N) Name = C.Name + u"_" + IntToStr(N);
     C.Name = Name;
-    int Size = 0;
-    if (dbi::IsStringType(C.DataType)) Size = C.Size > 0 ? C.Size : KTextSize;
-    FieldDefs()->Add(Name, C.DataType, Size);
+    Defs->Add(Name, C.DataType, SizeOf(C));
   }
 }
 
@@ -363,13 +388,19 @@ void TFDRdbmsDataSet::ResetRows() {
   FReads.clear();
   FRowIds.clear();
   FHashes.clear();
+  FHashKept.clear();
   FPostedKeys.clear();
+  FPostedIds.clear();
   FFetched = 0;
   FPlans.clear();  // the columns may be others now
   FHashColumns.clear();
+  FHashed.assign(FColumnInfo.size(), 0);
   const int First = FSelectsRowId ? 1 : 0;
   for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
-    if (FColumnInfo[I].Updatable) FHashColumns.push_back(static_cast<int>(I) + First);
+    if (FColumnInfo[I].Updatable) {
+      FHashColumns.push_back(static_cast<int>(I) + First);
+      FHashed[I] = 1;
+    }
 }
 
 void TFDRdbmsDataSet::InternalClose() {
@@ -414,53 +445,90 @@ bool IsAscii(const unsigned char* P, std::size_t N) {
 }
 }  // namespace
 
-bool TFDRdbmsDataSet::StoreRow() {
+bool TFDRdbmsDataSet::StoreRow(bool& Plain, uint64_t& Hash) {
   // As TFDStatement::Column reads each kind, without making a value in between. Each column's
   // value is read in place: the connection runs without SQLite's locking and is used from one
   // thread at a time, which is what reading a statement's column value directly asks.
+  // A value the hash covers that is not of its column's own kind (or a text beyond ASCII) is the
+  // first the record would not give back as stored: the row's hash is taken there, before that
+  // value or any after it is read (reading can convert a value in place).
   TRecordStore& S = Store();
   sqlite3_stmt* H = FCommand->Handle();
   const int First = FSelectsRowId ? 1 : 0;
   const TRead* Reads = FReads.data();
+  const uint8_t* Hashed = FHashed.data();
   const std::size_t Count = FReads.size();
+  Plain = true;
+  auto Irregular = [&](std::size_t I) {
+    if (Plain && Hashed[I]) {
+      Hash = HashOfRow();
+      Plain = false;
+    }
+  };
   S.BeginNewRow();
   for (std::size_t I = 0; I < Count; ++I) {
     const int Col = static_cast<int>(I) + First;
     sqlite3_value* V = sqlite3_column_value(H, Col);
     switch (Reads[I]) {
       case TRead::Int: {
-        int Kind = sqlite3_value_type(V);
-        if (Kind == SQLITE_NULL) S.PutNull();
-        else if (Kind == SQLITE_FLOAT) S.PutInt(static_cast<int64_t>(std::llround(sqlite3_value_double(V))));
+        const int Kind = sqlite3_value_type(V);
+        if (Kind == SQLITE_INTEGER) {
+          S.PutInt(sqlite3_value_int64(V));
+          continue;
+        }
+        if (Kind == SQLITE_NULL) {
+          S.PutNull();
+          continue;
+        }
+        Irregular(I);
+        if (Kind == SQLITE_FLOAT) S.PutInt(static_cast<int64_t>(std::llround(sqlite3_value_double(V))));
         else S.PutInt(sqlite3_value_int64(V));
         continue;
       }
       case TRead::Float: {
-        // A null reads as 0: only a 0 asks which it was.
-        const double D = sqlite3_value_double(V);
-        if (D == 0 && sqlite3_value_type(V) == SQLITE_NULL) S.PutNull();
-        else S.PutFloat(D);
+        const int Kind = sqlite3_value_type(V);
+        if (Kind == SQLITE_NULL) {
+          S.PutNull();
+          continue;
+        }
+        if (Kind != SQLITE_FLOAT) Irregular(I);
+        S.PutFloat(sqlite3_value_double(V));
         continue;
       }
       case TRead::Text: {
-        const unsigned char* P = sqlite3_value_text(V);
-        if (!P) {  // no text only for null
+        const int Kind = sqlite3_value_type(V);
+        if (Kind == SQLITE_NULL) {
           S.PutNull();
           continue;
+        }
+        if (Kind != SQLITE_TEXT) Irregular(I);
+        const unsigned char* P = sqlite3_value_text(V);
+        if (!P) {  // no text only for null (or no memory, which the general path reports)
+          Irregular(I);
+          break;
         }
         auto N = static_cast<std::size_t>(sqlite3_value_bytes(V));
         if (IsAscii(P, N)) {  // one byte a character as it stands
           S.PutText(P, N);
           continue;
         }
+        Irregular(I);
         break;  // other texts are converted
       }
       case TRead::Value:
+        Irregular(I);
         break;
     }
     if (!S.PutValue(FCommand->Column(Col, FColumnInfo[I].DataType))) return false;
   }
   return true;
+}
+
+uint64_t TFDRdbmsDataSet::HashOfRow() const {
+  sqlite3_stmt* H = FCommand->Handle();
+  uint64_t Hash = fdsql::KStoredHashSeed;
+  for (int C : FHashColumns) Hash = fdsql::MixStored(Hash, sqlite3_column_value(H, C));
+  return Hash;
 }
 
 void TFDRdbmsDataSet::StepAhead() {
@@ -487,22 +555,24 @@ void TFDRdbmsDataSet::FetchPages(int ViewCount) {
         break;
       }
       FRowPending = false;
-      if (!FPostedKeys.empty() && PostedAhead()) continue;  // inserted here, stored already
-      sqlite3_stmt* H = FCommand->Handle();
-      int64_t RowId = FSelectsRowId ? sqlite3_column_int64(H, 0) : 0;
-      // The row's stored form, before the store reads the values (which may convert them).
-      uint64_t Hash = fdsql::KStoredHashSeed;
-      for (int C : FHashColumns) Hash = fdsql::MixStored(Hash, sqlite3_column_value(H, C));
+      if ((!FPostedIds.empty() || !FPostedKeys.empty()) && PostedAhead()) continue;  // inserted here, stored already
+      bool Plain;
+      uint64_t Hash = 0;
       TRecId Id;
-      if (StoreRow()) {
+      if (StoreRow(Plain, Hash)) {
         Id = AddFetchedRow();
       } else {
-        ReadRow();  // a value of another kind: the store changes the column's kind
+        // A value of another kind: the store changes the column's kind. The hash is taken before
+        // the values are read again.
+        if (Plain) Hash = HashOfRow();
+        Plain = false;
+        ReadRow();
         Id = AddFetchedRecord(FRow);
         PlanReads();
       }
       ++FFetched;
-      KeepRowInfo(Id, RowId, Hash);
+      if (!Plain) KeepHash(Id, Hash);
+      if (FSelectsRowId) KeepRowId(Id, sqlite3_column_int64(FCommand->Handle(), 0));
     }
   }
 }
@@ -535,7 +605,7 @@ void TFDRdbmsDataSet::InternalRefresh() {
 // --- posting -----------------------------------------------------------------------------------
 void TFDRdbmsDataSet::CheckUpdatable(bool NeedsKey) const {
   if (FUpdateTable.empty()) DatabaseError(FDConsts::SNoUpdateTable, this);
-  if (NeedsKey && KeyColumns().empty()) DatabaseErrorFmt(FDConsts::SNoKeyFields, {FUpdateTable}, this);
+  if (NeedsKey && !HasKey()) DatabaseErrorFmt(FDConsts::SNoKeyFields, {FUpdateTable}, this);
 }
 
 String TFDRdbmsDataSet::StoredHashOf() const {
@@ -583,7 +653,7 @@ int TFDRdbmsDataSet::BindWhere(TFDStatement& St, int First, TRecId Id) const {
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
       if (FColumnInfo[I].Key) St.Bind(N++, Bound(I, InternalGetValue(Id, static_cast<int>(I) + 1)));
   }
-  St.Bind(N++, TDataValue(static_cast<int64_t>(FHashes[R])));
+  St.Bind(N++, TDataValue(static_cast<int64_t>(StoredHash(Id))));
   return N;
 }
 
@@ -697,7 +767,8 @@ std::vector<TDataValue> TFDRdbmsDataSet::KeyOf(int64_t RowId, const std::vector<
 
 bool TFDRdbmsDataSet::PostedAhead() {
   // The row FCommand stands on, when it is one inserted here after the read began.
-  std::vector<TDataValue> K;
+  std::vector<TDataValue>& K = FKeyRead;
+  K.clear();
   if (FSelectsRowId) {
     K.emplace_back(static_cast<int64_t>(sqlite3_column_int64(FCommand->Handle(), 0)));
   } else {
@@ -705,50 +776,233 @@ bool TFDRdbmsDataSet::PostedAhead() {
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
       if (FColumnInfo[I].Key) K.push_back(FCommand->Column(static_cast<int>(I) + First, FColumnInfo[I].DataType));
   }
-  return FPostedKeys.count(K) > 0;
+  if (K.size() == 1 && K[0].index() == 2 &&
+      std::binary_search(FPostedIds.begin(), FPostedIds.end(), std::get<int64_t>(K[0])))
+    return true;
+  return !FPostedKeys.empty() && FPostedKeys.count(K) > 0;
 }
 
-void TFDRdbmsDataSet::KeepRowInfo(TRecId Id, int64_t RowId, uint64_t Hash) {
-  const auto R = static_cast<std::size_t>(Id);
-  if (FHashes.size() <= R) FHashes.resize(R + 1);
-  FHashes[R] = Hash;
-  if (FSelectsRowId) {
-    if (FRowIds.size() <= R) FRowIds.resize(R + 1);
-    FRowIds[R] = RowId;
+void TFDRdbmsDataSet::RememberPosted(int64_t RowId, const std::vector<TDataValue>& Values) {
+  // A key of one integer (the rowid, mostly) goes to a sorted list: new rows take increasing
+  // ones, which join at its end.
+  const TDataValue* Single = nullptr;
+  int Keys = 0;
+  for (std::size_t I = 0; I < FColumnInfo.size() && !FSelectsRowId; ++I)
+    if (FColumnInfo[I].Key) {
+      Single = &Values[I];
+      ++Keys;
+    }
+  const bool ById = FSelectsRowId || (Keys == 1 && Single->index() == 2);
+  if (!ById) {
+    FPostedKeys.insert(KeyOf(RowId, Values));
+    return;
   }
+  const int64_t Id = FSelectsRowId ? RowId : std::get<int64_t>(*Single);
+  if (FPostedIds.empty() || Id > FPostedIds.back()) {
+    FPostedIds.push_back(Id);
+    return;
+  }
+  auto It = std::lower_bound(FPostedIds.begin(), FPostedIds.end(), Id);
+  if (It == FPostedIds.end() || *It != Id) FPostedIds.insert(It, Id);
+}
+
+void TFDRdbmsDataSet::KeepRowId(TRecId Id, int64_t RowId) {
+  if (!FSelectsRowId) return;
+  const auto R = static_cast<std::size_t>(Id);
+  if (FRowIds.size() <= R) FRowIds.resize(R + 1);
+  FRowIds[R] = RowId;
+}
+
+void TFDRdbmsDataSet::KeepHash(TRecId Id, uint64_t Hash) {
+  const auto R = static_cast<std::size_t>(Id);
+  if (FHashes.size() <= R) {
+    FHashes.resize(R + 1);
+    FHashKept.resize(R + 1);
+  }
+  FHashes[R] = Hash;
+  FHashKept[R] = true;
+}
+
+void TFDRdbmsDataSet::DropHash(TRecId Id) {
+  const auto R = static_cast<std::size_t>(Id);
+  if (R < FHashKept.size()) FHashKept[R] = false;
+}
+
+uint64_t TFDRdbmsDataSet::StoredHash(TRecId Id) const {
+  const auto R = static_cast<std::size_t>(Id);
+  if (R < FHashKept.size() && FHashKept[R]) return FHashes[R];
+  // The record holds each value as stored: integers, floats and texts of their columns' kinds.
+  uint64_t H = fdsql::KStoredHashSeed;
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+    if (!FHashed[I]) continue;
+    const TDataValue& V = InternalGetValue(Id, static_cast<int>(I) + 1);
+    switch (V.index()) {
+      case 2:
+        H = fdsql::MixInt(H, std::get<int64_t>(V));
+        break;
+      case 3:
+        H = fdsql::MixFloat(H, std::get<double>(V));
+        break;
+      case 4: {
+        const std::string Utf8 = StringToUtf8(std::get<String>(V));
+        H = fdsql::MixText(H, Utf8.data(), Utf8.size());
+        break;
+      }
+      case 1:  // written as an integer
+        H = fdsql::MixInt(H, std::get<bool>(V) ? 1 : 0);
+        break;
+      case 5: {
+        const TBytes& B = std::get<TBytes>(V);
+        H = fdsql::MixBlob(H, B.data(), B.size());
+        break;
+      }
+      default:
+        H = fdsql::MixNull(H);
+        break;
+    }
+  }
+  return H;
 }
 
 int TFDRdbmsDataSet::InternalAppendCount() const {
   // A new record can follow the rows read so far when the rows read later can be told from it by
   // their key; else every row is read first.
-  if (FCommand && !KeyColumns().empty() && !ViewNeedsAllRecords()) return TFDDataSet::InternalViewCount();
+  if (FCommand && HasKey() && !ViewNeedsAllRecords()) return TFDDataSet::InternalViewCount();
   return InternalViewCount();
+}
+
+void TFDRdbmsDataSet::LearnInsertInfo() {
+  TInsertInfo Info;
+  Info.Learnt = true;
+  Info.Alias.assign(FColumnInfo.size(), 0);
+  Info.OwnValue.assign(FColumnInfo.size(), 1);
+  // Whether the table has rowids, and which column is their alias (an INTEGER PRIMARY KEY): the
+  // rowid read through a statement names it as its origin.
+  sqlite3* Db = FConnection->Handle();
+  String Alias;
+  sqlite3_stmt* H = nullptr;
+  const std::string RowIdSQL = StringToUtf8(u"SELECT rowid FROM " + QuoteSQLName(FUpdateTable));
+  if (sqlite3_prepare_v2(Db, RowIdSQL.c_str(), -1, &H, nullptr) == SQLITE_OK && H) {
+    const char* Origin = sqlite3_column_origin_name(H, 0);
+    Info.RowIds = Origin != nullptr;
+    if (Origin) Alias = Utf8ToString(Origin);
+  }
+  sqlite3_finalize(H);
+  // Columns that take a value of their own when given none: a default, a generated column.
+  TFDStatement& Cols = Cached(u"SELECT name, dflt_value IS NOT NULL OR hidden IN (2, 3) FROM pragma_table_xinfo(?)");
+  Cols.Bind(1, TDataValue(FUpdateTable));
+  while (Cols.Step()) {
+    const String Name = std::get<String>(Cols.Column(0, ftWideString));
+    const bool Own = sqlite3_column_int(Cols.Handle(), 1) != 0;
+    // A column named like the rowid hides it: the rowid read above may have been that column.
+    if (SameText(Name, u"rowid") || SameText(Name, u"oid") || SameText(Name, u"_rowid_")) Info.RowIds = false;
+    for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+      if (FColumnInfo[I].Updatable && SameText(FColumnInfo[I].Origin, Name)) {
+        Info.OwnValue[I] = Own;
+        Info.Alias[I] = SameText(Name, Alias);
+      }
+  }
+  Cols.Reset();
+  FInsertInfo = std::move(Info);
+}
+
+bool TFDRdbmsDataSet::StoredAsGiven(std::size_t I, const TDataValue& V) {
+  // The column's affinity keeps the value's kind, and the record keeps it as its column's own
+  // kind (so that it reads back the same, and gives back the stored form).
+  const TColumn& C = FColumnInfo[I];
+  if (Store().ColumnCount() != FColumnInfo.size()) return false;
+  const TRecordStore::TKind Kind = Store().ColumnKind(I);
+  switch (V.index()) {
+    case 2:
+      return Kind == TRecordStore::TKind::Int && dbi::IsIntegerType(C.DataType) &&
+             (C.Affinity == TAffinity::Integer || C.Affinity == TAffinity::Numeric || C.Affinity == TAffinity::Blob);
+    case 3:  // NaN is stored as null
+      return Kind == TRecordStore::TKind::Float && dbi::IsFloatType(C.DataType) && !std::isnan(std::get<double>(V)) &&
+             (C.Affinity == TAffinity::Real || C.Affinity == TAffinity::Blob);
+    case 4: {
+      if (Kind != TRecordStore::TKind::Text || !dbi::IsStringType(C.DataType) ||
+          (C.Affinity != TAffinity::Text && C.Affinity != TAffinity::Blob))
+        return false;
+      // A lone surrogate is stored as U+FFFD: the record would not hold what the file does.
+      for (Char Ch : std::get<String>(V))
+        if (Ch >= 0xD800 && Ch <= 0xDFFF) return false;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TFDRdbmsDataSet::InsertKnown(std::vector<TDataValue>& Values, int64_t& RowId) {
+  // The columns given; a text longer than its column takes is refused first.
+  std::vector<std::size_t>& Used = FUsed;
+  Used.clear();
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+    if (!FColumnInfo[I].Updatable || IsNullValue(Values[I])) continue;
+    CheckTextLength(I, Values[I]);
+    Used.push_back(I);
+  }
+  // The new row is known when the table has rowids and every column it is found by is stored
+  // as given, is the rowid's alias, or is left null with no value of its own.
+  if (!FInsertInfo.Learnt) LearnInsertInfo();
+  if (!FInsertInfo.RowIds || Used.empty()) return false;
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
+    if (!FColumnInfo[I].Updatable) continue;
+    if (IsNullValue(Values[I]) ? FInsertInfo.OwnValue[I] && !FInsertInfo.Alias[I] : !StoredAsGiven(I, Values[I]))
+      return false;
+  }
+  // Inside the caller's transaction the statement takes a SELECT source that calls a function,
+  // which makes SQLite keep a statement journal: a full database then undoes this insert alone,
+  // not the whole transaction.
+  sqlite3* Db = FConnection->Handle();
+  const bool Journal = sqlite3_get_autocommit(Db) == 0;
+  std::string Key(FColumnInfo.size() + 1, '0');
+  Key[0] = Journal ? 'J' : 'K';
+  for (std::size_t K : Used) Key[K + 1] = '1';
+  TFDStatement* P = Planned(Key);
+  if (!P) {
+    String Cols, Marks;
+    for (std::size_t K = 0; K < Used.size(); ++K) {
+      Cols += (K ? u", " : u"") + QuoteSQLName(FColumnInfo[Used[K]].Origin);
+      Marks += (K ? u", ?" : u"?") + IntToStr(static_cast<int64_t>(K) + 1);
+    }
+    P = &Plan(Key,
+              u"INSERT INTO " + QuoteSQLName(FUpdateTable) + u" (" + Cols + u")" +
+                  (Journal ? u" SELECT " + Marks + u" WHERE qv_statement_journal()" : u" VALUES (" + Marks + u")"));
+  }
+  TFDStatement& St = *P;
+  for (std::size_t K = 0; K < Used.size(); ++K) St.Bind(static_cast<int>(K) + 1, Values[Used[K]]);
+  RunChange(St, true, nullptr);
+  RowId = sqlite3_last_insert_rowid(Db);
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+    if (FInsertInfo.Alias[I] && IsNullValue(Values[I])) Values[I] = TDataValue(RowId);
+  return true;
 }
 
 TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   CheckUpdatable(!Inserting);
   // A change could move a row ahead of the read still under way, which would give it again: the
   // rest is read first. An inserted row is told by its key when the read meets it.
-  const bool PostAhead = Inserting && FCommand && !KeyColumns().empty();
+  const bool PostAhead = Inserting && FCommand && HasKey();
   if (!PostAhead) FetchAll();
   std::vector<TDataValue> Values = Buf.Edit;
   Values.resize(FColumnInfo.size());
-  TRecordBuffer Stored = Buf;
+  TRecordBuffer Stored;  // what the records take; its values are set below
+  Stored.Id = Buf.Id;
+  Stored.Flag = Buf.Flag;
+  Stored.InsertBefore = Buf.InsertBefore;
   int64_t RowId = 0;
   uint64_t Hash = 0;
-  if (Inserting) {
+  bool HashKnown = true;  // false: the record gives back the row's stored form
+  if (Inserting && InsertKnown(Values, RowId)) {
+    HashKnown = false;
+    Stored.Edit = std::move(Values);
+  } else if (Inserting) {
     // Columns left null take the table's defaults (and an integer primary key its next value);
     // the row comes back as stored.
     std::string Key(FColumnInfo.size() + 1, 'I');
-    std::vector<std::size_t>& Used = FUsed;
-    Used.clear();
-    for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
-      const bool Bind = FColumnInfo[I].Updatable && !IsNullValue(Values[I]);
-      Key[I + 1] = Bind ? '1' : '0';
-      if (!Bind) continue;
-      CheckTextLength(I, Values[I]);
-      Used.push_back(I);
-    }
+    const std::vector<std::size_t>& Used = FUsed;
+    for (std::size_t K : Used) Key[K + 1] = '1';
     TFDStatement* P = Planned(Key);
     if (!P) {
       String Cols, Marks, Back = FSelectsRowId ? u"rowid, " : u"";
@@ -787,8 +1041,35 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
       CheckTextLength(I, Values[I]);
       Changed.push_back(I);
     }
-    Hash = FHashes[static_cast<std::size_t>(Buf.Id)];
-    if (!Changed.empty()) {
+    // Outside a transaction of the caller, a row whose record gives back its stored form and
+    // whose new values are stored as given is written without reading it back: its record tells
+    // its stored form still. Inside one, RETURNING keeps a statement journal (a full database
+    // undoes this post alone).
+    const auto R = static_cast<std::size_t>(Buf.Id);
+    const bool WasKept = R < FHashKept.size() && FHashKept[R];
+    bool Known = !Changed.empty() && !WasKept && sqlite3_get_autocommit(FConnection->Handle()) != 0;
+    for (std::size_t K = 0; K < Changed.size() && Known; ++K)
+      Known = IsNullValue(Values[Changed[K]]) || StoredAsGiven(Changed[K], Values[Changed[K]]);
+    if (Changed.empty()) {
+      HashKnown = WasKept;
+      if (WasKept) Hash = FHashes[R];
+    } else if (Known) {
+      Key[0] = 'V';
+      TFDStatement* P = Planned(Key);
+      if (!P) {
+        String Set;
+        for (std::size_t K = 0; K < Changed.size(); ++K)
+          Set += (K ? u", " : u"") + QuoteSQLName(FColumnInfo[Changed[K]].Origin) + u" = ?" +
+                 IntToStr(static_cast<int64_t>(K) + 1);
+        P = &Plan(Key, u"UPDATE " + QuoteSQLName(FUpdateTable) + u" SET " + Set +
+                           WhereRead(static_cast<int>(Changed.size()) + 1));
+      }
+      TFDStatement& St = *P;
+      for (std::size_t K = 0; K < Changed.size(); ++K) St.Bind(static_cast<int>(K) + 1, Values[Changed[K]]);
+      BindWhere(St, static_cast<int>(Changed.size()) + 1, Buf.Id);
+      RunChange(St, true, nullptr);
+      HashKnown = false;
+    } else {
       TFDStatement* P = Planned(Key);
       if (!P) {
         String Set;
@@ -810,8 +1091,10 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   }
   TRecId Id = TFDDataSet::InternalPost(Stored, Inserting);
   if (Inserting) LogUndo(TUndo::TKind::Insert, Id);
-  KeepRowInfo(Id, RowId, Hash);
-  if (Inserting && FCommand) FPostedKeys.insert(KeyOf(RowId, Stored.Edit));
+  if (HashKnown) KeepHash(Id, Hash);
+  else DropHash(Id);
+  KeepRowId(Id, RowId);
+  if (Inserting && FCommand) RememberPosted(RowId, Stored.Edit);
   return Id;
 }
 
@@ -839,7 +1122,7 @@ void TFDRdbmsDataSet::LogUndo(TUndo::TKind Kind, TRecId Id) {
   if (Kind != TUndo::TKind::Insert) {
     const auto R = static_cast<std::size_t>(Id);
     for (int F = 1; F <= static_cast<int>(FColumnInfo.size()); ++F) U.Values.push_back(InternalGetValue(Id, F));
-    U.Hash = FHashes[R];
+    U.Hash = StoredHash(Id);
     if (FSelectsRowId) U.RowId = FRowIds[R];
   }
   FUndo.push_back(std::move(U));
@@ -862,7 +1145,8 @@ void TFDRdbmsDataSet::UndoTransaction() {
     switch (It->Kind) {
       case TUndo::TKind::Update:
         TFDDataSet::InternalPost(B, false);
-        KeepRowInfo(B.Id, It->RowId, It->Hash);
+        KeepHash(B.Id, It->Hash);
+        KeepRowId(B.Id, It->RowId);
         break;
       case TUndo::TKind::Insert:
         TFDDataSet::InternalDelete(B.Id);
@@ -870,7 +1154,8 @@ void TFDRdbmsDataSet::UndoTransaction() {
       case TUndo::TKind::Delete: {
         B.InsertBefore = -1;
         TRecId Id = TFDDataSet::InternalPost(B, true);
-        KeepRowInfo(Id, It->RowId, It->Hash);
+        KeepHash(Id, It->Hash);
+        KeepRowId(Id, It->RowId);
         Moved[It->Id] = Id;
         break;
       }
@@ -878,6 +1163,7 @@ void TFDRdbmsDataSet::UndoTransaction() {
   }
   // The rollback ended the read under way: it runs again, past the rows read already.
   FPostedKeys.clear();
+  FPostedIds.clear();
   if (FCommand) {
     FCommand->Reset();
     FRowPending = FRowsDone = false;

@@ -15,6 +15,7 @@
 
 #include "platform/data/FDConnection.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/ComponentRef.h"
 #include "platform/rtl/StringList.h"
 
 namespace fmx {
@@ -94,6 +95,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // The table edits go to and the columns that find a row ("rowid" when none is declared).
   String UpdateTable() const { return FUpdateTable; }
   String KeyColumns() const;
+  bool HasKey() const;  // whether a row can be found: KeyColumns() is not empty
 
  protected:
   // The statement that gives the rows.
@@ -114,6 +116,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   bool FSelectsRowId = false;
 
  private:
+  // How a column converts a value written to it: SQLite's affinity of its declared type.
+  enum class TAffinity : uint8_t { Blob, Text, Numeric, Integer, Real };
+  static TAffinity AffinityOf(const String& Declared);
   struct TColumn {
     String Name;    // the field's name
     String Origin;  // the table column it reads; empty for an expression
@@ -122,6 +127,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
     int Size = 0;      // the declared length of a text, 0 when none is declared
     bool Key = false;  // part of the key that finds a row
     bool Updatable = false;
+    TAffinity Affinity = TAffinity::Blob;
   };
   void Execute();  // prepares the statement and binds the parameters
   void Describe();
@@ -133,8 +139,10 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void StepAhead();  // reads the next row into FCommand unless one waits there or none is left
   void ReadRow();    // the statement's current row into FRow
   // The statement's current row straight into the store; false when a value needs the general
-  // path (its column would have to hold another kind).
-  bool StoreRow();
+  // path (its column would have to hold another kind). Plain stays true while every value the
+  // hash covers is of its column's own kind, so that the record gives back its stored form; else
+  // Hash gets the row's hash, taken before any value is converted.
+  bool StoreRow(bool& Plain, uint64_t& Hash);
   void PlanReads();
   void CheckUpdatable(bool NeedsKey) const;
   // The rows read so far and all that was kept of them go; a read starts anew.
@@ -163,9 +171,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // The key of the row FCommand stands on, as posted rows keep it; whether it was posted here.
   bool PostedAhead();
   std::vector<TDataValue> KeyOf(int64_t RowId, const std::vector<TDataValue>& Values) const;
-  void KeepRowInfo(TRecId Id, int64_t RowId, uint64_t Hash);
+  void KeepRowId(TRecId Id, int64_t RowId);
 
-  TFDConnection* FConnection = nullptr;
+  TComponentRef<TFDConnection> FConnection{this};
   TOwned<TParams> FParams;
   TOwned<TFDUpdateOptions> FUpdateOptions;
   TOwned<TFDFetchOptions> FFetchOptions;
@@ -206,11 +214,40 @@ class TFDRdbmsDataSet : public TFDDataSet {
   std::vector<TDataValue> FRow;  // the row being read, kept for its texts' room
   std::vector<int64_t> FRowIds;  // by record identity, when the rowid is selected
   // By record identity: the hash of the updatable columns as stored when the row was read or
-  // posted, which an update or delete finds the row by (see qv_stored_hash).
+  // posted, which an update or delete finds the row by (see qv_stored_hash). It is kept only for
+  // rows whose stored form the record cannot give back (FHashKept); for the others (each value
+  // of its column's own kind: an integer, a float, a text in ASCII or written here, or null) it
+  // is worked out from the record when needed.
   std::vector<uint64_t> FHashes;
+  std::vector<bool> FHashKept;
   std::vector<int> FHashColumns;  // the statement's columns the hash covers
+  std::vector<uint8_t> FHashed;   // by field: whether the hash covers it
+  uint64_t StoredHash(TRecId Id) const;
+  void KeepHash(TRecId Id, uint64_t Hash);
+  void DropHash(TRecId Id);  // the record gives back its stored form
+  // The hash of the row FCommand stands on, from the statement's values.
+  uint64_t HashOfRow() const;
+  // What an insert needs to know the new row without reading it back: whether the table has
+  // rowids, and by column, whether it is the rowid's alias or takes a value of its own when none
+  // is given (a default, a generated column). Learnt on the first insert after a description.
+  struct TInsertInfo {
+    bool Learnt = false;
+    bool RowIds = false;
+    std::vector<uint8_t> Alias, OwnValue;
+  };
+  TInsertInfo FInsertInfo;
+  void LearnInsertInfo();
+  // Whether V, given to field I, is stored as it is and read back from the record the same.
+  bool StoredAsGiven(std::size_t I, const TDataValue& V);
+  // Gathers the columns given (FUsed) and inserts Values without reading the row back, the
+  // rowid's alias filled in; false, having written nothing, when the row as stored could differ
+  // from what the record would hold, so that it must be read back.
+  bool InsertKnown(std::vector<TDataValue>& Values, int64_t& RowId);
   // Keys of rows inserted while rows were left to read: when the read meets them, they are known.
   std::set<std::vector<TDataValue>> FPostedKeys;
+  std::vector<int64_t> FPostedIds;   // the same for keys of one integer, sorted
+  std::vector<TDataValue> FKeyRead;  // the key of the row being read, kept for its room
+  void RememberPosted(int64_t RowId, const std::vector<TDataValue>& Values);
   std::map<String, std::unique_ptr<TFDStatement>> FStatements;
   std::map<std::string, TFDStatement*> FPlans;  // statements of FStatements by key
   std::vector<std::size_t> FUsed;               // the columns a post binds, kept for its room

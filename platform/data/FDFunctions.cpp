@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace fmx::fdsql {
@@ -44,6 +45,8 @@ void StoredHashFn(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv) {
   sqlite3_result_int64(Ctx, static_cast<sqlite3_int64>(H));
 }
 
+void StatementJournalFn(sqlite3_context* Ctx, int, sqlite3_value**) { sqlite3_result_int(Ctx, 1); }
+
 void CaseFoldFn(sqlite3_context* Ctx, int, sqlite3_value** Argv) {
   if (sqlite3_value_type(Argv[0]) == SQLITE_NULL) {
     sqlite3_result_null(Ctx);
@@ -57,29 +60,40 @@ void CaseFoldFn(sqlite3_context* Ctx, int, sqlite3_value** Argv) {
 
 }  // namespace
 
+uint64_t MixNull(uint64_t H) { return MixWord(H, SQLITE_NULL); }
+
+uint64_t MixInt(uint64_t H, int64_t V) { return MixWord(MixWord(H, SQLITE_INTEGER), static_cast<uint64_t>(V)); }
+
+uint64_t MixFloat(uint64_t H, double V) {
+  if (std::isnan(V)) return MixNull(H);
+  uint64_t W;
+  std::memcpy(&W, &V, 8);
+  return MixWord(MixWord(H, SQLITE_FLOAT), W);
+}
+
+uint64_t MixText(uint64_t H, const void* Utf8, std::size_t Bytes) {
+  return MixBytes(MixWord(H, SQLITE_TEXT), static_cast<const unsigned char*>(Utf8), Bytes);
+}
+
+uint64_t MixBlob(uint64_t H, const void* P, std::size_t Bytes) {
+  return MixBytes(MixWord(H, SQLITE_BLOB), static_cast<const unsigned char*>(P), Bytes);
+}
+
 uint64_t MixStored(uint64_t H, sqlite3_value* V) {
   // The kind first: 1 and '1' and x'31' are different stored values.
-  const int Kind = sqlite3_value_type(V);
-  H = MixWord(H, static_cast<uint64_t>(Kind));
-  switch (Kind) {
+  switch (sqlite3_value_type(V)) {
     case SQLITE_INTEGER:
-      return MixWord(H, static_cast<uint64_t>(sqlite3_value_int64(V)));
-    case SQLITE_FLOAT: {
-      double D = sqlite3_value_double(V);
-      uint64_t W;
-      std::memcpy(&W, &D, 8);
-      return MixWord(H, W);
-    }
+      return MixInt(H, sqlite3_value_int64(V));
+    case SQLITE_FLOAT:
+      return MixFloat(H, sqlite3_value_double(V));
     case SQLITE_TEXT: {
       const unsigned char* P = sqlite3_value_text(V);
-      return MixBytes(H, P, static_cast<std::size_t>(sqlite3_value_bytes(V)));
+      return MixText(H, P, static_cast<std::size_t>(sqlite3_value_bytes(V)));
     }
-    case SQLITE_BLOB: {
-      const auto* P = static_cast<const unsigned char*>(sqlite3_value_blob(V));
-      return MixBytes(H, P, static_cast<std::size_t>(sqlite3_value_bytes(V)));
-    }
+    case SQLITE_BLOB:
+      return MixBlob(H, sqlite3_value_blob(V), static_cast<std::size_t>(sqlite3_value_bytes(V)));
     default:
-      return H;
+      return MixNull(H);
   }
 }
 
@@ -106,6 +120,9 @@ int RegisterFunctions(sqlite3* Db) {
   const int Flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   int Rc = sqlite3_create_function_v2(Db, "qv_stored_hash", -1, Flags, nullptr, StoredHashFn, nullptr, nullptr,
                                       nullptr);
+  if (Rc == SQLITE_OK)
+    Rc = sqlite3_create_function_v2(Db, "qv_statement_journal", 0, Flags, nullptr, StatementJournalFn, nullptr, nullptr,
+                                    nullptr);
   if (Rc == SQLITE_OK)
     Rc = sqlite3_create_function_v2(Db, "qv_casefold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                     nullptr, CaseFoldFn, nullptr, nullptr, nullptr);

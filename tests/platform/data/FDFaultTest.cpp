@@ -125,6 +125,79 @@ TEST_F(FDFault, EveryStoredFormCanBeEditedAndDeletedAndStaysAsStored) {
   EXPECT_TRUE(IntegrityOk());
 }
 
+// A row appended here shows what the file holds, whether the value is stored as given (and the
+// record then tells its stored form) or converted by the column, taken from a default or made
+// by a generated column; it can be edited again, and a change made elsewhere is still refused.
+TEST_F(FDFault, AnAppendedRowIsKnownAsStoredAndStaysEditable) {
+  struct TCase {
+    const char16_t* Column;  // the declaration of column v
+    Variant Given;           // Null: v is left null
+    const char* Stored;      // quote(v) in the file
+  };
+  const TCase Cases[] = {
+      {u"v INTEGER", 7, "7"},
+      {u"v REAL", 2.5, "2.5"},
+      {u"v TEXT", u"plain", "'plain'"},
+      {u"v TEXT", u"é ß €", "'é ß €'"},
+      {u"v TEXT", String(u"a") + Char(0xD800) + u"b", "'a\uFFFDb'"},  // a lone surrogate is stored as U+FFFD
+      {u"v NUMERIC", 2.0, "2"},                                       // the column makes it an integer
+      {u"v DECIMAL(10,2)", 2.25, "2.25"},
+      {u"v TEXT DEFAULT 'dflt'", Null(), "'dflt'"},
+      {u"v INTEGER DEFAULT 5", Null(), "5"},
+      {u"v TEXT", Null(), "NULL"},
+      {u"v DATE", EncodeDate(2020, 1, 2), "'2020-01-02'"},
+      {u"v INTEGER GENERATED ALWAYS AS (id * 2)", Null(), "2"},
+  };
+  for (bool InTransaction : {false, true})
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(U8(String(C.Column)) + (InTransaction ? ", in a transaction" : ""));
+      Conn->ExecSQL(u"DROP TABLE IF EXISTS t");
+      Conn->ExecSQL(u"CREATE TABLE t (id INTEGER PRIMARY KEY, note TEXT, " + String(C.Column) + u")");
+      TFDQuery* Q = Query(u"SELECT * FROM t");
+      if (InTransaction) Conn->StartTransaction();
+      Q->Append();
+      Q->FieldByName(u"note")->SetAsString(u"new");
+      if (!C.Given.IsNull()) Q->FieldByName(u"v")->SetValue(C.Given);
+      Q->Post();
+      if (InTransaction) Conn->Commit();
+      EXPECT_EQ(U8(Quoted(u"id = 1")), C.Stored);
+      EXPECT_EQ(Q->FieldByName(u"id")->AsInteger(), 1);
+      TFDQuery* Read = Query(u"SELECT * FROM t");  // what reading the file gives
+      EXPECT_TRUE(Q->FieldByName(u"v")->AsString() == Read->FieldByName(u"v")->AsString())
+          << U8(Q->FieldByName(u"v")->AsString());
+      Read->Free();
+      if (!C.Given.IsNull() && String(C.Column).find(u"GENERATED") == String::npos) {
+        // The value cleared, the row read again, the value set again: each post (and the next
+        // edit) finds the row as the last post left it.
+        Q->Edit();
+        Q->FieldByName(u"v")->Clear();
+        Q->Post();
+        Q->Refresh();
+        Q->Edit();
+        Q->FieldByName(u"v")->SetValue(C.Given);
+        Q->Post();
+        EXPECT_EQ(U8(Quoted(u"id = 1")), C.Stored);
+      }
+      Q->Edit();
+      Q->FieldByName(u"note")->SetAsString(u"edited");
+      Q->Post();
+      EXPECT_EQ(Scalar(u"SELECT note FROM t").AsString(), u"edited");
+      EXPECT_EQ(U8(Quoted(u"id = 1")), C.Stored);
+      // Changed elsewhere: refused, whatever form the value has.
+      auto* Other = Create<TFDConnection>(Owner);
+      Other->SetDatabase(File());
+      Other->ExecSQL(u"UPDATE t SET note = 'elsewhere'");
+      Q->Edit();
+      Q->FieldByName(u"note")->SetAsString(u"mine");
+      String Msg = ErrorOf([&] { Q->Post(); });
+      EXPECT_TRUE(Has(Msg, u"Record changed or deleted by another user")) << U8(Msg);
+      Q->Cancel();
+      Other->Free();
+      Q->Free();
+    }
+  EXPECT_TRUE(IntegrityOk());
+}
+
 // A row changed by another connection is still refused, even when the change does not show in
 // the data set's form of the value; a row deleted there too. The edit stays; after a refresh the
 // post goes through.
