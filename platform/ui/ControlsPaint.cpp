@@ -178,7 +178,7 @@ void TControl::PaintChildrenOn(TCanvas* ACanvas) {
 namespace {
 TEffect* FirstEnabledEffect(const TControl* C) {
   for (TFmxObject* O : C->Children())
-    if (auto* E = dynamic_cast<TEffect*>(O); E && E->Enabled()) return E;
+    if (TEffect* E = O->AsEffect(); E && E->Enabled()) return E;
   return nullptr;
 }
 }  // namespace
