@@ -108,8 +108,8 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
   const TPointF Offset = LocalToAbsolute(TPointF(2.0f, 2.0f));
   TDataSet* D = FDataLink->DataSet();
   for (const auto& Pair : FCloneControls->ToArray()) {
-    auto* K = dynamic_cast<TControl*>(Pair.Key);
-    auto* S = dynamic_cast<TControl*>(Pair.Value);
+    TControl* K = Pair.Key ? Pair.Key->AsControl() : nullptr;
+    TControl* S = Pair.Value ? Pair.Value->AsControl() : nullptr;
     if (!K || !S || K == FPanel) continue;
     // Place: where the source sits inside the live panel, moved into this cell.
     TRectF CR = S->BoundsRect();
@@ -124,8 +124,11 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     const String F = K->TagString();
     TField* Field = D && !F.empty() ? D->FindField(F) : nullptr;
     TValue Value;
+    // The clone and its source as styled controls, asked once per cell.
+    auto* KC = dynamic_cast<TStyledControl*>(K);
+    auto* SC = dynamic_cast<TStyledControl*>(S);
     FDataLink->SetActiveRecord(PanelIndex);
-    if (auto* KS = dynamic_cast<TStyledControl*>(K)) UpdateCloneData(KS, F, Value);
+    if (KC) UpdateCloneData(KC, F, Value);
     if (auto* M = dynamic_cast<TCustomMemo*>(K)) M->SetShowScrollBars(false);
     FDataLink->SetActiveRecord(SavedActive);
     // Size.
@@ -157,8 +160,8 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     A->FDataIndex = PanelIndex;
     A->FDrawRect = CR;
     A->FFieldName = F;
-    if (auto* SC = dynamic_cast<TStyledControl*>(S)) A->FControl = SC;
-    if (auto* KC = dynamic_cast<TStyledControl*>(K)) A->FCloneControl = KC;
+    if (SC) A->FControl = SC;
+    if (KC) A->FCloneControl = KC;
     A->FColumnValue = Value;
     A->FBackColor = 0;
     A->FFontColor = 0;
@@ -176,8 +179,6 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
       const TCellOverrides Overrides(K, A);
       // An image of a graphic field shows the live control's effect; everything else, and an
       // image the effect painter could not draw, is painted plainly.
-      auto* SC = dynamic_cast<TStyledControl*>(S);
-      auto* KC = dynamic_cast<TStyledControl*>(K);
       const bool Effects = Is<TImageControl>(K) && FDataLink->Active() && Is<TGraphicField>(Field) && SC && KC &&
                            qvPaintCloneWithEffectsFromControl(Canvas, CR, SC, KC);
       if (!Effects) K->PaintTo(Canvas, CR);

@@ -1,7 +1,9 @@
 // Record scrolling of the layout grid: the scroll bars range over records (one page of records is
 // the viewport), a change of a bar moves the current record, and the data set's report that its
 // record window scrolled shifts the cached cell images by whole cells.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/data/DB.h"
 #include "foundation/qvCommon.h"
@@ -12,6 +14,39 @@
 namespace qv {
 
 using namespace fmx;
+
+namespace {
+bool Whole(float V) { return V == std::floor(V); }
+
+// Moves the pixels of Block by (Dx, Dy) inside the bitmap, as they are (no blending, no
+// resampling). False, with nothing done, unless the block and the move are whole pixels and the
+// block stays inside the bitmap.
+bool MovePixels(TBitmap* B, const TRectF& Block, float Dx, float Dy) {
+  if (!B || B->BitmapScale() != 1 || Block.IsEmpty()) return false;
+  if (!Whole(Block.Left) || !Whole(Block.Top) || !Whole(Block.Right) || !Whole(Block.Bottom) || !Whole(Dx) ||
+      !Whole(Dy))
+    return false;
+  const int L = static_cast<int>(Block.Left), T = static_cast<int>(Block.Top);
+  const int W = static_cast<int>(Block.Width()), H = static_cast<int>(Block.Height());
+  const int X = static_cast<int>(Dx), Y = static_cast<int>(Dy);
+  if (L < 0 || T < 0 || L + X < 0 || T + Y < 0 || L + W > B->Width() || L + X + W > B->Width() ||
+      T + H > B->Height() || T + Y + H > B->Height())
+    return false;
+  TBitmapData D;
+  if (!B->Map(TMapAccess::ReadWrite, D)) return false;
+  auto Row = [&](int i) {
+    std::memmove(D.GetScanline(T + Y + i) + L + X, D.GetScanline(T + i) + L, static_cast<size_t>(W) * 4);
+  };
+  // Rows in the order that reads each before it is overwritten.
+  if (Y > 0) {
+    for (int i = H - 1; i >= 0; --i) Row(i);
+  } else {
+    for (int i = 0; i < H; ++i) Row(i);
+  }
+  B->Unmap(D);
+  return true;
+}
+}  // namespace
 
 float TqvLayoutGrid::GetVertViewportSize() {
   if (IsVerticalGrid()) return static_cast<float>(qvMax(GetRowCount(), 1) * GetColCount());
@@ -140,6 +175,32 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
     return;
   }
   const bool Smooth = FPaintOptions->SmoothScrolling();
+  const int32_t S = std::abs(Distance);
+  // Direct mode over a single row or column moves the kept cell images as one block of pixels.
+  // Images between whole pixels cannot move without being resampled (blurred, a little more at
+  // every step), so then the page is drawn anew.
+  bool Uniform = false;
+  TRectF Block;
+  float Dx = 0, Dy = 0;
+  if (!Smooth && !IsMultiGrid() && S < V) {
+    int32_t Col = 0, Row = 0;
+    const int32_t First = Distance < 0 ? 0 : S, Last = Distance < 0 ? V - S - 1 : V - 1;
+    const TRectF A = GetPanelPaintBounds(First, Col, Row), B = GetPanelPaintBounds(Last, Col, Row);
+    const TRectF To = GetPanelPaintBounds(First - Distance, Col, Row);
+    Dx = To.Left - A.Left;
+    Dy = To.Top - A.Top;
+    Uniform = true;
+    for (int32_t i = First; i <= Last && Uniform; ++i) {
+      const TRectF F = GetPanelPaintBounds(i, Col, Row), T = GetPanelPaintBounds(i - Distance, Col, Row);
+      Uniform = T.Left - F.Left == Dx && T.Top - F.Top == Dy && T.Width() == F.Width() && T.Height() == F.Height();
+    }
+    Block = TRectF(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+                   std::max(A.Bottom, B.Bottom));
+    if (Uniform && !ScrollingActive && (!Whole(Dx) || !Whole(Dy) || !Whole(Block.Left) || !Whole(Block.Top))) {
+      Invalidate();
+      return;
+    }
+  }
   const TqvLayoutGridDrawOptions Both{cgdoPaintControls, cgdoPaintLines};
   auto CellCanvas = [&](int32_t i) { return Smooth ? GetPaintCanvas(i) : FPaintBitmap->Canvas(); };
   // The live panel covered the old active cell, so its record is drawn again with its controls:
@@ -148,14 +209,15 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
   const int32_t OldActiveTo = OldActive - Distance;
   const bool OldActiveStays = OldActive >= 0 && OldActiveTo >= 0 && OldActiveTo < V;
   if (!ScrollingActive && InGesture && OldActiveStays) DrawPanel(CellCanvas(OldActive), OldActive, Both);
+  const bool Shifted = Uniform && MovePixels(FPaintBitmap, Block, Dx, Dy);
   TOwned<TBitmap> Copy;
-  if (!Smooth) {
+  if (!Smooth && !Shifted) {
     Copy.Create(FPaintBitmap->Width(), FPaintBitmap->Height());
     Copy->Assign(FPaintBitmap);
   }
   const TPointF P = LocalToAbsolute(TPointF(2, 2));
-  const int32_t S = std::abs(Distance);
   auto MoveCell = [&](int32_t From, int32_t To) {
+    if (Shifted) return;
     if (Smooth) {
       GetPaintBitmap(qvMax(From, To));
       std::swap(FPaintRowBitmaps[From], FPaintRowBitmaps[To]);

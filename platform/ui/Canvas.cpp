@@ -214,7 +214,7 @@ bool TCanvas::BeginScene() {
     }
     FMatrix = TMatrix::Identity();
     FClip = {};
-    FStates.clear();
+    FStateCount = 0;
   }
   ++FSceneCount;
   return true;
@@ -225,39 +225,40 @@ void TCanvas::EndScene() {
   if (--FSceneCount > 0) return;
   cairo_destroy(Ctx(FCairo));
   FCairo = nullptr;
-  FStates.clear();
+  FStateCount = 0;
   FBitmap->BitmapChanged();
 }
 
 TCanvasSaveState* TCanvas::SaveState() {
-  auto S = std::make_unique<TCanvasSaveState>();
+  if (FStateCount == FStates.size()) FStates.push_back(std::make_unique<TCanvasSaveState>());
+  TCanvasSaveState* S = FStates[FStateCount].get();
   S->Matrix = FMatrix;
   S->ClipActive = FClip.Active;
   S->ClipRect = FClip.Rect;
-  S->Fill.Assign(FFill.get());
-  S->Stroke.Assign(FStroke.get());
-  S->Font.Assign(FFont.get());
-  FStates.push_back(std::move(S));
-  return FStates.back().get();
+  S->Fill.AssignBrush(*FFill);
+  S->Stroke.AssignStroke(*FStroke);
+  S->Font.AssignFont(*FFont);
+  ++FStateCount;
+  return S;
 }
 
 void TCanvas::RestoreState(TCanvasSaveState* State) {
-  if (FStates.empty() && !State) return;
-  size_t Index = FStates.size() - 1;
+  if (FStateCount == 0 && !State) return;
+  size_t Index = FStateCount - 1;
   if (State) {
     size_t I = 0;
-    while (I < FStates.size() && FStates[I].get() != State) ++I;
-    if (I == FStates.size()) throw EInvalidOperation(u"The canvas state was not saved on this canvas");
+    while (I < FStateCount && FStates[I].get() != State) ++I;
+    if (I == FStateCount) throw EInvalidOperation(u"The canvas state was not saved on this canvas");
     Index = I;
   }
   TCanvasSaveState* S = FStates[Index].get();
   FMatrix = S->Matrix;
   FClip.Active = S->ClipActive;
   FClip.Rect = S->ClipRect;
-  FFill->Assign(&S->Fill);
-  FStroke->Assign(&S->Stroke);
-  FFont->Assign(&S->Font);
-  FStates.resize(Index);
+  FFill->AssignBrush(S->Fill);
+  FStroke->AssignStroke(S->Stroke);
+  FFont->AssignFont(S->Font);
+  FStateCount = Index;
 }
 
 void TCanvas::IntersectClipRect(const TRectF& R) {

@@ -352,7 +352,7 @@ TControl* TControl::ParentControl() const { return Parent() ? Parent()->AsContro
 
 IScene* TControl::Scene() const {
   for (const TFmxObject* O = this; O; O = O->Parent())
-    if (auto* S = dynamic_cast<IScene*>(const_cast<TFmxObject*>(O))) return S;
+    if (IScene* S = O->AsScene()) return S;
   return nullptr;
 }
 

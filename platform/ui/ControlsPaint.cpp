@@ -176,11 +176,9 @@ void TControl::PaintChildrenOn(TCanvas* ACanvas) {
 }
 
 namespace {
-// Controls are skipped before the type test, which costs far more than the check.
 TEffect* FirstEnabledEffect(const TControl* C) {
   for (TFmxObject* O : C->Children())
-    if (!O->AsControl())
-      if (auto* E = dynamic_cast<TEffect*>(O); E && E->Enabled()) return E;
+    if (TEffect* E = O->AsEffect(); E && E->Enabled()) return E;
   return nullptr;
 }
 }  // namespace

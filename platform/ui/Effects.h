@@ -11,6 +11,7 @@ namespace fmx {
 class TEffect : public TFmxObject {
   QV_CLASS(TEffect, TFmxObject)
   explicit TEffect(TComponent* AOwner) : TFmxObject(AOwner) {}
+  TEffect* AsEffect() const override { return const_cast<TEffect*>(this); }
 
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);

@@ -327,7 +327,7 @@ void TFmxObject::Sort(const TFmxObjectSortCompare& Compare) {
 
 IRoot* TFmxObject::Root() const {
   for (const TFmxObject* O = this; O; O = O->FParent)
-    if (auto* R = dynamic_cast<IRoot*>(const_cast<TFmxObject*>(O))) return R;
+    if (IRoot* R = O->AsRoot()) return R;
   return nullptr;
 }
 

@@ -12,6 +12,7 @@ namespace fmx {
 
 class TFmxObject;
 class TControl;
+class TEffect;
 class TCanvas;
 class TStyleBook;
 class IControl;
@@ -285,6 +286,10 @@ class TFmxObject : public TComponent {
   // This object as a control, or null: the tree walks of layout and painting ask this rather
   // than pay for a dynamic_cast per child.
   virtual TControl* AsControl() const { return nullptr; }
+  // The same for the root and scene (a form) and for effects, asked on every paint.
+  virtual IRoot* AsRoot() const { return nullptr; }
+  virtual IScene* AsScene() const { return nullptr; }
+  virtual TEffect* AsEffect() const { return nullptr; }
   TFmxObject* GetParent() const { return FParent; }
   // Makes Value the parent through Value->AddObject (so a parent may place it elsewhere, e.g.
   // in a content child); nil removes the object from its parent.

@@ -42,6 +42,8 @@ class TFormFactor : public TPersistent {
 class TCommonCustomForm : public TFmxObject, public virtual IRoot, public virtual IScene {
   QV_CLASS(TCommonCustomForm, TFmxObject)
   explicit TCommonCustomForm(TComponent* AOwner);
+  IRoot* AsRoot() const override { return const_cast<TCommonCustomForm*>(this); }
+  IScene* AsScene() const override { return const_cast<TCommonCustomForm*>(this); }
   ~TCommonCustomForm() override;
   void AfterConstruction() override;
   void BeforeDestruction() override;

@@ -199,28 +199,33 @@ void TBrush::ChildChanged(TObject* Sender) {
 
 void TBrush::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TBrush*>(Source)) {
-    FKind = S->FKind;
-    FColor = S->FColor;
-    if (S->FGradient) {
-      TNotifyEvent Saved = Gradient()->OnChanged;
-      FGradient->OnChanged = nullptr;
-      FGradient->Assign(S->FGradient);
-      FGradient->OnChanged = Saved;
-    } else {
-      FGradient.Reset();
-    }
-    if (S->FBitmap) {
-      TNotifyEvent Saved = Bitmap()->OnChanged;
-      FBitmap->OnChanged = nullptr;
-      FBitmap->Assign(S->FBitmap);
-      FBitmap->OnChanged = Saved;
-    } else {
-      FBitmap.Reset();
-    }
-    DoChanged();
+    AssignBrush(*S);
     return;
   }
   TPersistent::Assign(Source);
+}
+
+void TBrush::AssignBrush(const TBrush& Source) {
+  const TBrush* S = &Source;
+  FKind = S->FKind;
+  FColor = S->FColor;
+  if (S->FGradient) {
+    TNotifyEvent Saved = Gradient()->OnChanged;
+    FGradient->OnChanged = nullptr;
+    FGradient->Assign(S->FGradient);
+    FGradient->OnChanged = Saved;
+  } else {
+    FGradient.Reset();
+  }
+  if (S->FBitmap) {
+    TNotifyEvent Saved = Bitmap()->OnChanged;
+    FBitmap->OnChanged = nullptr;
+    FBitmap->Assign(S->FBitmap);
+    FBitmap->OnChanged = Saved;
+  } else {
+    FBitmap.Reset();
+  }
+  DoChanged();
 }
 
 void TBrush::SetKind(TBrushKind Value) {
@@ -256,14 +261,20 @@ TStrokeBrush::TStrokeBrush(TBrushKind ADefaultKind, TAlphaColor ADefaultColor) :
 
 void TStrokeBrush::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TStrokeBrush*>(Source)) {
-    FThickness = S->FThickness;
-    FCap = S->FCap;
-    FJoin = S->FJoin;
-    FDash = S->FDash;
-    FDashArray = S->FDashArray;
-    FDashOffset = S->FDashOffset;
+    AssignStroke(*S);
+    return;
   }
-  TBrush::Assign(Source);  // fires OnChanged once
+  TBrush::Assign(Source);
+}
+
+void TStrokeBrush::AssignStroke(const TStrokeBrush& Source) {
+  FThickness = Source.FThickness;
+  FCap = Source.FCap;
+  FJoin = Source.FJoin;
+  FDash = Source.FDash;
+  FDashArray = Source.FDashArray;
+  FDashOffset = Source.FDashOffset;
+  AssignBrush(Source);  // fires OnChanged once
 }
 
 void TStrokeBrush::SetThickness(float Value) {
@@ -329,14 +340,18 @@ TFont::TFont() : FFamily(DefaultFamily()), FSize(DefaultSize()) {}
 
 void TFont::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TFont*>(Source)) {
-    if (Equals(S)) return;
-    FFamily = S->FFamily;
-    FSize = S->FSize;
-    FStyle = S->FStyle;
-    DoChanged();
+    AssignFont(*S);
     return;
   }
   TPersistent::Assign(Source);
+}
+
+void TFont::AssignFont(const TFont& Source) {
+  if (Source.FFamily == FFamily && Source.FSize == FSize && Source.FStyle == FStyle) return;
+  FFamily = Source.FFamily;
+  FSize = Source.FSize;
+  FStyle = Source.FStyle;
+  DoChanged();
 }
 
 bool TFont::Equals(const TObject* Obj) const {

@@ -103,6 +103,8 @@ class TBrush : public TPersistent {
   TBrush(TBrushKind ADefaultKind = TBrushKind::Solid, TAlphaColor ADefaultColor = TAlphaColors::Black);
   ~TBrush() override;
   void Assign(TPersistent* Source) override;
+  // Assign from a brush known to be one (canvas states copy brushes many times a frame).
+  void AssignBrush(const TBrush& Source);
 
   TBrushKind Kind() const { return FKind; }
   void SetKind(TBrushKind Value);
@@ -144,6 +146,7 @@ class TStrokeBrush : public TBrush {
   QV_CLASS(TStrokeBrush, TBrush)
   TStrokeBrush(TBrushKind ADefaultKind = TBrushKind::Solid, TAlphaColor ADefaultColor = TAlphaColors::Black);
   void Assign(TPersistent* Source) override;
+  void AssignStroke(const TStrokeBrush& Source);
 
   float Thickness() const { return FThickness; }
   void SetThickness(float Value);
@@ -173,6 +176,7 @@ class TFont : public TPersistent {
   QV_CLASS(TFont, TPersistent)
   TFont();
   void Assign(TPersistent* Source) override;
+  void AssignFont(const TFont& Source);
   bool Equals(const TObject* Obj) const override;
 
   const String& Family() const { return FFamily; }
@@ -499,7 +503,9 @@ class TCanvas : public TObject {
   std::unique_ptr<TBrush> FFill;
   std::unique_ptr<TStrokeBrush> FStroke;
   std::unique_ptr<TFont> FFont;
+  // Saved states: the first FStateCount are in use, the rest are kept for the next saves.
   std::vector<std::unique_ptr<TCanvasSaveState>> FStates;
+  size_t FStateCount = 0;
 };
 
 class TCanvasSaveState {

@@ -194,6 +194,39 @@ TEST_F(LayoutGridPaint, DirectFramesRedrawTheActiveCellOnlyAndReadOnlyShowsItsCl
   EXPECT_EQ(Shown[1], u"Name2");
 }
 
+// In direct mode the images kept in the work bitmap move with one-record scrolls, forward and
+// back: inside every cell they are the pixels that drawing the page anew gives.
+TEST_F(LayoutGridPaint, DirectScrollsMoveKeptImagesAsTheyAre) {
+  for (int Rows : {4, 3}) {
+    Build(qvpeDefault, false, 1, 1, Rows);
+    Paint();
+    Data->MoveBy(Rows + 2);
+    Paint();
+    auto Cells = [this, Rows] {
+      TBitmap* B = Peer(G).PaintBitmap();
+      std::vector<TAlphaColor> P;
+      for (int i = 0; i < Rows; ++i) {
+        int32_t Col = 0, Row = 0;
+        const TRectF R = G->GetPanelBounds(i, Col, Row, pbtInsidePanel);
+        for (int Y = int(std::ceil(R.Top)); Y < int(R.Bottom) && Y < B->Height(); ++Y)
+          for (int X = int(std::ceil(R.Left)); X < int(R.Right) && X < B->Width(); ++X) P.push_back(B->GetPixel(X, Y));
+      }
+      return P;
+    };
+    // Forward by one record, to the top of the page, back by one.
+    for (int Move : {1, -(Rows - 1), -1}) {
+      Data->MoveBy(Move);
+      Paint();
+      const auto Kept = Cells();
+      G->Invalidate();
+      Paint();
+      EXPECT_EQ(Kept, Cells()) << Rows << " rows, move " << Move;
+    }
+    Bindings->Free();
+    G->Free();
+  }
+}
+
 TEST_F(LayoutGridPaint, AllRecordsFramesComposeKeptImagesAndDrawEachRecordOnce) {
   for (TqvPaintEfficiency Mode : {qvpeLoadAllRecordBuffers, qvpeLoadAllRecordBuffersAndCanvas}) {
     SCOPED_TRACE(static_cast<int>(Mode));
