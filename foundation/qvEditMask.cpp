@@ -195,7 +195,9 @@ class TMatcher {
       return true;
     return K(Pos);
   }
-  static constexpr int kMaxRepeatDepth = 2000;
+  // Each repetition of a group nests a dozen frames; an unoptimised sanitizer build spends about
+  // 6 KB of stack on them, so 500 keeps well inside the smallest usual stack.
+  static constexpr int kMaxRepeatDepth = 500;
   static constexpr long kMaxSteps = 2000000;
   const String& FT;
   long FSteps = 0;

@@ -90,6 +90,7 @@ TEST(qvPicture, MatchesTheWholeText) {
   // A long text against a repetition neither overflows the stack nor takes long.
   EXPECT_TRUE(qvPictureMatches(u"*#", String(200000, u'7')));
   EXPECT_FALSE(qvPictureMatches(u"*{#}", String(100000, u'7') + u"x"));
+  EXPECT_TRUE(qvPictureMatches(u"*{#}", String(400, u'7')));
 }
 
 TEST_F(qvEditTest, ValidationChecksTheMasksOnNonEmptyText) {
