@@ -28,7 +28,7 @@ bool RenderLookupDemo(const std::filesystem::path& OutDir) {
 
   auto* Form = Create<TForm>(nullptr);
   Form->SetBounds(0, 0, 420, 330);
-  demo::AddCaption(Form, u"Lookup combo: typed \"Bri\", drop-down open");
+  demo::AddCaption(Form, u"Lookup combo: typed \"Bris\", drop-down open");
   auto* Label = Create<TText>(Form);
   Label->SetParent(Form);
   Label->SetBounds(16, 62, 60, 24);
