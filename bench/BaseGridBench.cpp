@@ -230,23 +230,15 @@ struct TQtRig {
     Page.fill(Qt::white);
     View.viewport()->render(&Page);
   }
-  void Key(int K) {
-    QKeyEvent E(QEvent::KeyPress, K, Qt::NoModifier);
-    QCoreApplication::sendEvent(&View, &E);
-  }
-  void SetCurrent(int Row) { View.selectionModel()->setCurrentIndex(Model.index(Row, 0), QItemSelectionModel::ClearAndSelect); }
+  void Key(int K) { qvbench::SendKey(View, K); }
+  void SetCurrent(int Row) { qvbench::SetCurrentRow(View, Row); }
   void Start(int Row) {
     View.scrollToTop();
     SetCurrent(0);
     SetCurrent(Row);
     Paint();
   }
-  // The first row wholly shown (at the far end the view shows the last row at its bottom edge
-  // and a part of a row above the first whole one).
-  int TopRow() const {
-    const int R = View.rowAt(0);
-    return View.rowViewportPosition(R) < 0 ? R + 1 : R;
-  }
+  int TopRow() const { return qvbench::FirstWholeRow(View); }
   int CurrentRow() const { return View.currentIndex().row(); }
   // The texts of the cells a paint draws in the rows wholly shown.
   std::set<std::string> LastPaint() {

@@ -231,23 +231,15 @@ struct TQtRig {
     Page.fill(Qt::white);
     View.render(&Page);
   }
-  void Key(int K) {
-    QKeyEvent E(QEvent::KeyPress, K, Qt::NoModifier);
-    QCoreApplication::sendEvent(&View, &E);
-  }
-  void SetCurrent(int Row) {
-    View.selectionModel()->setCurrentIndex(Model.index(Row, 0), QItemSelectionModel::ClearAndSelect);
-  }
+  void Key(int K) { qvbench::SendKey(View, K); }
+  void SetCurrent(int Row) { qvbench::SetCurrentRow(View, Row); }
   // The same first row and current record as the grid's.
   void Start(int Top, int Current) {
     View.verticalScrollBar()->setValue(Top);
     SetCurrent(Current);
     Paint();
   }
-  int TopIndex() const {
-    const int R = View.rowAt(0);
-    return View.rowViewportPosition(R) < 0 ? R + 1 : R;
-  }
+  int TopIndex() const { return qvbench::FirstWholeRow(View); }
   int CurrentIndex() const { return View.currentIndex().row(); }
   // The texts a paint draws in the rows wholly shown.
   std::set<std::string> LastPaint() {

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <algorithm>
 #include <ctime>
@@ -39,6 +41,24 @@ inline double Median(std::vector<double> V) {
   std::sort(V.begin(), V.end());
   const size_t N = V.size();
   return N % 2 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
+}
+
+// A key press delivered straight to a widget, as the event loop would.
+inline void SendKey(QWidget& W, int Key) {
+  QKeyEvent E(QEvent::KeyPress, Key, Qt::NoModifier);
+  QCoreApplication::sendEvent(&W, &E);
+}
+
+// Makes Row the table's current row, selected alone.
+inline void SetCurrentRow(QTableView& V, int Row) {
+  V.selectionModel()->setCurrentIndex(V.model()->index(Row, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+// The first row a table view shows whole (at the far end it shows the last row at its bottom edge
+// and a part of a row above the first whole one).
+inline int FirstWholeRow(const QTableView& V) {
+  const int R = V.rowAt(0);
+  return V.rowViewportPosition(R) < 0 ? R + 1 : R;
 }
 
 // The grids' font: the platform's default family at 12 pixels.
