@@ -3,12 +3,23 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "ExportTest.h"
 #include "platform/bind/BindUnit.h"
 #include "checkbox/qvCheckbox.h"
 #include "foundation/qvCommon.h"
 #include "platform/ui/UIUnits.h"
+
+namespace exporttest {
+// This process's scratch root: one per process, so that two runs of the tests at once never share
+// files; removed when the tests end.
+std::filesystem::path ScratchRoot() {
+  return std::filesystem::temp_directory_path() / ("qv_export_tests." + std::to_string(::getpid()));
+}
+}  // namespace exporttest
 
 namespace {
 class TExportEnvironment : public ::testing::Environment {
@@ -20,7 +31,11 @@ class TExportEnvironment : public ::testing::Environment {
     fmx::InitializeUnit(qv::Unit_qvCheckbox());
     fmx::InitializeUnit(qv::Unit_qvDataGrid());
   }
-  void TearDown() override { fmx::FinalizeUnits(); }
+  void TearDown() override {
+    fmx::FinalizeUnits();
+    std::error_code Ignored;  // a scratch file still open elsewhere must not fail the run
+    std::filesystem::remove_all(exporttest::ScratchRoot(), Ignored);
+  }
 };
 const auto* const GExportEnvironment = ::testing::AddGlobalTestEnvironment(new TExportEnvironment());
 }  // namespace
@@ -29,8 +44,7 @@ namespace exporttest {
 
 std::filesystem::path ScratchDir() {
   const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path P = std::filesystem::temp_directory_path() / "qv_export_tests" /
-                            (std::string(Info->test_suite_name()) + "." + Info->name());
+  std::filesystem::path P = ScratchRoot() / (std::string(Info->test_suite_name()) + "." + Info->name());
   std::filesystem::remove_all(P);
   std::filesystem::create_directories(P);
   return P;
