@@ -1,6 +1,7 @@
 // Where the panel's items come from: field descriptions (AddItem), the data (AddAllFields), the
 // column selection form, and the "StreamColumns" collection of older form files; and how the
 // items travel in form files as the panel's children.
+#include "foundation/qvColumnStore.h"
 #include "platform/bind/BindDBScope.h"
 #include "platform/bind/BindObjectScope.h"
 #include "foundation/qvCommon.h"
@@ -110,19 +111,7 @@ void TqvRecordViewPanel::ReadColumns(TReader* Reader) {
     TqvRecordViewItem* Item = HadItems ? ColumnByName(S->FieldName()) : nullptr;
     const bool New = !Item;
     if (New) Item = Create<TqvRecordViewItem>(this);
-    Item->SetFieldName(S->FieldName());
-    Item->SetTitle(S->Title());
-    Item->SetWidth(S->Width());
-    Item->SetAlignment(S->Alignment());
-    Item->SetGroupName(S->GroupName());
-    Item->SetCustomControl(S->CustomControl());
-    Item->SetPopupMenu(S->PopupMenu());
-    Item->SetControlType(S->ControlType());
-    Item->SetWordWrap(S->WordWrap());
-    Item->SetTabStop(S->TabStop());
-    Item->SetDisplayFormat(S->DisplayFormat());
-    Item->SetKeyboardType(S->KeyboardType());
-    Item->SetReadOnly(S->ReadOnly());
+    LoadColumnProperties(*S, *Item);
     Item->SetColor(S->Color());
     Item->SetVisible(S->Visible());
     if (S->ControlAttributes()) {
@@ -143,19 +132,7 @@ void TqvRecordViewPanel::WriteColumns(TWriter* Writer) {
   for (int32_t I = 0; I < FFields->Count(); ++I) {
     TqvRecordViewItem* C = (*FFields)[I];
     auto* D = static_cast<TqvRecordViewCollectionItem*>(Coll.AddColumn());
-    D->SetFieldName(C->FieldName());
-    D->SetTitle(C->Title());
-    D->SetWidth(C->StoredWidth());
-    D->SetAlignment(C->Alignment());
-    D->SetGroupName(C->GroupName());
-    D->SetCustomControl(C->CustomControl());
-    D->SetPopupMenu(C->PopupMenu());
-    D->SetControlType(C->ControlType());
-    D->SetWordWrap(C->WordWrap());
-    D->SetTabStop(C->TabStop());
-    D->SetDisplayFormat(C->DisplayFormat());
-    D->SetKeyboardType(C->KeyboardType());
-    D->SetReadOnly(C->ReadOnly());
+    StoreColumnProperties(*C, *D);
     D->SetColor(C->Color());
     D->SetVisible(C->Visible());
     D->SetItemType(C->ItemType());

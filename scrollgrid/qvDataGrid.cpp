@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "export/qvExport.h"
+#include "foundation/qvColumnStore.h"
 #include "platform/bind/BindDBScope.h"
 #include "foundation/qvCommon.h"
 #include "platform/rtl/ClassReg.h"
@@ -408,19 +409,7 @@ void TqvDataGrid::ReadColumns(TReader* Reader) {
     for (int I = 0; I < Coll.Count(); ++I) {
       TqvGridCollectionItem* S = Coll.Column(I);
       TqvGridColumn* C = FColumns->Add();
-      C->SetFieldName(S->FieldName());
-      C->SetTitle(S->Title());
-      C->SetWidth(S->Width());
-      C->SetAlignment(S->Alignment());
-      C->SetGroupName(S->GroupName());
-      C->SetCustomControl(S->CustomControl());
-      C->SetPopupMenu(S->PopupMenu());
-      C->SetControlType(S->ControlType());
-      C->SetWordWrap(S->WordWrap());
-      C->SetTabStop(S->TabStop());
-      C->SetDisplayFormat(S->DisplayFormat());
-      C->SetKeyboardType(S->KeyboardType());
-      C->SetReadOnly(S->ReadOnly());
+      LoadColumnProperties(*S, *C);
       if (S->Color() != 0) C->SetColor(S->Color());
       C->SetVisible(S->Visible());
       C->ControlAttributes()->Assign(S->ControlAttributes());
@@ -439,19 +428,7 @@ void TqvDataGrid::WriteColumns(TWriter* Writer) {
   for (TqvGridColumn* C : FColumns->FItems) {
     if (!C->IsStored()) continue;
     TqvGridCollectionItem* D = Coll.AddColumn();
-    D->SetFieldName(C->FieldName());
-    D->SetTitle(C->Title());
-    D->SetWidth(C->StoredWidth());
-    D->SetAlignment(C->Alignment());
-    D->SetGroupName(C->GroupName());
-    D->SetCustomControl(C->CustomControl());
-    D->SetPopupMenu(C->PopupMenu());
-    D->SetControlType(C->ControlType());
-    D->SetWordWrap(C->WordWrap());
-    D->SetTabStop(C->TabStop());
-    D->SetDisplayFormat(C->DisplayFormat());
-    D->SetKeyboardType(C->KeyboardType());
-    D->SetReadOnly(C->ReadOnly());
+    StoreColumnProperties(*C, *D);
     D->SetColor(C->Color());
     D->SetVisible(C->Visible());
     D->ControlAttributes()->Assign(C->ControlAttributes());
