@@ -214,14 +214,20 @@ TEST(LocateLookup, KeysPastTheIntegersFindNothing) {
     Variant Key;
     int Want;  // the ID found, 0 for none
   } Cases[] = {
-      {u"ID", std::nan(""), 0},         {u"ID", Inf, 0},
-      {u"ID", -Inf, 0},                 {u"ID", 1e300, 0},
-      {u"ID", -1e300, 0},               {u"ID", 9223372036854775808.0, 0},
+      {u"ID", std::nan(""), 0},
+      {u"ID", Inf, 0},
+      {u"ID", -Inf, 0},
+      {u"ID", 1e300, 0},
+      {u"ID", -1e300, 0},
+      {u"ID", 9223372036854775808.0, 0},
       {u"ID", Variant::FromDateTime(std::nan("")), 0},
       {u"ID", 2.0, 2},
-      {u"Big", std::nan(""), 0},        {u"Big", Inf, 0},
-      {u"Big", -Inf, 0},                {u"Big", 9223372036854775808.0, 0},
-      {u"Big", -9223372036854775808.0, 2}, {u"Big", 1e19, 0},
+      {u"Big", std::nan(""), 0},
+      {u"Big", Inf, 0},
+      {u"Big", -Inf, 0},
+      {u"Big", 9223372036854775808.0, 0},
+      {u"Big", -9223372036854775808.0, 2},
+      {u"Big", 1e19, 0},
       {u"Big", 0.0, 3},
   };
   for (const char16_t* Order : {u"", u"ID", u"Big", u"ID:D", u"Big:D"}) {
