@@ -527,7 +527,7 @@ bool TqvFilterDialog::BuildSQLCondition(String& Text, bool FoldCase) const {
           // SQL's LIKE ignores case: compare the start or search the value exactly instead.
           if (C.Exact) E = Name + u" = " + Lit;
           else if (C.Anywhere) E = u"instr(" + Name + u", " + Lit + u") > 0";
-          else E = u"substr(" + Name + u", 1, " + IntToStr(static_cast<int64_t>(C.Text.size())) + u") = " + Lit;
+          else E = u"substr(" + Name + u", 1, length(" + Lit + u")) = " + Lit;  // counted as SQLite counts
         } else if (FoldCase) {
           const String L = u"qv_casefold(" + Name + u")", R = u"qv_casefold(" + Lit + u")";
           if (C.Exact) E = L + u" = " + R;

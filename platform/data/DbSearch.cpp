@@ -46,6 +46,15 @@ TDataValue dbi::KeyForField(TField* F, const Variant& Key) {
         throw EConvertError(FmtS(DBConsts::SInvalidIntegerValue, {Key.AsString()}));
       return I;
     }
+    if (Key.IsFloat() || Key.VarType() == varDate) {
+      // A number no 64-bit integer holds (NaN, an infinity, past the range) equals no integer:
+      // it is kept as its text, which no number equals and which orders after every number.
+      try {
+        return Key.AsInt64();
+      } catch (const EVariantTypeCastError&) {
+        return Key.AsString();
+      }
+    }
     return Key.AsInt64();
   }
   if (dbi::IsFloatType(T)) {

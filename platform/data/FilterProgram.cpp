@@ -77,7 +77,10 @@ TFilterProgram::PStep TFilterProgram::Compile(const TFilterNode& N) {
       bool Upper;
       const TFilterNode& P = *N.Args[1];
       if (!TextOperand(*N.Args[0], Col, Upper) || P.Kind != TFilterNode::Const) return General(N);
-      if (IsNullValue(P.Value)) return S;  // null matches nothing, negated or not: false
+      if (IsNullValue(P.Value)) {
+        S->Value = TTruth::False;  // null matches nothing, negated or not: false, which not turns true
+        return S;
+      }
       if (P.Value.index() != 4) return General(N);
       S->Op = TOp::Like;
       S->Col = Col;

@@ -21,10 +21,22 @@ constexpr double MinDays = -693594.0;
 TTimeStamp DateTimeToTimeStamp(TDateTime DateTime) {
   TTimeStamp R;
   if (!std::isfinite(DateTime) || DateTime > MaxDays + 1 || DateTime < MinDays - 1) return R;
-  // Whole milliseconds first, so that date and time agree (23:59:59.9996 is the next day).
-  const int64_t MS = std::llround(DateTime * MSecsPerDay);
-  R.Date = static_cast<int32_t>(DateDelta + MS / MSecsPerDay);
-  R.Time = static_cast<int32_t>((MS < 0 ? -MS : MS) % MSecsPerDay);
+  // The day and the time of day apart: both parts are exact, and the time alone is rounded to
+  // the millisecond, halves away from zero, from the exact product of the fraction and the day's
+  // length (the product of the whole value loses the bits below 1/32 ms at late dates). A time
+  // that rounds to 24:00 is the next day's midnight, so date and time agree (23:59:59.9996 is
+  // the next day); for a negative value the next day is the one before.
+  double Day = std::trunc(DateTime);
+  const double Frac = std::fabs(DateTime - Day);
+  const double P = Frac * MSecsPerDay;
+  double MS = std::round(P);
+  if (MS - P == 0.5 && std::fma(Frac, MSecsPerDay, -P) < 0) MS -= 1;  // just below the half
+  if (MS >= MSecsPerDay) {
+    MS = 0;
+    Day += DateTime < 0 ? -1 : 1;
+  }
+  R.Date = static_cast<int32_t>(DateDelta + Day);
+  R.Time = static_cast<int32_t>(MS);
   return R;
 }
 
@@ -154,13 +166,14 @@ void IncAMonth(Word& Year, Word& Month, Word& Day, int NumberOfMonths) {
 }
 
 TDateTime IncMonth(TDateTime Date, int NumberOfMonths) {
-  Word Y, M, D;
-  DecodeDate(Date, Y, M, D);
+  // The date and the time as they read, rounded once: a time that reads as the next midnight
+  // moves with the next day.
+  const TTimeStamp TS = DateTimeToTimeStamp(Date);
+  Word Y, M, D, DOW;
+  DecodeDays(TS.Date, Y, M, D, DOW);
   if (Y == 0) throw EConvertError(SysConst::SDateEncodeError);
   IncAMonth(Y, M, D, NumberOfMonths);
-  TDateTime R = EncodeDate(Y, M, D);
-  ReplaceTime(R, Date);
-  return R;
+  return TimeStampToDateTime({TS.Time, DateDelta + static_cast<int32_t>(EncodeDate(Y, M, D))});
 }
 
 void ReplaceTime(TDateTime& DateTime, TDateTime NewTime) {

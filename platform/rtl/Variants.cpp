@@ -10,6 +10,16 @@ namespace {
 [[noreturn]] void CastError(TVarType From, TVarType To) {
   throw EVariantTypeCastError(FmtS(SysConst::SVarTypeCouldNotConvert, {VarTypeAsText(From), VarTypeAsText(To)}));
 }
+
+// A number rounded to the nearest whole one (halves to even, as the platform converts), or
+// false when no 64-bit integer holds it: NaN, an infinity, or a value past the range.
+bool RoundToInt64(double D, int64_t& V) {
+  constexpr double Limit = 9223372036854775808.0;  // 2^63, the first double past the range
+  const double R = std::nearbyint(D);
+  if (!(R >= -Limit && R < Limit)) return false;
+  V = static_cast<int64_t>(R);
+  return true;
+}
 }  // namespace
 
 String VarTypeAsText(TVarType T) {
@@ -122,8 +132,9 @@ int64_t Variant::AsInt64() const {
     case varDouble:
     case varCurrency:
     case varDate: {
-      double R = std::nearbyint(FDbl);  // banker's rounding, as the platform converts
-      return static_cast<int64_t>(R);
+      int64_t V;
+      if (RoundToInt64(FDbl, V)) return V;
+      CastError(FType, varInt64);
     }
     case varUString:
     case varString:
@@ -131,7 +142,7 @@ int64_t Variant::AsInt64() const {
       int64_t V;
       if (TryStrToInt64(FStr, V)) return V;
       double D;
-      if (TryStrToFloat(FStr, D)) return static_cast<int64_t>(std::nearbyint(D));
+      if (TryStrToFloat(FStr, D) && RoundToInt64(D, V)) return V;
       CastError(FType, varInt64);
     }
     default:
@@ -176,7 +187,14 @@ double Variant::AsDateTime() const {
   return AsDouble();
 }
 
-Currency Variant::AsCurrency() const { return Currency::FromDouble(AsDouble()); }
+Currency Variant::AsCurrency() const {
+  if (FType == varCurrency) return Currency::FromDouble(FDbl);
+  // Currency holds ten-thousandths in 64 bits: beyond that (or NaN) no currency stands for it.
+  const double D = AsDouble();
+  int64_t Scaled;
+  if (!RoundToInt64(D * 10000.0, Scaled)) CastError(FType, varCurrency);
+  return Currency::FromDouble(D);
+}
 
 bool Variant::AsBoolean() const {
   if (FType == varBoolean) return FInt != 0;

@@ -16,7 +16,9 @@ TEST(FltDlgQuery, QueryModifyFindsExactlyTheLiteralOnSQLite) {
   auto* Conn = Create<TFDConnection>(Owner);
   Conn->SetDatabase(S((Dir / "people.db").string()));
   Conn->ExecSQL(u"CREATE TABLE People (ID INTEGER PRIMARY KEY, Name VARCHAR(20000))");
-  const std::vector<String> Names = HostileNames();
+  std::vector<String> Names = HostileNames();
+  // Texts starting with characters outside the 16-bit range, which SQLite counts as one each.
+  for (const char16_t* N : {u"\U0001F600 smile", u"\U0001F600\U0001F600", u"x\U0001F600y"}) Names.push_back(N);
   int Id = 1;
   for (const String& N : Names) {
     if (N == u"<null>") Conn->ExecSQL(u"INSERT INTO People (ID, Name) VALUES (?, NULL)", {Id});
@@ -48,7 +50,11 @@ TEST(FltDlgQuery, QueryModifyFindsExactlyTheLiteralOnSQLite) {
                {u"O'B", false, true},
                {u"o'b", false, true},
                {u"zzz%", true, false},
-               {u"'; DROP TABLE People; --", true, false}};
+               {u"'; DROP TABLE People; --", true, false},
+               {u"\U0001F600", false, true},
+               {u"\U0001F600 s", false, true},
+               {u"x\U0001F600", false, true},
+               {u"\U0001F600", true, true}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(U8(C.Value));
     Dlg->ClearFilter();

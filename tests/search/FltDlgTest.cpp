@@ -101,7 +101,7 @@ TEST_F(FltDlgFixture, FilterTextQuotesAndEscapesEveryValue) {
   ASSERT_TRUE(Dlg->BuildSQLCondition(Sql));
   EXPECT_EQ(U8(Sql),
             "((\"Name\" IS NOT NULL AND UPPER(\"Name\") LIKE '%IT''S 5\\%%' ESCAPE '\\') AND "
-            "(\"Name\" IS NOT NULL AND substr(\"Name\", 1, 3) = 'O''B'))");
+            "(\"Name\" IS NOT NULL AND substr(\"Name\", 1, length('O''B')) = 'O''B'))");
 }
 
 // --- typed values ----------------------------------------------------------------------------------

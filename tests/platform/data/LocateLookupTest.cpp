@@ -4,6 +4,7 @@
 // on demand while it searches.
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <random>
 
 #include "DataFixture.h"
@@ -192,4 +193,52 @@ TEST(LocateLookup, AQueryReadsOnlyAsFarAsItMustAndFollowsItsPosts) {
   EXPECT_EQ(Q->FieldByName(u"id")->AsInteger(), 3000);
   Owner->Free();
   std::filesystem::remove_all(Dir);
+}
+
+// Keys no integer field can hold find nothing, whichever way the data set searches (a scan, the
+// lookup by key, a binary search on the order, ascending or descending), with no undefined
+// conversion; the range's own ends are found.
+TEST(LocateLookup, KeysPastTheIntegersFindNothing) {
+  TComponent* Owner = Create<TComponent>(nullptr);
+  auto* DS = Create<TLocatePeer>(Owner);
+  DS->FieldDefs()->Add(u"ID", ftInteger);
+  DS->FieldDefs()->Add(u"Big", ftLargeint);
+  DS->CreateDataSet();
+  DS->AppendRecord({1, INT64_MAX});
+  DS->AppendRecord({2, INT64_MIN});
+  DS->AppendRecord({3, 0});
+  DS->AppendRecord({Null(), Null()});
+  const double Inf = std::numeric_limits<double>::infinity();
+  struct {
+    const char16_t* Field;
+    Variant Key;
+    int Want;  // the ID found, 0 for none
+  } Cases[] = {
+      {u"ID", std::nan(""), 0},
+      {u"ID", Inf, 0},
+      {u"ID", -Inf, 0},
+      {u"ID", 1e300, 0},
+      {u"ID", -1e300, 0},
+      {u"ID", 9223372036854775808.0, 0},
+      {u"ID", Variant::FromDateTime(std::nan("")), 0},
+      {u"ID", 2.0, 2},
+      {u"Big", std::nan(""), 0},
+      {u"Big", Inf, 0},
+      {u"Big", -Inf, 0},
+      {u"Big", 9223372036854775808.0, 0},
+      {u"Big", -9223372036854775808.0, 2},
+      {u"Big", 1e19, 0},
+      {u"Big", 0.0, 3},
+  };
+  for (const char16_t* Order : {u"", u"ID", u"Big", u"ID:D", u"Big:D"}) {
+    DS->SetIndexFieldNames(Order);
+    for (const auto& C : Cases) {
+      SCOPED_TRACE(U8(String(Order)) + " " + U8(String(C.Field)) + " " + U8(VarToStr(C.Key)));
+      EXPECT_EQ(DS->Search(C.Field, C.Key, {}), DS->Scan(C.Field, C.Key, {}));
+      const Variant Found = DS->Lookup(C.Field, C.Key, u"ID");
+      EXPECT_EQ(Found.IsNull() ? 0 : Found.AsInteger(), C.Want);
+      EXPECT_EQ(DS->Locate(C.Field, C.Key, {}), C.Want != 0);
+    }
+  }
+  Owner->Free();
 }

@@ -2,6 +2,9 @@
 // clock, FormatDateTime over every token, and the locales' settings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iomanip>
+
 #include "RtlTestSupport.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Math.h"
@@ -101,6 +104,60 @@ TEST_F(DateTime, TimesRoundToWholeMilliseconds) {
   TDateTime AlmostMidnight = EncodeDate(2024, 3, 5) + 0.9999999954;
   EXPECT_EQ(DayOf(AlmostMidnight), 6);
   EXPECT_EQ(HourOf(AlmostMidnight), 0);
+}
+
+// Values whose time lies within a hair of half a millisecond (late and early dates, negative
+// ones before 30 Dec 1899, near midnight) read the same through every conversion to their parts:
+// what the exact value rounds to, the day and the time rounded once.
+TEST_F(DateTime, EveryConversionToPartsRoundsAlike) {
+  struct Case {
+    double V;
+    const char* Want;
+  } Cases[] = {
+      {45000.386889832174, "2023-03-15 09:17:07.281"},  // 07.2814999..., whose product reads .2815
+      {2958465.175859346, "9999-12-31 04:13:14.247"},
+      {2958465.5775608737, "9999-12-31 13:51:41.259"},
+      {-693593.3366780266, "0001-01-01 08:04:48.981"},
+      {-1.6049698090277777, "1899-12-29 14:31:09.391"},
+      {0.21556767939814814, "1899-12-30 05:10:25.047"},
+      {100000.44941993634, "2173-10-14 10:47:09.882"},
+      {-500000.59531697334, "0531-01-16 14:17:15.386"},
+      {45000.99999999999, "2023-03-16 00:00:00.000"},  // 23:59:59.9999...: the next midnight
+      {45000.99999999422, "2023-03-16 00:00:00.000"},  // 23:59:59.999501
+      {45000.99999999420, "2023-03-15 23:59:59.999"},  // 23:59:59.999499
+      {-1.9999999999999998, "1899-12-28 00:00:00.000"},
+      {-1.999999994224537, "1899-12-28 00:00:00.000"},
+      {-0.9999999999, "1899-12-29 00:00:00.000"},
+      {-693593.9999999885, "0001-01-01 23:59:59.999"},
+      {2958465.9999999884, "9999-12-31 23:59:59.999"},
+      {-693593.0, "0001-01-01 00:00:00.000"},
+  };
+  const String Fmt = u"yyyy-mm-dd hh:nn:ss.zzz";
+  auto Parts = [](Word Y, Word M, Word D, Word H, Word N, Word S, Word MS) {
+    char B[40];
+    std::snprintf(B, sizeof B, "%04d-%02d-%02d %02d:%02d:%02d.%03d", Y, M, D, H, N, S, MS);
+    return std::string(B);
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << C.V);
+    EXPECT_EQ(U8(FormatDateTime(Fmt, C.V)), C.Want);
+    Word Y, M, D, H, N, S, MS;
+    DecodeDateTime(C.V, Y, M, D, H, N, S, MS);
+    EXPECT_EQ(Parts(Y, M, D, H, N, S, MS), C.Want);
+    Word Y2, M2, D2, H2, N2, S2, MS2;
+    DecodeDate(DateOf(C.V), Y2, M2, D2);
+    DecodeTime(TimeOf(C.V), H2, N2, S2, MS2);
+    EXPECT_EQ(Parts(Y2, M2, D2, H2, N2, S2, MS2), C.Want);
+    EXPECT_EQ(U8(FormatDateTime(Fmt, IncMilliSecond(C.V, 0))), C.Want);
+    const TDateTime Again = EncodeDateTime(Y, M, D, H, N, S, MS);
+    EXPECT_EQ(U8(FormatDateTime(Fmt, Again)), C.Want);
+    EXPECT_TRUE(SameDateTime(C.V, Again));
+    if (Y < 9999) {  // a year on: the same day and time
+      std::string Later = C.Want;
+      Later.replace(0, 4, Parts(Y + 1, 1, 1, 0, 0, 0, 0).substr(0, 4));
+      EXPECT_EQ(U8(FormatDateTime(Fmt, IncMonth(C.V, 12))), Later);
+    }
+  }
 }
 
 TEST_F(DateTime, IncMonthCutsTheDayToTheNewMonthAndKeepsTheTime) {

@@ -2,8 +2,12 @@
 // by name, and properties by name.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Variants.h"
+#include "RtlTestSupport.h"
 
 using namespace fmx;
 
@@ -446,4 +450,25 @@ TEST(Variants, ConversionsAndEquality) {
   Variant Key = VarArrayOf({1, u"x"});
   EXPECT_EQ(VarArrayHighBound(Key, 1), 1);
   EXPECT_TRUE(Key[1] == u"x");
+}
+
+// Numbers no 64-bit integer holds raise the cast error, with no undefined conversion; the
+// range's ends and halves (to even) convert.
+TEST(Variants, NumbersPastTheIntegersRaise) {
+  const double Inf = std::numeric_limits<double>::infinity();
+  for (const Variant& V : {Variant(std::nan("")), Variant(Inf), Variant(-Inf), Variant(1e300), Variant(-1e300),
+                           Variant(9223372036854775808.0), Variant(-9223372036854777856.0),
+                           Variant::FromDateTime(std::nan("")), Variant(u"1e300"), Variant(u"-inf")}) {
+    SCOPED_TRACE(rtltest::U8(V.AsString()));
+    EXPECT_THROW(V.AsInt64(), EVariantTypeCastError);
+    EXPECT_THROW(V.AsInteger(), EVariantTypeCastError);
+    EXPECT_THROW(V.AsCurrency(), EVariantTypeCastError);
+  }
+  EXPECT_EQ(Variant(-9223372036854775808.0).AsInt64(), INT64_MIN);
+  EXPECT_EQ(Variant(9223372036854774784.0).AsInt64(), 9223372036854774784);
+  EXPECT_EQ(Variant(2.5).AsInt64(), 2);
+  EXPECT_EQ(Variant(-3.5).AsInt64(), -4);
+  EXPECT_EQ(Variant(u"2.5").AsInt64(), 2);
+  EXPECT_THROW(Variant(1e15).AsCurrency(), EVariantTypeCastError);
+  EXPECT_EQ(Variant(-922337203685.25).AsCurrency().Scaled, -9223372036852500);
 }
