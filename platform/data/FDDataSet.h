@@ -164,8 +164,8 @@ class TFDRdbmsDataSet : public TFDDataSet {
   TFDStatement* Planned(const std::string& Key);
   TFDStatement& Plan(const std::string& Key, const String& SQL);
   void ForgetStatements();
-  // Runs St inside a savepoint of its own; OnRow hears each row it answers (RETURNING). With
-  // ExpectOne, exactly one row must be changed (or answered), else the savepoint is undone.
+  // Runs St; OnRow hears each row it answers (RETURNING). With ExpectOne, exactly one row must be
+  // changed (or answered), else the change is undone (see FDPost.cpp for when a savepoint guards it).
   void RunChange(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow);
   void StepOnce(const std::string& Key, const String& SQL);
   // The key of the row FCommand stands on, as posted rows keep it; whether it was posted here.
