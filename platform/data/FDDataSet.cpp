@@ -206,6 +206,8 @@ void TFDRdbmsDataSet::ResetRows() {
   FHashKept.clear();
   FPostedKeys.clear();
   FPostedIds.clear();
+  FResume = false;
+  FNullKeys = FSkipRows = 0;
   FFetched = 0;
   FPlans.clear();  // the columns may be others now
   FHashColumns.clear();

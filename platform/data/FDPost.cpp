@@ -75,12 +75,27 @@ void TFDRdbmsDataSet::CheckTextLength(std::size_t I, const TDataValue& V) const 
 }
 
 void TFDRdbmsDataSet::RunChange(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow) {
+  try {
+    RunChangeOnce(St, ExpectOne, OnRow);
+  } catch (const EFDDBEngineException& E) {
+    // In write-ahead-log mode a read left open (this data set's or another's on the connection)
+    // keeps the connection on the snapshot it began with, which cannot write once another
+    // connection has. Outside the caller's transaction the reads let go of it and the change runs
+    // once more; inside it the error stands.
+    if (E.ExtendedCode() != SQLITE_BUSY_SNAPSHOT || sqlite3_get_autocommit(FConnection->Handle()) == 0) throw;
+    FConnection->ReleaseReads();
+    RunChangeOnce(St, ExpectOne, OnRow);
+  }
+}
+
+void TFDRdbmsDataSet::RunChangeOnce(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow) {
   // A statement that fails or finds no row leaves the file unchanged, inside or outside a
   // transaction of the caller. One statement is undone whole by SQLite when it fails; only a
   // change that could reach more rows than one (a key that need not be unique) runs in a
   // savepoint of its own, to be undone when it does. Its statements stay prepared.
   sqlite3* Db = FConnection->Handle();
   const bool CallerTransaction = sqlite3_get_autocommit(Db) == 0;
+  const uint64_t Serial = FConnection->TransactionSerial();
   const bool Guard = ExpectOne && !FSelectsRowId && !FUpdateOptions->KeyFields().empty();
   if (Guard) StepOnce("S", u"SAVEPOINT fd_post");
   try {
@@ -115,8 +130,9 @@ void TFDRdbmsDataSet::RunChange(TFDStatement& St, bool ExpectOne, const std::fun
       try {
         throw;
       } catch (const EFDDBEngineException& E) {
-        FConnection->TransactionLost();
-        throw EFDDBEngineException(FmtS(FDConsts::STransactionLost, {E.Message()}), E.ErrorCode(), E.Context());
+        FConnection->TransactionLost(Serial);
+        throw EFDDBEngineException(FmtS(FDConsts::STransactionLost, {E.Message()}), E.ErrorCode(), E.Context(),
+                                   E.ExtendedCode());
       }
     }
     throw;
@@ -200,7 +216,7 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   CheckUpdatable(!Inserting);
   // A change could move a row ahead of the read still under way, which would give it again: the
   // rest is read first. An inserted row is told by its key when the read meets it.
-  const bool PostAhead = Inserting && FCommand && HasKey();
+  const bool PostAhead = Inserting && FCommand && HasKey() && !KeyMayBeNull(Buf.Edit);
   if (!PostAhead) FetchAll();
   std::vector<TDataValue> Values = Buf.Edit;
   Values.resize(FColumnInfo.size());

@@ -141,16 +141,25 @@ void TFDRdbmsDataSet::StepAhead() {
   // The statement's step, taken here: it runs once a row.
   sqlite3_stmt* H = FCommand->Handle();
   const int Rc = H ? sqlite3_step(H) : SQLITE_DONE;
-  if (Rc != SQLITE_ROW && Rc != SQLITE_DONE) FCommand->StepFailed(Rc);
+  if (Rc != SQLITE_ROW && Rc != SQLITE_DONE) {
+    // The failed step resets the statement: the next one starts from the first row again.
+    FResume = true;
+    FCommand->StepFailed(Rc);
+  }
   FRowPending = Rc == SQLITE_ROW;
   FRowsDone = !FRowPending;
 }
 
 void TFDRdbmsDataSet::FetchPages(int ViewCount) {
   while (FCommand && TFDDataSet::InternalViewCount() < ViewCount) {
+    if (FResume) LearnHeldKeys();
     const int Page = FFetchOptions->RowsetSize();
     // The reads planned for the columns as they are; a row of another kind plans them again below.
     if (FReads.size() != FColumnInfo.size()) PlanReads();
+    // Inside the caller's transaction the rows read may be ones written in it: the records are
+    // noted, to go if it is rolled back.
+    const bool InTransaction = sqlite3_get_autocommit(FConnection->Handle()) == 0;
+    if (InTransaction) UndoBelongsToNow();
     for (int K = 0; K < Page; ++K) {
       StepAhead();
       if (!FRowPending) {
@@ -159,7 +168,11 @@ void TFDRdbmsDataSet::FetchPages(int ViewCount) {
         break;
       }
       FRowPending = false;
-      if ((!FPostedIds.empty() || !FPostedKeys.empty()) && PostedAhead()) continue;  // inserted here, stored already
+      if (FSkipRows > 0) {  // held already, read before the read started again
+        --FSkipRows;
+        continue;
+      }
+      if ((!FPostedIds.empty() || !FPostedKeys.empty() || FNullKeys > 0) && PostedAhead()) continue;  // held already
       bool Plain;
       uint64_t Hash = 0;
       TRecId Id;
@@ -175,6 +188,10 @@ void TFDRdbmsDataSet::FetchPages(int ViewCount) {
         PlanReads();
       }
       ++FFetched;
+      if (InTransaction) {
+        if (FFetchedSince < 0) FFetchedSince = Id;
+        ++FFetchedInTransaction;
+      }
       if (!Plain) KeepHash(Id, Hash);
       if (FSelectsRowId) KeepRowId(Id, sqlite3_column_int64(FCommand->Handle(), 0));
     }
@@ -219,15 +236,19 @@ bool TFDRdbmsDataSet::PostedAhead() {
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
       if (FColumnInfo[I].Key) K.push_back(FCommand->Column(static_cast<int>(I) + First, FColumnInfo[I].DataType));
   }
+  for (const TDataValue& V : K)
+    if (V.index() == 0) {  // NULL is equal to no key: such rows held are passed over by their count
+      if (FNullKeys == 0) return false;
+      --FNullKeys;
+      return true;
+    }
   if (K.size() == 1 && K[0].index() == 2 &&
       std::binary_search(FPostedIds.begin(), FPostedIds.end(), std::get<int64_t>(K[0])))
     return true;
   return !FPostedKeys.empty() && FPostedKeys.count(K) > 0;
 }
 
-void TFDRdbmsDataSet::RememberPosted(int64_t RowId, const std::vector<TDataValue>& Values) {
-  // A key of one integer (the rowid, mostly) goes to a sorted list: new rows take increasing
-  // ones, which join at its end.
+bool TFDRdbmsDataSet::KeyIsOneInteger(int64_t RowId, const std::vector<TDataValue>& Values, int64_t& Id) const {
   const TDataValue* Single = nullptr;
   int Keys = 0;
   for (std::size_t I = 0; I < FColumnInfo.size() && !FSelectsRowId; ++I)
@@ -235,18 +256,64 @@ void TFDRdbmsDataSet::RememberPosted(int64_t RowId, const std::vector<TDataValue
       Single = &Values[I];
       ++Keys;
     }
-  const bool ById = FSelectsRowId || (Keys == 1 && Single->index() == 2);
-  if (!ById) {
+  if (FSelectsRowId) Id = RowId;
+  else if (Keys == 1 && Single->index() == 2) Id = std::get<int64_t>(*Single);
+  else return false;
+  return true;
+}
+
+void TFDRdbmsDataSet::RememberPosted(int64_t RowId, const std::vector<TDataValue>& Values) {
+  // A key of one integer (the rowid, mostly) goes to a sorted list: new rows take increasing
+  // ones, which join at its end.
+  int64_t Id;
+  if (!KeyIsOneInteger(RowId, Values, Id)) {
     FPostedKeys.insert(KeyOf(RowId, Values));
     return;
   }
-  const int64_t Id = FSelectsRowId ? RowId : std::get<int64_t>(*Single);
   if (FPostedIds.empty() || Id > FPostedIds.back()) {
     FPostedIds.push_back(Id);
     return;
   }
   auto It = std::lower_bound(FPostedIds.begin(), FPostedIds.end(), Id);
   if (It == FPostedIds.end() || *It != Id) FPostedIds.insert(It, Id);
+}
+
+bool TFDRdbmsDataSet::KeyMayBeNull(const std::vector<TDataValue>& Values) {
+  if (FSelectsRowId) return false;
+  if (!FInsertInfo.Learnt) LearnInsertInfo();
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+    if (FColumnInfo[I].Key && (I >= Values.size() || IsNullValue(Values[I])) &&
+        !(I < FInsertInfo.Alias.size() && FInsertInfo.Alias[I]))
+      return true;
+  return false;
+}
+
+void TFDRdbmsDataSet::LearnHeldKeys() {
+  FResume = false;
+  FPostedIds.clear();
+  FPostedKeys.clear();
+  FNullKeys = FSkipRows = 0;
+  if (!HasKey()) {
+    FSkipRows = FFetched;
+    return;
+  }
+  std::vector<TDataValue> Values(FColumnInfo.size());
+  for (int P = 0, N = StoredRecordCount(); P < N; ++P) {
+    const TRecId R = StoredRecord(P);
+    bool Null = false;
+    for (std::size_t I = 0; I < FColumnInfo.size() && !FSelectsRowId; ++I)
+      if (FColumnInfo[I].Key) {
+        Values[I] = InternalGetValue(R, static_cast<int>(I) + 1);
+        Null = Null || IsNullValue(Values[I]);
+      }
+    const int64_t RowId = FSelectsRowId ? FRowIds[static_cast<std::size_t>(R)] : 0;
+    int64_t Id;
+    if (Null) ++FNullKeys;
+    else if (KeyIsOneInteger(RowId, Values, Id)) FPostedIds.push_back(Id);  // sorted below
+    else FPostedKeys.insert(KeyOf(RowId, Values));
+  }
+  std::sort(FPostedIds.begin(), FPostedIds.end());
+  FPostedIds.erase(std::unique(FPostedIds.begin(), FPostedIds.end()), FPostedIds.end());
 }
 
 void TFDRdbmsDataSet::KeepRowId(TRecId Id, int64_t RowId) {

@@ -1,5 +1,6 @@
-// TFDRdbmsDataSet: what the posts inside the caller's transaction changed in the records, logged
-// to be undone when SQLite ends that transaction on its own.
+// TFDRdbmsDataSet: what the posts inside the caller's transaction changed in the records, and
+// which records were read in it, logged to be undone when that transaction is rolled back (by
+// Rollback, a Commit that fails, or SQLite on its own).
 #include "platform/data/FDDataSet.h"
 
 #include <sqlite3.h>
@@ -8,6 +9,15 @@
 
 namespace fmx {
 
+void TFDRdbmsDataSet::UndoBelongsToNow() {
+  const uint64_t Serial = FConnection->TransactionSerial();
+  if (FUndoSerial == Serial) return;
+  FUndo.clear();
+  FFetchedSince = -1;
+  FFetchedInTransaction = 0;
+  FUndoSerial = Serial;
+}
+
 void TFDRdbmsDataSet::LogUndo(TUndo::TKind Kind, TRecId Id) {
   // Called once the change is in the database, before the records take it. Outside a
   // transaction of the caller the change is in the file for good.
@@ -15,8 +25,7 @@ void TFDRdbmsDataSet::LogUndo(TUndo::TKind Kind, TRecId Id) {
     FUndo.clear();
     return;
   }
-  if (FUndoSerial != FConnection->TransactionSerial()) FUndo.clear();
-  FUndoSerial = FConnection->TransactionSerial();
+  UndoBelongsToNow();
   TUndo U{Kind, Id, {}, 0, 0};
   if (Kind != TUndo::TKind::Insert) {
     const auto R = static_cast<std::size_t>(Id);
@@ -27,17 +36,35 @@ void TFDRdbmsDataSet::LogUndo(TUndo::TKind Kind, TRecId Id) {
   FUndo.push_back(std::move(U));
 }
 
-void TFDRdbmsDataSet::UndoTransaction() {
+void TFDRdbmsDataSet::UndoTransaction(uint64_t Serial) {
   if (!Active()) return;
   std::vector<TUndo> Undo;
-  if (FUndoSerial + 1 == FConnection->TransactionSerial()) Undo.swap(FUndo);  // ended by the rollback alone
+  TRecId Since = -1;
+  if (FUndoSerial == Serial) {
+    Undo.swap(FUndo);
+    Since = FFetchedSince;
+    FFetched -= FFetchedInTransaction;
+  }
   FUndo.clear();
+  FFetchedSince = -1;
+  FFetchedInTransaction = 0;
+  // Records are numbered as they are stored: those from the first read inside the transaction on
+  // were read or added in it. They go, whatever was posted to them; the read brings back the rows
+  // the file holds.
+  auto Later = [&](TRecId Id) { return Since >= 0 && Id >= Since; };
+  if (Since >= 0) {
+    std::vector<TRecId> Drop;
+    for (int P = 0, N = StoredRecordCount(); P < N; ++P)
+      if (Later(StoredRecord(P))) Drop.push_back(StoredRecord(P));
+    for (TRecId Id : Drop) TFDDataSet::InternalDelete(Id);
+  }
   std::map<TRecId, TRecId> Moved;  // deleted records put back under a new identity
   auto Now = [&](TRecId Id) {
     auto It = Moved.find(Id);
     return It == Moved.end() ? Id : It->second;
   };
   for (auto It = Undo.rbegin(); It != Undo.rend(); ++It) {
+    if (Later(It->Id)) continue;
     TRecordBuffer B;
     B.Id = Now(It->Id);
     B.Edit = It->Values;
@@ -60,20 +87,41 @@ void TFDRdbmsDataSet::UndoTransaction() {
       }
     }
   }
-  // The rollback ended the read under way: it runs again, past the rows read already.
-  FPostedKeys.clear();
-  FPostedIds.clear();
+  // The rollback ended the read under way, and rows read in the transaction are to be read
+  // again: the read starts anew, past the rows held. It runs at the next fetch, so that an error
+  // there does not hide the loss reported now. A statement that cannot run again leaves the rows
+  // read in the transaction out of view until Refresh; the loss is still the error reported.
   if (FCommand) {
     FCommand->Reset();
     FRowPending = FRowsDone = false;
-    for (int K = 0; K < FFetched; ++K) {
-      StepAhead();
-      if (!FRowPending) break;
-      FRowPending = false;
+    FResume = true;
+  } else if (Since >= 0) {
+    try {
+      Execute();
+      FResume = true;
+    } catch (const std::exception&) {
+    }
+  }
+  // A view in an order of its own takes the rows read only when it is built again, over them all.
+  if (FCommand && ViewNeedsAllRecords()) {
+    try {
+      RebuildView();
+    } catch (const std::exception&) {
     }
   }
   if (State() == dsBrowse) Resync(false, false);
   else DataEvent(deDataSetChange, 0);
+}
+
+void TFDRdbmsDataSet::ReleaseRead() {
+  if (!Active() || !FCommand || !sqlite3_stmt_busy(FCommand->Handle())) return;
+  if (!HasKey()) {
+    FetchAll();  // ends the statement
+    return;
+  }
+  FCommand->Reset();
+  FRowPending = FRowsDone = false;
+  FResume = true;
 }
 
 }  // namespace fmx
