@@ -428,8 +428,15 @@ void TFDConnection::RegisterClient(TDataSet* DataSet, bool Add) {
 }
 
 void TFDConnection::TransactionLost(uint64_t Serial) {
+  // Every data set hears of it, and the loss stays the error reported: a data set that fails to
+  // show its records again (a read failing) does not stop the others or replace that error.
   for (TDataSet* D : std::vector<TDataSet*>(FClients))
-    if (auto* R = dynamic_cast<TFDRdbmsDataSet*>(D)) R->UndoTransaction(Serial);
+    if (auto* R = dynamic_cast<TFDRdbmsDataSet*>(D)) {
+      try {
+        R->UndoTransaction(Serial);
+      } catch (const std::exception&) {
+      }
+    }
 }
 
 void TFDConnection::ReleaseReads() {

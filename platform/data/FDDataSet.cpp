@@ -208,6 +208,9 @@ void TFDRdbmsDataSet::ResetRows() {
   FPostedIds.clear();
   FResume = false;
   FNullKeys = FSkipRows = 0;
+  FUndo.clear();  // the records it names are gone
+  FFetchedSince = -1;
+  FFetchedInTransaction = 0;
   FFetched = 0;
   FPlans.clear();  // the columns may be others now
   FHashColumns.clear();

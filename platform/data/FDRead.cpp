@@ -306,7 +306,8 @@ void TFDRdbmsDataSet::LearnHeldKeys() {
         Values[I] = InternalGetValue(R, static_cast<int>(I) + 1);
         Null = Null || IsNullValue(Values[I]);
       }
-    const int64_t RowId = FSelectsRowId ? FRowIds[static_cast<std::size_t>(R)] : 0;
+    const auto At = static_cast<std::size_t>(R);
+    const int64_t RowId = FSelectsRowId && At < FRowIds.size() ? FRowIds[At] : 0;
     int64_t Id;
     if (Null) ++FNullKeys;
     else if (KeyIsOneInteger(RowId, Values, Id)) FPostedIds.push_back(Id);  // sorted below

@@ -161,7 +161,8 @@ TEST_F(FDTransaction, AfterARollbackOrAFailedCommitEveryDataSetShowsTheFile) {
       Q->Post();
     }
     Conn->ExecSQL(u"UPDATE t SET name = 'elsewhere' WHERE id = 2");
-    EXPECT_EQ(Shown(P).size(), 43u);  // read inside the transaction
+    EXPECT_EQ(Shown(P).size(), 43u);  // read inside the transaction, and read again
+    P->Refresh();
     TFDQuery* O = Query(u"SELECT * FROM t");  // opened inside it, in an order of its own
     O->SetIndexFieldNames(u"name:D");
     O->First();
@@ -219,8 +220,9 @@ TEST_F(FDTransaction, AfterARollbackOrAFailedCommitEveryDataSetShowsTheFile) {
 }
 
 // SQLite rolls the whole transaction back (an interrupted write) while rows remain to be read,
-// after appends the read met or not, before or inside the transaction; the re-read may fail too.
-// The post reports the loss with its first error, and every row of the file shows once.
+// after appends the read met or not, before or inside the transaction; the re-reads may fail too
+// (of the data set that posted, and of one opened inside the transaction, whose rows all go).
+// The post reports the loss with its first error, and every row of the file shows once in each.
 TEST_F(FDTransaction, ARollbackBySQLiteWhileRowsRemainShowsEachRowOnce) {
   Conn->ExecSQL(u"CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)");
   struct TCase {
@@ -234,8 +236,8 @@ TEST_F(FDTransaction, ARollbackBySQLiteWhileRowsRemainShowsEachRowOnce) {
       {"appended before, not met", true, false, 0},
       {"appended inside, met by the read", false, true, 0},
       {"appended inside, not met", false, false, 0},
-      {"appended before, met, the re-read fails", true, true, 1},
-      {"appended inside, met, the re-read fails", false, true, 1},
+      {"appended before, met, the re-reads fail", true, true, 2},
+      {"appended inside, met, the re-reads fail", false, true, 2},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -248,6 +250,7 @@ TEST_F(FDTransaction, ARollbackBySQLiteWhileRowsRemainShowsEachRowOnce) {
     if (C.AppendBefore) Append(D, 155, u"ahead");
     Conn->StartTransaction();
     if (!C.AppendBefore) Append(D, 155, u"ahead");
+    TFDQuery* P = Query(u"SELECT * FROM t ORDER BY id", 10);
     if (C.ReadPast)
       while (D->FetchedCount() < 30) D->MoveBy(10);
     Interrupt(1 + C.ReReadFails);
@@ -260,15 +263,22 @@ TEST_F(FDTransaction, ARollbackBySQLiteWhileRowsRemainShowsEachRowOnce) {
     EXPECT_EQ(D->State(), dsInsert);
     EXPECT_EQ(D->FieldByName(u"name")->AsString(), u"lost");
     D->Cancel();
-    if (C.ReReadFails) {
-      EXPECT_THROW(D->Last(), EFDDBEngineException);  // the interrupt falls on the re-read
-      Interrupt(0);
+    for (TDataSet* X : {static_cast<TDataSet*>(D), static_cast<TDataSet*>(P)}) {
+      try {
+        X->Last();
+      } catch (const EFDDBEngineException& E) {
+        EXPECT_TRUE(Has(E.Message(), u"interrupted")) << U8(E.Message());
+      }
     }
-    D->Last();
-    const std::vector<std::string> Rows = Shown(D);
-    EXPECT_EQ(Rows.size(), C.AppendBefore ? 201u : 200u);
-    EXPECT_EQ(Rows, InFile());
+    EXPECT_EQ(Interrupts, 0);  // each interrupt fell on a re-read
+    Interrupt(0);
+    for (TDataSet* X : {static_cast<TDataSet*>(D), static_cast<TDataSet*>(P)}) {
+      const std::vector<std::string> Rows = Shown(X);
+      EXPECT_EQ(Rows.size(), C.AppendBefore ? 201u : 200u);
+      EXPECT_EQ(Rows, InFile());
+    }
     D->Free();
+    P->Free();
   }
   EXPECT_TRUE(IntegrityOk());
 }
