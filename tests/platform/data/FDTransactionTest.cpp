@@ -67,10 +67,10 @@ class FDTransaction : public ::testing::Test {
     std::sort(R.begin(), R.end());
     return R;
   }
-  std::vector<std::string> InFile() {
+  std::vector<std::string> InFile(const String& Table = u"t") {
     TFDConnection* C = Other();
     std::vector<std::string> R;
-    auto St = C->Prepare(u"SELECT ifnull(id, '') || ':' || ifnull(name, '') FROM t");
+    auto St = C->Prepare(u"SELECT ifnull(id, '') || ':' || ifnull(name, '') FROM " + Table);
     while (St->Step()) R.push_back(U8(std::get<String>(St->Column(0, ftWideString))));
     St.reset();
     C->Free();
@@ -284,26 +284,47 @@ TEST_F(FDTransaction, ARollbackBySQLiteWhileRowsRemainShowsEachRowOnce) {
 }
 
 // In write-ahead-log mode another connection commits while the data set's read is open: the
-// append goes through all the same, and the read goes on showing each row once. Inside the
-// caller's transaction the snapshot cannot be renewed: the error says so rather than naming a
-// lock, and the edit stays.
+// append goes through all the same, and every read open on the connection goes on showing each
+// row once (rows told by a key, by the rowid, or by nothing). Inside the caller's transaction the
+// snapshot cannot be renewed: the error says so rather than naming a lock, and the edit stays.
 TEST_F(FDTransaction, WriteAheadLogAnAppendGoesThroughAnOpenReadsOldSnapshot) {
   Conn->ExecSQL(u"PRAGMA journal_mode = WAL");
   Conn->ExecSQL(u"CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)");
+  Conn->ExecSQL(u"CREATE TABLE u (id INT, name TEXT)");  // no declared key
   Conn->StartTransaction();
-  for (int I = 1; I <= 200; ++I) Conn->ExecSQL(u"INSERT INTO t VALUES (?, ?)", {I, u"n" + IntToStr(I)});
+  for (int I = 1; I <= 200; ++I) {
+    Conn->ExecSQL(u"INSERT INTO t VALUES (?, ?)", {I, u"n" + IntToStr(I)});
+    Conn->ExecSQL(u"INSERT INTO u VALUES (?, ?)", {I, u"n" + IntToStr(I)});
+  }
   Conn->Commit();
   Conn->SetBusyTimeout(100);
   TFDConnection* O = Other();
   O->Open();
   TFDQuery* Q = Query(u"SELECT * FROM t ORDER BY id", 10);
-  TFDQuery* P = Query(u"SELECT * FROM t ORDER BY id", 10);  // another read open on the connection
-  ASSERT_LT(Q->FetchedCount(), 200);
+  // Other reads open on the connection: by key, by rowid, and without a key.
+  TFDQuery* P = Query(u"SELECT * FROM t ORDER BY id", 10);
+  auto* T = Create<TFDTable>(Owner);
+  T->SetConnection(Conn);
+  T->FetchOptions()->SetRowsetSize(10);
+  T->SetTableName(u"u");
+  T->Open();
+  TFDQuery* K = Query(u"SELECT id, name FROM u", 10);
+  ASSERT_EQ(T->KeyColumns(), u"rowid");
+  ASSERT_FALSE(K->HasKey());
+  for (TFDRdbmsDataSet* D : {static_cast<TFDRdbmsDataSet*>(Q), static_cast<TFDRdbmsDataSet*>(P), static_cast<TFDRdbmsDataSet*>(T), static_cast<TFDRdbmsDataSet*>(K)})
+    ASSERT_LT(D->FetchedCount(), 200);
   O->ExecSQL(u"INSERT INTO t VALUES (500, 'other')");
+  O->ExecSQL(u"INSERT INTO u VALUES (500, 'other')");
   Append(Q, Null(), u"mine");
   EXPECT_EQ(Scalar(u"SELECT count(*) FROM t").AsInteger(), 202);
   EXPECT_EQ(Shown(Q), InFile());
   EXPECT_EQ(Shown(P), InFile());
+  Append(T, 501, u"mine");
+  EXPECT_EQ(Shown(T), InFile(u"u"));
+  // The read without a key was read to its end before the snapshot went: the rows as they were.
+  const std::vector<std::string> Read = Shown(K);
+  EXPECT_EQ(Read.size(), 200u);
+  EXPECT_EQ(std::set<std::string>(Read.begin(), Read.end()).size(), 200u);
   // Inside the caller's transaction.
   Conn->StartTransaction();
   TFDQuery* R = Query(u"SELECT * FROM t ORDER BY id", 10);
