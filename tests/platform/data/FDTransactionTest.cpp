@@ -131,15 +131,17 @@ class TFileSizeLimit {
   void (*FSignal)(int);
 };
 
-// A transaction that ends in an explicit Rollback or in a Commit that fails: every data set on the
-// connection shows what the file holds (the one that posted in it and one that read rows while it
-// ran); the records put back can be edited and deleted, and a later append that takes the same key
-// as a row rolled back shows once and is the row a delete reaches.
+// A transaction that ends in an explicit Rollback (or a ROLLBACK statement run on the connection)
+// or in a Commit that fails: every data set on the connection shows what the file holds (the one
+// that posted in it, one that read rows while it ran, one opened in it in an order of its own);
+// the records put back can be edited and deleted, and a later append that takes the same key as a
+// row rolled back shows once and is the row a delete reaches.
 TEST_F(FDTransaction, AfterARollbackOrAFailedCommitEveryDataSetShowsTheFile) {
   Conn->ExecSQL(u"CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, pad TEXT)");
   const String Pad(6000, u'x');
-  for (bool FailedCommit : {false, true}) {
-    SCOPED_TRACE(FailedCommit ? "a Commit that fails" : "Rollback");
+  enum TEnd { Rollback, RollbackStatement, FailedCommit };
+  for (TEnd End : {Rollback, RollbackStatement, FailedCommit}) {
+    SCOPED_TRACE(End == Rollback ? "Rollback" : End == RollbackStatement ? "a ROLLBACK statement" : "a Commit that fails");
     Conn->ExecSQL(u"DELETE FROM t");
     Conn->ExecSQL(u"INSERT INTO t (id, name) VALUES (1, 'one'), (2, 'two'), (3, 'three')");
     Conn->ExecSQL(u"VACUUM");
@@ -167,7 +169,7 @@ TEST_F(FDTransaction, AfterARollbackOrAFailedCommitEveryDataSetShowsTheFile) {
     O->SetIndexFieldNames(u"name:D");
     O->First();
     EXPECT_EQ(O->FieldByName(u"name")->AsString(), u"four");
-    if (FailedCommit) {
+    if (End == FailedCommit) {
       int Code = 0;
       String Msg;
       {
@@ -185,7 +187,8 @@ TEST_F(FDTransaction, AfterARollbackOrAFailedCommitEveryDataSetShowsTheFile) {
       EXPECT_TRUE(Has(Msg, Code == SQLITE_FULL ? u"database or disk is full" : u"disk I/O error")) << U8(Msg);
       EXPECT_TRUE(Has(Msg, u"The database rolled back the whole transaction")) << U8(Msg);
     } else {
-      Conn->Rollback();
+      if (End == Rollback) Conn->Rollback();
+      else Conn->ExecSQL(u"ROLLBACK");
     }
     EXPECT_FALSE(Conn->InTransaction());
     ASSERT_EQ(InFile(), Before);
