@@ -1,6 +1,7 @@
 // TFDConnection: a connection to an SQLite database file, with transactions and statements that
 // bind their parameters (values never enter the statement text). Engine failures raise
-// EFDDBEngineException with SQLite's own message and the file or statement concerned.
+// EFDDBEngineException with SQLite's own message (and what its extended code tells, where that is
+// more) and the file or statement concerned.
 #pragma once
 
 #include <functional>
