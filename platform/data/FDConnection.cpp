@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "platform/data/DbInternal.h"
 #include "platform/data/FDDataSet.h"
@@ -24,17 +25,64 @@ namespace {
 
 String FromUtf8(const char* S) { return S ? Utf8ToString(S) : String(); }
 
-String EngineMessage(sqlite3* Db, int Code) {
+// What an extended result code tells beyond its primary code's message, where it tells more.
+const char* ExtendedNote(int Extended) {
+  switch (Extended) {
+    case SQLITE_BUSY_SNAPSHOT:
+      return "stale snapshot: another connection wrote to the database after this connection's read began";
+    case SQLITE_BUSY_RECOVERY:
+      return "another connection is recovering the write-ahead log";
+    case SQLITE_READONLY_DBMOVED:
+      return "the database file was moved or deleted while open";
+    case SQLITE_READONLY_RECOVERY:
+      return "the write-ahead log needs a recovery this connection cannot make";
+    case SQLITE_READONLY_CANTLOCK:
+      return "the write-ahead log's shared memory cannot be locked";
+    case SQLITE_READONLY_ROLLBACK:
+      return "a journal left behind needs rolling back, which this connection cannot do";
+    case SQLITE_IOERR_READ:
+      return "reading the file failed";
+    case SQLITE_IOERR_SHORT_READ:
+      return "the file is shorter than it should be";
+    case SQLITE_IOERR_WRITE:
+      return "writing the file failed";
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_DIR_FSYNC:
+      return "flushing the file to the disk failed";
+    case SQLITE_IOERR_TRUNCATE:
+      return "truncating the file failed";
+    case SQLITE_IOERR_LOCK:
+    case SQLITE_IOERR_RDLOCK:
+    case SQLITE_IOERR_UNLOCK:
+      return "locking the file failed";
+    case SQLITE_IOERR_DELETE:
+      return "deleting the journal failed";
+    case SQLITE_CANTOPEN_ISDIR:
+      return "the path names a folder";
+    default:
+      return nullptr;
+  }
+}
+
+// SQLite's message for the error Code that the last call on Db answered, and what its extended
+// code tells beyond it.
+String EngineMessage(sqlite3* Db, int Code, int* Extended = nullptr) {
   const char* M = Db ? sqlite3_errmsg(Db) : nullptr;
-  return FromUtf8(M ? M : sqlite3_errstr(Code));
+  String Msg = FromUtf8(M ? M : sqlite3_errstr(Code));
+  const int Ext = Db ? sqlite3_extended_errcode(Db) : Code;
+  if ((Ext & 0xFF) != (Code & 0xFF)) return Msg;  // the connection's last error is another one
+  if (Extended) *Extended = Ext;
+  if (const char* Note = ExtendedNote(Ext)) Msg += u" (" + FromUtf8(Note) + u")";
+  return Msg;
 }
 
 }  // namespace
 
 [[noreturn]] void RaiseEngineError(sqlite3* Db, int Code, const String& Context) {
   String Stmt = Trim(Context);  // a statement from a list of lines ends in a line break
-  String Msg = FmtS(FDConsts::SStatementError, {EngineMessage(Db, Code), Stmt});
-  throw EFDDBEngineException(Msg, Code & 0xFF, Stmt);
+  int Extended = Code;
+  String Msg = FmtS(FDConsts::SStatementError, {EngineMessage(Db, Code, &Extended), Stmt});
+  throw EFDDBEngineException(Msg, Code & 0xFF, Stmt, Extended);
 }
 
 // --- dates as texts ----------------------------------------------------------------------------
@@ -340,12 +388,18 @@ void TFDConnection::DoConnect() {
   if (Rc != SQLITE_OK) Fail(Rc);
   sqlite3_commit_hook(
       Db,
-      [](void* Serial) {
-        ++*static_cast<uint64_t*>(Serial);
+      [](void* Ends) {
+        ++static_cast<TEnds*>(Ends)->Serial;
         return 0;
       },
-      &FTransactionSerial);
-  sqlite3_rollback_hook(Db, [](void* Serial) { ++*static_cast<uint64_t*>(Serial); }, &FTransactionSerial);
+      &FEnds);
+  sqlite3_rollback_hook(
+      Db,
+      [](void* Ends) {
+        ++static_cast<TEnds*>(Ends)->Serial;
+        ++static_cast<TEnds*>(Ends)->Rollbacks;
+      },
+      &FEnds);
   // The file is read lazily: reading the schema tells a database from another file now.
   Rc = sqlite3_exec(Db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (Rc != SQLITE_OK) Fail(Rc);
@@ -373,17 +427,52 @@ void TFDConnection::RegisterClient(TDataSet* DataSet, bool Add) {
   if (!Add && It != FClients.end()) FClients.erase(It);
 }
 
-void TFDConnection::TransactionLost() {
+void TFDConnection::TransactionLost(uint64_t Serial) {
+  // Every data set hears of it, and the loss stays the error reported: a data set that fails to
+  // show its records again (a read failing) does not stop the others or replace that error.
   for (TDataSet* D : std::vector<TDataSet*>(FClients))
-    if (auto* R = dynamic_cast<TFDRdbmsDataSet*>(D)) R->UndoTransaction();
+    if (auto* R = dynamic_cast<TFDRdbmsDataSet*>(D)) {
+      try {
+        R->UndoTransaction(Serial);
+      } catch (const std::exception&) {
+      }
+    }
+}
+
+void TFDConnection::ReleaseReads() {
+  for (TDataSet* D : std::vector<TDataSet*>(FClients))
+    if (auto* R = dynamic_cast<TFDRdbmsDataSet*>(D)) R->ReleaseRead();
+}
+
+bool TFDConnection::RolledBack(bool Was, uint64_t Serial, uint64_t Rollbacks, bool Failed) {
+  // A statement that failed and left no transaction had it rolled back (a failed COMMIT, a full
+  // disk, an I/O error); one that went through ended it by a rollback when one was counted.
+  if (!Was || InTransaction() || (!Failed && FEnds.Rollbacks == Rollbacks)) return false;
+  TransactionLost(Serial);
+  return true;
+}
+
+void TFDConnection::Watched(const std::function<void()>& Run) {
+  const bool Was = InTransaction();
+  const TEnds Before = FEnds;
+  try {
+    Run();
+  } catch (const EFDDBEngineException& E) {
+    if (!RolledBack(Was, Before.Serial, Before.Rollbacks, true)) throw;
+    throw EFDDBEngineException(FmtS(FDConsts::STransactionLost, {E.Message()}), E.ErrorCode(), E.Context(),
+                               E.ExtendedCode());
+  }
+  RolledBack(Was, Before.Serial, Before.Rollbacks, false);
 }
 
 void TFDConnection::Exec(const String& SQL) {
   CheckConnected();
-  char* Err = nullptr;
-  int Rc = sqlite3_exec(FDb, StringToUtf8(SQL).c_str(), nullptr, nullptr, &Err);
-  sqlite3_free(Err);
-  if (Rc != SQLITE_OK) RaiseEngineError(FDb, Rc, SQL);
+  Watched([&] {
+    char* Err = nullptr;
+    int Rc = sqlite3_exec(FDb, StringToUtf8(SQL).c_str(), nullptr, nullptr, &Err);
+    sqlite3_free(Err);
+    if (Rc != SQLITE_OK) RaiseEngineError(FDb, Rc, SQL);
+  });
 }
 
 void TFDConnection::StartTransaction() { Exec(u"BEGIN"); }
@@ -407,8 +496,10 @@ int TFDConnection::ExecSQL(const String& SQL, const TParams* Params) {
   do {
     TFDStatement St(FDb, Rest);
     St.BindParams(Params);
-    while (St.Step()) {
-    }
+    Watched([&] {
+      while (St.Step()) {
+      }
+    });
     if (sqlite3_stmt_readonly(St.Handle()) == 0) Changed = sqlite3_changes(FDb);
     Rest = St.Tail();
   } while (!Trim(Rest).empty());
@@ -421,8 +512,10 @@ int TFDConnection::ExecSQL(const String& SQL, std::initializer_list<Variant> Val
   if (St.HasTail()) DatabaseErrorFmt(FDConsts::SOneStatement, {SQL}, this);
   int I = 1;
   for (const Variant& V : Values) St.Bind(I++, V);
-  while (St.Step()) {
-  }
+  Watched([&] {
+    while (St.Step()) {
+    }
+  });
   return sqlite3_changes(FDb);
 }
 

@@ -1,8 +1,10 @@
 // TFDConnection: a connection to an SQLite database file, with transactions and statements that
 // bind their parameters (values never enter the statement text). Engine failures raise
-// EFDDBEngineException with SQLite's own message and the file or statement concerned.
+// EFDDBEngineException with SQLite's own message (and what its extended code tells, where that is
+// more) and the file or statement concerned.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/data/DB.h"
@@ -19,17 +21,20 @@ class EFDDBEngineException : public EDatabaseError {
   using QvExceptionBase = EDatabaseError;
 
  public:
-  EFDDBEngineException(const String& Msg, int AErrorCode, const String& AContext)
-      : EDatabaseError(Msg), FErrorCode(AErrorCode), FContext(AContext) {}
+  EFDDBEngineException(const String& Msg, int AErrorCode, const String& AContext, int AExtendedCode = 0)
+      : EDatabaseError(Msg), FErrorCode(AErrorCode), FExtendedCode(AExtendedCode ? AExtendedCode : AErrorCode),
+        FContext(AContext) {}
   const char* ClassName() const override { return "EFDDBEngineException"; }
   bool InheritsFrom(const char* N) const override {
     return std::string_view(N) == "EFDDBEngineException" || EDatabaseError::InheritsFrom(N);
   }
   int ErrorCode() const { return FErrorCode; }        // SQLite's primary result code
+  int ExtendedCode() const { return FExtendedCode; }  // SQLite's extended result code
   const String& Context() const { return FContext; }  // the statement, or the database file
 
  private:
   int FErrorCode;
+  int FExtendedCode;
   String FContext;
 };
 
@@ -111,7 +116,11 @@ class TFDConnection : public TCustomConnection {
   bool CreateIfMissing = true;
 
   void StartTransaction();
+  // A Commit that fails and leaves no transaction (SQLite rolled it back) reports its error as the
+  // loss of the transaction; the data sets show what the file holds, as after Rollback.
   void Commit();
+  // The data sets on this connection undo what they posted in the transaction and let go of rows
+  // they read in it: they show what the file holds.
   void Rollback();
   bool InTransaction() const;
 
@@ -128,20 +137,35 @@ class TFDConnection : public TCustomConnection {
   void RegisterClient(TDataSet* DataSet, bool Add);
   // Counts the transactions ended (committed or rolled back): the same count tells the same
   // transaction.
-  uint64_t TransactionSerial() const { return FTransactionSerial; }
-  // SQLite rolled back the transaction on its own (a full disk, an I/O error): the data sets on
-  // this connection undo what they posted in it, so that they show what the file holds.
-  void TransactionLost();
+  uint64_t TransactionSerial() const { return FEnds.Serial; }
+  // The transaction that ran while TransactionSerial() was Serial was rolled back (by Rollback, or
+  // by SQLite on its own after a full disk or an I/O error): the data sets on this connection undo
+  // what they posted in it and let go of rows they read in it, so that they show what the file
+  // holds.
+  void TransactionLost(uint64_t Serial);
+  // The reads under way on this connection end (each data set goes on later where it stood), so
+  // that a write outside a transaction starts from the file as it is now: in write-ahead-log mode
+  // an open read keeps the connection on an older snapshot, which cannot write.
+  void ReleaseReads();
 
  private:
   void DoConnect();
   void DoDisconnect();
   void Exec(const String& SQL);
+  // After a statement run with the connection InTransaction() as Was, the count of ended
+  // transactions as Serial and of rollbacks as Rollbacks: whether it ended that transaction by a
+  // rollback; if so the data sets hear of it.
+  bool RolledBack(bool Was, uint64_t Serial, uint64_t Rollbacks, bool Failed);
+  // Runs Run; an error after which SQLite rolled the transaction back reports that loss with it.
+  void Watched(const std::function<void()>& Run);
   TOwned<TStringList> FParams;
   sqlite3* FDb = nullptr;
   int FBusyTimeout = 5000;
   std::vector<TDataSet*> FClients;
-  uint64_t FTransactionSerial = 0;
+  struct TEnds {
+    uint64_t Serial = 0;     // transactions ended
+    uint64_t Rollbacks = 0;  // of them, rolled back
+  } FEnds;
 };
 
 // Raises the engine's error for Db with Context.

@@ -73,9 +73,13 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void SetConnection(TFDConnection* Value);
   // The connection is closing: the statements prepared on it go with it.
   void ReleaseStatements();
-  // SQLite rolled back the connection's transaction on its own: what this data set posted in it
-  // is undone in its records too, and a read under way starts again past the rows read.
-  void UndoTransaction();
+  // The connection's transaction that ran while its TransactionSerial() was Serial was rolled
+  // back: what this data set posted in it is undone in its records too, the records it read in it
+  // go, and the read starts again past the rows still held.
+  void UndoTransaction(uint64_t Serial);
+  // The statement's read ends now, so that the connection lets go of the snapshot it holds; the
+  // read goes on later past the rows held (a data set whose rows have no key reads them all first).
+  void ReleaseRead();
   TParams* Params() const { return FParams; }
   void SetParams(TParams* Value) { FParams->Assign(Value); }
   TParam* ParamByName(const String& Name) const { return FParams->ParamByName(Name); }
@@ -164,12 +168,24 @@ class TFDRdbmsDataSet : public TFDDataSet {
   TFDStatement* Planned(const std::string& Key);
   TFDStatement& Plan(const std::string& Key, const String& SQL);
   void ForgetStatements();
-  // Runs St inside a savepoint of its own; OnRow hears each row it answers (RETURNING). With
-  // ExpectOne, exactly one row must be changed (or answered), else the savepoint is undone.
+  // Runs St; OnRow hears each row it answers (RETURNING). With ExpectOne, exactly one row must be
+  // changed (or answered), else the change is undone (see FDPost.cpp for when a savepoint guards it).
   void RunChange(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow);
+  void RunChangeOnce(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow);
   void StepOnce(const std::string& Key, const String& SQL);
-  // The key of the row FCommand stands on, as posted rows keep it; whether it was posted here.
+  // The key of the row FCommand stands on, as posted rows keep it; whether the records hold it
+  // already (posted here, or read before the read started again).
   bool PostedAhead();
+  // Whether an insert of Values could give a row whose key holds NULL: no key tells such rows
+  // apart, so the read cannot pass over it when it meets it.
+  bool KeyMayBeNull(const std::vector<TDataValue>& Values);
+  // The read starts again from the first row: the keys of the records held are learnt, so that it
+  // passes over them. Rows with a NULL in their key are passed over by their count, as are the
+  // rows of a data set without a key.
+  void LearnHeldKeys();
+  bool FResume = false;  // the read started again: LearnHeldKeys before it goes on
+  int FNullKeys = 0;     // rows with a NULL in their key to pass over
+  int FSkipRows = 0;     // rows to pass over, in a data set without a key
   std::vector<TDataValue> KeyOf(int64_t RowId, const std::vector<TDataValue>& Values) const;
   void KeepRowId(TRecId Id, int64_t RowId);
 
@@ -248,6 +264,8 @@ class TFDRdbmsDataSet : public TFDDataSet {
   std::vector<int64_t> FPostedIds;   // the same for keys of one integer, sorted
   std::vector<TDataValue> FKeyRead;  // the key of the row being read, kept for its room
   void RememberPosted(int64_t RowId, const std::vector<TDataValue>& Values);
+  // Whether the key is one integer (the rowid, or one integer column holding an integer): Id gets it.
+  bool KeyIsOneInteger(int64_t RowId, const std::vector<TDataValue>& Values, int64_t& Id) const;
   std::map<String, std::unique_ptr<TFDStatement>> FStatements;
   std::map<std::string, TFDStatement*> FPlans;  // statements of FStatements by key
   std::vector<std::size_t> FUsed;               // the columns a post binds, kept for its room
@@ -262,6 +280,13 @@ class TFDRdbmsDataSet : public TFDDataSet {
   };
   std::vector<TUndo> FUndo;
   uint64_t FUndoSerial = 0;  // the connection's transaction the entries belong to
+  // The first record read inside that transaction and how many were read in it: they go if it
+  // is rolled back (the rows may have been written in it), and the read brings back those the
+  // file holds. -1: none.
+  TRecId FFetchedSince = -1;
+  int FFetchedInTransaction = 0;
+  // The log is the current transaction's: entries of one ended since go.
+  void UndoBelongsToNow();
   void LogUndo(TUndo::TKind Kind, TRecId Id);
 };
 

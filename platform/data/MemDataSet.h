@@ -41,6 +41,8 @@ class TMemDataSet : public TDataSet {
   bool OrderLeadsWith(const String& FieldName) const;
   // Records stored, visible or not.
   int StoredRecordCount() const { return FPhys.Size(); }
+  // The stored record at Pos (0 to StoredRecordCount() - 1) of the physical order.
+  TRecId StoredRecord(int Pos) const { return static_cast<TRecId>(FPhys.At(Pos)); }
   // Memory the records, their orders and the lookups for Locate take, in bytes.
   std::size_t StorageBytes() const;
 
