@@ -273,6 +273,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   bool InsertIsKnown(const std::vector<TDataValue>& Values) const;
   bool UpdateIsKnown(TRecId Id, const std::vector<TDataValue>& Values);
   TFDStatement& ChangeStatement(bool Inserting, const TPostPlan& How);
+  // What a post leaves in the record; WriteRow runs the post's statements to fill it.
+  struct TPosted;
+  void WriteRow(bool Inserting, TRecId Id, const TPostPlan& Plan, TPosted& Row);
   // Where a posted row is, to read it back.
   struct TRowAt;
   std::vector<String> RowAtColumns() const;  // what a statement answers for TRowAt: the rowid, or the key

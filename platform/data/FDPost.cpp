@@ -1,5 +1,19 @@
 // TFDRdbmsDataSet: edits, inserts and deletes posted back to the update table through prepared
 // statements that find the row by its key and its stored form.
+//
+// How a post goes is decided in PlanPost, from the table's facts (LearnFacts), the values and
+// whether the caller holds a transaction:
+// - Known: the row as stored holds the values given (a table with rowids, each value of a kind
+//   its column keeps): nothing is read back, and the record gives back the row's stored form.
+// - Returning: the statement answers the row's stored form (an insert its columns and hash, an
+//   update its hash).
+// - ReadBack: where something else can set the row's values (a trigger, a generated column, a
+//   conflict clause), the statement answers where the row is and the whole row is read after it.
+// - A savepoint around the post where a failing statement can keep what it wrote (a trigger, a
+//   FAIL clause), where the key need not be unique, and around a read back.
+// - Inside the caller's transaction each change keeps a statement journal (ChangeStatement), so
+//   that a full database undoes the post alone.
+// InternalPost carries the plan out (WriteRow) and stores what the file holds in the record.
 #include "platform/data/FDDataSet.h"
 
 #include <sqlite3.h>
@@ -394,93 +408,103 @@ std::vector<TRecId> TFDRdbmsDataSet::RecordsOf(const std::vector<std::vector<TDa
   return Ids;
 }
 
-TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
+// What a post leaves in the record: the row's values as stored, its rowid, the hash of its stored
+// form where the record cannot give it back, and the keys of the rows a REPLACE clause deleted.
+struct TFDRdbmsDataSet::TPosted {
+  std::vector<TDataValue> Values;
+  int64_t RowId = 0;
+  uint64_t Hash = 0;
+  bool HashKnown = false;  // false: the record gives back the row's stored form
+  std::vector<std::vector<TDataValue>> Replaced;
+};
+
+void TFDRdbmsDataSet::WriteRow(bool Inserting, TRecId Id, const TPostPlan& Plan, TPosted& Row) {
   using TWay = TPostPlan::TWay;
+  FSchemaMoved = false;
+  if (!FFacts.Unique.empty()) Row.Replaced = RowsReplaced(Row.Values);
+  TFDStatement& St = ChangeStatement(Inserting, Plan);
+  const std::vector<std::size_t>& Used = FUsed;
+  for (std::size_t K = 0; K < Used.size(); ++K)
+    St.Bind(static_cast<int>(K) + 1, Plan.Way == TWay::Known ? Row.Values[Used[K]] : Bound(Used[K], Row.Values[Used[K]]));
+  if (!Inserting) BindWhere(St, static_cast<int>(Used.size()) + 1, Id);
+  // What the statement answers (see ChangeStatement).
+  TRowAt At;
+  std::function<void()> OnRow;
+  if (Plan.Way == TWay::ReadBack) {
+    OnRow = [&] { TakeRowAt(St, 0, At); };
+  } else if (Plan.Way == TWay::Returning && Inserting) {
+    OnRow = [&] {
+      int K = 0;
+      if (FSelectsRowId) Row.RowId = sqlite3_column_int64(St.Handle(), K++);
+      for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+        if (FColumnInfo[I].Updatable) Row.Values[I] = St.Column(K++, FColumnInfo[I].DataType);
+      Row.Hash = static_cast<uint64_t>(sqlite3_column_int64(St.Handle(), K));
+    };
+  } else if (Plan.Way == TWay::Returning) {
+    OnRow = [&] { Row.Hash = static_cast<uint64_t>(sqlite3_column_int64(St.Handle(), 0)); };
+  }
+  // Exactly one row: none is an insert a conflict clause or a trigger left out, or a row changed
+  // or deleted elsewhere since it was read.
+  if (StepChange(St, OnRow) != 1)
+    DatabaseErrorFmt(Inserting ? FDConsts::SNotInserted : FDConsts::SRecordChanged, {FUpdateTable}, this);
+  Row.HashKnown = Plan.Way != TWay::Known;
+  if (Plan.Way == TWay::Known && Inserting) {
+    Row.RowId = sqlite3_last_insert_rowid(FConnection->Handle());
+    for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+      if (FFacts.Alias[I] && IsNullValue(Row.Values[I])) Row.Values[I] = TDataValue(Row.RowId);
+  }
+  if (FSchemaMoved) {
+    // The table changed under the facts the post was planned by (another connection rebuilt
+    // it): they are learnt again, and the row is read as the file holds it where it can be
+    // found without them.
+    LearnFacts();
+    if (Plan.Way != TWay::ReadBack) {
+      if (!FFacts.RowIds || !(Inserting || FSelectsRowId)) return;
+      At.ByRowId = true;
+      At.RowId = Inserting ? sqlite3_last_insert_rowid(FConnection->Handle()) : Row.RowId;
+    }
+  } else if (Plan.Way != TWay::ReadBack) {
+    return;
+  }
+  if (!ReadBack(At, Row.Values, Row.RowId, Row.Hash))
+    DatabaseErrorFmt(Inserting ? FDConsts::SNotInserted : FDConsts::SRecordChanged, {FUpdateTable}, this);
+  Row.HashKnown = true;
+}
+
+TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   CheckUpdatable(!Inserting);
   // A change could move a row ahead of the read still under way, which would give it again: the
   // rest is read first. An inserted row is told by its key when the read meets it.
   const bool PostAhead = Inserting && FCommand && HasKey();
   if (!PostAhead) FetchAll();
-  std::vector<TDataValue> Values = Buf.Edit;
-  Values.resize(FColumnInfo.size());
-  GatherWritten(Inserting, Buf.Id, Values);
-  int64_t RowId = FSelectsRowId && !Inserting ? FRowIds[static_cast<std::size_t>(Buf.Id)] : 0;
-  uint64_t Hash = 0;
-  bool HashKnown = false;  // false: the record gives back the row's stored form
-  std::vector<std::vector<TDataValue>> Replaced;
+  TPosted Row;
+  Row.Values = Buf.Edit;
+  Row.Values.resize(FColumnInfo.size());
+  if (FSelectsRowId && !Inserting) Row.RowId = FRowIds[static_cast<std::size_t>(Buf.Id)];
+  GatherWritten(Inserting, Buf.Id, Row.Values);
   if (!Inserting && FUsed.empty()) {
     // Nothing changed: the row stays as it is.
     const auto R = static_cast<std::size_t>(Buf.Id);
-    HashKnown = R < FHashKept.size() && FHashKept[R];
-    if (HashKnown) Hash = FHashes[R];
+    Row.HashKnown = R < FHashKept.size() && FHashKept[R];
+    if (Row.HashKnown) Row.Hash = FHashes[R];
   } else {
-    const TPostPlan Plan = PlanPost(Inserting, Buf.Id, Values);
-    FSchemaMoved = false;
-    RunPost(Plan.Savepoint, [&] {
-      if (!FFacts.Unique.empty()) Replaced = RowsReplaced(Values);
-      TFDStatement& St = ChangeStatement(Inserting, Plan);
-      const std::vector<std::size_t>& Used = FUsed;
-      for (std::size_t K = 0; K < Used.size(); ++K)
-        St.Bind(static_cast<int>(K) + 1,
-                Plan.Way == TWay::Known ? Values[Used[K]] : Bound(Used[K], Values[Used[K]]));
-      if (!Inserting) BindWhere(St, static_cast<int>(Used.size()) + 1, Buf.Id);
-      TRowAt At;
-      std::function<void()> OnRow;
-      if (Plan.Way == TWay::ReadBack) {
-        OnRow = [&] { TakeRowAt(St, 0, At); };
-      } else if (Plan.Way == TWay::Returning && Inserting) {
-        OnRow = [&] {
-          int K = 0;
-          if (FSelectsRowId) RowId = sqlite3_column_int64(St.Handle(), K++);
-          for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
-            if (FColumnInfo[I].Updatable) Values[I] = St.Column(K++, FColumnInfo[I].DataType);
-          Hash = static_cast<uint64_t>(sqlite3_column_int64(St.Handle(), K));
-        };
-      } else if (Plan.Way == TWay::Returning) {
-        OnRow = [&] { Hash = static_cast<uint64_t>(sqlite3_column_int64(St.Handle(), 0)); };
-      }
-      // Exactly one row: none is an insert a conflict clause or a trigger left out, or a row
-      // changed or deleted elsewhere since it was read.
-      if (StepChange(St, OnRow) != 1)
-        DatabaseErrorFmt(Inserting ? FDConsts::SNotInserted : FDConsts::SRecordChanged, {FUpdateTable}, this);
-      HashKnown = Plan.Way != TWay::Known;
-      if (Plan.Way == TWay::Known && Inserting) {
-        RowId = sqlite3_last_insert_rowid(FConnection->Handle());
-        for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
-          if (FFacts.Alias[I] && IsNullValue(Values[I])) Values[I] = TDataValue(RowId);
-      }
-      if (FSchemaMoved) {
-        // The table changed under the facts the post was planned by (another connection rebuilt
-        // it): they are learnt again, and the row is read as the file holds it where it can be
-        // found without them.
-        LearnFacts();
-        if (Plan.Way != TWay::ReadBack) {
-          if (!FFacts.RowIds || !(Inserting || FSelectsRowId)) return;
-          At.ByRowId = true;
-          At.RowId = Inserting ? sqlite3_last_insert_rowid(FConnection->Handle()) : RowId;
-        }
-      } else if (Plan.Way != TWay::ReadBack) {
-        return;
-      }
-      if (!ReadBack(At, Values, RowId, Hash))
-        DatabaseErrorFmt(Inserting ? FDConsts::SNotInserted : FDConsts::SRecordChanged, {FUpdateTable}, this);
-      HashKnown = true;
-    });
+    const TPostPlan Plan = PlanPost(Inserting, Buf.Id, Row.Values);
+    RunPost(Plan.Savepoint, [&] { WriteRow(Inserting, Buf.Id, Plan, Row); });
     if (!Inserting) LogUndo(TUndo::TKind::Update, Buf.Id);
   }
   TRecordBuffer Stored;
   Stored.Id = Buf.Id;
   Stored.Flag = Buf.Flag;
   Stored.InsertBefore = Buf.InsertBefore;
-  Stored.Edit = std::move(Values);
+  Stored.Edit = std::move(Row.Values);
   TRecId Id = TFDDataSet::InternalPost(Stored, Inserting);
   if (Inserting) LogUndo(TUndo::TKind::Insert, Id);
-  if (HashKnown) KeepHash(Id, Hash);
+  if (Row.HashKnown) KeepHash(Id, Row.Hash);
   else DropHash(Id);
-  KeepRowId(Id, RowId);
-  if (Inserting && FCommand) RememberPosted(RowId, Stored.Edit);
+  KeepRowId(Id, Row.RowId);
+  if (Inserting && FCommand) RememberPosted(Row.RowId, Stored.Edit);
   // The rows the post replaced are gone from the file: their records go too.
-  for (TRecId Gone : RecordsOf(Replaced, Id)) {
+  for (TRecId Gone : RecordsOf(Row.Replaced, Id)) {
     LogUndo(TUndo::TKind::Delete, Gone);
     TFDDataSet::InternalDelete(Gone);
   }
