@@ -168,7 +168,8 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void ForgetStatements();
   // Runs Work, the statements of one post, so that when it fails the file is as it was: in a
   // savepoint of its own when Savepoint is set, else as SQLite undoes one failing statement.
-  void RunPost(bool Savepoint, const std::function<void()>& Work);
+  template <class F>
+  void RunPost(bool Savepoint, const F& Work);  // (used in FDPost.cpp only)
   // Steps St to its end, OnRow hearing each row it answers (RETURNING); answers the rows it
   // answered, or else the rows it changed.
   int StepChange(TFDStatement& St, const std::function<void()>& OnRow);

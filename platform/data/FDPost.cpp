@@ -126,7 +126,8 @@ int TFDRdbmsDataSet::StepChange(TFDStatement& St, const std::function<void()>& O
   return OnRow ? Rows : sqlite3_changes(FConnection->Handle());
 }
 
-void TFDRdbmsDataSet::RunPost(bool Savepoint, const std::function<void()>& Work) {
+template <class F>
+void TFDRdbmsDataSet::RunPost(bool Savepoint, const F& Work) {
   // A post that fails leaves the file unchanged, inside or outside a transaction of the caller.
   // SQLite undoes one failing statement whole, unless a trigger or a FAIL clause keeps what it
   // wrote; the post's statements then run in a savepoint of their own, as do those that could
@@ -300,11 +301,12 @@ TFDStatement& TFDRdbmsDataSet::ChangeStatement(bool Inserting, const TPostPlan& 
     SQL = u"INSERT INTO " + Table + u" (rowid) SELECT NULL WHERE qv_statement_journal()";
   else if (Inserting)
     SQL = u"INSERT INTO " + Table +
-          (Used.empty() ? String(u" DEFAULT VALUES")
+          (Used.empty()  ? String(u" DEFAULT VALUES")
            : How.Journal ? u" (" + Cols + u") SELECT " + Marks + u" WHERE qv_statement_journal()"
                          : u" (" + Cols + u") VALUES (" + Marks + u")");
   else
-    SQL = u"UPDATE " + Table + u" SET " + Set + WhereRead(static_cast<int>(Used.size()) + 1, How.Journal && How.Way == TWay::Known);
+    SQL = u"UPDATE " + Table + u" SET " + Set +
+          WhereRead(static_cast<int>(Used.size()) + 1, How.Journal && How.Way == TWay::Known);
   return Plan(Key, SQL + Returning);
 }
 
@@ -331,7 +333,8 @@ bool TFDRdbmsDataSet::ReadBack(const TRowAt& At, std::vector<TDataValue>& Values
     for (const TColumn& C : FColumnInfo)
       if (C.Updatable) Cols += QuoteSQLName(C.Origin) + u", ";
     int N = 1;
-    for (const String& C : RowAtColumns()) Where += (Where.empty() ? u" WHERE " : u" AND ") + C + u" IS ?" + IntToStr(N++);
+    for (const String& C : RowAtColumns())
+      Where += (Where.empty() ? u" WHERE " : u" AND ") + C + u" IS ?" + IntToStr(N++);
     P = &Plan("G", u"SELECT " + Cols + StoredHashOf() + u" FROM " + QuoteSQLName(FUpdateTable) + Where);
   }
   TFDStatement& St = *P;
@@ -425,7 +428,8 @@ void TFDRdbmsDataSet::WriteRow(bool Inserting, TRecId Id, const TPostPlan& Plan,
   TFDStatement& St = ChangeStatement(Inserting, Plan);
   const std::vector<std::size_t>& Used = FUsed;
   for (std::size_t K = 0; K < Used.size(); ++K)
-    St.Bind(static_cast<int>(K) + 1, Plan.Way == TWay::Known ? Row.Values[Used[K]] : Bound(Used[K], Row.Values[Used[K]]));
+    St.Bind(static_cast<int>(K) + 1,
+            Plan.Way == TWay::Known ? Row.Values[Used[K]] : Bound(Used[K], Row.Values[Used[K]]));
   if (!Inserting) BindWhere(St, static_cast<int>(Used.size()) + 1, Id);
   // What the statement answers (see ChangeStatement).
   TRowAt At;

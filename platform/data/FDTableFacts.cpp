@@ -74,8 +74,8 @@ namespace {
 String RowIdAliasOf(sqlite3* Db, const char* Schema, const String& Table) {
   String Alias;
   sqlite3_stmt* H = nullptr;
-  const std::string SQL =
-      StringToUtf8(u"SELECT rowid FROM " + QuoteSQLName(Utf8ToString(Schema ? Schema : "main")) + u"." + QuoteSQLName(Table));
+  const std::string SQL = StringToUtf8(u"SELECT rowid FROM " + QuoteSQLName(Utf8ToString(Schema ? Schema : "main")) +
+                                       u"." + QuoteSQLName(Table));
   if (sqlite3_prepare_v2(Db, SQL.c_str(), -1, &H, nullptr) == SQLITE_OK && H) {
     const char* Origin = sqlite3_column_origin_name(H, 0);
     if (Origin) Alias = Utf8ToString(Origin);
@@ -254,8 +254,8 @@ void TFDRdbmsDataSet::LearnFacts() {
   }
   sqlite3_finalize(H);
   // Columns that take a value of their own when given none: a default, a generated column.
-  TFDStatement& Cols = Cached(
-      u"SELECT name, dflt_value IS NOT NULL OR hidden IN (2, 3), hidden IN (2, 3) FROM pragma_table_xinfo(?)");
+  TFDStatement& Cols =
+      Cached(u"SELECT name, dflt_value IS NOT NULL OR hidden IN (2, 3), hidden IN (2, 3) FROM pragma_table_xinfo(?)");
   Cols.Bind(1, TDataValue(FUpdateTable));
   while (Cols.Step()) {
     const String Name = std::get<String>(Cols.Column(0, ftWideString));

@@ -96,8 +96,10 @@ TEST_F(FDPost, APostThatFailsLeavesTheFileAsItWas) {
       Conn->ExecSQL(u"DROP TABLE IF EXISTS t");
       Conn->ExecSQL(u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, " + String(C.Extra) + u")");
       Conn->ExecSQL(u"INSERT INTO t (id, a, d) VALUES (1, 'one', 'x')");
-      Conn->ExecSQL(u"CREATE TRIGGER ti AFTER INSERT ON t WHEN NEW.a = 'bad' BEGIN SELECT RAISE(FAIL, 'bad value'); END");
-      Conn->ExecSQL(u"CREATE TRIGGER tu AFTER UPDATE ON t WHEN NEW.a = 'bad' BEGIN SELECT RAISE(FAIL, 'bad value'); END");
+      Conn->ExecSQL(
+          u"CREATE TRIGGER ti AFTER INSERT ON t WHEN NEW.a = 'bad' BEGIN SELECT RAISE(FAIL, 'bad value'); END");
+      Conn->ExecSQL(
+          u"CREATE TRIGGER tu AFTER UPDATE ON t WHEN NEW.a = 'bad' BEGIN SELECT RAISE(FAIL, 'bad value'); END");
       TFDQuery* Q = Query(u"SELECT * FROM t");
       if (InTransaction) Conn->StartTransaction();
       if (C.Inserting) Q->Append();
@@ -226,7 +228,8 @@ TEST_F(FDPost, ConflictClausesLeaveTheDataSetShowingTheFile) {
       {"ON CONFLICT IGNORE", u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT UNIQUE ON CONFLICT IGNORE, d TEXT)", u""},
       {"RAISE(IGNORE)", u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, d TEXT)",
        u"CREATE TRIGGER tr BEFORE INSERT ON t WHEN NEW.a = 'A' AND NEW.d IS NULL BEGIN SELECT RAISE(IGNORE); END"},
-      {"ON CONFLICT IGNORE, read back", u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT UNIQUE ON CONFLICT IGNORE, d TEXT DEFAULT 'x')", u""},
+      {"ON CONFLICT IGNORE, read back",
+       u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT UNIQUE ON CONFLICT IGNORE, d TEXT DEFAULT 'x')", u""},
   };
   for (bool InTransaction : {false, true})
     for (const TIgnored& I : Ignored) {
@@ -323,9 +326,10 @@ TEST_F(FDPost, InsideATransactionAPostFailsAloneAndRefusesARowChangedElsewhere) 
   const TCase Cases[] = {
       {"plain table", u"CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER)"},
       {"default", u"CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER, d TEXT DEFAULT 'x')"},
-      {"trigger", u"CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER); CREATE TABLE log (what TEXT); "
-                  u"CREATE TRIGGER ti AFTER INSERT ON t BEGIN INSERT INTO log VALUES ('insert'); END; "
-                  u"CREATE TRIGGER tu AFTER UPDATE ON t BEGIN INSERT INTO log VALUES ('update'); END"},
+      {"trigger",
+       u"CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER); CREATE TABLE log (what TEXT); "
+       u"CREATE TRIGGER ti AFTER INSERT ON t BEGIN INSERT INTO log VALUES ('insert'); END; "
+       u"CREATE TRIGGER tu AFTER UPDATE ON t BEGIN INSERT INTO log VALUES ('update'); END"},
   };
   const String Big(200000, u'x');
   for (const TCase& C : Cases)
