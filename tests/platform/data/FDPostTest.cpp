@@ -311,10 +311,6 @@ TEST_F(FDPost, TheRowIdAliasTakesSixtyFourBitValues) {
   EXPECT_TRUE(IntegrityOk());
 }
 
-}  // namespace
-
-namespace {
-
 // Inside the caller's transaction every post keeps the guarantees of one outside it: a row
 // changed elsewhere is refused, and a full database undoes the failed post alone, whichever way
 // the post takes (values stored as given, or read back).
