@@ -1,7 +1,7 @@
 // The query data set on an SQLite file against the same work through the SQLite C API, in the
 // same run on the same file, at 10^4, 10^5 and 10^6 rows: opening with the first page read, a
-// full scan through the fields, Locate on the key, Edit+Post of one row, and Append+Post of
-// 10,000 rows in one transaction. Both sides' results are compared; after the run the ratio of
+// full scan through the fields, Locate on the key, Edit+Post of one row, 1,000 Edit+Posts in
+// one transaction, and Append+Post of 10,000 rows in one transaction. Both sides' results are compared; after the run the ratio of
 // each pair (query / C API) is printed, of the fastest repetitions and of the medians (run with
 // --benchmark_repetitions on a loaded machine).
 // Each side does the same work: the query keeps its statement prepared from one Open to the
@@ -218,6 +218,72 @@ void BM_EditPost_CAPI(benchmark::State& St) {
   sqlite3_close(Db);
 }
 
+// --- 1,000 edits inside one transaction ----------------------------------------------------------
+// The caller's transaction around the edits: each post keeps its guarantees there (a row changed
+// elsewhere refused, a full database undoing that post alone).
+constexpr int KTxnEdits = 1000;
+
+void BM_EditPostTxn_Query(benchmark::State& St) {
+  TFDConnection* C = Connect(St.range(0));
+  auto* Q = Create<TFDQuery>(nullptr);
+  Q->SetConnection(C);
+  Q->SQL()->SetText(u"SELECT id, name, balance FROM customers WHERE id <= 1000");
+  Q->Open();
+  Q->FetchAll();
+  TField* Balance = Q->FieldByName(u"balance");
+  TPicker Pick;
+  int64_t Serial = 0;
+  for (auto _ : St) {
+    C->StartTransaction();
+    for (int I = 0; I < KTxnEdits; ++I) {
+      Q->SetRecNo(static_cast<int>(Pick.Next(Q->RecordCount())));
+      Q->Edit();
+      Balance->SetAsFloat(static_cast<double>(++Serial));
+      Q->Post();
+    }
+    C->Commit();
+  }
+  Q->Free();
+  sqlite3* Db = RawConnect(St.range(0));
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "SELECT max(balance), total(balance) FROM customers WHERE id <= 1000", -1, &S, nullptr);
+  if (sqlite3_step(S) != SQLITE_ROW || sqlite3_column_double(S, 0) != static_cast<double>(Serial))
+    St.SkipWithError("the last post did not reach the file");
+  Agree(St, "edits in a transaction", sqlite3_column_double(S, 1));
+  sqlite3_finalize(S);
+  RestoreBalances(Db);
+  sqlite3_close(Db);
+  C->Free();
+}
+
+void BM_EditPostTxn_CAPI(benchmark::State& St) {
+  sqlite3* Db = RawConnect(St.range(0));
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "UPDATE customers SET balance = ? WHERE id = ?", -1, &S, nullptr);
+  TPicker Pick;
+  int64_t Serial = 0;
+  for (auto _ : St) {
+    sqlite3_exec(Db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int I = 0; I < KTxnEdits; ++I) {
+      sqlite3_bind_double(S, 1, static_cast<double>(++Serial));
+      sqlite3_bind_int64(S, 2, Pick.Next(1000));
+      sqlite3_step(S);
+      sqlite3_reset(S);
+      if (sqlite3_changes(Db) != 1) St.SkipWithError("no row changed");
+    }
+    sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_finalize(S);
+  sqlite3_stmt* M = nullptr;
+  sqlite3_prepare_v2(Db, "SELECT max(balance), total(balance) FROM customers WHERE id <= 1000", -1, &M, nullptr);
+  if (sqlite3_step(M) != SQLITE_ROW || sqlite3_column_double(M, 0) != static_cast<double>(Serial))
+    St.SkipWithError("the last update did not reach the file");
+  Agree(St, "edits in a transaction", sqlite3_column_double(M, 1));
+  sqlite3_finalize(M);
+  RestoreBalances(Db);
+  sqlite3_close(Db);
+}
+
 // --- Append+Post of many rows in one transaction ------------------------------------------------
 // Each run appends the same 10,000 rows to the table of N rows and commits; the rows added go
 // again outside the timing.
@@ -307,6 +373,7 @@ QV_PAIR(OpenFirstPage, 200)
 QV_PAIR(Scan, 2)
 QV_PAIR(Locate, 2000)
 QV_PAIR(EditPost, 500)
+QV_PAIR(EditPostTxn, 20)
 QV_PAIR(AppendPost, 5)
 
 // Keeps every repetition's CPU time per iteration as well, for the medians.
@@ -340,7 +407,7 @@ int main(int argc, char** argv) {
   TMedianReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nQuery data set / SQLite C API CPU time ratios (fastest repetitions; medians):\n");
-  for (const char* Work : {"OpenFirstPage", "Scan", "Locate", "EditPost", "AppendPost"})
+  for (const char* Work : {"OpenFirstPage", "Scan", "Locate", "EditPost", "EditPostTxn", "AppendPost"})
     for (const char* N : {"10000", "100000", "1000000"}) {
       const std::string Query = std::string("BM_") + Work + "_Query/" + N + "/";
       const std::string CApi = std::string("BM_") + Work + "_CAPI/" + N + "/";

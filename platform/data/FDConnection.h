@@ -49,6 +49,8 @@ inline constexpr const char16_t* SOneStatement = u"Only one statement can be ope
 inline constexpr const char16_t* SNoResultSet = u"The statement returns no result set: %s";
 inline constexpr const char16_t* SRecordChanged =
     u"Record changed or deleted by another user since it was read (table %s)";
+inline constexpr const char16_t* SNotInserted =
+    u"The record was not inserted into %s: a conflict clause or a trigger of the table left it out";
 inline constexpr const char16_t* SNoKeyFields =
     u"Cannot post to %s: no key fields (declare a primary key or set UpdateOptions.KeyFields)";
 inline constexpr const char16_t* SNoUpdateTable = u"Cannot post: the table to update is not known";

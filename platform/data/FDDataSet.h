@@ -154,7 +154,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // " WHERE" finding record Id by its key, as stored when it was read: the key (or the rowid)
   // and the stored form of every updatable column, numbered from First; BindWhere binds it and
   // answers the next number.
-  String WhereRead(int First) const;
+  String WhereRead(int First, bool Ranged = false) const;
+  // Whether record Id's row can be found by a range of its first key (WhereRead's Ranged).
+  bool RangedKey(TRecId Id) const;
   int BindWhere(TFDStatement& St, int First, TRecId Id) const;
   // "qv_stored_hash(...)" over the updatable columns.
   String StoredHashOf() const;
@@ -168,10 +170,17 @@ class TFDRdbmsDataSet : public TFDDataSet {
   TFDStatement* Planned(const std::string& Key);
   TFDStatement& Plan(const std::string& Key, const String& SQL);
   void ForgetStatements();
-  // Runs St; OnRow hears each row it answers (RETURNING). With ExpectOne, exactly one row must be
-  // changed (or answered), else the change is undone (see FDPost.cpp for when a savepoint guards it).
-  void RunChange(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow);
-  void RunChangeOnce(TFDStatement& St, bool ExpectOne, const std::function<void()>& OnRow);
+  // Runs Work, the statements of one post, so that when it fails the file is as it was: in a
+  // savepoint of its own when Savepoint is set, else as SQLite undoes one failing statement. In
+  // write-ahead-log mode, outside the caller's transaction, a post refused for a stale snapshot
+  // runs once more after the connection's reads let go of theirs.
+  template <class F>
+  void RunPost(bool Savepoint, const F& Work);  // (used in FDPost.cpp only)
+  template <class F>
+  void RunPostOnce(bool Savepoint, const F& Work);
+  // Steps St to its end, OnRow hearing each row it answers (RETURNING); answers the rows it
+  // answered, or else the rows it changed.
+  int StepChange(TFDStatement& St, const std::function<void()>& OnRow);
   void StepOnce(const std::string& Key, const String& SQL);
   // The key of the row FCommand stands on, as posted rows keep it; whether the records hold it
   // already (posted here, or read before the read started again).
@@ -243,22 +252,61 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void DropHash(TRecId Id);  // the record gives back its stored form
   // The hash of the row FCommand stands on, from the statement's values.
   uint64_t HashOfRow() const;
-  // What an insert needs to know the new row without reading it back: whether the table has
-  // rowids, and by column, whether it is the rowid's alias or takes a value of its own when none
-  // is given (a default, a generated column). Learnt on the first insert after a description.
-  struct TInsertInfo {
+  // What a post needs to know of the update table, learnt at the first post after a description
+  // and again once SQLite's schema version moved (another connection rebuilt the table).
+  struct TTableFacts {
     bool Learnt = false;
-    bool RowIds = false;
+    int SchemaVersion = 0;
+    bool RowIds = false;  // the table has rowids
+    // By column: the rowid's alias; takes a value of its own when given none (a default, a
+    // generated column).
     std::vector<uint8_t> Alias, OwnValue;
+    // Something other than the values posted can set a row's values (a trigger, a generated
+    // column, a REPLACE conflict clause): the row is read back after an insert or update.
+    bool Reshapes = false;
+    // A failing statement can keep what it wrote before it failed (a trigger, a FAIL clause).
+    bool FailsPartway = false;
+    // With a REPLACE clause: the columns of each unique constraint, by column. A post that gives
+    // them the values another row holds deletes that row.
+    std::vector<std::vector<std::size_t>> Unique;
   };
-  TInsertInfo FInsertInfo;
-  void LearnInsertInfo();
+  TTableFacts FFacts;
+  void LearnFacts();
+  int SchemaVersion();
+  // A post's statement met a schema changed since the facts were learnt.
+  bool FSchemaMoved = false;
   // Whether V, given to field I, is stored as it is and read back from the record the same.
   bool StoredAsGiven(std::size_t I, const TDataValue& V);
-  // Gathers the columns given (FUsed) and inserts Values without reading the row back, the
-  // rowid's alias filled in; false, having written nothing, when the row as stored could differ
-  // from what the record would hold, so that it must be read back.
-  bool InsertKnown(std::vector<TDataValue>& Values, int64_t& RowId);
+
+  // How a post reaches the file; PlanPost decides it.
+  struct TPostPlan {
+    // Known: the row as stored holds the values given, nothing is read back. Returning: the
+    // statement answers the row's stored form (an insert its columns, an update its hash).
+    // ReadBack: the statement answers where the row is, and the whole row is read after it.
+    enum class TWay : uint8_t { Known, Returning, ReadBack } Way = TWay::Returning;
+    bool Savepoint = false;  // the post runs in a savepoint of its own
+    bool Journal = false;    // inside the caller's transaction: a Known statement keeps a statement journal
+  };
+  // The columns a post writes into FUsed (an insert's given ones, an update's changed ones).
+  void GatherWritten(bool Inserting, TRecId Id, const std::vector<TDataValue>& Values);
+  TPostPlan PlanPost(bool Inserting, TRecId Id, const std::vector<TDataValue>& Values);
+  bool InsertIsKnown(const std::vector<TDataValue>& Values) const;
+  bool UpdateIsKnown(TRecId Id, const std::vector<TDataValue>& Values);
+  TFDStatement& ChangeStatement(bool Inserting, const TPostPlan& How);
+  // What a post leaves in the record; WriteRow runs the post's statements to fill it.
+  struct TPosted;
+  void WriteRow(bool Inserting, TRecId Id, const TPostPlan& Plan, TPosted& Row);
+  // Where a posted row is, to read it back.
+  struct TRowAt;
+  std::vector<String> RowAtColumns() const;  // what a statement answers for TRowAt: the rowid, or the key
+  void TakeRowAt(TFDStatement& St, int First, TRowAt& At) const;
+  // Reads the posted row back into Values (its updatable columns), RowId and Hash; false when
+  // the file holds no such row.
+  bool ReadBack(const TRowAt& At, std::vector<TDataValue>& Values, int64_t& RowId, uint64_t& Hash);
+  // The keys (as the records keep them) of the other rows a REPLACE clause will delete when
+  // Values are posted, and the records showing them.
+  std::vector<std::vector<TDataValue>> RowsReplaced(const std::vector<TDataValue>& Values);
+  std::vector<TRecId> RecordsOf(const std::vector<std::vector<TDataValue>>& Keys, TRecId Except);
   // Keys of rows inserted while rows were left to read: when the read meets them, they are known.
   std::set<std::vector<TDataValue>> FPostedKeys;
   std::vector<int64_t> FPostedIds;   // the same for keys of one integer, sorted

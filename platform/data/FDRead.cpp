@@ -280,10 +280,10 @@ void TFDRdbmsDataSet::RememberPosted(int64_t RowId, const std::vector<TDataValue
 
 bool TFDRdbmsDataSet::KeyMayBeNull(const std::vector<TDataValue>& Values) {
   if (FSelectsRowId) return false;
-  if (!FInsertInfo.Learnt) LearnInsertInfo();
+  if (!FFacts.Learnt) LearnFacts();
   for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
     if (FColumnInfo[I].Key && (I >= Values.size() || IsNullValue(Values[I])) &&
-        !(I < FInsertInfo.Alias.size() && FInsertInfo.Alias[I]))
+        !(I < FFacts.Alias.size() && FFacts.Alias[I]))
       return true;
   return false;
 }
@@ -355,8 +355,20 @@ uint64_t TFDRdbmsDataSet::StoredHash(TRecId Id) const {
         H = fdsql::MixFloat(H, std::get<double>(V));
         break;
       case 4: {
-        const std::string Utf8 = StringToUtf8(std::get<String>(V));
-        H = fdsql::MixText(H, Utf8.data(), Utf8.size());
+        // An ASCII text is its own UTF-8, narrowed in place; others are converted.
+        const String& T = std::get<String>(V);
+        char Narrow[256];
+        bool Ascii = T.size() <= sizeof Narrow;
+        for (std::size_t K = 0; K < T.size() && Ascii; ++K) {
+          Ascii = T[K] < 0x80;
+          Narrow[K] = static_cast<char>(T[K]);
+        }
+        if (Ascii) {
+          H = fdsql::MixText(H, Narrow, T.size());
+        } else {
+          const std::string Utf8 = StringToUtf8(T);
+          H = fdsql::MixText(H, Utf8.data(), Utf8.size());
+        }
         break;
       }
       case 1:  // written as an integer

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "platform/data/DbInternal.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fmx {
@@ -68,6 +69,21 @@ TFDRdbmsDataSet::TAffinity TFDRdbmsDataSet::AffinityOf(const String& Declared) {
 
 namespace {
 
+// The column the rowid of Schema.Table is an alias of (the rowid read through a statement names it
+// as its origin); empty when there is none.
+String RowIdAliasOf(sqlite3* Db, const char* Schema, const String& Table) {
+  String Alias;
+  sqlite3_stmt* H = nullptr;
+  const std::string SQL = StringToUtf8(u"SELECT rowid FROM " + QuoteSQLName(Utf8ToString(Schema ? Schema : "main")) +
+                                       u"." + QuoteSQLName(Table));
+  if (sqlite3_prepare_v2(Db, SQL.c_str(), -1, &H, nullptr) == SQLITE_OK && H) {
+    const char* Origin = sqlite3_column_origin_name(H, 0);
+    if (Origin) Alias = Utf8ToString(Origin);
+  }
+  sqlite3_finalize(H);
+  return Alias;
+}
+
 // A database's data version: it changes with every change to the database, by this connection or
 // another; 0 when the database is not there.
 unsigned DataVersion(sqlite3* Db, const char* Schema) {
@@ -95,7 +111,7 @@ void TFDRdbmsDataSet::Describe() {
       FDescribed.UpdateTableName == Now.UpdateTableName && FDescribed.KeyFields == Now.KeyFields)
     return;
   FDescribed = TDescribed();
-  FInsertInfo = TInsertInfo();
+  FFacts = TTableFacts();
   sqlite3_stmt* H = FCommand->Handle();
   int First = FSelectsRowId ? 1 : 0;
   int Count = FCommand->ColumnCount();
@@ -110,6 +126,11 @@ void TFDRdbmsDataSet::Describe() {
     const String Declared = Text(sqlite3_column_decltype(H, I));
     C.DataType = TypeOfDeclared(Declared, C.Size);
     C.Affinity = AffinityOf(Declared);
+    // The rowid's alias (an INTEGER PRIMARY KEY) holds any 64-bit value, as SQLite keeps every
+    // rowid; other columns keep the field type their declared type names.
+    if (C.DataType == ftInteger && !C.Origin.empty() && UpperCase(Trim(Declared)) == u"INTEGER" &&
+        SameText(RowIdAliasOf(Db, sqlite3_column_database_name(H, I), C.Table), C.Origin))
+      C.DataType = ftLargeint;
     NeedRow = NeedRow || C.DataType == ftUnknown;
     FColumnInfo.push_back(C);
   }
@@ -190,9 +211,34 @@ void TFDRdbmsDataSet::InternalInitFieldDefs() {
   }
 }
 
-void TFDRdbmsDataSet::LearnInsertInfo() {
-  TInsertInfo Info;
+namespace {
+
+// Whether the statement text SQL holds "ON CONFLICT <What>" (any case and spacing). A quoted text
+// holding those words counts too: the answer errs on the side of the slower, safer post.
+bool HasConflictClause(const String& SQL, const char16_t* What) {
+  const String T = UpperCase(SQL);
+  const String W(What);
+  for (std::size_t P = T.find(u"CONFLICT"); P != String::npos; P = T.find(u"CONFLICT", P + 1)) {
+    std::size_t Q = P + 8;
+    while (Q < T.size() && (T[Q] == u' ' || T[Q] == u'\t' || T[Q] == u'\n' || T[Q] == u'\r')) ++Q;
+    if (T.compare(Q, W.size(), W) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int TFDRdbmsDataSet::SchemaVersion() {
+  TFDStatement& St = Cached(u"SELECT schema_version FROM pragma_schema_version");
+  const int V = St.Step() ? sqlite3_column_int(St.Handle(), 0) : 0;
+  St.Reset();
+  return V;
+}
+
+void TFDRdbmsDataSet::LearnFacts() {
+  TTableFacts Info;
   Info.Learnt = true;
+  Info.SchemaVersion = SchemaVersion();
   Info.Alias.assign(FColumnInfo.size(), 0);
   Info.OwnValue.assign(FColumnInfo.size(), 1);
   // Whether the table has rowids, and which column is their alias (an INTEGER PRIMARY KEY): the
@@ -208,21 +254,68 @@ void TFDRdbmsDataSet::LearnInsertInfo() {
   }
   sqlite3_finalize(H);
   // Columns that take a value of their own when given none: a default, a generated column.
-  TFDStatement& Cols = Cached(u"SELECT name, dflt_value IS NOT NULL OR hidden IN (2, 3) FROM pragma_table_xinfo(?)");
+  TFDStatement& Cols =
+      Cached(u"SELECT name, dflt_value IS NOT NULL OR hidden IN (2, 3), hidden IN (2, 3) FROM pragma_table_xinfo(?)");
   Cols.Bind(1, TDataValue(FUpdateTable));
   while (Cols.Step()) {
     const String Name = std::get<String>(Cols.Column(0, ftWideString));
     const bool Own = sqlite3_column_int(Cols.Handle(), 1) != 0;
+    const bool Generated = sqlite3_column_int(Cols.Handle(), 2) != 0;
     // A column named like the rowid hides it: the rowid read above may have been that column.
     if (SameText(Name, u"rowid") || SameText(Name, u"oid") || SameText(Name, u"_rowid_")) Info.RowIds = false;
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
       if (FColumnInfo[I].Updatable && SameText(FColumnInfo[I].Origin, Name)) {
         Info.OwnValue[I] = Own;
         Info.Alias[I] = SameText(Name, Alias);
+        Info.Reshapes = Info.Reshapes || Generated;  // a generated column the data set shows
       }
   }
   Cols.Reset();
-  FInsertInfo = std::move(Info);
+  // Triggers on the table (a temporary one too) and its conflict clauses.
+  TFDStatement& Schema = Cached(
+      u"SELECT (SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE) + "
+      u"(SELECT count(*) FROM sqlite_temp_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE), "
+      u"(SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE)");
+  Schema.Bind(1, TDataValue(FUpdateTable));
+  bool Triggers = false, Replace = false, Fail = false;
+  if (Schema.Step()) {
+    Triggers = sqlite3_column_int64(Schema.Handle(), 0) > 0;
+    const TDataValue Text = Schema.Column(1, ftWideString);
+    if (!IsNullValue(Text)) {
+      Replace = HasConflictClause(std::get<String>(Text), u"REPLACE");
+      Fail = HasConflictClause(std::get<String>(Text), u"FAIL");
+    }
+  }
+  Schema.Reset();
+  Info.Reshapes = Info.Reshapes || Triggers || Replace;
+  Info.FailsPartway = Triggers || Fail;
+  if (Replace) {
+    // The unique constraints declared with the table (and the rowid's alias), as columns of the
+    // data set; one with a column the data set does not hold is left out.
+    auto Column = [&](const String& Name) {
+      for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+        if (FColumnInfo[I].Updatable && SameText(FColumnInfo[I].Origin, Name)) return static_cast<int>(I);
+      return -1;
+    };
+    for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+      if (Info.Alias[I]) Info.Unique.push_back({I});
+    TFDStatement& Indexes = Cached(
+        u"SELECT l.name, group_concat(ifnull(i.name, ''), char(1)) FROM pragma_index_list(?1) l, "
+        u"pragma_index_info(l.name) i WHERE l.\"unique\" AND l.origin IN ('u', 'pk') GROUP BY l.name");
+    Indexes.Bind(1, TDataValue(FUpdateTable));
+    while (Indexes.Step()) {
+      std::vector<std::size_t> Cols;
+      bool All = true;
+      for (const String& Name : SplitString(std::get<String>(Indexes.Column(1, ftWideString)), String(1, Char(1)))) {
+        const int C = Column(Name);
+        All = All && C >= 0;
+        if (C >= 0) Cols.push_back(static_cast<std::size_t>(C));
+      }
+      if (All && !Cols.empty()) Info.Unique.push_back(std::move(Cols));
+    }
+    Indexes.Reset();
+  }
+  FFacts = std::move(Info);
 }
 
 }  // namespace fmx

@@ -80,6 +80,11 @@ class TMemDataSet : public TDataSet {
   void RebuildView();
   // Runs before the view is built again (a descendant reads the records it still lacks).
   virtual void BeforeRebuildView() {}
+  // Record identities run below StoredIdLimit(); whether record Id is stored (not deleted).
+  TRecId StoredIdLimit() const { return static_cast<TRecId>(FStore.Count()); }
+  bool IsStored(TRecId Id) const {
+    return Id >= 0 && Id < StoredIdLimit() && FPhys.Contains(static_cast<TRecordSequence::TId>(Id));
+  }
 
  private:
   // A stored record joins the physical order and the view.

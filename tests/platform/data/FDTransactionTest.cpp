@@ -25,6 +25,7 @@ class FDTransaction : public ::testing::Test {
   TComponent* Owner = nullptr;
   TFDConnection* Conn = nullptr;
   int Interrupts = 0;  // the statements to interrupt next on Conn
+  bool WriteInterrupted = false;
 
   void SetUp() override {
     char Tmpl[] = "/tmp/qv_fdtxn_XXXXXX";
@@ -77,19 +78,27 @@ class FDTransaction : public ::testing::Test {
     std::sort(R.begin(), R.end());
     return R;
   }
-  // The next Count statements Conn runs are interrupted; an interrupted write inside a
-  // transaction makes SQLite roll the whole transaction back.
+  // The next Count statements Conn runs are interrupted, the first of them a write (reads a post
+  // makes before it, of the schema say, run on); an interrupted write inside a transaction makes
+  // SQLite roll the whole transaction back.
   void Interrupt(int Count) {
     Interrupts = Count;
+    WriteInterrupted = false;
     sqlite3_progress_handler(
         Conn->Handle(), 1,
         [](void* P) {
-          int& N = *static_cast<int*>(P);
-          if (N <= 0) return 0;
-          --N;
+          auto& T = *static_cast<FDTransaction*>(P);
+          if (T.Interrupts <= 0) return 0;
+          if (!T.WriteInterrupted) {
+            sqlite3* Db = T.Conn->Handle();
+            for (sqlite3_stmt* S = sqlite3_next_stmt(Db, nullptr); S; S = sqlite3_next_stmt(Db, S))
+              if (sqlite3_stmt_busy(S) && !sqlite3_stmt_readonly(S)) T.WriteInterrupted = true;
+            if (!T.WriteInterrupted) return 0;
+          }
+          --T.Interrupts;
           return 1;
         },
-        &Interrupts);
+        this);
   }
   void Append(TDataSet* D, const Variant& Id, const String& Name) {
     D->Append();
