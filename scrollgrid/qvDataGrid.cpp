@@ -517,6 +517,10 @@ void TqvDataGrid::DoRealign() {
     TRestore Guard(FSettingBar, true);
     TqvCustomBaseGrid::DoRealign();
   }
+  // The content part takes its size for new bounds (or a bar shown or hidden) only here: the
+  // rows that fit follow it.
+  if (FConnection->Active() && !FDisableGridUpdates && FittingDataRows() != FConnection->WindowSize())
+    UpdateRowCount();
   UpdateScrollBar();
 }
 

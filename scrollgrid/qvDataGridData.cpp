@@ -69,8 +69,9 @@ int32_t TqvDataGrid::FittingDataRows() {
           : 0.0f;
   const float RowH = static_cast<float>(DefaultRowHeight()) + Line;
   const float Titles = FOptions.Contains(TqvDataGridOption::dgoTitles) ? RowH : 0.0f;
-  // Rows partly shown at the bottom count too, so that the window fills the grid.
-  return std::max<int32_t>(1, static_cast<int32_t>(std::ceil((H - Titles) / RowH)));
+  // Only rows shown whole count (the last one's line may fall outside): the window's records are
+  // the rows the current record may stand on, and it must never stand on a row cut off.
+  return std::max<int32_t>(1, static_cast<int32_t>(std::floor((H - Titles + Line) / RowH)));
 }
 
 void TqvDataGrid::UpdateGridSize() {
@@ -151,14 +152,17 @@ void TqvDataGrid::UpdateScrollBar() {
 }
 
 void TqvDataGrid::VScrollChange(TObject* Sender) {
-  // The bar ranges over records: a new value moves the current record with the window; the
-  // content never moves with it.
+  // The bar ranges over records and its value is the window's first record: a dropped thumb
+  // scrolls the rows to start there, and the current record follows only when the rows no longer
+  // hold it (the connection's ScrollWindowTo). The content never moves with the bar.
   if (FSettingBar || !IsDataActive()) return;
   TScrollBar* Bar = VScrollBar();
   if (!Bar) return;
-  const int32_t Top = FConnection->WindowTop();
+  // However the scroll ends (a pending edit that cannot be posted raises), the thumb then shows
+  // where the rows are.
+  TScopeExit ShowPlace([this] { UpdateScrollBar(); });
   const int32_t NewTop = static_cast<int32_t>(Round(Bar->Value()));
-  if (NewTop != Top) MoveRecords(NewTop - Top);
+  if (NewTop != FConnection->WindowTop()) FConnection->ScrollWindowTo(NewTop);
 }
 
 // --- rows and records ---------------------------------------------------------------------------------------------

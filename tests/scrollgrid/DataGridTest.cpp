@@ -163,10 +163,13 @@ TEST_F(DataGrid, WindowScrollsWhenTheCurrentRecordLeavesTheScreen) {
   EXPECT_EQ(Bar->Max(), 30);
   EXPECT_EQ(Bar->ViewportSize(), Shown);
   EXPECT_EQ(Bar->Value(), 3);
-  // Moving the bar moves the records by as many.
-  Bar->SetValue(10);
-  EXPECT_EQ(CurrentId(), Shown + 10);
-  EXPECT_EQ(Grid->GetValue(u"ID", 0).AsType<int32_t>(), 11);
+  // Moving the bar scrolls the rows to start at its value; the current record, which the rows
+  // then pass, follows to the first row.
+  Bar->SetValue(Shown + 5);
+  EXPECT_EQ(Bar->Value(), Shown + 5);
+  EXPECT_EQ(Grid->GetValue(u"ID", 0).AsType<int32_t>(), Shown + 6);
+  EXPECT_EQ(CurrentId(), Shown + 6);
+  ExpectRowFollowsData();
 }
 
 TEST_F(DataGrid, AResizeKeepsTheCurrentRecord) {
