@@ -132,8 +132,15 @@ void TqvDataGrid::LayoutChanged() {
   if (IsDestroying() || FLayoutLock) return;
   UpdateRowCount();
   UpdateScrollRange();
+  FitRowsToClient();
   UpdateScrollBar();
   Invalidate();
+}
+
+void TqvDataGrid::FitRowsToClient() {
+  // Showing or hiding the horizontal bar, or new bounds, change the height the rows have.
+  if (FConnection->Active() && !FDisableGridUpdates && FittingDataRows() != FConnection->WindowSize())
+    UpdateRowCount();
 }
 
 void TqvDataGrid::UpdateScrollBar() {
@@ -163,6 +170,33 @@ void TqvDataGrid::VScrollChange(TObject* Sender) {
   TScopeExit ShowPlace([this] { UpdateScrollBar(); });
   const int32_t NewTop = static_cast<int32_t>(Round(Bar->Value()));
   if (NewTop != FConnection->WindowTop()) FConnection->ScrollWindowTo(NewTop);
+}
+
+// The horizontal bar ranges over the columns' width in pixels with the shown part as its thumb;
+// its values run from 0 to the range less the thumb, and the columns scroll whole: a value
+// becomes the first scrolled column in proportion, and the first column the bar's value.
+float TqvDataGrid::EffectiveHScrollRange() {
+  TScrollBar* H = StyleHScrollBar();
+  const float Range = static_cast<float>(HorzScrollRange()) - (H ? H->ViewportSize() : 0.0f);
+  return std::max(1.0f, Range);
+}
+
+void TqvDataGrid::UpdateHScrollBar(int32_t Position) {
+  TScrollBar* H = StyleHScrollBar();
+  if (!H || FSettingBar) return;
+  TRestore Setting(FSettingBar, true);
+  H->SetValue(static_cast<float>(Position));
+}
+
+void TqvDataGrid::HScrollChange(TObject* Sender) {
+  // The content never moves with the bar: the cells scroll by columns.
+  TScrollBar* H = StyleHScrollBar();
+  if (FSettingBar || !H || !H->Visible()) return;
+  const float Dropped = H->Value();
+  ModifyScrollBar(0, 4, static_cast<uint32_t>(std::max<int64_t>(0, Round(Dropped))), true);
+  // The thumb stays where it was dropped, whichever column that scrolled to.
+  TRestore Setting(FSettingBar, true);
+  H->SetValue(Dropped);
 }
 
 // --- rows and records ---------------------------------------------------------------------------------------------

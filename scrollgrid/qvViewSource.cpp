@@ -383,10 +383,64 @@ TqvSourceField Describe(TField* F) {
   R.Name = F->FieldName();
   R.DisplayLabel = F->DisplayLabel();
   R.DisplayWidth = F->DisplayWidth();
+  R.Alignment = F->Alignment();
   R.Visible = F->Visible();
   R.Memo = IsMemoField(F);
   R.Kind = ScopeMemberTypeOfField(F);
   return R;
+}
+
+// The field type a data set would hold a member of this kind in; ftUnknown for text and kinds
+// without one.
+TFieldType FieldTypeOfKind(TScopeMemberType Kind) {
+  switch (Kind) {
+    case TScopeMemberType::mtInteger:
+      return ftInteger;
+    case TScopeMemberType::mtUInteger:
+      return ftLongWord;
+    case TScopeMemberType::mtFloat:
+      return ftFloat;
+    case TScopeMemberType::mtCurrency:
+      return ftCurrency;
+    case TScopeMemberType::mtBCD:
+      return ftBCD;
+    case TScopeMemberType::mtBoolean:
+      return ftBoolean;
+    case TScopeMemberType::mtDateTime:
+      return ftDateTime;
+    case TScopeMemberType::mtDate:
+      return ftDate;
+    case TScopeMemberType::mtTime:
+      return ftTime;
+    default:
+      return ftUnknown;
+  }
+}
+
+// A member takes the default width and alignment of the field a data set makes for its kind,
+// read once per kind from such a field.
+void TakeKindDefaults(TqvSourceField& R) {
+  struct TDefaults {
+    bool Known = false;
+    int32_t Width = 20;
+    TAlignment Alignment = taLeftJustify;
+  };
+  static TDefaults Table[static_cast<int>(TScopeMemberType::mtTValue) + 1];
+  const int K = static_cast<int>(R.Kind);
+  if (K < 0 || K >= static_cast<int>(std::size(Table))) return;
+  TDefaults& D = Table[K];
+  if (!D.Known) {
+    D.Known = true;
+    const TFieldType T = FieldTypeOfKind(R.Kind);
+    if (TClass C = T == ftUnknown ? nullptr : DefaultFieldClass(T))
+      if (auto* F = dynamic_cast<TField*>(C->NewInstance(nullptr))) {
+        TScopeExit Free([F] { F->Free(); });
+        D.Width = F->DisplayWidth();
+        D.Alignment = F->Alignment();
+      }
+  }
+  R.DisplayWidth = D.Width;
+  R.Alignment = D.Alignment;
 }
 
 TqvSourceField Describe(const String& Name, TBindSourceAdapterField* M) {
@@ -395,6 +449,7 @@ TqvSourceField Describe(const String& Name, TBindSourceAdapterField* M) {
   R.DisplayLabel = Name;
   R.Kind = M ? M->MemberType() : TScopeMemberType::mtUnknown;
   R.Memo = R.Kind == TScopeMemberType::mtMemo;
+  TakeKindDefaults(R);
   return R;
 }
 }  // namespace

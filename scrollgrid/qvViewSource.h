@@ -22,7 +22,10 @@ class TqvViewSource;
 struct TqvSourceField {
   fmx::String Name;
   fmx::String DisplayLabel;  // a member's is its name
-  int32_t DisplayWidth = 20;  // in characters; a member's is 20
+  // In characters. A member of a known kind has the width and the alignment a data set's field of
+  // that kind has by default; a text or unknown member is 20 wide and left-aligned.
+  int32_t DisplayWidth = 20;
+  fmx::TAlignment Alignment = fmx::taLeftJustify;
   bool Visible = true;  // a member is always visible
   bool Memo = false;    // a memo field or member
   fmx::TScopeMemberType Kind = fmx::TScopeMemberType::mtUnknown;

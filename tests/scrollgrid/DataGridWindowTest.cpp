@@ -18,7 +18,10 @@ namespace {
 class TGridPeer : public TqvDataGrid {
  public:
   using TqvDataGrid::Col;
+  using TqvDataGrid::ColCount;
+  using TqvDataGrid::FixedCols;
   using TqvDataGrid::FixedRows;
+  using TqvDataGrid::LeftCol;
   using TqvDataGrid::Row;
 };
 TGridPeer* Peer(TqvDataGrid* G) { return static_cast<TGridPeer*>(G); }
@@ -148,6 +151,39 @@ TEST_P(DataGridWindow, ADropOverManyRecordsLandsExactly) {
   Key(vkEnd, {ssCtrl});
   ExpectCurrentWhollyShown("Ctrl+End");
   EXPECT_EQ(Bar->Value(), Bar->Max() - Bar->ViewportSize());
+}
+
+// The horizontal bar shows only while columns are hidden, its thumb as wide as the part shown;
+// dragging it scrolls the columns and the thumb stays where it was dropped. A shown bar takes
+// its height from the rows, and the current record still stands on a whole row.
+TEST_P(DataGridWindow, TheHorizontalBarShowsWhatIsHidden) {
+  Open(40);
+  TScrollBar* H = Grid->HScrollBar();
+  ASSERT_NE(H, nullptr);
+  auto* G = static_cast<TGridPeer*>(Grid);
+  Key(vkEnd, {ssCtrl});
+  const float Wide = Grid->Columns()->GetColumn(0)->Width() + 40;  // the one column fits
+  Grid->SetBounds(0, 0, Wide, 200);
+  EXPECT_FALSE(H->Visible());
+  ExpectCurrentWhollyShown("columns fit");
+  Grid->Columns()->Add()->SetFieldName(u"ID");  // a second column, past the right edge
+  EXPECT_TRUE(H->Visible());
+  EXPECT_GT(H->ViewportSize(), 0);
+  EXPECT_FLOAT_EQ(H->ViewportSize(), Grid->ClientWidth());
+  EXPECT_GT(H->Max(), H->ViewportSize());
+  EXPECT_LT(Grid->ClientHeight(), 200);  // the bar takes room from the rows
+  ExpectCurrentWhollyShown("a column hidden");
+  EXPECT_EQ(Grid->GetRecNo(), 40);
+  const float End = H->Max() - H->ViewportSize();
+  H->SetValue(End);
+  EXPECT_FLOAT_EQ(H->Value(), End);
+  EXPECT_EQ(G->LeftCol(), G->ColCount() - 1);
+  H->SetValue(0);
+  EXPECT_FLOAT_EQ(H->Value(), 0);
+  EXPECT_EQ(G->LeftCol(), G->FixedCols());
+  Grid->Columns()->Delete(1);
+  EXPECT_FALSE(H->Visible());
+  ExpectCurrentWhollyShown("the second column gone");
 }
 
 INSTANTIATE_TEST_SUITE_P(, DataGridWindow, ::testing::Values(TKind::DataSet, TKind::Objects),

@@ -289,6 +289,7 @@ TEST_F(ViewSourceTest, FieldsAndSlotValuesForBothKinds) {
   EXPECT_EQ(Fields[0].Name, u"ID");
   EXPECT_FALSE(Fields[0].Visible);
   EXPECT_EQ(Fields[0].Kind, TScopeMemberType::mtInteger);
+  const TqvSourceField IntegerField = Fields[0];
   EXPECT_EQ(Fields[1].DisplayLabel, u"Full name");
   EXPECT_EQ(Fields[1].DisplayWidth, 20);
   EXPECT_EQ(Fields[1].Kind, TScopeMemberType::mtText);
@@ -307,8 +308,11 @@ TEST_F(ViewSourceTest, FieldsAndSlotValuesForBothKinds) {
   ASSERT_EQ(Fields.size(), 1u);
   EXPECT_EQ(Fields[0].Name, u"Count");
   EXPECT_EQ(Fields[0].DisplayLabel, u"Count");
-  EXPECT_EQ(Fields[0].DisplayWidth, 20);
   EXPECT_EQ(Fields[0].Kind, TScopeMemberType::mtInteger);
+  // An integer member is as wide and aligned as an integer field.
+  EXPECT_EQ(Fields[0].DisplayWidth, IntegerField.DisplayWidth);
+  EXPECT_EQ(Fields[0].Alignment, IntegerField.Alignment);
+  EXPECT_EQ(Fields[0].Alignment, taRightJustify);
   EXPECT_TRUE(Source->Field(u"Nothing", F));  // a member is described by its name alone
   EXPECT_EQ(F.DisplayLabel, u"Nothing");
   EXPECT_EQ(Source->SlotValue(u"Count", Source->ActiveSlot() - 1, TFieldValueForm::fvTyped).AsType<int32_t>(), 40);
