@@ -165,9 +165,6 @@ void TqvDataGrid::VScrollChange(TObject* Sender) {
   if (FSettingBar || !IsDataActive()) return;
   TScrollBar* Bar = VScrollBar();
   if (!Bar) return;
-  // However the scroll ends (a pending edit that cannot be posted raises), the thumb then shows
-  // where the rows are.
-  TScopeExit ShowPlace([this] { UpdateScrollBar(); });
   const int32_t NewTop = static_cast<int32_t>(Round(Bar->Value()));
   if (NewTop != FConnection->WindowTop()) FConnection->ScrollWindowTo(NewTop);
 }

@@ -153,6 +153,32 @@ TEST_P(DataGridWindow, ADropOverManyRecordsLandsExactly) {
   EXPECT_EQ(Bar->Value(), Bar->Max() - Bar->ViewportSize());
 }
 
+// A drop that must move the current record while its edit cannot be posted changes nothing: the
+// refusal reaches the caller, the edit is kept, the rows stay and the thumb shows where they are.
+class DataGridWindowOverData : public DataGridWindow {};
+
+TEST_P(DataGridWindowOverData, ADropWhoseEditCannotBePostedChangesNothing) {
+  Open(40);
+  TScrollBar* Bar = Grid->VScrollBar();
+  ASSERT_NE(Bar, nullptr);
+  Data->Edit();
+  Data->FieldByName(u"ID")->SetAsInteger(999);
+  Data->BeforePost = [](TDataSet*) { throw Exception(u"refused"); };
+  try {
+    Bar->SetValue(20);
+    ADD_FAILURE() << "the refusal did not reach the drop";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), u"refused");
+  }
+  EXPECT_EQ(Data->State(), dsEdit);
+  EXPECT_EQ(Data->FieldByName(u"ID")->AsInteger(), 999);
+  EXPECT_EQ(Grid->GetRecNo(), 1);
+  EXPECT_EQ(Bar->Value(), 0);
+  EXPECT_EQ(TopId(), 999);
+  Data->BeforePost = nullptr;
+  Data->Cancel();
+}
+
 // The horizontal bar shows only while columns are hidden, its thumb as wide as the part shown;
 // dragging it scrolls the columns and the thumb stays where it was dropped. A shown bar takes
 // its height from the rows, and the current record still stands on a whole row.
@@ -186,6 +212,8 @@ TEST_P(DataGridWindow, TheHorizontalBarShowsWhatIsHidden) {
   ExpectCurrentWhollyShown("the second column gone");
 }
 
+INSTANTIATE_TEST_SUITE_P(, DataGridWindowOverData, ::testing::Values(TKind::DataSet),
+                         [](const auto&) { return "DataSet"; });
 INSTANTIATE_TEST_SUITE_P(, DataGridWindow, ::testing::Values(TKind::DataSet, TKind::Objects),
                          [](const auto& I) { return I.param == TKind::DataSet ? "DataSet" : "ObjectSource"; });
 
