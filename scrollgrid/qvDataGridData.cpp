@@ -139,8 +139,7 @@ void TqvDataGrid::LayoutChanged() {
 
 void TqvDataGrid::FitRowsToClient() {
   // Showing or hiding the horizontal bar, or new bounds, change the height the rows have.
-  if (FConnection->Active() && !FDisableGridUpdates && FittingDataRows() != FConnection->WindowSize())
-    UpdateRowCount();
+  if (FConnection->Active() && !FDisableGridUpdates && FittingDataRows() != FConnection->WindowSize()) UpdateRowCount();
 }
 
 void TqvDataGrid::UpdateScrollBar() {

@@ -49,8 +49,9 @@ class DataGridWindow : public ::testing::TestWithParam<TKind> {
       auto* P = Create<TPrototypeBindSource>(Form);
       P->AddField(u"ID", TGeneratorFieldType::ftInteger);
       P->SetRecordCount(Count);
-      P->SetOnGenerateValue(
-          [](TObject*, const TGeneratorFieldDef*, int Record, TValue& Value) { Value = TValue::From<int32_t>(Record + 1); });
+      P->SetOnGenerateValue([](TObject*, const TGeneratorFieldDef*, int Record, TValue& Value) {
+        Value = TValue::From<int32_t>(Record + 1);
+      });
       P->SetActive(true);
       Source = P;
     }
@@ -121,10 +122,10 @@ TEST_P(DataGridWindow, TheBarScrollsTheRowsToWhereTheThumbWasDropped) {
     float Value;
     int Top, Current;
   } Drops[] = {
-      {3, 3, 4},                             // past the current record: it follows to the top row
-      {1, 1, 4},                             // still on screen: it stays
-      {40, 40 - Shown, 40 - Shown + 1},      // to the end (the bar keeps a page in view)
-      {0, 0, Shown},                         // back to the start: it follows to the last whole row
+      {3, 3, 4},                         // past the current record: it follows to the top row
+      {1, 1, 4},                         // still on screen: it stays
+      {40, 40 - Shown, 40 - Shown + 1},  // to the end (the bar keeps a page in view)
+      {0, 0, Shown},                     // back to the start: it follows to the last whole row
   };
   for (const TDrop& D : Drops) {
     Bar->SetValue(D.Value);
