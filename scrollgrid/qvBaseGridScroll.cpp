@@ -31,11 +31,14 @@ void TqvCustomBaseGrid::HorzRangeStep(float W, TScrollStyle Kept, const TGridCoo
     if (static_cast<float>(HorzScrollRange()) > ClientWidth()) {
       H->SetMin(0);
       H->SetMax(static_cast<float>(HorzScrollRange()));
+      // The thumb is as wide, against the columns' width, as the part of them shown.
+      H->SetViewportSize(std::min(W, static_cast<float>(HorzScrollRange())));
       H->SetVisible(true);
     } else {
       H->SetVisible(false);
       H->SetMin(0);
       H->SetMax(0);
+      H->SetViewportSize(0);
     }
   }
   if (MaxLeft < Old.X) FTopLeft.X = MaxLeft;

@@ -298,18 +298,23 @@ void TqvDataGrid::CreateDefaultGridColumns(bool AStored) {
   {
     TRestore Lock(FLayoutLock, true);
     FColumns->Clear();
-    std::vector<std::tuple<String, String, int32_t>> Fields;  // name, title, width in characters
-    for (const TqvSourceField& F : FConnection->Fields())
-      if (F.Visible) Fields.emplace_back(F.Name, F.DisplayLabel, F.DisplayWidth);
+    std::vector<TqvSourceField> Fields = FConnection->Fields();
+    std::erase_if(Fields, [](const TqvSourceField& F) { return !F.Visible; });
+    // A data set's field gives its column the alignment itself; a member's is set here.
+    const bool Members = FConnection->IsObjectSource();
     const double CharW = CanvasWidth(u"A");
-    for (auto& [Name, Title, Chars] : Fields) {
+    for (const TqvSourceField& F : Fields) {
       TqvGridColumn* C = FColumns->Add();
       C->SetIsStored(AStored);
-      C->FFieldName = Name;
-      C->FTitle = Title;
+      C->FFieldName = F.Name;
+      C->FTitle = F.DisplayLabel;
       // The title must fit too.
-      const double W = std::max(CharW * (Chars + 1), static_cast<double>(CanvasWidth(Title)) + 6);
+      const double W = std::max(CharW * (F.DisplayWidth + 1), static_cast<double>(CanvasWidth(F.DisplayLabel)) + 6);
       C->FWidth = static_cast<int32_t>(Round(W));
+      if (Members && F.Alignment != taLeftJustify) {
+        C->FAlignment = F.Alignment;
+        C->FAssignedValues += TqvColumnItem::cvAlignment;
+      }
     }
     FDefaultColumns = !AStored;
   }
@@ -516,7 +521,11 @@ void TqvDataGrid::DoRealign() {
     // so the records stay; the bar is then set back to the window's place.
     TRestore Guard(FSettingBar, true);
     TqvCustomBaseGrid::DoRealign();
+    // The scroll box knows nothing of the columns: the horizontal bar is shown and ranged by them.
+    UpdateScrollRange();
   }
+  // The content part takes its size for new bounds only here: the rows that fit follow it.
+  FitRowsToClient();
   UpdateScrollBar();
 }
 

@@ -315,6 +315,9 @@ class TqvDataGrid : public TqvCustomBaseGrid, public IqvViewSourceClient {
   void UpdateSelection(bool Value) override;
   void SetCol(int32_t Value) override;
   void VScrollChange(fmx::TObject* Sender) override;
+  void HScrollChange(fmx::TObject* Sender) override;
+  float EffectiveHScrollRange() override;
+  void UpdateHScrollBar(int32_t Position) override;
   void Resize() override;
   void DoRealign() override;
   void ApplyStyle() override;
@@ -336,6 +339,7 @@ class TqvDataGrid : public TqvCustomBaseGrid, public IqvViewSourceClient {
   friend class TqvGridColumn;
   // The grid rows that fit on screen below the titles (at least 1).
   int32_t FittingDataRows();
+  void FitRowsToClient();
   // The records on screen and the slot of the current one: the connection's record window.
   int32_t WindowCount() const;
   int32_t ActiveSlot() const;

@@ -69,8 +69,9 @@ int32_t TqvDataGrid::FittingDataRows() {
           : 0.0f;
   const float RowH = static_cast<float>(DefaultRowHeight()) + Line;
   const float Titles = FOptions.Contains(TqvDataGridOption::dgoTitles) ? RowH : 0.0f;
-  // Rows partly shown at the bottom count too, so that the window fills the grid.
-  return std::max<int32_t>(1, static_cast<int32_t>(std::ceil((H - Titles) / RowH)));
+  // Only rows shown whole count (the last one's line may fall outside): the window's records are
+  // the rows the current record may stand on, and it must never stand on a row cut off.
+  return std::max<int32_t>(1, static_cast<int32_t>(std::floor((H - Titles + Line) / RowH)));
 }
 
 void TqvDataGrid::UpdateGridSize() {
@@ -131,8 +132,14 @@ void TqvDataGrid::LayoutChanged() {
   if (IsDestroying() || FLayoutLock) return;
   UpdateRowCount();
   UpdateScrollRange();
+  FitRowsToClient();
   UpdateScrollBar();
   Invalidate();
+}
+
+void TqvDataGrid::FitRowsToClient() {
+  // Showing or hiding the horizontal bar, or new bounds, change the height the rows have.
+  if (FConnection->Active() && !FDisableGridUpdates && FittingDataRows() != FConnection->WindowSize()) UpdateRowCount();
 }
 
 void TqvDataGrid::UpdateScrollBar() {
@@ -151,14 +158,41 @@ void TqvDataGrid::UpdateScrollBar() {
 }
 
 void TqvDataGrid::VScrollChange(TObject* Sender) {
-  // The bar ranges over records: a new value moves the current record with the window; the
-  // content never moves with it.
+  // The bar ranges over records and its value is the window's first record: a dropped thumb
+  // scrolls the rows to start there, and the current record follows only when the rows no longer
+  // hold it (the connection's ScrollWindowTo). The content never moves with the bar.
   if (FSettingBar || !IsDataActive()) return;
   TScrollBar* Bar = VScrollBar();
   if (!Bar) return;
-  const int32_t Top = FConnection->WindowTop();
   const int32_t NewTop = static_cast<int32_t>(Round(Bar->Value()));
-  if (NewTop != Top) MoveRecords(NewTop - Top);
+  if (NewTop != FConnection->WindowTop()) FConnection->ScrollWindowTo(NewTop);
+}
+
+// The horizontal bar ranges over the columns' width in pixels with the shown part as its thumb;
+// its values run from 0 to the range less the thumb, and the columns scroll whole: a value
+// becomes the first scrolled column in proportion, and the first column the bar's value.
+float TqvDataGrid::EffectiveHScrollRange() {
+  TScrollBar* H = StyleHScrollBar();
+  const float Range = static_cast<float>(HorzScrollRange()) - (H ? H->ViewportSize() : 0.0f);
+  return std::max(1.0f, Range);
+}
+
+void TqvDataGrid::UpdateHScrollBar(int32_t Position) {
+  TScrollBar* H = StyleHScrollBar();
+  if (!H || FSettingBar) return;
+  TRestore Setting(FSettingBar, true);
+  H->SetValue(static_cast<float>(Position));
+}
+
+void TqvDataGrid::HScrollChange(TObject* Sender) {
+  // The content never moves with the bar: the cells scroll by columns.
+  TScrollBar* H = StyleHScrollBar();
+  if (FSettingBar || !H || !H->Visible()) return;
+  const float Dropped = H->Value();
+  ModifyScrollBar(0, 4, static_cast<uint32_t>(std::max<int64_t>(0, Round(Dropped))), true);
+  // The thumb stays where it was dropped, whichever column that scrolled to.
+  TRestore Setting(FSettingBar, true);
+  H->SetValue(Dropped);
 }
 
 // --- rows and records ---------------------------------------------------------------------------------------------

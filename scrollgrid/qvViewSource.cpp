@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/rtl/ClassReg.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 #include "scrollgrid/qvBindControls.h"
 
@@ -181,8 +182,15 @@ int TqvViewSource::MoveBy(int Distance) {
 
 void TqvViewSource::SetRecNo(int Value) {
   if (!Active() || Value < 1 || Value > RecordCount() || Value == RecNo()) return;
-  if (auto* O = ObjectSource()) O->SetItemIndex(Value - 1);
-  else DataSet()->SetRecNo(Value);
+  auto* O = ObjectSource();
+  if (!O) {
+    DataSet()->SetRecNo(Value);
+    return;
+  }
+  // The middle slot, (size - 1) / 2, as a data set's jump places its record.
+  const int Index = Value - 1;
+  TRestore Place(FPlacedTop, Index - std::min((WindowSize() - 1) / 2, Index));
+  O->SetItemIndex(Index);
 }
 
 void TqvViewSource::Insert() {
@@ -228,6 +236,7 @@ int TqvViewSource::FitTop(int Top, int Index) const {
 int TqvViewSource::FittedTop() const {
   auto* O = ObjectSource();
   if (!O || !O->Active()) return 0;
+  if (FPlacedTop >= 0) return FitTop(FPlacedTop, O->ItemIndex());
   // The window as last fitted, at today's size (a view may have resized it since), then moved to
   // the current item.
   return FitTop(FitTop(FObjectTop, FObjectIndex), O->ItemIndex());
@@ -259,7 +268,7 @@ int TqvViewSource::WindowCount() const {
 
 int TqvViewSource::ActiveSlot() const {
   if (!Active()) return -1;
-  if (auto* O = ObjectSource()) return O->ItemIndex() - FittedTop();
+  if (auto* O = ObjectSource()) return O->ItemCount() > 0 ? O->ItemIndex() - FittedTop() : 0;
   return FLink->ActiveRecord();
 }
 
@@ -267,6 +276,44 @@ int TqvViewSource::WindowTop() const {
   if (!Active()) return 0;
   if (IsObjectSource()) return FittedTop();
   return std::max(0, RecNo() - 1 - FLink->ActiveRecord());
+}
+
+void TqvViewSource::ScrollWindowTo(int Top) {
+  if (!Active()) return;
+  const int Size = WindowSize(), Count = RecordCount();
+  Top = std::clamp(Top, 0, std::max(0, Count - Size));
+  const int Old = WindowTop();
+  if (Top == Old || Count == 0) return;
+  const int Current = RecNo() - 1;
+  const int Wanted = std::clamp(Current, Top, std::min(Count, Top + Size) - 1);
+  if (auto* O = ObjectSource()) {
+    TRestore Place(FPlacedTop, Top);
+    if (Wanted != Current) {
+      O->SetItemIndex(Wanted);  // the controller's scroll report fits the window at Top
+      return;
+    }
+    FitWindow();
+    if (FClient) FClient->SourceScrolled(Top - Old);
+    return;
+  }
+  // A data set moves its window only with its current record: a jump to the record Top's window
+  // holds in the middle slot places the window there (as SetRecNo places it), then a step within
+  // the window goes to the wanted record. Both cost a window's worth of records, however far the
+  // window goes. Links hear one change at the end.
+  TDataSet* D = DataSet();
+  D->DisableControls();
+  TScopeExit Enable([D] { D->EnableControls(); });
+  const int Middle = Top + (Size - 1) / 2;
+  if (Current != Middle) {
+    D->SetRecNo(Middle + 1);
+    D->MoveBy(Wanted - Middle);
+    return;
+  }
+  // The record is already the middle one of the new window (a jump to it does nothing): a step
+  // to the new window's far edge drags the window along, and a step back returns.
+  const int Edge = Top > Old ? Top + Size - 1 : Top;
+  D->MoveBy(Edge - Current);
+  D->MoveBy(Current - Edge);
 }
 
 TValue TqvViewSource::SlotValue(const String& FieldName, int Slot, TFieldValueForm Form) const {
@@ -336,10 +383,64 @@ TqvSourceField Describe(TField* F) {
   R.Name = F->FieldName();
   R.DisplayLabel = F->DisplayLabel();
   R.DisplayWidth = F->DisplayWidth();
+  R.Alignment = F->Alignment();
   R.Visible = F->Visible();
   R.Memo = IsMemoField(F);
   R.Kind = ScopeMemberTypeOfField(F);
   return R;
+}
+
+// The field type a data set would hold a member of this kind in; ftUnknown for text and kinds
+// without one.
+TFieldType FieldTypeOfKind(TScopeMemberType Kind) {
+  switch (Kind) {
+    case TScopeMemberType::mtInteger:
+      return ftInteger;
+    case TScopeMemberType::mtUInteger:
+      return ftLongWord;
+    case TScopeMemberType::mtFloat:
+      return ftFloat;
+    case TScopeMemberType::mtCurrency:
+      return ftCurrency;
+    case TScopeMemberType::mtBCD:
+      return ftBCD;
+    case TScopeMemberType::mtBoolean:
+      return ftBoolean;
+    case TScopeMemberType::mtDateTime:
+      return ftDateTime;
+    case TScopeMemberType::mtDate:
+      return ftDate;
+    case TScopeMemberType::mtTime:
+      return ftTime;
+    default:
+      return ftUnknown;
+  }
+}
+
+// A member takes the default width and alignment of the field a data set makes for its kind,
+// read once per kind from such a field.
+void TakeKindDefaults(TqvSourceField& R) {
+  struct TDefaults {
+    bool Known = false;
+    int32_t Width = 20;
+    TAlignment Alignment = taLeftJustify;
+  };
+  static TDefaults Table[static_cast<int>(TScopeMemberType::mtTValue) + 1];
+  const int K = static_cast<int>(R.Kind);
+  if (K < 0 || K >= static_cast<int>(std::size(Table))) return;
+  TDefaults& D = Table[K];
+  if (!D.Known) {
+    D.Known = true;
+    const TFieldType T = FieldTypeOfKind(R.Kind);
+    if (TClass C = T == ftUnknown ? nullptr : DefaultFieldClass(T))
+      if (auto* F = dynamic_cast<TField*>(C->NewInstance(nullptr))) {
+        TScopeExit Free([F] { F->Free(); });
+        D.Width = F->DisplayWidth();
+        D.Alignment = F->Alignment();
+      }
+  }
+  R.DisplayWidth = D.Width;
+  R.Alignment = D.Alignment;
 }
 
 TqvSourceField Describe(const String& Name, TBindSourceAdapterField* M) {
@@ -348,6 +449,7 @@ TqvSourceField Describe(const String& Name, TBindSourceAdapterField* M) {
   R.DisplayLabel = Name;
   R.Kind = M ? M->MemberType() : TScopeMemberType::mtUnknown;
   R.Memo = R.Kind == TScopeMemberType::mtMemo;
+  TakeKindDefaults(R);
   return R;
 }
 }  // namespace

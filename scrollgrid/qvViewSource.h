@@ -22,7 +22,10 @@ class TqvViewSource;
 struct TqvSourceField {
   fmx::String Name;
   fmx::String DisplayLabel;  // a member's is its name
-  int32_t DisplayWidth = 20;  // in characters; a member's is 20
+  // In characters. A member of a known kind has the width and the alignment a data set's field of
+  // that kind has by default; a text or unknown member is 20 wide and left-aligned.
+  int32_t DisplayWidth = 20;
+  fmx::TAlignment Alignment = fmx::taLeftJustify;
   bool Visible = true;  // a member is always visible
   bool Memo = false;    // a memo field or member
   fmx::TScopeMemberType Kind = fmx::TScopeMemberType::mtUnknown;
@@ -109,7 +112,9 @@ class TqvViewSource {
   void Prior();
   // Moves by Distance records (stopping at the first or last); answers how far it moved.
   int MoveBy(int Distance);
-  // Makes the record at the 1-based Value current (ignored outside 1..RecordCount).
+  // Makes the record at the 1-based Value current (ignored outside 1..RecordCount). The window is
+  // placed around it as a data set places its own: the record in the middle slot, the window kept
+  // full at either end.
   void SetRecNo(int Value);
   // Edits through the source's editor interface; nothing when it has none.
   void Insert();
@@ -120,16 +125,24 @@ class TqvViewSource {
   bool EditingModified() const;
 
   // The record window, the records a view shows: over a data set the data link's window (the
-  // data set keeps it), over an object bind source a window of the same size kept here, moved as
-  // little as keeps the current item in it (as a data set moves its window).
+  // data set keeps it), over an object bind source a window of the same size kept here, moved as a
+  // data set moves its window: by a step as little as keeps the current item in it, around the
+  // item on a jump (SetRecNo).
   // Records the window holds (at most its size; 0 while the data is inactive).
   int WindowCount() const;
   int WindowSize() const;
   void SetWindowSize(int Value);
-  // The slot of the current record in the window; -1 while the data is inactive.
+  // The slot of the current record in the window; -1 while the data is inactive, 0 while it holds
+  // no record.
   int ActiveSlot() const;
   // The record (0-based) in slot 0; 0 while the data is inactive.
   int WindowTop() const;
+  // Scrolls the window so that it starts at record Top (0-based, kept where a full window fits):
+  // what a dropped scroll thumb asks for. The current record stays where the new window still
+  // holds it; otherwise it follows to the window's record nearest to it (the first one when the
+  // window went past it, the last one when the window went back before it), since the current
+  // record always lies in the window. The view hears the change once.
+  void ScrollWindowTo(int Top);
   // The value of a field at a slot of the window (fvTyped, fvDisplay...), through the one
   // conversion; empty for an unknown field or a slot outside the window.
   fmx::TValue SlotValue(const fmx::String& FieldName, int Slot, fmx::TFieldValueForm Form) const;
@@ -175,6 +188,9 @@ class TqvViewSource {
   // keeps Index in it.
   int FObjectTop = 0;
   int FObjectIndex = 0;
+  // Where the next fit puts an object window's first item instead (-1: as little a move as
+  // possible), set around a jump or a scroll of the window.
+  int FPlacedTop = -1;
   int FitTop(int Top, int Index) const;
   int FittedTop() const;
   void FitWindow(int* Distance = nullptr);

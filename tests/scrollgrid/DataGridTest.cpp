@@ -62,13 +62,14 @@ TEST_F(DataGrid, ShowsTheFieldsAsColumnsAndARowPerVisibleRecord) {
   EXPECT_FALSE(Grid->Columns()->GetColumn(1)->IsStored());
   EXPECT_EQ(Grid->ColumnByName(u"price"), Grid->Columns()->GetColumn(2));
   EXPECT_EQ(Grid->ColumnByName(u"Nope"), nullptr);
-  // An indicator column and a title row; as many data rows as fit (200 high, rows of 21 + 1).
+  // An indicator column and a title row; as many data rows as fit whole: 200 high less the
+  // horizontal bar (the columns are wider than the grid), a title and rows of 21 + 1.
   EXPECT_EQ(Peer(Grid)->FixedCols(), 1);
   EXPECT_EQ(Peer(Grid)->FixedRows(), 1);
   EXPECT_EQ(Peer(Grid)->ColCount(), 5);
-  const int Fitting = Grid->DataLink()->BufferCount();
-  EXPECT_GE(Fitting, 8);
-  EXPECT_LE(Fitting, 9);
+  ASSERT_TRUE(Grid->HScrollBar()->Visible());
+  EXPECT_FLOAT_EQ(Grid->ClientHeight(), 190);
+  EXPECT_EQ(Grid->DataLink()->BufferCount(), 7);
   EXPECT_EQ(Peer(Grid)->RowCount(), 1 + Grid->DataLink()->RecordCount());
   EXPECT_EQ(Grid->GetRecordCount(), 30);
   EXPECT_EQ(Grid->DataCount(), 30);
@@ -163,10 +164,13 @@ TEST_F(DataGrid, WindowScrollsWhenTheCurrentRecordLeavesTheScreen) {
   EXPECT_EQ(Bar->Max(), 30);
   EXPECT_EQ(Bar->ViewportSize(), Shown);
   EXPECT_EQ(Bar->Value(), 3);
-  // Moving the bar moves the records by as many.
-  Bar->SetValue(10);
-  EXPECT_EQ(CurrentId(), Shown + 10);
-  EXPECT_EQ(Grid->GetValue(u"ID", 0).AsType<int32_t>(), 11);
+  // Moving the bar scrolls the rows to start at its value; the current record, which the rows
+  // then pass, follows to the first row.
+  Bar->SetValue(Shown + 5);
+  EXPECT_EQ(Bar->Value(), Shown + 5);
+  EXPECT_EQ(Grid->GetValue(u"ID", 0).AsType<int32_t>(), Shown + 6);
+  EXPECT_EQ(CurrentId(), Shown + 6);
+  ExpectRowFollowsData();
 }
 
 TEST_F(DataGrid, AResizeKeepsTheCurrentRecord) {
@@ -434,6 +438,12 @@ TEST_F(DataGridAdapter, ShowsTheSameCellsAsOverADataSetOfTheSameValues) {
     return R;
   };
   const Word Keys[] = {vkDown, vkDown, vkNext, vkDown, vkNext, vkNext, vkUp, vkPrior, vkUp, vkNext, vkNext, vkNext};
+  // A number member is aligned and sized as a number field.
+  EXPECT_EQ(Grid->Columns()->GetColumn(1)->GetTextAlign(), TTextAlign::Trailing);
+  for (int C = 0; C < 2; ++C) {
+    EXPECT_EQ(Grid->Columns()->GetColumn(C)->GetTextAlign(), Other->Columns()->GetColumn(C)->GetTextAlign()) << C;
+    EXPECT_EQ(Grid->Columns()->GetColumn(C)->Width(), Other->Columns()->GetColumn(C)->Width()) << C;
+  }
   ASSERT_EQ(Cells(Grid), Cells(Other));
   EXPECT_EQ(Cells(Grid)[3], u"10.00");
   for (Word Key : Keys) {

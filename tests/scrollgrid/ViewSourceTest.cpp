@@ -289,6 +289,7 @@ TEST_F(ViewSourceTest, FieldsAndSlotValuesForBothKinds) {
   EXPECT_EQ(Fields[0].Name, u"ID");
   EXPECT_FALSE(Fields[0].Visible);
   EXPECT_EQ(Fields[0].Kind, TScopeMemberType::mtInteger);
+  const TqvSourceField IntegerField = Fields[0];
   EXPECT_EQ(Fields[1].DisplayLabel, u"Full name");
   EXPECT_EQ(Fields[1].DisplayWidth, 20);
   EXPECT_EQ(Fields[1].Kind, TScopeMemberType::mtText);
@@ -307,8 +308,11 @@ TEST_F(ViewSourceTest, FieldsAndSlotValuesForBothKinds) {
   ASSERT_EQ(Fields.size(), 1u);
   EXPECT_EQ(Fields[0].Name, u"Count");
   EXPECT_EQ(Fields[0].DisplayLabel, u"Count");
-  EXPECT_EQ(Fields[0].DisplayWidth, 20);
   EXPECT_EQ(Fields[0].Kind, TScopeMemberType::mtInteger);
+  // An integer member is as wide and aligned as an integer field.
+  EXPECT_EQ(Fields[0].DisplayWidth, IntegerField.DisplayWidth);
+  EXPECT_EQ(Fields[0].Alignment, IntegerField.Alignment);
+  EXPECT_EQ(Fields[0].Alignment, taRightJustify);
   EXPECT_TRUE(Source->Field(u"Nothing", F));  // a member is described by its name alone
   EXPECT_EQ(F.DisplayLabel, u"Nothing");
   EXPECT_EQ(Source->SlotValue(u"Count", Source->ActiveSlot() - 1, TFieldValueForm::fvTyped).AsType<int32_t>(), 40);
@@ -438,3 +442,39 @@ TEST_F(FieldValueTest, GraphicsAndBlobsAreHandedOverAsTheField) {
 }
 
 }  // namespace
+
+// A jump to a record places the window alike for both kinds: the record in the middle of the
+// window (or as near as the ends allow), and an empty source has its current slot at the top.
+TEST_F(ViewSourceTest, AJumpCentresTheRecordForBothKinds) {
+  Data->First();
+  for (int I = 11; I <= 24; ++I) Data->AppendRecord({Variant(I), Variant(String(u"N") + IntToStr(I))});
+  Proto->SetRecordCount(24);
+  Proto->SetActive(true);
+  using TState = std::tuple<int, int, int>;  // first record, slot, records held
+  struct TCase {
+    int RecNo;
+    TState Want;
+  } Cases[] = {{10, {6, 3, 7}}, {12, {8, 3, 7}}, {2, {0, 1, 7}}, {23, {17, 5, 7}}, {3, {0, 2, 7}}};
+  for (TBaseLinkingBindSource* S : std::initializer_list<TBaseLinkingBindSource*>{DB, Proto}) {
+    SCOPED_TRACE(S == DB ? "data set" : "object source");
+    Source->SetSource(S);
+    Source->SetWindowSize(7);
+    Source->First();
+    for (const TCase& C : Cases) {
+      Source->SetRecNo(C.RecNo);
+      EXPECT_EQ(TState(Source->WindowTop(), Source->ActiveSlot(), Source->WindowCount()), C.Want) << C.RecNo;
+    }
+  }
+  Data->EmptyDataSet();
+  Proto->SetRecordCount(0);
+  Proto->SetActive(true);
+  for (TBaseLinkingBindSource* S : std::initializer_list<TBaseLinkingBindSource*>{DB, Proto}) {
+    SCOPED_TRACE(S == DB ? "data set" : "object source");
+    Source->SetSource(S);
+    ASSERT_TRUE(Source->Active());
+    EXPECT_EQ(Source->RecordCount(), 0);
+    EXPECT_EQ(Source->WindowCount(), 0);
+    EXPECT_EQ(Source->ActiveSlot(), 0);
+    EXPECT_EQ(Source->WindowTop(), 0);
+  }
+}
