@@ -152,12 +152,15 @@ void TqvLayoutGrid::HScrollChange(TObject* Sender) {
 
 void TqvLayoutGrid::Scroll(int32_t Distance) {
   const int32_t OldActive = fRelativeActiveRow;
-  UpdateScrollBar();
-  if (!ScrollingActive) UpdateActive();
   if (LoadAllRecords()) {
+    // The bar shows the top record, which follows the current record here: it is set after.
+    if (!ScrollingActive) UpdateActive();
+    UpdateScrollBar();
     InvalidateRect(LocalRect());
     return;
   }
+  UpdateScrollBar();
+  if (!ScrollingActive) UpdateActive();
   if (Distance == 0) {
     if (!ScrollingActive && !(DirtyPaint && DirtyPaintScrollAmount != 0)) {
       CellsToRepaint.push_back(OldActive);
