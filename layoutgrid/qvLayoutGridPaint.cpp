@@ -8,6 +8,7 @@
 
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 
 namespace qv {
@@ -101,8 +102,23 @@ void TqvLayoutGrid::DrawPanel(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGrid
   const int32_t Limit = LoadAllRecords() ? GetRecordCount() : GetRowCount() * GetColCount();
   if (!Canvas || PanelIndex < 0 || PanelIndex >= Limit) return;
   if (!Canvas->BeginScene()) return;
+  const TScopeExit End([Canvas] { Canvas->EndScene(); });
   const bool Smooth = PaintsIntoRowBitmaps();
   if (Smooth && !DirtyClones) GetPaintBitmap(PanelIndex)->dirty = false;
+  // On the work bitmap a cell is drawn from nothing and only inside its own rectangle, as into its
+  // own row bitmap: its lines and indicator are not opaque, and blended over what an earlier
+  // drawing of the cell or of a neighbour left there they would grow darker at every paint.
+  const bool OnWorkBitmap = !Smooth && FPaintBitmap && Canvas == FPaintBitmap->Canvas();
+  if (OnWorkBitmap) {
+    int32_t Col = 0, Row = 0;
+    const TRectF Own = GetPanelPaintBounds(PanelIndex, Col, Row);
+    Canvas->SaveState();
+    Canvas->IntersectClipRect(Own);
+    Canvas->ClearRect(Own);
+  }
+  const TScopeExit Restore([Canvas, OnWorkBitmap] {
+    if (OnWorkBitmap) Canvas->RestoreState();
+  });
   DrawPanelContents(Canvas, PanelIndex, DrawOptions);
   int32_t Col = 0, Row = 0;
   TRectF R = GetPanelBounds(PanelIndex, Col, Row, pbtWholeCellPanel);
@@ -121,7 +137,6 @@ void TqvLayoutGrid::DrawPanel(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGrid
     }
     DrawPanelLines(Canvas, PanelIndex, RI, true);
   }
-  Canvas->EndScene();
 }
 
 void TqvLayoutGrid::DrawPanelBackground(TCanvas* Canvas, const TRectF& Rect, int32_t ACol, int32_t ARow, bool Active) {

@@ -229,7 +229,10 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
     TCanvas* C = FPaintBitmap->Canvas();
     if (!C->BeginScene()) return;
     int32_t Col = 0, Row = 0;
-    C->DrawBitmap(Copy, GetPanelPaintBounds(From, Col, Row), GetPanelPaintBounds(To, Col, Row), 1, false);
+    // The image replaces the cell's old one rather than blending over it.
+    const TRectF Dest = GetPanelPaintBounds(To, Col, Row);
+    C->ClearRect(Dest);
+    C->DrawBitmap(Copy, GetPanelPaintBounds(From, Col, Row), Dest, 1, false);
     C->EndScene();
   };
   if (Distance < 0) {
