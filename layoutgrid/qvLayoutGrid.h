@@ -508,6 +508,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   // scrolling and in all-records mode, whose images are always cell-sized; else into the work
   // bitmap at their place in the grid.
   bool PaintsIntoRowBitmaps() const;
+  // R cut to the cell being drawn on the work bitmap (R itself while none is).
+  fmx::TRectF InWorkCell(const fmx::TRectF& R) const;
 
   // --- bitmap cache (qvLayoutGridCache.cpp) ---------------------------------------------------
   bool SetPaintBitmapSize(bool Force);
@@ -729,6 +731,9 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   std::vector<int32_t> CellsToRepaint;
   bool SkipDataPainting = false;
   bool DirtyPaint = false;
+  // While a cell is drawn on the work bitmap: its rectangle there, which its background and lines
+  // do not leave (empty otherwise).
+  fmx::TRectF FWorkCellBounds;
   int32_t DirtyPaintScrollAmount = 0;
   bool RestoreTopRowPixelOffsetMode = false;
   float OrigDecelerationRate = 0;

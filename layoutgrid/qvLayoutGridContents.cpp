@@ -6,6 +6,7 @@
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "layoutgrid/qvLayoutGridText.h"
+#include "platform/data/ActiveRecordGuard.h"
 #include "platform/rtl/Guards.h"
 #include "foundation/qvEdit.h"
 #include "foundation/qvMemo.h"
@@ -104,7 +105,6 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
   // The clones are loaded with the cell's record: a cell outside the data link's window would
   // show another record's data.
   QV_ASSERT(PanelIndex >= 0 && PanelIndex < FDataLink->BufferCount(), "a cell outside the record window");
-  const int32_t SavedActive = FDataLink->ActiveRecord();
   const TPointF Offset = LocalToAbsolute(TPointF(2.0f, 2.0f));
   TDataSet* D = FDataLink->DataSet();
   for (const auto& Pair : FCloneControls->ToArray()) {
@@ -127,10 +127,11 @@ void TqvLayoutGrid::DrawPanelContents(TCanvas* Canvas, int32_t PanelIndex, TqvLa
     // The clone and its source as styled controls, asked once per cell.
     auto* KC = dynamic_cast<TStyledControl*>(K);
     auto* SC = dynamic_cast<TStyledControl*>(S);
-    FDataLink->SetActiveRecord(PanelIndex);
-    if (KC) UpdateCloneData(KC, F, Value);
-    if (auto* M = dynamic_cast<TCustomMemo*>(K)) M->SetShowScrollBars(false);
-    FDataLink->SetActiveRecord(SavedActive);
+    {
+      const TActiveRecordGuard AtRecord(FDataLink, PanelIndex);
+      if (KC) UpdateCloneData(KC, F, Value);
+      if (auto* M = dynamic_cast<TCustomMemo*>(K)) M->SetShowScrollBars(false);
+    }
     // Size.
     TRectF B = CR;
     if (Smooth) {
@@ -191,8 +192,7 @@ void TqvLayoutGrid::DoOnCustomDrawControl(TqvCustomDrawControlAttributes* DrawAt
   if (!OnCustomDrawControl) return;
   if (IsDataSet() && IsDataActive() && DrawAttributes->DataIndex() >= 0) {
     QV_ASSERT(DrawAttributes->DataIndex() < FDataLink->BufferCount(), "a cell outside the record window");
-    TScopeExit Back([this, Saved = FDataLink->ActiveRecord()] { FDataLink->SetActiveRecord(Saved); });
-    FDataLink->SetActiveRecord(DrawAttributes->DataIndex());
+    const TActiveRecordGuard AtRecord(FDataLink, DrawAttributes->DataIndex());
     DrawAttributes->SetDataSet(FDataLink->DataSet());
     OnCustomDrawControl(this, DrawAttributes);
     return;

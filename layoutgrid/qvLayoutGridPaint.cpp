@@ -8,6 +8,7 @@
 
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Math.h"
 
 namespace qv {
@@ -101,8 +102,20 @@ void TqvLayoutGrid::DrawPanel(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGrid
   const int32_t Limit = LoadAllRecords() ? GetRecordCount() : GetRowCount() * GetColCount();
   if (!Canvas || PanelIndex < 0 || PanelIndex >= Limit) return;
   if (!Canvas->BeginScene()) return;
+  const TScopeExit End([Canvas] { Canvas->EndScene(); });
   const bool Smooth = PaintsIntoRowBitmaps();
   if (Smooth && !DirtyClones) GetPaintBitmap(PanelIndex)->dirty = false;
+  // On the work bitmap a cell is drawn from nothing and only inside its own rectangle, as into its
+  // own row bitmap: its lines and indicator are not opaque, and blended over what an earlier
+  // drawing of the cell or of a neighbour left there they would grow darker at every paint. The
+  // layers that reach past the cell (the background one pixel lower, the lines one pixel each way)
+  // are cut to it; the clones are clipped to the cell's inside already.
+  TRestore WorkCell(FWorkCellBounds, TRectF());
+  if (!Smooth && FPaintBitmap && Canvas == FPaintBitmap->Canvas()) {
+    int32_t Col = 0, Row = 0;
+    FWorkCellBounds = GetPanelPaintBounds(PanelIndex, Col, Row);
+    Canvas->ClearRect(FWorkCellBounds);
+  }
   DrawPanelContents(Canvas, PanelIndex, DrawOptions);
   int32_t Col = 0, Row = 0;
   TRectF R = GetPanelBounds(PanelIndex, Col, Row, pbtWholeCellPanel);
@@ -121,13 +134,20 @@ void TqvLayoutGrid::DrawPanel(TCanvas* Canvas, int32_t PanelIndex, TqvLayoutGrid
     }
     DrawPanelLines(Canvas, PanelIndex, RI, true);
   }
-  Canvas->EndScene();
+}
+
+TRectF TqvLayoutGrid::InWorkCell(const TRectF& R) const {
+  if (FWorkCellBounds.IsEmpty()) return R;
+  const TRectF& C = FWorkCellBounds;
+  return TRectF(std::max(R.Left, C.Left), std::max(R.Top, C.Top), std::min(R.Right, C.Right),
+                std::min(R.Bottom, C.Bottom));
 }
 
 void TqvLayoutGrid::DrawPanelBackground(TCanvas* Canvas, const TRectF& Rect, int32_t ACol, int32_t ARow, bool Active) {
   TRectF BR = Rect;
   BR.Bottom += 1.0f;
   AdjustScale(BR);
+  BR = InWorkCell(BR);
   DrawBackground(BR, Canvas);
   if (!IsMultiGrid()) {
     const int32_t n = LoadAllRecords() ? GetRecordCount() : (GetRowCount() >= 2 ? GetRowCount() : GetColCount());
@@ -216,8 +236,10 @@ void TqvLayoutGrid::DrawPanelLines(TCanvas* Canvas, int32_t PanelIndex, const TR
     Colored.SetColor(FLineAttributes->LineColor());
     LineBrush = &Colored;
   }
-  auto Fill = [&](const TRectF& L) {
-    Canvas->FillRect(L, 0, 0, AllCorners, FLineAttributes->LineOpacity(), LineBrush);
+  auto Fill = [&](const TRectF& Line) {
+    const TRectF L = InWorkCell(Line);
+    if (L.Right > L.Left && L.Bottom > L.Top)
+      Canvas->FillRect(L, 0, 0, AllCorners, FLineAttributes->LineOpacity(), LineBrush);
   };
   if (Bottom) {
     TRectF L;

@@ -152,12 +152,15 @@ void TqvLayoutGrid::HScrollChange(TObject* Sender) {
 
 void TqvLayoutGrid::Scroll(int32_t Distance) {
   const int32_t OldActive = fRelativeActiveRow;
-  UpdateScrollBar();
-  if (!ScrollingActive) UpdateActive();
   if (LoadAllRecords()) {
+    // The bar shows the top record, which follows the current record here: it is set after.
+    if (!ScrollingActive) UpdateActive();
+    UpdateScrollBar();
     InvalidateRect(LocalRect());
     return;
   }
+  UpdateScrollBar();
+  if (!ScrollingActive) UpdateActive();
   if (Distance == 0) {
     if (!ScrollingActive && !(DirtyPaint && DirtyPaintScrollAmount != 0)) {
       CellsToRepaint.push_back(OldActive);
@@ -226,7 +229,10 @@ void TqvLayoutGrid::Scroll(int32_t Distance) {
     TCanvas* C = FPaintBitmap->Canvas();
     if (!C->BeginScene()) return;
     int32_t Col = 0, Row = 0;
-    C->DrawBitmap(Copy, GetPanelPaintBounds(From, Col, Row), GetPanelPaintBounds(To, Col, Row), 1, false);
+    // The image replaces the cell's old one rather than blending over it.
+    const TRectF Dest = GetPanelPaintBounds(To, Col, Row);
+    C->ClearRect(Dest);
+    C->DrawBitmap(Copy, GetPanelPaintBounds(From, Col, Row), Dest, 1, false);
     C->EndScene();
   };
   if (Distance < 0) {

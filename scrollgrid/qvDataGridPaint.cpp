@@ -2,6 +2,7 @@
 // fonts (and a custom-draw handler's), the current row or cell, and the grid lines. Only the rows
 // on screen are painted; each reads its record through the data link's window.
 #include "scrollgrid/qvDataGrid.h"
+#include "platform/data/ActiveRecordGuard.h"
 
 #include <algorithm>
 
@@ -150,18 +151,15 @@ void TqvDataGrid::DrawDataCell(TCanvas* Canvas, TqvGridColumn* Column, int32_t A
   bool Selected = false;
   if (HasRecord && DataSetRows && FOptions.Contains(TqvDataGridOption::dgoMultiSelect) &&
       FSelectedRows->GetCount() > 0) {
-    const int32_t Saved = FDataLink->ActiveRecord();
-    FDataLink->SetActiveRecord(ARow);
+    const TActiveRecordGuard AtRow(FDataLink, ARow);
     Selected = FSelectedRows->CurrentRowSelected();
-    FDataLink->SetActiveRecord(Saved);
   }
   TqvCustomDrawAttributes* A = nullptr;
   if (HasRecord && Column && OnCustomDrawCell) {
-    // The handler reads the cell's record through the fields.
-    const int32_t Saved = DataSetRows ? FDataLink->ActiveRecord() : 0;
-    if (DataSetRows) FDataLink->SetActiveRecord(ARow);
+    // The handler reads the cell's record through the fields (over an object bind source the
+    // data link is inactive and the guard changes nothing).
+    const TActiveRecordGuard AtRow(FDataLink, ARow);
     A = PerformCustomDrawForCell(Column, ARow, Canvas);
-    if (DataSetRows) FDataLink->SetActiveRecord(Saved);
     if (A->BackColor != 0) Back = A->BackColor;
     if (A->FontColor != 0) Text = A->FontColor;
   }

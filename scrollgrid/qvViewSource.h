@@ -9,6 +9,7 @@
 
 #include "platform/bind/BindDBScope.h"
 #include "platform/bind/BindObjectScope.h"
+#include "platform/data/ActiveRecordGuard.h"
 #include "platform/rtl/ComponentRef.h"
 
 #include <vector>
@@ -202,12 +203,7 @@ void TqvViewSource::AtSlot(int Slot, F&& Action) const {
     Action();
     return;
   }
-  struct TPutBack {
-    fmx::TDataLink* Link;
-    int Saved;
-    ~TPutBack() { Link->SetActiveRecord(Saved); }
-  } PutBack{FLink.Get(), FLink->ActiveRecord()};
-  FLink->SetActiveRecord(Slot);
+  fmx::TActiveRecordGuard AtRecord(FLink.Get(), Slot);
   Action();
 }
 

@@ -380,7 +380,11 @@ IPtr<IScopeRecordEnumerator> TCustomBindSourceDB::GetEnumerator(const String& AM
   TRestore Enumerating(FEnumerating, FEnumerating + 1);
   D->DisableControls();
   TScopeExit Enable([D] { D->EnableControls(); });
-  TBookmark Mark = D->GetBookmark();
+  // The walk ends on the record it started from, also when reading a record raises (before the
+  // controls are enabled again, so that they never hear of the walk).
+  TScopeExit Back([D, Mark = D->GetBookmark()] {
+    if (!Mark.empty() && D->BookmarkValid(Mark)) D->GotoBookmark(Mark);
+  });
   D->First();
   while (!D->Eof() && (ABufferCount < 0 || static_cast<int>(E->Rows.size()) < ABufferCount)) {
     TSnapshotEnumerator::TRow Row;
@@ -391,7 +395,6 @@ IPtr<IScopeRecordEnumerator> TCustomBindSourceDB::GetEnumerator(const String& AM
     E->Rows.push_back(std::move(Row));
     D->Next();
   }
-  if (!Mark.empty() && D->BookmarkValid(Mark)) D->GotoBookmark(Mark);
   return Result;
 }
 

@@ -195,35 +195,131 @@ TEST_F(LayoutGridPaint, DirectFramesRedrawTheActiveCellOnlyAndReadOnlyShowsItsCl
 }
 
 // In direct mode the images kept in the work bitmap move with one-record scrolls, forward and
-// back: inside every cell they are the pixels that drawing the page anew gives.
+// back: every cell holds the pixels that drawing the page anew gives, lines included, in a single
+// column (moved as one block) and in a multi grid (moved cell by cell).
 TEST_F(LayoutGridPaint, DirectScrollsMoveKeptImagesAsTheyAre) {
-  for (int Rows : {4, 3}) {
-    Build(qvpeDefault, false, 1, 1, Rows);
+  struct TCase {
+    int Cols, Rows;
+  } Cases[] = {{1, 4}, {1, 3}, {2, 2}};
+  for (const TCase& C : Cases) {
+    const int Cells = C.Cols * C.Rows;
+    Build(qvpeDefault, false, 1, C.Cols, C.Rows);
     Paint();
-    Data->MoveBy(Rows + 2);
+    Data->MoveBy(Cells + 2);
     Paint();
-    auto Cells = [this, Rows] {
+    auto Pixels = [this, Cells] {
       TBitmap* B = Peer(G).PaintBitmap();
       std::vector<TAlphaColor> P;
-      for (int i = 0; i < Rows; ++i) {
+      for (int i = 0; i < Cells; ++i) {
         int32_t Col = 0, Row = 0;
-        const TRectF R = G->GetPanelBounds(i, Col, Row, pbtInsidePanel);
+        const TRectF R = G->GetPanelPaintBounds(i, Col, Row);
         for (int Y = int(std::ceil(R.Top)); Y < int(R.Bottom) && Y < B->Height(); ++Y)
           for (int X = int(std::ceil(R.Left)); X < int(R.Right) && X < B->Width(); ++X) P.push_back(B->GetPixel(X, Y));
       }
       return P;
     };
     // Forward by one record, to the top of the page, back by one.
-    for (int Move : {1, -(Rows - 1), -1}) {
+    for (int Move : {1, -(Cells - 1), -1}) {
       Data->MoveBy(Move);
       Paint();
-      const auto Kept = Cells();
+      const auto Kept = Pixels();
       G->Invalidate();
       Paint();
-      EXPECT_EQ(Kept, Cells()) << Rows << " rows, move " << Move;
+      const auto Drawn = Pixels();
+      ASSERT_EQ(Kept.size(), Drawn.size());
+      size_t Differ = 0;
+      for (size_t i = 0; i < Kept.size(); ++i) Differ += Kept[i] != Drawn[i];
+      EXPECT_EQ(Differ, 0u) << C.Cols << " x " << C.Rows << ", move " << Move;
     }
     Bindings->Free();
     G->Free();
+  }
+}
+
+// Painting a grid again with nothing changed gives the same picture: no layer is blended over
+// what an earlier paint left, in any mode (a 2 x 2 grid puts its lines across each other).
+TEST_F(LayoutGridPaint, APaintWithNothingChangedLeavesEveryPixelAsTheFirstDrewIt) {
+  struct TCase {
+    const char* What;
+    TqvPaintEfficiency Mode;
+    bool Smooth;
+    int Cols, Rows;
+  } Cases[] = {{"direct", qvpeDefault, false, 1, 4},
+               {"direct, multi grid", qvpeDefault, false, 2, 2},
+               {"smooth", qvpeDefault, true, 1, 4},
+               {"all records", qvpeLoadAllRecordBuffersAndCanvas, true, 1, 4},
+               {"all records drawn when shown", qvpeLoadAllRecordBuffers, true, 1, 4},
+               {"all records without smooth scrolling", qvpeLoadAllRecordBuffersAndCanvas, false, 1, 4}};
+  auto Pixels = [this] {
+    TBitmap B;
+    Form->PaintTo(&B);
+    std::vector<TAlphaColor> P;
+    for (int Y = 0; Y < B.Height(); ++Y)
+      for (int X = 0; X < B.Width(); ++X) P.push_back(B.GetPixel(X, Y));
+    return P;
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Build(C.Mode, C.Smooth, 1, C.Cols, C.Rows);
+    Data->MoveBy(1);
+    const auto First = Pixels();
+    for (int i = 0; i < 9; ++i) Pixels();
+    const auto Tenth = Pixels();
+    ASSERT_EQ(First.size(), Tenth.size());
+    size_t Changed = 0;
+    for (size_t i = 0; i < First.size(); ++i) Changed += First[i] != Tenth[i];
+    EXPECT_EQ(Changed, 0u);
+    G->Free();
+    Bindings->Free();
+    Source->Free();
+    Data->Free();
+  }
+}
+
+// A field whose text raises while a cell's clones are loaded: the error reaches the paint, and
+// the data set's current record is still the one the bound edit shows, so what the user types
+// there is posted to that record.
+TEST_F(LayoutGridPaint, AnErrorWhileACellIsLoadedLeavesTheCurrentRecordWhereItWas) {
+  struct TCase {
+    const char* What;
+    TqvPaintEfficiency Mode;
+    bool Smooth;
+  } Cases[] = {{"direct", qvpeDefault, false},
+               {"smooth", qvpeDefault, true},
+               {"all records drawn when shown", qvpeLoadAllRecordBuffers, true}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Build(C.Mode, C.Smooth, 1, 1, 4, 10);
+    Data->FieldByName(u"Name")->OnGetText = [](TField* F, String& Text, bool) {
+      if (F->DataSet()->FieldByName(u"Id")->AsInteger() == 3) throw Exception(u"no text for record 3");
+      Text = F->AsString();
+    };
+    EXPECT_THROW(Paint(), Exception);
+    // The image the error broke off is no longer being drawn.
+    TCanvas* Broken = C.Smooth ? G->GetPaintBitmap(2)->bitmap->Canvas() : Peer(G).PaintBitmap()->Canvas();
+    EXPECT_EQ(Broken->BeginSceneCount(), 0);
+    EXPECT_EQ(Data->RecNo(), 1);
+    EXPECT_EQ(Data->FieldByName(u"Id")->AsInteger(), 1);
+    EXPECT_EQ(NameEdit->Text(), u"Name1");
+    NameEdit->SelectAll();
+    for (Char Ch : String(u"Typed")) {
+      Word Key = 0;
+      NameEdit->KeyDown(Key, Ch, {});
+    }
+    Word Return = vkReturn;
+    Char None = 0;
+    NameEdit->KeyDown(Return, None, {});
+    EXPECT_EQ(Data->State(), dsBrowse);
+    Data->FieldByName(u"Name")->OnGetText = nullptr;
+    std::vector<String> Names;
+    for (Data->First(); !Data->Eof(); Data->Next()) Names.push_back(Data->FieldByName(u"Name")->AsString());
+    ASSERT_EQ(Names.size(), 10u);
+    EXPECT_EQ(Names[0], u"Typed");
+    EXPECT_EQ(Names[2], u"Name3");
+    G->Free();
+    Bindings->Free();
+    Source->Free();
+    Data->Free();
   }
 }
 

@@ -352,4 +352,35 @@ TEST_F(LayoutGridScroll, AllRecordsScrollByMovesTheTopRecordAndRepointsTheActive
   EXPECT_EQ(G->VScrollBar()->Value(), 0);
 }
 
+// In all-records mode the bar shows the top record after every move of the current record, so a
+// drag that starts from the thumb moves the top record by the distance dragged.
+TEST_F(LayoutGridScroll, AllRecordsBarFollowsEachMoveAndADragFromTheThumbMovesTheTopRecord) {
+  NewData(40);
+  G = Create<TInputGrid>(Form);
+  G->SetParent(Form);
+  G->SetBounds(0, 0, 300, 300);
+  G->SetRowCount(4);
+  G->PaintOptions()->SetPaintEfficiency(qvpeLoadAllRecordBuffers);
+  G->ApplyStyleLookup();
+  G->SetBindSource(Source);
+  Form->Show();
+  TScrollBar* Bar = G->VScrollBar();
+  ASSERT_NE(Bar, nullptr);
+  struct TStep {
+    int Move, RecNo, Top;
+  } Steps[] = {{10, 11, 7}, {-20, 1, 0}, {25, 26, 22}, {-2, 24, 22}, {-3, 21, 20}};
+  for (const TStep& S : Steps) {
+    G->MoveBy(S.Move);
+    EXPECT_EQ(Data->RecNo(), S.RecNo) << "after MoveBy(" << S.Move << ")";
+    EXPECT_EQ(Peer(G).TopRecNo(), S.Top) << "after MoveBy(" << S.Move << ")";
+    EXPECT_EQ(Bar->Value(), S.Top) << "after MoveBy(" << S.Move << ")";
+  }
+  for (int Drag : {5, -12}) {
+    const int Top = Peer(G).TopRecNo();
+    Bar->SetValue(Bar->Value() + Drag);
+    EXPECT_EQ(Peer(G).TopRecNo(), Top + Drag) << "drag by " << Drag;
+    EXPECT_EQ(Bar->Value(), Top + Drag) << "drag by " << Drag;
+  }
+}
+
 }  // namespace

@@ -119,6 +119,14 @@ TEST_F(BindSourceDBTest, EnumeratorReadsEveryRecordAndKeepsTheCurrentOne) {
   DataSet->Edit();
   EXPECT_THROW(Source->GetEnumerator(u"Name", -1), EBindCompError);
   DataSet->Cancel();
+  // A record whose text raises ends the walk with that error; the current record stays.
+  DataSet->FieldByName(u"Name")->OnGetText = [](TField* F, String& Text, bool) {
+    if (F->AsString() == u"Pad") throw Exception(u"no text for Pad");
+    Text = F->AsString();
+  };
+  EXPECT_THROW(Source->GetEnumerator(u"Name", -1), Exception);
+  EXPECT_EQ(DataSet->RecNo(), 2);
+  EXPECT_EQ(DataSet->FieldByName(u"Name")->AsString(), u"Ink");
 }
 
 TEST_F(BindSourceDBTest, LinkShowsAnEmptyValueForANewRecordAndTheInsertedRecordIsPosted) {

@@ -1,0 +1,72 @@
+// Painting the data grid's cells: an error raised while a cell is painted reaches the paint and
+// leaves the data set's current record where it was.
+#include "DataGridTest.h"
+#include "platform/bind/BindLinks.h"
+#include "scrollgrid/qvDataGrid.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Graphics.h"
+
+using namespace fmx;
+using namespace qv;
+using namespace datagridtest;
+
+namespace {
+
+class DataGridPaint : public DataGridFixture {
+ protected:
+  DataGridPaint() { Records = 10; }
+  void SetUp() override {
+    DataGridFixture::SetUp();
+    Grid = Create<TqvDataGrid>(Form);
+    Grid->SetParent(Form);
+    Grid->SetBounds(0, 0, 400, 300);
+    Grid->SetDataSource(Source);
+    Grid->ApplyStyleLookup();
+    NameEdit = Create<TEdit>(Form);
+    NameEdit->SetParent(Form);
+    NameEdit->SetBounds(0, 310, 150, 26);
+    auto* L = Create<TLinkControlToField>(Create<TBindingsList>(Form));
+    L->SetDataSource(Source);
+    L->SetFieldName(u"Name");
+    L->SetControl(NameEdit);
+    L->SetActive(true);
+  }
+  // Types Text over the edit's whole text and commits it with Return.
+  void Type(const String& Text) {
+    NameEdit->SelectAll();
+    for (Char Ch : Text) {
+      Word Key = 0;
+      NameEdit->KeyDown(Key, Ch, {});
+    }
+    Word Return = vkReturn;
+    Char None = 0;
+    NameEdit->KeyDown(Return, None, {});
+  }
+  String NameOf(int RecNo) {
+    const TBookmark Here = Data->GetBookmark();
+    Data->SetRecNo(RecNo);
+    const String N = Data->FieldByName(u"Name")->AsString();
+    Data->GotoBookmark(Here);
+    return N;
+  }
+  TqvDataGrid* Grid = nullptr;
+  TEdit* NameEdit = nullptr;
+};
+
+TEST_F(DataGridPaint, AnErrorWhileACellIsPaintedLeavesTheCurrentRecordWhereItWas) {
+  Grid->OnCustomDrawCell = [](TObject*, TqvGridColumn*, int32_t ARow, TqvCustomDrawAttributes*) {
+    if (ARow == 3) throw Exception(u"no colours for row 3");
+  };
+  TBitmap Picture;
+  EXPECT_THROW(Form->PaintTo(&Picture), Exception);
+  Grid->OnCustomDrawCell = nullptr;
+  EXPECT_EQ(Data->RecNo(), 1);
+  EXPECT_EQ(Data->FieldByName(u"ID")->AsInteger(), 1);
+  EXPECT_EQ(NameEdit->Text(), u"Item 1");
+  Type(u"Typed");
+  EXPECT_EQ(Data->State(), dsBrowse);
+  EXPECT_EQ(NameOf(1), u"Typed");
+  EXPECT_EQ(NameOf(4), u"Item 4");
+}
+
+}  // namespace
