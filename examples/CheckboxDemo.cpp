@@ -102,9 +102,12 @@ bool RenderCheckboxDemo(const std::filesystem::path& OutDir) {
   Grid->SetBounds(24, 248, 300, 110);
   Grid->SetDataSource(Source);
   Grid->ApplyStyleLookup();
+  // The Paid column's own control, shown over the current record's cell of that column.
   auto* InCell = Create<qv::TqvCheckbox>(Form);
-  InCell->SetParent(Grid);
-  InCell->SetBoundsRect(Grid->CellRect(2, 1));  // the Paid cell of the first record
+  Grid->ColumnByName(u"Paid")->SetCustomControl(InCell);
+  Word Right = vkRight;  // from the Customer cell into the Paid cell
+  Char None = 0;
+  Grid->KeyDown(Right, None, {});
   InCell->SetValueChecked(u"Y");
   InCell->SetValueUnchecked(u"N");
   InCell->SetBindValue(Data->FieldByName(u"Paid")->AsVariant());

@@ -174,6 +174,10 @@ void TqvDataGrid::DrawDataCell(TCanvas* Canvas, TqvGridColumn* Column, int32_t A
     Canvas->FillRect(R, 1);
   }
   if (!HasRecord || !Column) return;
+  // The current cell's own control (a check box, say) shows the value there: it is shown once.
+  if (Column == ColumnOfGridCol(Col()) && Column->ControlType() == gdctCustomControl && Column->CustomControl() &&
+      ARow == DbRow(Row()))
+    return;
   const String S = GetDisplayText(FColumns->IndexOf(Column), ARow);
   if (S.empty()) return;
   ApplyCellFont(Canvas, Column, false, A);

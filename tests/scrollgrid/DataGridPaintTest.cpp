@@ -1,5 +1,6 @@
 // Painting the data grid's cells: an error raised while a cell is painted reaches the paint and
 // leaves the data set's current record where it was.
+#include "BaseGridTest.h"
 #include "DataGridTest.h"
 #include "platform/bind/BindLinks.h"
 #include "scrollgrid/qvDataGrid.h"
@@ -67,6 +68,41 @@ TEST_F(DataGridPaint, AnErrorWhileACellIsPaintedLeavesTheCurrentRecordWhereItWas
   EXPECT_EQ(Data->State(), dsBrowse);
   EXPECT_EQ(NameOf(1), u"Typed");
   EXPECT_EQ(NameOf(4), u"Item 4");
+}
+
+// The current cell's own control shows the value there: the grid draws no text beneath it, so
+// the cell looks the same whatever its record holds (the control here paints nothing itself).
+TEST_F(DataGridPaint, TheCurrentCellsControlShowsItsValueOnce) {
+  auto* Own = Create<TStyledControl>(Form);
+  Grid->ColumnByName(u"Name")->SetCustomControl(Own);
+  TqvBaseGridTestPeer Peer(Grid);
+  while (Peer.Current().X < Grid->ColumnByName(u"Name")->Index() + 1) {
+    Word Key = vkRight;
+    Char None = 0;
+    Grid->KeyDown(Key, None, {});
+  }
+  auto CellPixels = [&] {
+    TBitmap Picture;
+    Form->PaintTo(&Picture);
+    const TRectF R = Grid->CellRect(Peer.Current().X, Peer.Current().Y);
+    std::vector<TAlphaColor> Pixels;
+    for (int Y = static_cast<int>(R.Top) + 2; Y < static_cast<int>(R.Bottom) - 2; ++Y)
+      for (int X = static_cast<int>(R.Left) + 2; X < static_cast<int>(R.Right) - 2; ++X)
+        Pixels.push_back(Picture.GetPixel(X, Y));
+    return Pixels;
+  };
+  const std::vector<TAlphaColor> Before = CellPixels();
+  ASSERT_EQ(Grid->CurrentCellControl(), Own);
+  ASSERT_FALSE(Before.empty());
+  Data->Edit();
+  Data->FieldByName(u"Name")->SetAsString(u"WWWWWWWW");
+  Data->Post();
+  const std::vector<TAlphaColor> After = CellPixels();
+  EXPECT_EQ(After, Before);
+  // Without the control the cell shows its text.
+  Grid->ColumnByName(u"Name")->SetCustomControl(nullptr);
+  EXPECT_NE(CellPixels(), Before);
+  EXPECT_EQ(Grid->CurrentCellControl(), nullptr);
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(DateTime, EveryConversionToPartsRoundsAlike) {
   };
   const String Fmt = u"yyyy-mm-dd hh:nn:ss.zzz";
   auto Parts = [](Word Y, Word M, Word D, Word H, Word N, Word S, Word MS) {
-    char B[40];
+    char B[64];
     std::snprintf(B, sizeof B, "%04d-%02d-%02d %02d:%02d:%02d.%03d", Y, M, D, H, N, S, MS);
     return std::string(B);
   };
