@@ -31,7 +31,7 @@ class TKeyLookup {
   void Remove(TRecId Id);  // as it is stored now, before it changes
   void Clear();
 
-  // The hash of a key of one value per column: false when the key has none (NaN, another kind).
+  // The hash of a key of one value per column: false when the key has none (another kind).
   static bool HashKey(const TRecordStore& Store, const std::vector<std::size_t>& Columns, bool CaseInsensitive,
                       const std::vector<TDataValue>& Key, uint64_t& H);
   // Calls Fn(Id) for the records whose key hashes to H, in ascending order, until Fn answers true.

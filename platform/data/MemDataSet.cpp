@@ -555,12 +555,12 @@ int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Varian
   const bool CaseIns = AnyText && Options.Contains(loCaseInsensitive);
   uint64_t H;
   if (!TKeyLookup::HashKey(FStore, Cols, CaseIns, Key, H))
-    return NoAnswer;  // a key of another kind, or NaN (equal to every number)
+    return NoAnswer;  // a key of another kind
   TKeyLookup* L = FLookups.Find(Cols, CaseIns);
   if (!L)
     L = FLookups.Build(Cols, CaseIns, static_cast<std::size_t>(FPhys.Size()),
                        [&](auto&& Add) { FPhys.ForEach([&](TRecordSequence::TId Id) { Add(Id); }); });
-  if (!L->Usable()) return NoAnswer;  // a stored value no hash stands for (NaN): it is kept for later
+  if (!L->Usable()) return NoAnswer;  // a stored value no hash stands for (kind Any): kept for later
   auto Matches = [&](TRecId Id) {
     for (const dbi::TKeyMatcher& M : Matchers)
       if (!M.Matches(InternalGetValue(Id, M.Field->FieldNo()))) return false;

@@ -57,7 +57,7 @@ TEST(LocateLookup, AgreesWithAScanThroughEveryChange) {
   DS->FieldDefs()->Add(u"Day", ftDate);
   DS->CreateDataSet();
   std::mt19937 R(20261215);
-  int NaNs = 0;  // scores set to NaN, which compare equal to every number
+  int NaNs = 0;  // scores set to NaN, which equals NaN and no number
   auto Fill = [&] {
     DS->FieldByName(u"ID")->SetValue(IdValue(R));
     DS->FieldByName(u"Name")->SetValue(NameValue(R));
@@ -70,7 +70,7 @@ TEST(LocateLookup, AgreesWithAScanThroughEveryChange) {
   auto Key = [&](const String& Field) -> Variant {
     if (Field == u"ID") return IdValue(R);
     if (Field == u"Name") return NameValue(R);
-    if (Field == u"Score") return ScoreValue(R, false);
+    if (Field == u"Score") return ScoreValue(R, true);
     if (Field == u"Flag") return FlagValue(R);
     return DayValue(R);
   };
