@@ -1,6 +1,7 @@
 // The in-memory data set's orders kept incrementally: the record sequence against a plain
 // vector, posts, inserts and deletes against a view built from scratch, and Locate by binary
 // search against a scan.
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -61,13 +62,18 @@ TEST(RecordSequence, AgreesWithAVectorThroughInsertsAndErases) {
     EXPECT_EQ(Seq.At(0), 3u);
     EXPECT_EQ(Seq.PosOf(3), 0);
     // Assigned in either kind of order, the sequence gives back what it was given.
-    for (std::vector<uint32_t> Ids : {std::vector<uint32_t>{2, 5, 700, 701, 5000}, std::vector<uint32_t>{5, 2, 700}}) {
+    for (std::vector<uint32_t> Ids : {std::vector<uint32_t>{2, 5, 700, 701, 5000, 5001, 70000},
+                                      std::vector<uint32_t>{5, 2, 700}}) {
       Seq.Assign(Ids);
       std::vector<uint32_t> Walked;
       Seq.ForEach([&](uint32_t Id) { Walked.push_back(Id); });
       EXPECT_EQ(Walked, Ids);
       EXPECT_EQ(Seq.PosOf(Ids.back()), static_cast<int>(Ids.size()) - 1);
       EXPECT_EQ(Seq.At(1), Ids[1]);
+      // A search over identities spread across empty words and groups of words.
+      for (int K = 0; K <= static_cast<int>(Ids.size()); ++K)
+        EXPECT_EQ(Seq.LowerBound([&](uint32_t Id) { return std::find(Ids.begin(), Ids.end(), Id) - Ids.begin() < K; }),
+                  K);
     }
   }
 }
