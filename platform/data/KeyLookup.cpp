@@ -197,8 +197,16 @@ TKeyLookup* TKeyLookups::Find(const std::vector<std::size_t>& Columns, bool Case
   return nullptr;
 }
 
+bool TKeyLookups::FirstSearch(const std::vector<std::size_t>& Columns, bool CaseInsensitive) {
+  for (const auto& [C, CI] : FSearched)
+    if (C == Columns && CI == CaseInsensitive) return false;
+  FSearched.emplace_back(Columns, CaseInsensitive);
+  return true;
+}
+
 void TKeyLookups::Drop() {
   FLookups.clear();
+  FSearched.clear();
   FStore.SetWatcher(nullptr);
 }
 

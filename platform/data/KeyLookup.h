@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/data/RecordStore.h"
@@ -104,6 +105,10 @@ class TKeyLookups final : public TRecordStore::TWatcher {
     FStore.SetWatcher(this);
     return FLookups.back().get();
   }
+  // Whether a search on Columns comes for the first time since the lookups went (and it is noted):
+  // the first search scans and the next builds the lookup, so that a single search (one Locate
+  // after opening) holds no table while it reads the records.
+  bool FirstSearch(const std::vector<std::size_t>& Columns, bool CaseInsensitive);
   // Every lookup goes (the data set closes, or its storage is made anew).
   void Drop();
   std::size_t MemoryBytes() const;
@@ -116,6 +121,7 @@ class TKeyLookups final : public TRecordStore::TWatcher {
   static constexpr std::size_t MaxLookups = 4;
   TRecordStore& FStore;
   std::vector<std::unique_ptr<TKeyLookup>> FLookups;
+  std::vector<std::pair<std::vector<std::size_t>, bool>> FSearched;  // searches met, by columns
 };
 
 }  // namespace fmx

@@ -117,15 +117,22 @@ void TMemDataSet::MasterChanged() {
 
 // --- storage -----------------------------------------------------------------------------------
 void TMemDataSet::SyncColumns() {
+  const auto Count = static_cast<std::size_t>(FieldDefs()->Count());
+  FReadSlots.assign(Count * ReadSlots, TDataValue());
+  FReadNext.assign(Count, 0);
+  // The same definitions as the store's columns (a data set opened again): nothing to change.
+  bool Same = Count == FColumns.size();
+  for (std::size_t I = 0; Same && I < Count; ++I) {
+    const TFieldDef* D = FieldDefs()->Items(static_cast<int>(I));
+    Same = D->Name == FColumns[I] && TRecordStore::KindOf(D->DataType) == FKinds[I];
+  }
+  if (Same) return;
   std::vector<String> Cols;
   std::vector<TRecordStore::TKind> Kinds;
-  for (int I = 0; I < FieldDefs()->Count(); ++I) {
-    Cols.push_back(FieldDefs()->Items(I)->Name);
-    Kinds.push_back(TRecordStore::KindOf(FieldDefs()->Items(I)->DataType));
+  for (std::size_t I = 0; I < Count; ++I) {
+    Cols.push_back(FieldDefs()->Items(static_cast<int>(I))->Name);
+    Kinds.push_back(TRecordStore::KindOf(FieldDefs()->Items(static_cast<int>(I))->DataType));
   }
-  FReadSlots.assign(Cols.size() * ReadSlots, TDataValue());
-  FReadNext.assign(Cols.size(), 0);
-  if (Cols == FColumns && Kinds == FKinds) return;
   // Definitions changed since the records were stored: keep the values of columns that stay.
   std::vector<int> From(Cols.size(), -1);
   for (std::size_t I = 0; I < Cols.size(); ++I)
@@ -163,9 +170,9 @@ void TMemDataSet::CreateDataSet() {
 
 void TMemDataSet::ClearStorage() {
   FLookups.Drop();
-  FColumns.clear();
-  FKinds.clear();
-  FStore.SetColumns({});
+  // The columns stay, of the kinds their definitions give (a column that took values of another
+  // kind starts afresh): opening again with the same definitions keeps the store as it is.
+  FStore.SetColumns(FKinds);
   FPhys.Clear();
   FView.Clear();
   FAutoIncSeed = 0;
@@ -557,6 +564,7 @@ int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Varian
   if (!TKeyLookup::HashKey(FStore, Cols, CaseIns, Key, H))
     return NoAnswer;  // a key of another kind
   TKeyLookup* L = FLookups.Find(Cols, CaseIns);
+  if (!L && FLookups.FirstSearch(Cols, CaseIns)) return NoAnswer;  // a scan; the next search builds it
   if (!L)
     L = FLookups.Build(Cols, CaseIns, static_cast<std::size_t>(FPhys.Size()),
                        [&](auto&& Add) { FPhys.ForEach([&](TRecordSequence::TId Id) { Add(Id); }); });

@@ -53,7 +53,8 @@ class TMemDataSet : public TDataSet {
   bool InternalViewNext(TRecId Id, TRecId& Next) const override;
   // On the leading fields of the order, with options the order shares: a binary search. Else,
   // on fields of the store's own kinds with whole keys: through a lookup on those fields, built
-  // on the first such search and kept up to date through every change after it. Else a scan.
+  // on the second such search (the first scans: one search after opening reads no further than it
+  // must and holds no table) and kept up to date through every change after it. Else a scan.
   // A partial key on the order's leading text field is a binary search too (LocatePrefixOnOrder).
   int InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const override;

@@ -138,8 +138,10 @@ TEST(LocateLookup, IsKeptUntilCloseAndFoundRecordsAreCurrent) {
   for (int I = 1; I <= 2000; ++I) DS->AppendRecord({I, u"Name" + IntToStr(I)});
   const std::size_t Plain = DS->StorageBytes();
   ASSERT_TRUE(DS->Locate(u"ID", 1500, {}));
+  EXPECT_EQ(DS->StorageBytes(), Plain);  // one search scans and builds nothing
+  ASSERT_TRUE(DS->Locate(u"ID", 1500, {}));
   EXPECT_EQ(DS->FieldByName(u"Name")->AsString(), u"Name1500");
-  EXPECT_GT(DS->StorageBytes(), Plain);  // the lookup on ID
+  EXPECT_GT(DS->StorageBytes(), Plain);  // the next built the lookup on ID
   // Edits, appends and deletes after it are found, and what they replaced is not.
   DS->Edit();
   DS->FieldByName(u"ID")->SetAsInteger(7000);
