@@ -493,8 +493,10 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
     int Pos;
     if (Options.Contains(loPartialKey) && !FIndexKeys.empty() && LocatePrefixOnOrder(KeyFields, KeyValues, Options, Pos))
       return Pos;
-    Pos = LocateOnOrder(Fields, KeyValues, Options);
-    if (Pos == NoAnswer) Pos = LocateByLookup(Fields, KeyValues, Options);
+    // The lookup answers in O(1) once built (from the second search of the fields on); until then
+    // the order's binary search, where the order leads with the fields.
+    Pos = LocateByLookup(Fields, KeyValues, Options);
+    if (Pos == NoAnswer) Pos = LocateOnOrder(Fields, KeyValues, Options);
     if (Pos != NoAnswer) return Pos;
   }
   return TDataSet::InternalLocate(KeyFields, KeyValues, Options);

@@ -51,10 +51,10 @@ class TMemDataSet : public TDataSet {
   TRecId InternalViewRecord(int Pos) const override;
   int InternalViewPos(TRecId Id) const override;
   bool InternalViewNext(TRecId Id, TRecId& Next) const override;
-  // On the leading fields of the order, with options the order shares: a binary search. Else,
-  // on fields of the store's own kinds with whole keys: through a lookup on those fields, built
-  // on the second such search (the first scans: one search after opening reads no further than it
-  // must and holds no table) and kept up to date through every change after it. Else a scan.
+  // On fields of the store's own kinds with whole keys: through a lookup on those fields, built
+  // on the second such search (one search after opening reads no further than it must and holds
+  // no table) and kept up to date through every change after it. Else, on the leading fields of
+  // the order, with options the order shares: a binary search. Else a scan.
   // A partial key on the order's leading text field is a binary search too (LocatePrefixOnOrder).
   int InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const override;
