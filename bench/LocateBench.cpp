@@ -2,7 +2,8 @@
 // in the same run on the same file, at 10^4, 10^5 and 10^6 rows. LocateFetched: Locate on `id`
 // with the rows read and the lookup built (by two Locates before the timing), beside
 // "WHERE id = ?" through a prepared statement; LocateOrdered: the same with the query ordered on
-// `id` (IndexFieldNames), the lookup built as well. OpenLocate: opening the query and one Locate on
+// `id` (IndexFieldNames): the order's binary search, until as many searches went by as building
+// the lookup costs (one for every 32 rows). OpenLocate: opening the query and one Locate on
 // `id`, beside the C API reading every row of the same SELECT once (one pass over the rows,
 // what the query may spend at most); OpenFetchAll times the query's own full read for scale.
 // Both sides' results are compared; after the run the ratio of each pair is printed.
@@ -79,9 +80,7 @@ void BM_LocateOrdered_Query(benchmark::State& St) {
   TFDConnection* C;
   TFDQuery* Q = OpenQuery(C, St.range(0));
   Q->SetIndexFieldNames(u"id");
-  Q->Open();                // an order reads every row
-  Q->Locate(u"id", 1, {});  // a binary search on the order
-  Q->Locate(u"id", 2, {});  // builds the lookup
+  Q->Open();  // an order reads every row
   TField* Balance = Q->FieldByName(u"balance");
   TPicker Pick;
   double Sum = 0;

@@ -197,11 +197,11 @@ TKeyLookup* TKeyLookups::Find(const std::vector<std::size_t>& Columns, bool Case
   return nullptr;
 }
 
-bool TKeyLookups::FirstSearch(const std::vector<std::size_t>& Columns, bool CaseInsensitive) {
-  for (const auto& [C, CI] : FSearched)
-    if (C == Columns && CI == CaseInsensitive) return false;
-  FSearched.emplace_back(Columns, CaseInsensitive);
-  return true;
+int TKeyLookups::NoteSearch(const std::vector<std::size_t>& Columns, bool CaseInsensitive) {
+  for (TSearched& S : FSearched)
+    if (S.Columns == Columns && S.CaseInsensitive == CaseInsensitive) return ++S.Count;
+  FSearched.push_back({Columns, CaseInsensitive, 1});
+  return 1;
 }
 
 void TKeyLookups::Drop() {

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "platform/data/RecordStore.h"
@@ -105,10 +104,9 @@ class TKeyLookups final : public TRecordStore::TWatcher {
     FStore.SetWatcher(this);
     return FLookups.back().get();
   }
-  // Whether a search on Columns comes for the first time since the lookups went (and it is noted):
-  // the first search scans and the next builds the lookup, so that a single search (one Locate
-  // after opening) holds no table while it reads the records.
-  bool FirstSearch(const std::vector<std::size_t>& Columns, bool CaseInsensitive);
+  // Notes a search on Columns that no lookup served: how many there were since the lookups went,
+  // this one included (the caller builds the lookup once enough searches would pay for it).
+  int NoteSearch(const std::vector<std::size_t>& Columns, bool CaseInsensitive);
   // Every lookup goes (the data set closes, or its storage is made anew).
   void Drop();
   std::size_t MemoryBytes() const;
@@ -121,7 +119,12 @@ class TKeyLookups final : public TRecordStore::TWatcher {
   static constexpr std::size_t MaxLookups = 4;
   TRecordStore& FStore;
   std::vector<std::unique_ptr<TKeyLookup>> FLookups;
-  std::vector<std::pair<std::vector<std::size_t>, bool>> FSearched;  // searches met, by columns
+  struct TSearched {
+    std::vector<std::size_t> Columns;
+    bool CaseInsensitive;
+    int Count;
+  };
+  std::vector<TSearched> FSearched;  // searches no lookup served, by columns
 };
 
 }  // namespace fmx

@@ -493,30 +493,39 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
     int Pos;
     if (Options.Contains(loPartialKey) && !FIndexKeys.empty() && LocatePrefixOnOrder(KeyFields, KeyValues, Options, Pos))
       return Pos;
-    // The lookup answers in O(1) once built (from the second search of the fields on); until then
-    // the order's binary search, where the order leads with the fields.
-    Pos = LocateByLookup(Fields, KeyValues, Options);
-    if (Pos == NoAnswer) Pos = LocateOnOrder(Fields, KeyValues, Options);
+    // The lookup answers in O(1) once built. Building it reads every record, as a scan does: it
+    // comes with the second search the order cannot serve, and where the order's binary search
+    // serves, once about as many searches went by as the build costs binary searches.
+    const bool Ordered = OrderServes(Fields, Options);
+    Pos = LocateByLookup(Fields, KeyValues, Options, Ordered ? std::max(2, FPhys.Size() / 32) : 2);
+    if (Pos == NoAnswer && Ordered) Pos = LocateOnOrder(Fields, KeyValues, Options);
     if (Pos != NoAnswer) return Pos;
   }
   return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
 }
 
-int TMemDataSet::LocateOnOrder(const std::vector<TField*>& Fields, const Variant& KeyValues,
-                               TLocateOptions Options) {
+bool TMemDataSet::OrderServes(const std::vector<TField*>& Fields, TLocateOptions Options) const {
   // A binary search needs keys that are the order's leading fields, compared as the order
   // compares them: no partial keys, and texts ignoring case exactly when the order does.
-  if (FIndexKeys.empty() || Options.Contains(loPartialKey) || Fields.size() > FIndexKeys.size()) return NoAnswer;
+  if (FIndexKeys.empty() || Options.Contains(loPartialKey) || Fields.size() > FIndexKeys.size()) return false;
   const bool CaseIns = Options.Contains(loCaseInsensitive);
-  std::vector<TDataValue> Keys(Fields.size());
-  std::vector<bool> Text(Fields.size());
   for (std::size_t I = 0; I < Fields.size(); ++I) {
     TField* F = Fields[I];
-    Text[I] = dbi::IsStringType(F->DataType()) || dbi::IsTextBlobType(F->DataType());
-    if (F->FieldNo() != FIndexKeys[I].Column + 1 || (Text[I] && FIndexKeys[I].CaseInsensitive != CaseIns) ||
-        (dbi::IsBlobType(F->DataType()) && !Text[I]))
-      return NoAnswer;
+    const bool Text = dbi::IsStringType(F->DataType()) || dbi::IsTextBlobType(F->DataType());
+    if (F->FieldNo() != FIndexKeys[I].Column + 1 || (Text && FIndexKeys[I].CaseInsensitive != CaseIns) ||
+        (dbi::IsBlobType(F->DataType()) && !Text))
+      return false;
   }
+  return true;
+}
+
+int TMemDataSet::LocateOnOrder(const std::vector<TField*>& Fields, const Variant& KeyValues,
+                               TLocateOptions Options) {
+  if (!OrderServes(Fields, Options)) return NoAnswer;
+  std::vector<TDataValue> Keys(Fields.size());
+  std::vector<bool> Text(Fields.size());
+  for (std::size_t I = 0; I < Fields.size(); ++I)
+    Text[I] = dbi::IsStringType(Fields[I]->DataType()) || dbi::IsTextBlobType(Fields[I]->DataType());
   for (std::size_t I = 0; I < Fields.size(); ++I) {
     Variant Key = dbi::LocateKeyAt(KeyValues, Fields.size(), I);
     if (Key.IsNull() || Key.IsEmpty()) Keys[I] = TDataValue();
@@ -538,7 +547,7 @@ int TMemDataSet::LocateOnOrder(const std::vector<TField*>& Fields, const Variant
 }
 
 int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Variant& KeyValues,
-                                TLocateOptions Options) {
+                                TLocateOptions Options, int BuildAfter) {
   // Whole keys on data fields whose columns hold their own kind; a partial key on a text asks
   // for a scan.
   bool AnyText = false;
@@ -566,7 +575,7 @@ int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Varian
   if (!TKeyLookup::HashKey(FStore, Cols, CaseIns, Key, H))
     return NoAnswer;  // a key of another kind
   TKeyLookup* L = FLookups.Find(Cols, CaseIns);
-  if (!L && FLookups.FirstSearch(Cols, CaseIns)) return NoAnswer;  // a scan; the next search builds it
+  if (!L && FLookups.NoteSearch(Cols, CaseIns) < BuildAfter) return NoAnswer;  // the order or a scan serves
   if (!L)
     L = FLookups.Build(Cols, CaseIns, static_cast<std::size_t>(FPhys.Size()),
                        [&](auto&& Add) { FPhys.ForEach([&](TRecordSequence::TId Id) { Add(Id); }); });

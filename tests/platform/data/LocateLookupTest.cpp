@@ -162,6 +162,22 @@ TEST(LocateLookup, IsKeptUntilCloseAndFoundRecordsAreCurrent) {
   DS->Open();
   EXPECT_EQ(DS->StorageBytes(), Plain);  // closing dropped the lookups
   EXPECT_TRUE(DS->Locate(u"ID", 8000, {}));
+  // On an order led by the field its binary search serves until the searches would have paid
+  // for the lookup (one for every 32 records); then the lookup finds the same records.
+  DS->Close();
+  DS->Open();
+  DS->SetIndexFieldNames(u"ID");
+  const std::size_t Ordered = DS->StorageBytes();
+  for (int I = 1; I < 2000 / 32; ++I) {
+    ASSERT_TRUE(DS->Locate(u"ID", I * 3, {})) << I;
+    EXPECT_EQ(DS->FieldByName(u"ID")->AsInteger(), I * 3);
+    EXPECT_EQ(DS->StorageBytes(), Ordered) << I;
+  }
+  for (int I : {7000, 8000, 3, 0}) {
+    EXPECT_EQ(DS->Locate(u"ID", I, {}), I != 0) << I;
+    if (I != 0) EXPECT_EQ(DS->FieldByName(u"ID")->AsInteger(), I);
+  }
+  EXPECT_GT(DS->StorageBytes(), Ordered);
   Owner->Free();
 }
 
