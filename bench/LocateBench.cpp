@@ -1,7 +1,9 @@
 // Locate on a query's column (no order set) against the same search through the SQLite C API,
 // in the same run on the same file, at 10^4, 10^5 and 10^6 rows. LocateFetched: Locate on `id`
-// with the rows read and the lookup built (by a first Locate before the timing), beside
-// "WHERE id = ?" through a prepared statement. OpenLocate: opening the query and one Locate on
+// with the rows read and the lookup built (by two Locates before the timing), beside
+// "WHERE id = ?" through a prepared statement; LocateOrdered: the same with the query ordered on
+// `id` (IndexFieldNames): the order's binary search, until as many searches went by as building
+// the lookup costs (one for every 32 rows). OpenLocate: opening the query and one Locate on
 // `id`, beside the C API reading every row of the same SELECT once (one pass over the rows,
 // what the query may spend at most); OpenFetchAll times the query's own full read for scale.
 // Both sides' results are compared; after the run the ratio of each pair is printed.
@@ -53,7 +55,8 @@ void BM_LocateFetched_Query(benchmark::State& St) {
   TFDConnection* C;
   TFDQuery* Q = OpenQuery(C, St.range(0));
   Q->Open();
-  Q->Locate(u"id", St.range(0), {});  // reads every row and builds the lookup
+  Q->Locate(u"id", St.range(0), {});  // reads every row
+  Q->Locate(u"id", 1, {});            // builds the lookup
   TField* Balance = Q->FieldByName(u"balance");
   TPicker Pick;
   double Sum = 0;
@@ -70,6 +73,24 @@ void BM_LocateFetched_CAPI(benchmark::State& St) {
   sqlite3* Db = RawConnect(St.range(0));
   bench::LocateByCApi(St, Db);
   sqlite3_close(Db);
+}
+
+// --- Locate on the order's leading field ---------------------------------------------------------
+void BM_LocateOrdered_Query(benchmark::State& St) {
+  TFDConnection* C;
+  TFDQuery* Q = OpenQuery(C, St.range(0));
+  Q->SetIndexFieldNames(u"id");
+  Q->Open();  // an order reads every row
+  TField* Balance = Q->FieldByName(u"balance");
+  TPicker Pick;
+  double Sum = 0;
+  for (auto _ : St) {
+    if (!Q->Locate(u"id", Pick.Next(St.range(0)), {})) St.SkipWithError("not found");
+    Sum += Balance->AsFloat();
+  }
+  Agree(St, "locate", Sum);
+  Q->Free();
+  C->Free();
 }
 
 // --- open, then one Locate ------------------------------------------------------------------------
@@ -125,6 +146,7 @@ void BM_OpenFetchAll_Query(benchmark::State& St) {
 #define QV_SIZES(Iter) ->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(Iter)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_LocateFetched_Query) QV_SIZES(20000);
 BENCHMARK(BM_LocateFetched_CAPI) QV_SIZES(20000);
+BENCHMARK(BM_LocateOrdered_Query) QV_SIZES(20000);
 BENCHMARK(BM_OpenLocate_Query) QV_SIZES(5);
 BENCHMARK(BM_OpenLocate_CAPI) QV_SIZES(5);
 BENCHMARK(BM_OpenFetchAll_Query) QV_SIZES(5);
@@ -137,6 +159,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nQuery / SQLite C API CPU time ratios:\n");
   const std::pair<const char*, const char*> Pairs[] = {{"LocateFetched_Query", "LocateFetched_CAPI"},
+                                                       {"LocateOrdered_Query", "LocateFetched_CAPI"},
                                                        {"OpenLocate_Query", "OpenLocate_CAPI"},
                                                        {"OpenLocate_Query", "OpenFetchAll_Query"}};
   for (const auto& [Mine, Peer] : Pairs)

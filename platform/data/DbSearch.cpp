@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/data/DbInternal.h"
+#include "platform/data/RecordStore.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace fmx {
@@ -15,7 +16,7 @@ bool dbi::TKeyMatcher::Matches(const TDataValue& V) const {
     if (Partial) return dbi::StartsWithText(S, KeyText, CaseInsensitive);
     return S.size() == KeyText.size() && dbi::CompareText16(S, KeyText, CaseInsensitive) == 0;
   }
-  return dbi::SameValue(V, KeyValue, false);
+  return TRecordStore::OrderValues(V, KeyValue, false) == 0;  // as the orders compare: NaN is NaN
 }
 
 std::vector<dbi::TKeyMatcher> dbi::KeyMatchers(const std::vector<TField*>& Fields, const Variant& KeyValues,

@@ -197,8 +197,16 @@ TKeyLookup* TKeyLookups::Find(const std::vector<std::size_t>& Columns, bool Case
   return nullptr;
 }
 
+int TKeyLookups::NoteSearch(const std::vector<std::size_t>& Columns, bool CaseInsensitive) {
+  for (TSearched& S : FSearched)
+    if (S.Columns == Columns && S.CaseInsensitive == CaseInsensitive) return ++S.Count;
+  FSearched.push_back({Columns, CaseInsensitive, 1});
+  return 1;
+}
+
 void TKeyLookups::Drop() {
   FLookups.clear();
+  FSearched.clear();
   FStore.SetWatcher(nullptr);
 }
 

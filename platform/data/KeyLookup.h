@@ -31,7 +31,7 @@ class TKeyLookup {
   void Remove(TRecId Id);  // as it is stored now, before it changes
   void Clear();
 
-  // The hash of a key of one value per column: false when the key has none (NaN, another kind).
+  // The hash of a key of one value per column: false when the key has none (another kind).
   static bool HashKey(const TRecordStore& Store, const std::vector<std::size_t>& Columns, bool CaseInsensitive,
                       const std::vector<TDataValue>& Key, uint64_t& H);
   // Calls Fn(Id) for the records whose key hashes to H, in ascending order, until Fn answers true.
@@ -104,6 +104,9 @@ class TKeyLookups final : public TRecordStore::TWatcher {
     FStore.SetWatcher(this);
     return FLookups.back().get();
   }
+  // Notes a search on Columns that no lookup served: how many there were since the lookups went,
+  // this one included (the caller builds the lookup once enough searches would pay for it).
+  int NoteSearch(const std::vector<std::size_t>& Columns, bool CaseInsensitive);
   // Every lookup goes (the data set closes, or its storage is made anew).
   void Drop();
   std::size_t MemoryBytes() const;
@@ -116,6 +119,12 @@ class TKeyLookups final : public TRecordStore::TWatcher {
   static constexpr std::size_t MaxLookups = 4;
   TRecordStore& FStore;
   std::vector<std::unique_ptr<TKeyLookup>> FLookups;
+  struct TSearched {
+    std::vector<std::size_t> Columns;
+    bool CaseInsensitive;
+    int Count;
+  };
+  std::vector<TSearched> FSearched;  // searches no lookup served, by columns
 };
 
 }  // namespace fmx

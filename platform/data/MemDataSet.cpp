@@ -117,15 +117,22 @@ void TMemDataSet::MasterChanged() {
 
 // --- storage -----------------------------------------------------------------------------------
 void TMemDataSet::SyncColumns() {
+  const auto Count = static_cast<std::size_t>(FieldDefs()->Count());
+  FReadSlots.assign(Count * ReadSlots, TDataValue());
+  FReadNext.assign(Count, 0);
+  // The same definitions as the store's columns (a data set opened again): nothing to change.
+  bool Same = Count == FColumns.size();
+  for (std::size_t I = 0; Same && I < Count; ++I) {
+    const TFieldDef* D = FieldDefs()->Items(static_cast<int>(I));
+    Same = D->Name == FColumns[I] && TRecordStore::KindOf(D->DataType) == FKinds[I];
+  }
+  if (Same) return;
   std::vector<String> Cols;
   std::vector<TRecordStore::TKind> Kinds;
-  for (int I = 0; I < FieldDefs()->Count(); ++I) {
-    Cols.push_back(FieldDefs()->Items(I)->Name);
-    Kinds.push_back(TRecordStore::KindOf(FieldDefs()->Items(I)->DataType));
+  for (std::size_t I = 0; I < Count; ++I) {
+    Cols.push_back(FieldDefs()->Items(static_cast<int>(I))->Name);
+    Kinds.push_back(TRecordStore::KindOf(FieldDefs()->Items(static_cast<int>(I))->DataType));
   }
-  FReadSlots.assign(Cols.size() * ReadSlots, TDataValue());
-  FReadNext.assign(Cols.size(), 0);
-  if (Cols == FColumns && Kinds == FKinds) return;
   // Definitions changed since the records were stored: keep the values of columns that stay.
   std::vector<int> From(Cols.size(), -1);
   for (std::size_t I = 0; I < Cols.size(); ++I)
@@ -163,9 +170,9 @@ void TMemDataSet::CreateDataSet() {
 
 void TMemDataSet::ClearStorage() {
   FLookups.Drop();
-  FColumns.clear();
-  FKinds.clear();
-  FStore.SetColumns({});
+  // The columns stay, of the kinds their definitions give (a column that took values of another
+  // kind starts afresh): opening again with the same definitions keeps the store as it is.
+  FStore.SetColumns(FKinds);
   FPhys.Clear();
   FView.Clear();
   FAutoIncSeed = 0;
@@ -486,28 +493,39 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
     int Pos;
     if (Options.Contains(loPartialKey) && !FIndexKeys.empty() && LocatePrefixOnOrder(KeyFields, KeyValues, Options, Pos))
       return Pos;
-    Pos = LocateOnOrder(Fields, KeyValues, Options);
-    if (Pos == NoAnswer) Pos = LocateByLookup(Fields, KeyValues, Options);
+    // The lookup answers in O(1) once built. Building it reads every record, as a scan does: it
+    // comes with the second search the order cannot serve, and where the order's binary search
+    // serves, once about as many searches went by as the build costs binary searches.
+    const bool Ordered = OrderServes(Fields, Options);
+    Pos = LocateByLookup(Fields, KeyValues, Options, Ordered ? std::max(2, FPhys.Size() / 32) : 2);
+    if (Pos == NoAnswer && Ordered) Pos = LocateOnOrder(Fields, KeyValues, Options);
     if (Pos != NoAnswer) return Pos;
   }
   return TDataSet::InternalLocate(KeyFields, KeyValues, Options);
 }
 
-int TMemDataSet::LocateOnOrder(const std::vector<TField*>& Fields, const Variant& KeyValues,
-                               TLocateOptions Options) {
+bool TMemDataSet::OrderServes(const std::vector<TField*>& Fields, TLocateOptions Options) const {
   // A binary search needs keys that are the order's leading fields, compared as the order
   // compares them: no partial keys, and texts ignoring case exactly when the order does.
-  if (FIndexKeys.empty() || Options.Contains(loPartialKey) || Fields.size() > FIndexKeys.size()) return NoAnswer;
+  if (FIndexKeys.empty() || Options.Contains(loPartialKey) || Fields.size() > FIndexKeys.size()) return false;
   const bool CaseIns = Options.Contains(loCaseInsensitive);
-  std::vector<TDataValue> Keys(Fields.size());
-  std::vector<bool> Text(Fields.size());
   for (std::size_t I = 0; I < Fields.size(); ++I) {
     TField* F = Fields[I];
-    Text[I] = dbi::IsStringType(F->DataType()) || dbi::IsTextBlobType(F->DataType());
-    if (F->FieldNo() != FIndexKeys[I].Column + 1 || (Text[I] && FIndexKeys[I].CaseInsensitive != CaseIns) ||
-        (dbi::IsBlobType(F->DataType()) && !Text[I]))
-      return NoAnswer;
+    const bool Text = dbi::IsStringType(F->DataType()) || dbi::IsTextBlobType(F->DataType());
+    if (F->FieldNo() != FIndexKeys[I].Column + 1 || (Text && FIndexKeys[I].CaseInsensitive != CaseIns) ||
+        (dbi::IsBlobType(F->DataType()) && !Text))
+      return false;
   }
+  return true;
+}
+
+int TMemDataSet::LocateOnOrder(const std::vector<TField*>& Fields, const Variant& KeyValues,
+                               TLocateOptions Options) {
+  if (!OrderServes(Fields, Options)) return NoAnswer;
+  std::vector<TDataValue> Keys(Fields.size());
+  std::vector<bool> Text(Fields.size());
+  for (std::size_t I = 0; I < Fields.size(); ++I)
+    Text[I] = dbi::IsStringType(Fields[I]->DataType()) || dbi::IsTextBlobType(Fields[I]->DataType());
   for (std::size_t I = 0; I < Fields.size(); ++I) {
     Variant Key = dbi::LocateKeyAt(KeyValues, Fields.size(), I);
     if (Key.IsNull() || Key.IsEmpty()) Keys[I] = TDataValue();
@@ -529,7 +547,7 @@ int TMemDataSet::LocateOnOrder(const std::vector<TField*>& Fields, const Variant
 }
 
 int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Variant& KeyValues,
-                                TLocateOptions Options) {
+                                TLocateOptions Options, int BuildAfter) {
   // Whole keys on data fields whose columns hold their own kind; a partial key on a text asks
   // for a scan.
   bool AnyText = false;
@@ -555,12 +573,13 @@ int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Varian
   const bool CaseIns = AnyText && Options.Contains(loCaseInsensitive);
   uint64_t H;
   if (!TKeyLookup::HashKey(FStore, Cols, CaseIns, Key, H))
-    return NoAnswer;  // a key of another kind, or NaN (equal to every number)
+    return NoAnswer;  // a key of another kind
   TKeyLookup* L = FLookups.Find(Cols, CaseIns);
+  if (!L && FLookups.NoteSearch(Cols, CaseIns) < BuildAfter) return NoAnswer;  // the order or a scan serves
   if (!L)
     L = FLookups.Build(Cols, CaseIns, static_cast<std::size_t>(FPhys.Size()),
                        [&](auto&& Add) { FPhys.ForEach([&](TRecordSequence::TId Id) { Add(Id); }); });
-  if (!L->Usable()) return NoAnswer;  // a stored value no hash stands for (NaN): it is kept for later
+  if (!L->Usable()) return NoAnswer;  // a stored value no hash stands for (kind Any): kept for later
   auto Matches = [&](TRecId Id) {
     for (const dbi::TKeyMatcher& M : Matchers)
       if (!M.Matches(InternalGetValue(Id, M.Field->FieldNo()))) return false;

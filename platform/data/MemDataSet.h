@@ -53,9 +53,11 @@ class TMemDataSet : public TDataSet {
   TRecId InternalViewRecord(int Pos) const override;
   int InternalViewPos(TRecId Id) const override;
   bool InternalViewNext(TRecId Id, TRecId& Next) const override;
-  // On the leading fields of the order, with options the order shares: a binary search. Else,
-  // on fields of the store's own kinds with whole keys: through a lookup on those fields, built
-  // on the first such search and kept up to date through every change after it. Else a scan.
+  // On fields of the store's own kinds with whole keys: through a lookup on those fields once it
+  // is built, kept up to date through every change after it. It is built on the second such
+  // search (the first scans: one search after opening reads no further than it must and holds no
+  // table); on the leading fields of the order, with options the order shares, the order's binary
+  // search serves until the searches would have paid for building it. Else a scan.
   // A partial key on the order's leading text field is a binary search too (LocatePrefixOnOrder).
   int InternalLocate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   const TDataValue& InternalGetValue(TRecId Id, int FieldNo) const override;
@@ -115,8 +117,12 @@ class TMemDataSet : public TDataSet {
   void MasterChanged();
   friend class TMasterLink;
   static constexpr int NoAnswer = -2;  // the search cannot be made that way
+  // Whether the order's binary search serves a search on Fields with Options.
+  bool OrderServes(const std::vector<TField*>& Fields, TLocateOptions Options) const;
   int LocateOnOrder(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options);
-  int LocateByLookup(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options);
+  // Through the lookup on Fields, built at the BuildAfter-th search no lookup served.
+  int LocateByLookup(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options,
+                     int BuildAfter);
   void SortView(std::vector<TRecordSequence::TId>& View) const;
   // A partial-key Locate of one text field that leads the order: the records starting with the
   // key stand together in the order, so a binary search finds the first (where the order tells

@@ -5,16 +5,6 @@
 
 namespace fmx {
 
-namespace {
-// Bits set in a word, without a library call where the target lacks the instruction.
-inline int Pop(uint64_t X) {
-  X = X - ((X >> 1) & 0x5555555555555555ull);
-  X = (X & 0x3333333333333333ull) + ((X >> 2) & 0x3333333333333333ull);
-  X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<int>((X * 0x0101010101010101ull) >> 56);
-}
-}  // namespace
-
 void TRecordSequence::Clear() {
   FHint.Pos = -1;
   FAscending = true;
@@ -90,7 +80,7 @@ TRecordSequence::TId TRecordSequence::Find(int Pos) const {
     const std::size_t G = Descend(FGroupTree, FGroupTree.size() - 1, Rest);
     for (std::size_t W = G * 8;; ++W) {
       uint64_t B = FBits[W];
-      int C = Pop(B);
+      int C = PopCount(B);
       if (Rest < C) {
         for (; Rest > 0; --Rest) B &= B - 1;
         Id = static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
@@ -267,7 +257,7 @@ void TRecordSequence::Assign(const std::vector<TId>& Ids) {
     std::size_t N = FGroupTree.size() - 1;
     std::fill(FGroupTree.begin(), FGroupTree.end(), 0);
     for (std::size_t I = 1; I <= N; ++I) {
-      for (std::size_t W = (I - 1) * 8; W < std::min(FBits.size(), I * 8); ++W) FGroupTree[I] += Pop(FBits[W]);
+      for (std::size_t W = (I - 1) * 8; W < std::min(FBits.size(), I * 8); ++W) FGroupTree[I] += PopCount(FBits[W]);
       std::size_t J = I + (I & (~I + 1));
       if (J <= N) FGroupTree[J] += FGroupTree[I];
     }
@@ -337,8 +327,8 @@ int TRecordSequence::AscRank(TId Id) const {
   if (Id >= FEnd) return FSize;
   std::size_t W = Id / 64;
   int R = AscBefore(static_cast<uint32_t>(Id / 512));
-  for (std::size_t K = (Id / 512) * 8; K < W; ++K) R += Pop(FBits[K]);
-  return R + Pop(FBits[W] & ((uint64_t(1) << (Id % 64)) - 1));
+  for (std::size_t K = (Id / 512) * 8; K < W; ++K) R += PopCount(FBits[K]);
+  return R + PopCount(FBits[W] & ((uint64_t(1) << (Id % 64)) - 1));
 }
 
 void TRecordSequence::ToBlocks() {

@@ -6,6 +6,7 @@
 // blocks' sizes are summed in a Fenwick tree, and each record knows its block.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -79,15 +80,7 @@ class TRecordSequence {
   // steps on (Ahead(Id, false)), so that records spread through memory can be fetched early.
   template <class F, class A = TNoAhead>
   int LowerBound(F&& Less, A&& Ahead = A()) const {
-    if (FAscending) {
-      int L = 0, H = FSize;
-      while (L < H) {
-        int Mid = L + (H - L) / 2;
-        if (Less(At(Mid))) L = Mid + 1;
-        else H = Mid;
-      }
-      return L;
-    }
+    if (FAscending) return AscLowerBound(Less);
     // The first place in [0, N) whose record (IdAt) is not Less.
     auto Search = [&](auto&& IdAt, std::size_t N) {
       std::size_t Lo = 0, Hi = N;
@@ -166,6 +159,68 @@ class TRecordSequence {
   }
 
   // Ascending mode.
+  // LowerBound without a search by position per probe: down the group tree, each step asking
+  // whether the last record of the groups it would pass is Less (read from the bits), then among
+  // the words of the one group and the bits of the one word.
+  template <class F>
+  int AscLowerBound(F& Less) const {
+    if (FSize == 0) return 0;
+    Settle();
+    const std::size_t Groups = FGroupTree.size() - 1;
+    std::size_t G = 0;  // the groups before G hold only records that are Less ...
+    int Before = 0;     // ... this many
+    std::size_t Step = 1;
+    while (Step * 2 <= Groups) Step *= 2;
+    for (; Step; Step /= 2) {
+      const std::size_t Next = G + Step;
+      if (Next > Groups) continue;
+      const int N = FGroupTree[Next];  // the records of groups G .. Next-1
+      if (N == 0 || Less(LastBefore(Next, Before + N - 1))) {
+        G = Next;
+        Before += N;
+      }
+    }
+    if (G == Groups) return FSize;
+    // Group G holds the first record that is not Less: its nonempty words, by their last records.
+    std::size_t Words[8];
+    std::size_t Count = 0;
+    for (std::size_t W = G * 8; W < FBits.size() && W < G * 8 + 8; ++W)
+      if (FBits[W]) Words[Count++] = W;
+    std::size_t Lo = 0, Hi = Count - 1;  // the group's last record is not Less
+    while (Lo < Hi) {
+      const std::size_t Mid = Lo + (Hi - Lo) / 2;
+      if (Less(LastOfWord(Words[Mid]))) Lo = Mid + 1;
+      else Hi = Mid;
+    }
+    for (std::size_t I = 0; I < Lo; ++I) Before += PopCount(FBits[Words[I]]);
+    const uint64_t B = FBits[Words[Lo]];
+    int L = 0, H = PopCount(B) - 1;  // the word's last record is not Less
+    while (L < H) {
+      const int Mid = L + (H - L) / 2;
+      if (Less(NthOfWord(Words[Lo], Mid))) L = Mid + 1;
+      else H = Mid;
+    }
+    return Before + L;
+  }
+  static int PopCount(uint64_t X) {  // without a library call where the target lacks the instruction
+    X = X - ((X >> 1) & 0x5555555555555555ull);
+    X = (X & 0x3333333333333333ull) + ((X >> 2) & 0x3333333333333333ull);
+    X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((X * 0x0101010101010101ull) >> 56);
+  }
+  TId LastOfWord(std::size_t W) const { return static_cast<TId>(W * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(FBits[W]))); }
+  TId NthOfWord(std::size_t W, int N) const {  // the N-th identity present in word W, from 0
+    uint64_t B = FBits[W];
+    for (; N > 0; --N) B &= B - 1;
+    return static_cast<TId>(W * 64 + static_cast<std::size_t>(__builtin_ctzll(B)));
+  }
+  // The last record before group Group, at position Pos: read from group Group-1's words, or
+  // (that group empty) found by its position.
+  TId LastBefore(std::size_t Group, int Pos) const {
+    for (std::size_t W = std::min(FBits.size(), Group * 8); W > (Group - 1) * 8; --W)
+      if (FBits[W - 1]) return LastOfWord(W - 1);
+    return Find(Pos);
+  }
   void ToBlocks();  // leaves ascending mode
   void AssignBlocks(const std::vector<TId>& Ids);
   void AscGrow(TId Id);       // room for identities up to Id

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/data/DbInternal.h"
 #include "platform/rtl/Guards.h"
@@ -32,6 +33,17 @@ template <class T>
 int Order(T X, T Y) {
   return X < Y ? -1 : (Y < X ? 1 : 0);
 }
+
+// Numbers in order; NaN is a value of its own, equal to NaN and above every number, so that an
+// order holding it is one order and every search finds it in one place.
+int OrderFloat(double X, double Y) {
+  const bool NX = std::isnan(X), NY = std::isnan(Y);
+  if (NX || NY) return NX == NY ? 0 : (NX ? 1 : -1);
+  return Order(X, Y);
+}
+
+bool IsNaNValue(const TDataValue& V) { return V.index() == 3 && std::isnan(std::get<double>(V)); }
+bool IsNumberValue(const TDataValue& V) { return V.index() >= 1 && V.index() <= 3; }
 
 }  // namespace
 
@@ -471,7 +483,7 @@ int TRecordStore::Compare(TRecId A, TRecId B, std::size_t Col, bool CaseInsensit
       return Order(IntOfCode(X), IntOfCode(Y));
     }
     case TKind::Float:
-      return Order(ReadDouble(P + 1), ReadDouble(Q + 1));
+      return OrderFloat(ReadDouble(P + 1), ReadDouble(Q + 1));
     case TKind::Bool:
       return Order(*P, *Q);
     case TKind::Text: {
@@ -491,8 +503,8 @@ int TRecordStore::Compare(TRecId A, TRecId B, std::size_t Col, bool CaseInsensit
       U128 X, Y;
       GetVarint(P, X);
       GetVarint(Q, Y);
-      return dbi::CompareValues(FSide[static_cast<std::size_t>(X - 1)], FSide[static_cast<std::size_t>(Y - 1)],
-                                CaseInsensitive);
+      return OrderValues(FSide[static_cast<std::size_t>(X - 1)], FSide[static_cast<std::size_t>(Y - 1)],
+                         CaseInsensitive);
     }
   }
   return 0;
@@ -508,7 +520,7 @@ int TRecordStore::CompareTo(TRecId Id, std::size_t Col, const TDataValue& V, boo
     GetVarint(P, X);
     return Order(IntOfCode(X), std::get<int64_t>(V));
   }
-  if (K == TKind::Float && V.index() == 3) return Order(ReadDouble(P + 1), std::get<double>(V));
+  if (K == TKind::Float && V.index() == 3) return OrderFloat(ReadDouble(P + 1), std::get<double>(V));
   if (K == TKind::Text && V.index() == 4) {
     TText X;
     TextAt(P, X);
@@ -518,7 +530,13 @@ int TRecordStore::CompareTo(TRecId Id, std::size_t Col, const TDataValue& V, boo
   }
   TDataValue Mine;
   Get(Id, Col, Mine);
-  return dbi::CompareValues(Mine, V, CaseInsensitive);
+  return OrderValues(Mine, V, CaseInsensitive);
+}
+
+int TRecordStore::OrderValues(const TDataValue& A, const TDataValue& B, bool CaseInsensitive) {
+  if ((IsNaNValue(A) || IsNaNValue(B)) && IsNumberValue(A) && IsNumberValue(B))
+    return IsNaNValue(A) == IsNaNValue(B) ? 0 : (IsNaNValue(A) ? 1 : -1);
+  return dbi::CompareValues(A, B, CaseInsensitive);
 }
 
 namespace {
@@ -537,8 +555,8 @@ constexpr uint64_t NullHash = 0x6a09e667f3bcc908ull;
 uint64_t HashInt(int64_t V) { return Mix(static_cast<uint64_t>(V) ^ 0x1f83d9abfb41bd6bull); }
 uint64_t HashBool(bool V) { return Mix(V ? 0x5be0cd19137e2179ull : 0x510e527fade682d1ull); }
 bool HashFloat(double V, uint64_t& H) {
-  if (std::isnan(V)) return false;
-  if (V == 0) V = 0;  // -0 equals 0
+  if (std::isnan(V)) V = std::numeric_limits<double>::quiet_NaN();  // every NaN is one value
+  if (V == 0) V = 0;                                                 // -0 equals 0
   uint64_t Bits;
   std::memcpy(&Bits, &V, sizeof Bits);
   H = Mix(Bits ^ 0x9b05688c2b3e6c1full);

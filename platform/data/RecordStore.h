@@ -171,10 +171,9 @@ class TRecordStore {
     V = B == 2;
     return B != 0;
   }
-  // A hash of a stored value that every equal value shares: numbers by value (-0 as 0), texts by
-  // their characters whatever their width (upper-cased when CaseInsensitive), null as one value.
-  // False for a value that no hash can stand for, since it compares equal to values of other
-  // hashes: NaN (equal to every number) and values of kind Any.
+  // A hash of a stored value that every equal value shares: numbers by value (-0 as 0, every NaN
+  // as one), texts by their characters whatever their width (upper-cased when CaseInsensitive),
+  // null as one value. False for values of kind Any, which may equal values of other hashes.
   bool Hash(TRecId Id, std::size_t Col, bool CaseInsensitive, uint64_t& H) const;
   // The same for a value of the column's kind K (or null), as a key to look for.
   static bool HashValue(const TDataValue& V, TKind K, bool CaseInsensitive, uint64_t& H);
@@ -197,9 +196,12 @@ class TRecordStore {
   // becomes the length of the prefix they share (at most N). Answers the text's length, or -1 for
   // null or no text.
   long CommonPrefix(TRecId Id, std::size_t Col, const Char* Ref, std::size_t N, bool Upper, std::size_t& Common) const;
-  // The order of stored values, as dbi::CompareValues orders them.
+  // The order of stored values (OrderValues).
   int Compare(TRecId A, TRecId B, std::size_t Col, bool CaseInsensitive) const;
   int CompareTo(TRecId Id, std::size_t Col, const TDataValue& V, bool CaseInsensitive) const;
+  // The order of orders and searches: dbi::CompareValues', except that NaN is a value of its
+  // own, equal to NaN and above every number (which CompareValues holds it equal to).
+  static int OrderValues(const TDataValue& A, const TDataValue& B, bool CaseInsensitive);
   std::size_t MemoryBytes() const;
   // Hints that a record will be read soon: its offset, or (its offset read) its run, into the
   // cache. Ids out of range are ignored.

@@ -58,7 +58,7 @@ TEST(LocateLookup, AgreesWithAScanThroughEveryChange) {
   DS->FieldDefs()->Add(u"Day", ftDate);
   DS->CreateDataSet();
   std::mt19937 R(20261215);
-  int NaNs = 0;  // scores set to NaN, which compare equal to every number
+  int NaNs = 0;  // scores set to NaN, which equals NaN and no number
   auto Fill = [&] {
     DS->FieldByName(u"ID")->SetValue(IdValue(R));
     DS->FieldByName(u"Name")->SetValue(NameValue(R));
@@ -71,7 +71,7 @@ TEST(LocateLookup, AgreesWithAScanThroughEveryChange) {
   auto Key = [&](const String& Field) -> Variant {
     if (Field == u"ID") return IdValue(R);
     if (Field == u"Name") return NameValue(R);
-    if (Field == u"Score") return ScoreValue(R, false);
+    if (Field == u"Score") return ScoreValue(R, true);
     if (Field == u"Flag") return FlagValue(R);
     return DayValue(R);
   };
@@ -139,8 +139,10 @@ TEST(LocateLookup, IsKeptUntilCloseAndFoundRecordsAreCurrent) {
   for (int I = 1; I <= 2000; ++I) DS->AppendRecord({I, u"Name" + IntToStr(I)});
   const std::size_t Plain = DS->StorageBytes();
   ASSERT_TRUE(DS->Locate(u"ID", 1500, {}));
+  EXPECT_EQ(DS->StorageBytes(), Plain);  // one search scans and builds nothing
+  ASSERT_TRUE(DS->Locate(u"ID", 1500, {}));
   EXPECT_EQ(DS->FieldByName(u"Name")->AsString(), u"Name1500");
-  EXPECT_GT(DS->StorageBytes(), Plain);  // the lookup on ID
+  EXPECT_GT(DS->StorageBytes(), Plain);  // the next built the lookup on ID
   // Edits, appends and deletes after it are found, and what they replaced is not.
   DS->Edit();
   DS->FieldByName(u"ID")->SetAsInteger(7000);
@@ -161,6 +163,22 @@ TEST(LocateLookup, IsKeptUntilCloseAndFoundRecordsAreCurrent) {
   DS->Open();
   EXPECT_EQ(DS->StorageBytes(), Plain);  // closing dropped the lookups
   EXPECT_TRUE(DS->Locate(u"ID", 8000, {}));
+  // On an order led by the field its binary search serves until the searches would have paid
+  // for the lookup (one for every 32 records); then the lookup finds the same records.
+  DS->Close();
+  DS->Open();
+  DS->SetIndexFieldNames(u"ID");
+  const std::size_t Ordered = DS->StorageBytes();
+  for (int I = 1; I < 2000 / 32; ++I) {
+    ASSERT_TRUE(DS->Locate(u"ID", I * 3, {})) << I;
+    EXPECT_EQ(DS->FieldByName(u"ID")->AsInteger(), I * 3);
+    EXPECT_EQ(DS->StorageBytes(), Ordered) << I;
+  }
+  for (int I : {7000, 8000, 3, 0}) {
+    EXPECT_EQ(DS->Locate(u"ID", I, {}), I != 0) << I;
+    if (I != 0) EXPECT_EQ(DS->FieldByName(u"ID")->AsInteger(), I);
+  }
+  EXPECT_GT(DS->StorageBytes(), Ordered);
   Owner->Free();
 }
 

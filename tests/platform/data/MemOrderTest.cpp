@@ -1,6 +1,8 @@
 // The in-memory data set's orders kept incrementally: the record sequence against a plain
 // vector, posts, inserts and deletes against a view built from scratch, and Locate by binary
 // search against a scan.
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "DataFixture.h"
@@ -60,13 +62,18 @@ TEST(RecordSequence, AgreesWithAVectorThroughInsertsAndErases) {
     EXPECT_EQ(Seq.At(0), 3u);
     EXPECT_EQ(Seq.PosOf(3), 0);
     // Assigned in either kind of order, the sequence gives back what it was given.
-    for (std::vector<uint32_t> Ids : {std::vector<uint32_t>{2, 5, 700, 701, 5000}, std::vector<uint32_t>{5, 2, 700}}) {
+    for (std::vector<uint32_t> Ids : {std::vector<uint32_t>{2, 5, 700, 701, 5000, 5001, 70000},
+                                      std::vector<uint32_t>{5, 2, 700}}) {
       Seq.Assign(Ids);
       std::vector<uint32_t> Walked;
       Seq.ForEach([&](uint32_t Id) { Walked.push_back(Id); });
       EXPECT_EQ(Walked, Ids);
       EXPECT_EQ(Seq.PosOf(Ids.back()), static_cast<int>(Ids.size()) - 1);
       EXPECT_EQ(Seq.At(1), Ids[1]);
+      // A search over identities spread across empty words and groups of words.
+      for (int K = 0; K <= static_cast<int>(Ids.size()); ++K)
+        EXPECT_EQ(Seq.LowerBound([&](uint32_t Id) { return std::find(Ids.begin(), Ids.end(), Id) - Ids.begin() < K; }),
+                  K);
     }
   }
 }
@@ -117,7 +124,11 @@ class MemOrder : public ::testing::Test {
     const char16_t* Names[] = {u"ann", u"Ann", u"bob", u"Bob", u"cy", u"dee"};
     return Names[R() % 6];
   }
-  Variant Score() { return R() % 7 == 0 ? Null() : Variant(static_cast<double>(R() % 5)); }
+  // Null, NaN (a value of its own, ordered above every number) or one of five numbers.
+  Variant Score() {
+    const unsigned I = R() % 8;
+    return I == 0 ? Null() : I == 1 ? Variant(std::nan("")) : Variant(static_cast<double>(R() % 5));
+  }
   std::vector<int> Ids() {
     std::vector<int> V;
     for (DS->First(); !DS->Eof(); DS->Next()) V.push_back(DS->FieldByName(u"ID")->AsInteger());
@@ -185,9 +196,10 @@ TEST_F(MemOrder, LocateOnTheLeadingOrderFieldsFindsWhatAScanFinds) {
       {u"Score", u"Score", {}},
       {u"Name:N", u"Name", {}},  // options the order does not share: a scan
       {u"Name", u"Name", {loPartialKey}},
+      {u"Name", u"Score", {}},  // a field outside the order: the lookup by key
   };
   const std::vector<Variant> Names = {u"ann", u"ANN", u"bob", u"zed", u"", Null()};
-  const std::vector<Variant> Scores = {0.0, 2.0, 4.0, 9.0, Null(), u"3"};
+  const std::vector<Variant> Scores = {0.0, 2.0, 4.0, 9.0, Null(), u"3", std::nan("")};
   for (const TCase& C : Cases) {
     SCOPED_TRACE(U8(C.Index) + " / " + U8(C.Keys));
     DS->SetIndexFieldNames(C.Index);
@@ -205,7 +217,10 @@ TEST_F(MemOrder, LocateOnTheLeadingOrderFieldsFindsWhatAScanFinds) {
             TField* F = DS->FieldByName(Name);
             if (K.IsNull()) return F->IsNull();
             if (F->IsNull()) return false;
-            if (F->DataType() == ftFloat) return F->AsFloat() == K.AsDouble();
+            if (F->DataType() == ftFloat) {  // NaN equals NaN and no number
+              const double A = F->AsFloat(), B = K.AsDouble();
+              return A == B || (std::isnan(A) && std::isnan(B));
+            }
             String A = F->AsString(), B = K.AsString();
             if (C.Options.Contains(loPartialKey)) A = A.substr(0, B.size());
             return C.Options.Contains(loCaseInsensitive) ? SameText(A, B) : A == B;
