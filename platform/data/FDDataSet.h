@@ -158,6 +158,7 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // Whether record Id's row can be found by a range of its first key (WhereRead's Ranged).
   bool RangedKey(TRecId Id) const;
   int BindWhere(TFDStatement& St, int First, TRecId Id) const;
+  int BindWhere(TFDStatement& St, int First, TRecId Id, uint64_t Hash) const;  // the stored hash given
   // "qv_stored_hash(...)" over the updatable columns.
   String StoredHashOf() const;
   // The value of column I as bound for the database.
@@ -248,6 +249,8 @@ class TFDRdbmsDataSet : public TFDDataSet {
   std::vector<int> FHashColumns;  // the statement's columns the hash covers
   std::vector<uint8_t> FHashed;   // by field: whether the hash covers it
   uint64_t StoredHash(TRecId Id) const;
+  // The same, worked out from Values where it is not kept: the record's values, read already.
+  uint64_t StoredHash(TRecId Id, const std::vector<TDataValue>& Values) const;
   void KeepHash(TRecId Id, uint64_t Hash);
   void DropHash(TRecId Id);  // the record gives back its stored form
   // The hash of the row FCommand stands on, from the statement's values.
@@ -288,7 +291,8 @@ class TFDRdbmsDataSet : public TFDDataSet {
     bool Journal = false;    // inside the caller's transaction: a Known statement keeps a statement journal
   };
   // The columns a post writes into FUsed (an insert's given ones, an update's changed ones).
-  void GatherWritten(bool Inserting, TRecId Id, const std::vector<TDataValue>& Values);
+  // Before: an update's record values before it (an insert's are empty).
+  void GatherWritten(bool Inserting, const std::vector<TDataValue>& Before, const std::vector<TDataValue>& Values);
   TPostPlan PlanPost(bool Inserting, TRecId Id, const std::vector<TDataValue>& Values);
   bool InsertIsKnown(const std::vector<TDataValue>& Values) const;
   bool UpdateIsKnown(TRecId Id, const std::vector<TDataValue>& Values);
@@ -336,6 +340,9 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // The log is the current transaction's: entries of one ended since go.
   void UndoBelongsToNow();
   void LogUndo(TUndo::TKind Kind, TRecId Id);
+  // What record Id holds now, as an entry of the log (an insert's holds nothing but the record).
+  TUndo UndoEntry(TUndo::TKind Kind, TRecId Id) const;
+  void LogUndo(TUndo&& U);
 };
 
 class TFDQuery : public TFDRdbmsDataSet {

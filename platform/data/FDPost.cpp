@@ -87,6 +87,10 @@ TDataValue TFDRdbmsDataSet::Bound(std::size_t I, const TDataValue& V) const {
 }
 
 int TFDRdbmsDataSet::BindWhere(TFDStatement& St, int First, TRecId Id) const {
+  return BindWhere(St, First, Id, StoredHash(Id));
+}
+
+int TFDRdbmsDataSet::BindWhere(TFDStatement& St, int First, TRecId Id, uint64_t Hash) const {
   int N = First;
   const auto R = static_cast<std::size_t>(Id);
   if (FSelectsRowId) {
@@ -95,7 +99,7 @@ int TFDRdbmsDataSet::BindWhere(TFDStatement& St, int First, TRecId Id) const {
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
       if (FColumnInfo[I].Key) St.Bind(N++, Bound(I, InternalGetValue(Id, static_cast<int>(I) + 1)));
   }
-  St.Bind(N++, TDataValue(static_cast<int64_t>(StoredHash(Id))));
+  St.Bind(N++, TDataValue(static_cast<int64_t>(Hash)));
   return N;
 }
 
@@ -211,7 +215,8 @@ bool TFDRdbmsDataSet::StoredAsGiven(std::size_t I, const TDataValue& V) {
   }
 }
 
-void TFDRdbmsDataSet::GatherWritten(bool Inserting, TRecId Id, const std::vector<TDataValue>& Values) {
+void TFDRdbmsDataSet::GatherWritten(bool Inserting, const std::vector<TDataValue>& Before,
+                                    const std::vector<TDataValue>& Values) {
   // An insert writes the columns given (the others take the table's defaults); an update the
   // columns that changed (the others keep their stored form). A text longer than its column
   // takes is refused first.
@@ -219,7 +224,7 @@ void TFDRdbmsDataSet::GatherWritten(bool Inserting, TRecId Id, const std::vector
   Used.clear();
   for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
     if (!FColumnInfo[I].Updatable) continue;
-    if (Inserting ? IsNullValue(Values[I]) : Values[I] == InternalGetValue(Id, static_cast<int>(I) + 1)) continue;
+    if (Inserting ? IsNullValue(Values[I]) : Values[I] == Before[I]) continue;
     CheckTextLength(I, Values[I]);
     Used.push_back(I);
   }
@@ -436,6 +441,7 @@ struct TFDRdbmsDataSet::TPosted {
   uint64_t Hash = 0;
   bool HashKnown = false;  // false: the record gives back the row's stored form
   std::vector<std::vector<TDataValue>> Replaced;
+  uint64_t HashBefore = 0;  // an update's: the row's stored hash as read, which finds it
 };
 
 void TFDRdbmsDataSet::WriteRow(bool Inserting, TRecId Id, const TPostPlan& Plan, TPosted& Row) {
@@ -447,7 +453,7 @@ void TFDRdbmsDataSet::WriteRow(bool Inserting, TRecId Id, const TPostPlan& Plan,
   for (std::size_t K = 0; K < Used.size(); ++K)
     St.Bind(static_cast<int>(K) + 1,
             Plan.Way == TWay::Known ? Row.Values[Used[K]] : Bound(Used[K], Row.Values[Used[K]]));
-  if (!Inserting) BindWhere(St, static_cast<int>(Used.size()) + 1, Id);
+  if (!Inserting) BindWhere(St, static_cast<int>(Used.size()) + 1, Id, Row.HashBefore);
   // What the statement answers (see ChangeStatement).
   TRowAt At;
   std::function<void()> OnRow;
@@ -502,7 +508,11 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   Row.Values = Buf.Edit;
   Row.Values.resize(FColumnInfo.size());
   if (FSelectsRowId && !Inserting) Row.RowId = FRowIds[static_cast<std::size_t>(Buf.Id)];
-  GatherWritten(Inserting, Buf.Id, Row.Values);
+  // An update reads the record's values once: to tell the columns changed, to find the row by its
+  // stored hash, and to be undone with the caller's transaction.
+  TUndo Before = UndoEntry(Inserting ? TUndo::TKind::Insert : TUndo::TKind::Update, Buf.Id);
+  Row.HashBefore = Before.Hash;
+  GatherWritten(Inserting, Before.Values, Row.Values);
   if (!Inserting && FUsed.empty()) {
     // Nothing changed: the row stays as it is.
     const auto R = static_cast<std::size_t>(Buf.Id);
@@ -511,7 +521,7 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   } else {
     const TPostPlan Plan = PlanPost(Inserting, Buf.Id, Row.Values);
     RunPost(Plan.Savepoint, [&] { WriteRow(Inserting, Buf.Id, Plan, Row); });
-    if (!Inserting) LogUndo(TUndo::TKind::Update, Buf.Id);
+    if (!Inserting) LogUndo(std::move(Before));
   }
   TRecordBuffer Stored;
   Stored.Id = Buf.Id;

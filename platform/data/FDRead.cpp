@@ -128,6 +128,42 @@ bool TFDRdbmsDataSet::StoreRow(bool& Plain, uint64_t& Hash) {
   return true;
 }
 
+namespace {
+
+// A record's value mixed into the stored hash. The record holds each value as stored: integers,
+// floats and texts of their columns' kinds.
+uint64_t MixValue(uint64_t H, const TDataValue& V) {
+  switch (V.index()) {
+    case 2:
+      return fdsql::MixInt(H, std::get<int64_t>(V));
+    case 3:
+      return fdsql::MixFloat(H, std::get<double>(V));
+    case 4: {
+      // An ASCII text is its own UTF-8, narrowed in place; others are converted.
+      const String& T = std::get<String>(V);
+      char Narrow[256];
+      bool Ascii = T.size() <= sizeof Narrow;
+      for (std::size_t K = 0; K < T.size() && Ascii; ++K) {
+        Ascii = T[K] < 0x80;
+        Narrow[K] = static_cast<char>(T[K]);
+      }
+      if (Ascii) return fdsql::MixText(H, Narrow, T.size());
+      const std::string Utf8 = StringToUtf8(T);
+      return fdsql::MixText(H, Utf8.data(), Utf8.size());
+    }
+    case 1:  // written as an integer
+      return fdsql::MixInt(H, std::get<bool>(V) ? 1 : 0);
+    case 5: {
+      const TBytes& B = std::get<TBytes>(V);
+      return fdsql::MixBlob(H, B.data(), B.size());
+    }
+    default:
+      return fdsql::MixNull(H);
+  }
+}
+
+}  // namespace
+
 uint64_t TFDRdbmsDataSet::HashOfRow() const {
   sqlite3_stmt* H = FCommand->Handle();
   uint64_t Hash = fdsql::KStoredHashSeed;
@@ -342,48 +378,18 @@ void TFDRdbmsDataSet::DropHash(TRecId Id) {
 uint64_t TFDRdbmsDataSet::StoredHash(TRecId Id) const {
   const auto R = static_cast<std::size_t>(Id);
   if (R < FHashKept.size() && FHashKept[R]) return FHashes[R];
-  // The record holds each value as stored: integers, floats and texts of their columns' kinds.
   uint64_t H = fdsql::KStoredHashSeed;
-  for (std::size_t I = 0; I < FColumnInfo.size(); ++I) {
-    if (!FHashed[I]) continue;
-    const TDataValue& V = InternalGetValue(Id, static_cast<int>(I) + 1);
-    switch (V.index()) {
-      case 2:
-        H = fdsql::MixInt(H, std::get<int64_t>(V));
-        break;
-      case 3:
-        H = fdsql::MixFloat(H, std::get<double>(V));
-        break;
-      case 4: {
-        // An ASCII text is its own UTF-8, narrowed in place; others are converted.
-        const String& T = std::get<String>(V);
-        char Narrow[256];
-        bool Ascii = T.size() <= sizeof Narrow;
-        for (std::size_t K = 0; K < T.size() && Ascii; ++K) {
-          Ascii = T[K] < 0x80;
-          Narrow[K] = static_cast<char>(T[K]);
-        }
-        if (Ascii) {
-          H = fdsql::MixText(H, Narrow, T.size());
-        } else {
-          const std::string Utf8 = StringToUtf8(T);
-          H = fdsql::MixText(H, Utf8.data(), Utf8.size());
-        }
-        break;
-      }
-      case 1:  // written as an integer
-        H = fdsql::MixInt(H, std::get<bool>(V) ? 1 : 0);
-        break;
-      case 5: {
-        const TBytes& B = std::get<TBytes>(V);
-        H = fdsql::MixBlob(H, B.data(), B.size());
-        break;
-      }
-      default:
-        H = fdsql::MixNull(H);
-        break;
-    }
-  }
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+    if (FHashed[I]) H = MixValue(H, InternalGetValue(Id, static_cast<int>(I) + 1));
+  return H;
+}
+
+uint64_t TFDRdbmsDataSet::StoredHash(TRecId Id, const std::vector<TDataValue>& Values) const {
+  const auto R = static_cast<std::size_t>(Id);
+  if (R < FHashKept.size() && FHashKept[R]) return FHashes[R];
+  uint64_t H = fdsql::KStoredHashSeed;
+  for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
+    if (FHashed[I]) H = MixValue(H, Values[I]);
   return H;
 }
 

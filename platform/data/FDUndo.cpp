@@ -19,6 +19,26 @@ void TFDRdbmsDataSet::UndoBelongsToNow() {
 }
 
 void TFDRdbmsDataSet::LogUndo(TUndo::TKind Kind, TRecId Id) {
+  if (sqlite3_get_autocommit(FConnection->Handle()) != 0) {
+    FUndo.clear();
+    return;
+  }
+  LogUndo(UndoEntry(Kind, Id));
+}
+
+TFDRdbmsDataSet::TUndo TFDRdbmsDataSet::UndoEntry(TUndo::TKind Kind, TRecId Id) const {
+  TUndo U{Kind, Id, {}, 0, 0};
+  if (Kind != TUndo::TKind::Insert) {
+    const auto R = static_cast<std::size_t>(Id);
+    U.Values.reserve(FColumnInfo.size());
+    for (int F = 1; F <= static_cast<int>(FColumnInfo.size()); ++F) U.Values.push_back(InternalGetValue(Id, F));
+    U.Hash = StoredHash(Id, U.Values);
+    if (FSelectsRowId) U.RowId = FRowIds[R];
+  }
+  return U;
+}
+
+void TFDRdbmsDataSet::LogUndo(TUndo&& U) {
   // Called once the change is in the database, before the records take it. Outside a
   // transaction of the caller the change is in the file for good.
   if (sqlite3_get_autocommit(FConnection->Handle()) != 0) {
@@ -26,13 +46,6 @@ void TFDRdbmsDataSet::LogUndo(TUndo::TKind Kind, TRecId Id) {
     return;
   }
   UndoBelongsToNow();
-  TUndo U{Kind, Id, {}, 0, 0};
-  if (Kind != TUndo::TKind::Insert) {
-    const auto R = static_cast<std::size_t>(Id);
-    for (int F = 1; F <= static_cast<int>(FColumnInfo.size()); ++F) U.Values.push_back(InternalGetValue(Id, F));
-    U.Hash = StoredHash(Id);
-    if (FSelectsRowId) U.RowId = FRowIds[R];
-  }
   FUndo.push_back(std::move(U));
 }
 

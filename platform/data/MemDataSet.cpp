@@ -233,13 +233,26 @@ const TDataValue& TMemDataSet::InternalGetValue(TRecId Id, int FieldNo) const {
 }
 
 TRecId TMemDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
-  std::vector<TDataValue> Values = Buf.Edit;
-  Values.resize(FColumns.size());
+  // The buffer's values are stored as they are; a copy is made only to fill them out.
+  std::vector<TDataValue> Own;
+  const std::vector<TDataValue>* Row = &Buf.Edit;
+  auto Copy = [&] {
+    if (Row == &Own) return;
+    Own = Buf.Edit;
+    Own.resize(FColumns.size());
+    Row = &Own;
+  };
+  if (Buf.Edit.size() != FColumns.size()) Copy();
   for (std::size_t I = 0; I < FColumns.size(); ++I) {
     if (FieldDefs()->Items(static_cast<int>(I))->DataType != ftAutoInc) continue;
-    if (IsNullValue(Values[I]) && Inserting) Values[I] = ++FAutoIncSeed;
-    else if (Values[I].index() == 2) FAutoIncSeed = std::max(FAutoIncSeed, std::get<int64_t>(Values[I]));
+    if (IsNullValue((*Row)[I]) && Inserting) {
+      Copy();
+      Own[I] = ++FAutoIncSeed;
+    } else if ((*Row)[I].index() == 2) {
+      FAutoIncSeed = std::max(FAutoIncSeed, std::get<int64_t>((*Row)[I]));
+    }
   }
+  const std::vector<TDataValue>& Values = *Row;
   const bool Plain = FIndexKeys.empty() && !FilterActive() && !MasterActive();  // view = physical order
   if (!Inserting) {
     TRecId Id = Buf.Id;
