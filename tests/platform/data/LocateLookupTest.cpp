@@ -176,7 +176,9 @@ TEST(LocateLookup, IsKeptUntilCloseAndFoundRecordsAreCurrent) {
   }
   for (int I : {7000, 8000, 3, 0}) {
     EXPECT_EQ(DS->Locate(u"ID", I, {}), I != 0) << I;
-    if (I != 0) EXPECT_EQ(DS->FieldByName(u"ID")->AsInteger(), I);
+    if (I != 0) {
+      EXPECT_EQ(DS->FieldByName(u"ID")->AsInteger(), I);
+    }
   }
   EXPECT_GT(DS->StorageBytes(), Ordered);
   Owner->Free();
