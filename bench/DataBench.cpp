@@ -437,7 +437,8 @@ int main(int argc, char** argv) {
   qvbench::TTimesReporter Reporter(qvbench::TTimesReporter::TClock::Cpu, "bytes_per_record");
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   std::printf("\nIn-memory data set / SQLite (CPU time; bytes per record for Bytes):\n");
-  for (const char* Work : {"Delete", "AppendOrdered", "EditPostOrdered", "LocateOrdered", "SortWalk", "Filter", "Bytes"})
+  for (const char* Work :
+       {"Delete", "AppendOrdered", "EditPostOrdered", "LocateOrdered", "SortWalk", "Filter", "Bytes"})
     for (const char* N : {"10000", "100000", "1000000"}) {
       std::string Mem = std::string("BM_") + Work + "_MemDataSet/" + N + "/iterations:";
       std::string Sql = std::string("BM_") + Work + "_SQLite/" + N + "/iterations:";

@@ -63,9 +63,7 @@ struct TRecord {
   int Qty;
 };
 
-TRecord RecordOf(int I) {
-  return {I, "Customer " + std::to_string(I), Cities[I % 8], I * 0.25, I % 97};
-}
+TRecord RecordOf(int I) { return {I, "Customer " + std::to_string(I), Cities[I % 8], I * 0.25, I % 97}; }
 
 struct TGridRig {
   TForm* Form = nullptr;
@@ -89,8 +87,8 @@ struct TGridRig {
     Data->DisableControls();
     for (int I = 1; I <= Records; ++I) {
       const TRecord R = RecordOf(I);
-      Data->AppendRecord({Variant(R.Id), Variant(Utf8ToString(R.Name)), Variant(Utf8ToString(R.City)),
-                          Variant(R.Price), Variant(R.Qty)});
+      Data->AppendRecord({Variant(R.Id), Variant(Utf8ToString(R.Name)), Variant(Utf8ToString(R.City)), Variant(R.Price),
+                          Variant(R.Qty)});
     }
     Data->EnableControls();
     Data->First();
@@ -163,7 +161,8 @@ class TRecordModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& Parent = {}) const override { return Parent.isValid() ? 0 : 5; }
   QVariant data(const QModelIndex& Index, int Role) const override {
     const int C = Index.column();
-    if (Role == Qt::TextAlignmentRole) return int((C == 0 || C >= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (Role == Qt::TextAlignmentRole)
+      return int((C == 0 || C >= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (Role != Qt::DisplayRole) return {};
     const TRow& R = FRecords[static_cast<size_t>(Index.row())];
     switch (C) {
@@ -249,7 +248,8 @@ struct TQtRig {
     Delegate.Record = false;
     std::set<std::string> Texts;
     const int Last = View.rowAt(View.viewport()->height() - 1);
-    const int Whole = View.rowViewportPosition(Last) + View.rowHeight(Last) <= View.viewport()->height() ? Last : Last - 1;
+    const int Whole =
+        View.rowViewportPosition(Last) + View.rowHeight(Last) <= View.viewport()->height() ? Last : Last - 1;
     for (int R = TopIndex(); R <= Whole; ++R)
       for (int C = 0; C < 5; ++C) Texts.insert(Model.data(Model.index(R, C), Qt::DisplayRole).toString().toStdString());
     std::set<std::string> Painted(Delegate.Drawn.begin(), Delegate.Drawn.end());
@@ -320,8 +320,8 @@ void BM_DataGridBesideQtTableView(benchmark::State& State) {
   if (G.TopIndex() != Q.TopIndex() || G.Grid->GetDataRecNo() != Q.CurrentIndex() || GridTexts != QtTexts)
     State.SkipWithError(("the grid and the Qt view show different cells: first row " + std::to_string(G.TopIndex()) +
                          "/" + std::to_string(Q.TopIndex()) + ", current " + std::to_string(G.Grid->GetDataRecNo()) +
-                         "/" + std::to_string(Q.CurrentIndex()) + ", texts " + std::to_string(GridTexts.size()) +
-                         "/" + std::to_string(QtTexts.size()))
+                         "/" + std::to_string(Q.CurrentIndex()) + ", texts " + std::to_string(GridTexts.size()) + "/" +
+                         std::to_string(QtTexts.size()))
                             .c_str());
   const double Steps = StepsOf(Kind);
   const double GridMicros = Median(GridTimes) / Steps, QtMicros = Median(QtTimes) / Steps;

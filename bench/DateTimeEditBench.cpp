@@ -36,7 +36,7 @@ constexpr int KeysPerText = 12;
 struct TSample {
   Word Year, Month, Day, Hour, Minute;
   TDateTime Value;
-  String Keys;  // ddmmyyyyhhnn
+  String Keys;       // ddmmyyyyhhnn
   std::string Text;  // dd/mm/yyyy hh:nn
 };
 
@@ -139,7 +139,8 @@ void BM_TypeDateTimesBesideQtDateTimeEdit(benchmark::State& State) {
   State.counters["edit ns/key"] = EditPerKey;
   State.counters["qt ns/key"] = QtPerKey;
   State.counters["edit/qt"] = EditPerKey / QtPerKey;
-  if (auto It = NsPerKey().find(1000); It != NsPerKey().end()) State.counters["edit per key to 1000"] = EditPerKey / It->second;
+  if (auto It = NsPerKey().find(1000); It != NsPerKey().end())
+    State.counters["edit per key to 1000"] = EditPerKey / It->second;
   Form->Free();
   TPlatformClock::SetReal();
 }

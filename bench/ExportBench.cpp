@@ -383,8 +383,9 @@ int main(int argc, char** argv) {
     const auto It = Bytes.find(Name + "/" + std::to_string(N));
     return It == Bytes.end() ? -1.0 : It->second;
   };
-  std::printf("\nFile to file, the shell's start-up subtracted; for the formats the shell writes too, the ratio of\n"
-              "the time for the table and of the time per byte written (<= 1.00: as fast):\n");
+  std::printf(
+      "\nFile to file, the shell's start-up subtracted; for the formats the shell writes too, the ratio of\n"
+      "the time for the table and of the time per byte written (<= 1.00: as fast):\n");
   std::printf("  %-12s %9s %10s %10s %10s %10s %8s %8s\n", "export", "rows", "ms", "MB", "peer ms", "peer MB", "table",
               "per byte");
   for (int N : Sizes) {

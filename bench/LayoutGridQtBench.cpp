@@ -102,8 +102,7 @@ class TRowDelegate : public QStyledItemDelegate {
     const QString Name = Index.data().toString();
     P->drawText(QRect(R.left() + Indicator + 15, R.top() + 10, 142, 26), Qt::AlignLeft | Qt::AlignVCenter, Name);
     // The number's label and the caption.
-    P->drawText(QRect(R.left() + Indicator + 171, R.top() + 10, 60, 26), Qt::AlignLeft | Qt::AlignVCenter,
-                Name.mid(7));
+    P->drawText(QRect(R.left() + Indicator + 171, R.top() + 10, 60, 26), Qt::AlignLeft | Qt::AlignVCenter, Name.mid(7));
     P->drawText(QRect(R.left() + Indicator + 241, R.top() + 10, 60, 26), Qt::AlignLeft | Qt::AlignVCenter,
                 QStringLiteral("Item"));
   }
@@ -303,9 +302,9 @@ void BM_LayoutGridBesideQtListView(benchmark::State& State) {
   std::vector<std::string> QtShows;
   const double QtMicros = QtMicrosPerStep(Records, Step, Count, QtShows);
   if (GridShows != QtShows)
-    State.SkipWithError(("the grid and the Qt list view show different records: grid:" + Join(GridShows) +
-                         " / qt:" + Join(QtShows))
-                            .c_str());
+    State.SkipWithError(
+        ("the grid and the Qt list view show different records: grid:" + Join(GridShows) + " / qt:" + Join(QtShows))
+            .c_str());
   State.counters["grid us/step"] = GridMicros;
   State.counters["qt us/step"] = QtMicros;
   State.counters["grid/qt"] = GridMicros / QtMicros;

@@ -203,8 +203,7 @@ void BM_TypeAhead_SQLite(benchmark::State& St) {
     for (std::size_t K = 0; K < T.Prefixes.size(); ++K) {
       sqlite3_bind_text(Q, 1, T.Prefixes[K].c_str(), -1, SQLITE_STATIC);
       String Name;
-      if (sqlite3_step(Q) == SQLITE_ROW)
-        Name = Utf8ToString(reinterpret_cast<const char*>(sqlite3_column_text(Q, 0)));
+      if (sqlite3_step(Q) == SQLITE_ROW) Name = Utf8ToString(reinterpret_cast<const char*>(sqlite3_column_text(Q, 0)));
       sqlite3_reset(Q);
       if (Name != T.Found[K]) {
         St.SkipWithError("SQLite answered differently");
@@ -238,14 +237,16 @@ int main(int argc, char** argv) {
   // Each iteration types one name of the same length at every size.
   const double Keys = static_cast<double>(NameOf(1).size());
   std::printf("\nType-ahead per key (us), ratio to SQLite, and growth from 10,000 records:\n");
-  for (const char* Mine : {"BM_TypeAhead_Search", "BM_TypeAhead_DataSet", "BM_TypeAhead_StoredOrder", "BM_TypeAhead_Adapter", "BM_TypeAhead_SQLite"})
+  for (const char* Mine : {"BM_TypeAhead_Search", "BM_TypeAhead_DataSet", "BM_TypeAhead_StoredOrder",
+                           "BM_TypeAhead_Adapter", "BM_TypeAhead_SQLite"})
     for (int Size : {10000, 100000, 1000000}) {
       const std::string A = std::string(Mine) + "/" + std::to_string(Size);
       const std::string B = "BM_TypeAhead_SQLite/" + std::to_string(Size);
       const std::string A0 = std::string(Mine) + "/10000";
       if (!Reporter.Times.count(A) || !Reporter.Times.count(B) || Reporter.Times[B] <= 0) continue;
       std::printf("  %-26s %8d rows %9.3f us/key  x%7.2f SQLite  x%6.2f of 10,000\n", Mine, Size,
-                  Reporter.Times[A] / Keys, Reporter.Times[A] / Reporter.Times[B], Reporter.Times[A] / Reporter.Times[A0]);
+                  Reporter.Times[A] / Keys, Reporter.Times[A] / Reporter.Times[B],
+                  Reporter.Times[A] / Reporter.Times[A0]);
     }
   benchmark::Shutdown();
   FinalizeUnits();

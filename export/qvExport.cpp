@@ -47,9 +47,7 @@ void TqvExportColorsAndFonts::Assign(TPersistent* Source) {
   FData->Assign(S->FData);
 }
 
-TqvExportOptions::TqvExportOptions(TComponent* AOwner) : Owner(AOwner) {
-  FColorsAndFonts.Create(AOwner);
-}
+TqvExportOptions::TqvExportOptions(TComponent* AOwner) : Owner(AOwner) { FColorsAndFonts.Create(AOwner); }
 
 TqvExportOptions::~TqvExportOptions() = default;
 

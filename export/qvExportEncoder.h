@@ -34,12 +34,12 @@ class TExportStringSink : public TExportSink {
 
 // The byte forms of the output.
 enum class TExportByteForm : uint8_t {
-  UTF8,     // without a byte-order mark of its own (the caller writes one if wanted)
+  UTF8,  // without a byte-order mark of its own (the caller writes one if wanted)
   UTF16LE,
   UTF16BE,
-  ASCII,    // a character outside ASCII is one "?"
+  ASCII,      // a character outside ASCII is one "?"
   AsciiRefs,  // a character outside ASCII is a numeric character reference (HTML, XML)
-  Latin1,   // a character outside Latin-1 is one "?"
+  Latin1,     // a character outside Latin-1 is one "?"
   UTF7
 };
 
@@ -69,8 +69,8 @@ class TExportEncoder : public TExportSink {
   fmx::TStream* FOut;
   TExportByteForm FForm;
   std::vector<uint8_t> FBuf;
-  String FPending7;     // UTF-7: text waiting to be encoded at a line end
-  Char FHigh = 0;       // a high surrogate waiting for its partner
+  String FPending7;  // UTF-7: text waiting to be encoded at a line end
+  Char FHigh = 0;    // a high surrogate waiting for its partner
   int64_t FWritten = 0;
 };
 

@@ -166,7 +166,8 @@ String WriteHTMLHeader(TExportRun& R) {
   const TAlphaColor DataBack = Or(CF->Data()->BackColor(), DefDataBack);
   // The character set the bytes are in, declared first so that a browser need not guess.
   String S = u"<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=" +
-             CharsetName(TqvGridExportType::qvgetHTML, O->Encoding()) + u"\">\r\n<TITLE>" + HtmlEscape(O->GetFileName()) + u"</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
+             CharsetName(TqvGridExportType::qvgetHTML, O->Encoding()) + u"\">\r\n<TITLE>" +
+             HtmlEscape(O->GetFileName()) + u"</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
   S += u"<TABLE ALIGN=Center BORDER=\"" + IntStr(O->HTMLBorderWidth()) +
        u"\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"LTR\"";
   S += R.Has(TqvExportSaveOption::TransparentGrid) ? String(u">") : u" " + SetBkGrndColor(DataBack) + u">";

@@ -19,13 +19,13 @@ struct TExportRun {
   // from a data set, the field found, no display format, not a memo); else null and the cell
   // is read through the column.
   std::vector<fmx::TField*> Direct;
-  std::vector<int32_t> CharWidths;   // fixed-width text: each exported column's width in characters
-  std::vector<int32_t> DataFonts;    // SYLK without DynamicColors: each column's data font number
-  std::vector<String> FormatList;    // SYLK: the picture number of exported column i
-  int32_t RecCount = 0;              // the grid's record count before the header
-  int32_t WidthSum = 0;              // sum of Width + 5 over the exported columns
-  int32_t RowNo = 0;                 // the row being written, from 1
-  std::vector<String> FontList;      // SYLK: the font records, numbered by position
+  std::vector<int32_t> CharWidths;  // fixed-width text: each exported column's width in characters
+  std::vector<int32_t> DataFonts;   // SYLK without DynamicColors: each column's data font number
+  std::vector<String> FormatList;   // SYLK: the picture number of exported column i
+  int32_t RecCount = 0;             // the grid's record count before the header
+  int32_t WidthSum = 0;             // sum of Width + 5 over the exported columns
+  int32_t RowNo = 0;                // the row being written, from 1
+  std::vector<String> FontList;     // SYLK: the font records, numbered by position
 
   bool Has(TqvExportSaveOption O) const { return Opt->Options().Contains(O); }
 };

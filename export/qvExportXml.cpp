@@ -102,7 +102,8 @@ String GetDateString(const TValue& Raw, TqvGridColumn* C) {
 }
 
 String WriteXMLHeader(TExportRun& R) {
-  String S = u"<?xml version=\"1.0\" encoding=\"" + CharsetName(TqvGridExportType::qvgetXML, R.Opt->Encoding()) + u"\"?>\r\n";
+  String S =
+      u"<?xml version=\"1.0\" encoding=\"" + CharsetName(TqvGridExportType::qvgetXML, R.Opt->Encoding()) + u"\"?>\r\n";
   S += u"<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
        u" xmlns:o=\"urn:schemas-microsoft-com:office:office\"\r\n"
        u" xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\r\n"

@@ -179,9 +179,7 @@ void TqvColumnItem::SetPopupMenu(TPopupMenu* Value) {
     if (auto* Grid = dynamic_cast<TComponent*>(GetDataGrid())) Value->FreeNotification(Grid);
 }
 
-void TqvColumnItem::SetDynamicControl(TStyledControl* Value) {
-  FDynamicControl = Value;
-}
+void TqvColumnItem::SetDynamicControl(TStyledControl* Value) { FDynamicControl = Value; }
 
 void TqvColumnItem::SetRegexMask(TqvRegexMask* Value) { FRegexMask->Assign(Value); }
 void TqvColumnItem::SetqvPicture(TqvPicture* Value) { FqvPicture->Assign(Value); }

@@ -181,8 +181,7 @@ void TqvGridMemoAttributes::AssignTo(TPersistent* Dest) {
 }
 
 // --- the settings ----------------------------------------------------------------------------------------------
-TqvGridControlAttributes::TqvGridControlAttributes(TqvColumnItem* AColumn)
-    : FColumn(AColumn) {
+TqvGridControlAttributes::TqvGridControlAttributes(TqvColumnItem* AColumn) : FColumn(AColumn) {
   FButton.Create(this);
   FCheckbox.Create(this);
   FCombo.Create(this);

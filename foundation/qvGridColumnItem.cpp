@@ -8,8 +8,7 @@ namespace qv {
 
 using namespace fmx;
 
-TqvGridCollectionItem::TqvGridCollectionItem(TCollection* ACollection)
-    : TCollectionItem(ACollection) {
+TqvGridCollectionItem::TqvGridCollectionItem(TCollection* ACollection) : TCollectionItem(ACollection) {
   FControlAttributes.Create(nullptr);
   FPicture.Create(nullptr);
   FRegexMask.Create(nullptr);

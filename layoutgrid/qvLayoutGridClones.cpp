@@ -214,7 +214,7 @@ TValue TqvLayoutGrid::GetValue(const String& AFieldName, bool UseFormatting, TFm
   // The clones show a data set's records; over an object bind source they keep their own data.
   if (!IsDataSet()) return TValue();
   // The binding's conversion: an image control reads a blob's picture from the field itself.
-  const TFieldValueForm Form = !UseFormatting             ? TFieldValueForm::fvTyped
+  const TFieldValueForm Form = !UseFormatting               ? TFieldValueForm::fvTyped
                                : Is<TImageControl>(Control) ? TFieldValueForm::fvImage
                                                             : TFieldValueForm::fvDisplay;
   return FSource->FieldValue(AFieldName, Form);

@@ -29,8 +29,8 @@ bool MovePixels(TBitmap* B, const TRectF& Block, float Dx, float Dy) {
   const int L = static_cast<int>(Block.Left), T = static_cast<int>(Block.Top);
   const int W = static_cast<int>(Block.Width()), H = static_cast<int>(Block.Height());
   const int X = static_cast<int>(Dx), Y = static_cast<int>(Dy);
-  if (L < 0 || T < 0 || L + X < 0 || T + Y < 0 || L + W > B->Width() || L + X + W > B->Width() ||
-      T + H > B->Height() || T + Y + H > B->Height())
+  if (L < 0 || T < 0 || L + X < 0 || T + Y < 0 || L + W > B->Width() || L + X + W > B->Width() || T + H > B->Height() ||
+      T + Y + H > B->Height())
     return false;
   TBitmapData D;
   if (!B->Map(TMapAccess::ReadWrite, D)) return false;

@@ -61,9 +61,7 @@ void TqvLookupComboEdit::BeforeDestruction() {
   TqvComboEditBase::BeforeDestruction();
 }
 
-TqvLookupComboEdit::~TqvLookupComboEdit() {
-  FPickerService = nullptr;
-}
+TqvLookupComboEdit::~TqvLookupComboEdit() { FPickerService = nullptr; }
 
 void TqvLookupComboEdit::Loaded() { TqvComboEditBase::Loaded(); }
 

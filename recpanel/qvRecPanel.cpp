@@ -72,9 +72,7 @@ void TqvRecordViewPanel::BeforeDestruction() {
 TqvRecordViewPanel::~TqvRecordViewPanel() = default;
 
 // --- data --------------------------------------------------------------------------------------
-TBaseLinkingBindSource* TqvRecordViewPanel::GetDataSource() {
-  return FConnection ? FConnection->Source() : nullptr;
-}
+TBaseLinkingBindSource* TqvRecordViewPanel::GetDataSource() { return FConnection ? FConnection->Source() : nullptr; }
 
 void TqvRecordViewPanel::SetDataSource(TBaseLinkingBindSource* Value) {
   if (ComponentState().Contains(csWriting)) return;

@@ -388,7 +388,7 @@ class TqvRecordViewPanel : public fmx::TScrollBox,
   void AddChildrenToList(TFmxObject* Parent, std::vector<TFmxObject*>& List);
 
   std::map<TFmxObject*, fmx::TComponentRef<fmx::TBindComponentDelegate>> FBindLinkControls;  // editor to its link
-  fmx::TOwned<TqvRecordViewItems> FFields;  // made by CreateColumns
+  fmx::TOwned<TqvRecordViewItems> FFields;                                                   // made by CreateColumns
   fmx::TOwned<TqvEditSpacing> FEditSpacing;
   fmx::TOwned<TqvEditMargin> FEditMargin;
   fmx::TOwned<TqvViewSource> FConnection;

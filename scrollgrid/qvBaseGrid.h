@@ -504,9 +504,25 @@ class TqvCustomBaseGrid : public TqvScrollBox {
   // the target current cell and top-left cell, which KeyDown then clamps and takes.
   enum class TKeyAction {
     None,
-    LineUp, LineDown, CellLeft, CellRight, PageUp, PageDown, LineStart, LineEnd, TabForward, TabBackward,
+    LineUp,
+    LineDown,
+    CellLeft,
+    CellRight,
+    PageUp,
+    PageDown,
+    LineStart,
+    LineEnd,
+    TabForward,
+    TabBackward,
     EditorMode,  // the plain table
-    ScrollUp, ScrollDown, PageLeft, PageRight, PageTop, PageBottom, GridStart, GridEnd  // with Ctrl
+    ScrollUp,
+    ScrollDown,
+    PageLeft,
+    PageRight,
+    PageTop,
+    PageBottom,
+    GridStart,
+    GridEnd  // with Ctrl
   };
   struct TKeyMove {
     TGridCoord Current, TopLeft;

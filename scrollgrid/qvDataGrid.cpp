@@ -201,8 +201,7 @@ std::vector<TqvGridColumn*> TqvGridColumns::VisibleColumns() const {
 }
 
 // --- the grid: life cycle -------------------------------------------------------------------------------------
-TqvDataGrid::TqvDataGrid(TComponent* AOwner)
-    : TqvCustomBaseGrid(AOwner) {
+TqvDataGrid::TqvDataGrid(TComponent* AOwner) : TqvCustomBaseGrid(AOwner) {
   FConnection.Create(this, this);
   FDataLink = FConnection->DataLink();
   FColumns.Create(this);

@@ -110,8 +110,7 @@ QV_REGISTER_CLASS(TCustomDataGeneratorAdapter, [](auto& C) {
       .Default(-1);
 })
 
-TCustomDataGeneratorAdapter::TCustomDataGeneratorAdapter(TComponent* AOwner)
-    : TBindSourceAdapter(AOwner) {
+TCustomDataGeneratorAdapter::TCustomDataGeneratorAdapter(TComponent* AOwner) : TBindSourceAdapter(AOwner) {
   FFieldDefs.Create(this);
   FFieldDefs->PropName = u"FieldDefs";
 }

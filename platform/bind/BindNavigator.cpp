@@ -55,7 +55,9 @@ void TBindNavigatorController::Unsubscribe() {
   FActiveToken = FEditingToken = FDataToken = FScrollToken = 0;
 }
 
-IScopeNavigator* TBindNavigatorController::Navigator() const { return dynamic_cast<IScopeNavigator*>(FDataSource.Get()); }
+IScopeNavigator* TBindNavigatorController::Navigator() const {
+  return dynamic_cast<IScopeNavigator*>(FDataSource.Get());
+}
 
 IScopeEditor* TBindNavigatorController::Editor() const { return dynamic_cast<IScopeEditor*>(FDataSource.Get()); }
 

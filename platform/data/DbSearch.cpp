@@ -20,7 +20,7 @@ bool dbi::TKeyMatcher::Matches(const TDataValue& V) const {
 }
 
 std::vector<dbi::TKeyMatcher> dbi::KeyMatchers(const std::vector<TField*>& Fields, const Variant& KeyValues,
-                                              TLocateOptions Options) {
+                                               TLocateOptions Options) {
   std::vector<TKeyMatcher> Keys(Fields.size());
   for (std::size_t I = 0; I < Fields.size(); ++I) {
     Variant Key = dbi::LocateKeyAt(KeyValues, Fields.size(), I);

@@ -22,7 +22,9 @@ class EFDDBEngineException : public EDatabaseError {
 
  public:
   EFDDBEngineException(const String& Msg, int AErrorCode, const String& AContext, int AExtendedCode = 0)
-      : EDatabaseError(Msg), FErrorCode(AErrorCode), FExtendedCode(AExtendedCode ? AExtendedCode : AErrorCode),
+      : EDatabaseError(Msg),
+        FErrorCode(AErrorCode),
+        FExtendedCode(AExtendedCode ? AExtendedCode : AErrorCode),
         FContext(AContext) {}
   const char* ClassName() const override { return "EFDDBEngineException"; }
   bool InheritsFrom(const char* N) const override {

@@ -118,8 +118,8 @@ String FoldCase(const String& S) {
 
 int RegisterFunctions(sqlite3* Db) {
   const int Flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-  int Rc = sqlite3_create_function_v2(Db, "qv_stored_hash", -1, Flags, nullptr, StoredHashFn, nullptr, nullptr,
-                                      nullptr);
+  int Rc =
+      sqlite3_create_function_v2(Db, "qv_stored_hash", -1, Flags, nullptr, StoredHashFn, nullptr, nullptr, nullptr);
   if (Rc == SQLITE_OK)
     Rc = sqlite3_create_function_v2(Db, "qv_statement_journal", 0, Flags, nullptr, StatementJournalFn, nullptr, nullptr,
                                     nullptr);

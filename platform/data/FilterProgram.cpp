@@ -150,8 +150,9 @@ TFilterProgram::PStep TFilterProgram::CompileCompare(const TFilterNode& N) {
   }
   if (C.index() > 3) return General(N);
   S->Op = TOp::CmpNum;
-  S->D = C.index() == 1 ? (std::get<bool>(C) ? 1 : 0) : C.index() == 2 ? static_cast<double>(std::get<int64_t>(C))
-                                                                        : std::get<double>(C);
+  S->D = C.index() == 1   ? (std::get<bool>(C) ? 1 : 0)
+         : C.index() == 2 ? static_cast<double>(std::get<int64_t>(C))
+                          : std::get<double>(C);
   return S;
 }
 
@@ -331,7 +332,8 @@ TFilterProgram::TTruth TFilterProgram::Eval(const TStep& S, TRecId Id, const TGe
     }
     case TOp::Like: {
       bool M = false;
-      const bool Some = OnText(S, Id, [&](auto&& At, std::size_t Len) { M = filter::LikeMatch(At, Len, S.Pattern, CI); });
+      const bool Some =
+          OnText(S, Id, [&](auto&& At, std::size_t Len) { M = filter::LikeMatch(At, Len, S.Pattern, CI); });
       return Bool(Some && M != S.Negate);
     }
     case TOp::InText: {
@@ -361,7 +363,7 @@ TFilterProgram::TTruth TFilterProgram::Eval(const TStep& S, TRecId Id, const TGe
       for (const TDataValue& K : S.Numbers) {
         if (IsInt && K.index() == 2) Found = I == std::get<int64_t>(K);
         else {
-          const double Y = K.index() == 1 ? (std::get<bool>(K) ? 1 : 0)
+          const double Y = K.index() == 1   ? (std::get<bool>(K) ? 1 : 0)
                            : K.index() == 2 ? static_cast<double>(std::get<int64_t>(K))
                                             : std::get<double>(K);
           Found = Order(X, Y) == 0;

@@ -504,7 +504,8 @@ int TMemDataSet::InternalLocate(const String& KeyFields, const Variant& KeyValue
   std::vector<TField*> Fields = GetFieldList(KeyFields);
   if (!Fields.empty()) {
     int Pos;
-    if (Options.Contains(loPartialKey) && !FIndexKeys.empty() && LocatePrefixOnOrder(KeyFields, KeyValues, Options, Pos))
+    if (Options.Contains(loPartialKey) && !FIndexKeys.empty() &&
+        LocatePrefixOnOrder(KeyFields, KeyValues, Options, Pos))
       return Pos;
     // The lookup answers in O(1) once built. Building it reads every record, as a scan does: it
     // comes with the second search the order cannot serve, and where the order's binary search
@@ -532,8 +533,7 @@ bool TMemDataSet::OrderServes(const std::vector<TField*>& Fields, TLocateOptions
   return true;
 }
 
-int TMemDataSet::LocateOnOrder(const std::vector<TField*>& Fields, const Variant& KeyValues,
-                               TLocateOptions Options) {
+int TMemDataSet::LocateOnOrder(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options) {
   if (!OrderServes(Fields, Options)) return NoAnswer;
   std::vector<TDataValue> Keys(Fields.size());
   std::vector<bool> Text(Fields.size());
@@ -559,8 +559,8 @@ int TMemDataSet::LocateOnOrder(const std::vector<TField*>& Fields, const Variant
   return Pos;
 }
 
-int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Variant& KeyValues,
-                                TLocateOptions Options, int BuildAfter) {
+int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options,
+                                int BuildAfter) {
   // Whole keys on data fields whose columns hold their own kind; a partial key on a text asks
   // for a scan.
   bool AnyText = false;
@@ -585,8 +585,7 @@ int TMemDataSet::LocateByLookup(const std::vector<TField*>& Fields, const Varian
   // Case matters only to texts: one lookup serves numbers either way.
   const bool CaseIns = AnyText && Options.Contains(loCaseInsensitive);
   uint64_t H;
-  if (!TKeyLookup::HashKey(FStore, Cols, CaseIns, Key, H))
-    return NoAnswer;  // a key of another kind
+  if (!TKeyLookup::HashKey(FStore, Cols, CaseIns, Key, H)) return NoAnswer;  // a key of another kind
   TKeyLookup* L = FLookups.Find(Cols, CaseIns);
   if (!L && FLookups.NoteSearch(Cols, CaseIns) < BuildAfter) return NoAnswer;  // the order or a scan serves
   if (!L)

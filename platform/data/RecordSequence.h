@@ -208,7 +208,9 @@ class TRecordSequence {
     X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0Full;
     return static_cast<int>((X * 0x0101010101010101ull) >> 56);
   }
-  TId LastOfWord(std::size_t W) const { return static_cast<TId>(W * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(FBits[W]))); }
+  TId LastOfWord(std::size_t W) const {
+    return static_cast<TId>(W * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(FBits[W])));
+  }
   TId NthOfWord(std::size_t W, int N) const {  // the N-th identity present in word W, from 0
     uint64_t B = FBits[W];
     for (; N > 0; --N) B &= B - 1;

@@ -556,7 +556,7 @@ uint64_t HashInt(int64_t V) { return Mix(static_cast<uint64_t>(V) ^ 0x1f83d9abfb
 uint64_t HashBool(bool V) { return Mix(V ? 0x5be0cd19137e2179ull : 0x510e527fade682d1ull); }
 bool HashFloat(double V, uint64_t& H) {
   if (std::isnan(V)) V = std::numeric_limits<double>::quiet_NaN();  // every NaN is one value
-  if (V == 0) V = 0;                                                 // -0 equals 0
+  if (V == 0) V = 0;                                                // -0 equals 0
   uint64_t Bits;
   std::memcpy(&Bits, &V, sizeof Bits);
   H = Mix(Bits ^ 0x9b05688c2b3e6c1full);

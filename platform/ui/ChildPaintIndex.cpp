@@ -70,7 +70,8 @@ void TChildPaintIndex::Build(const std::vector<TControl*>& Children,
       FSorted.push_back(E);
     }
   }
-  std::stable_sort(FSorted.begin(), FSorted.end(), [this](const TEntry& A, const TEntry& B) { return Lo(A.R) < Lo(B.R); });
+  std::stable_sort(FSorted.begin(), FSorted.end(),
+                   [this](const TEntry& A, const TEntry& B) { return Lo(A.R) < Lo(B.R); });
   FValid = true;
 }
 
@@ -80,8 +81,8 @@ void TChildPaintIndex::Query(const TRectF& Area, std::vector<TControl*>& Out) co
   // An entry meets the area only if it starts before the area's end and no earlier than the
   // longest span before the area's start.
   const float From = Lo(Area) - FMaxSpan, To = Hi(Area);
-  auto It = std::lower_bound(FSorted.begin(), FSorted.end(), From,
-                             [this](const TEntry& E, float V) { return Lo(E.R) < V; });
+  auto It =
+      std::lower_bound(FSorted.begin(), FSorted.end(), From, [this](const TEntry& E, float V) { return Lo(E.R) < V; });
   for (; It != FSorted.end() && Lo(It->R) <= To; ++It)
     if (Meets(It->R, Area)) Found.push_back(&*It);
   for (const TEntry& E : FAlways)

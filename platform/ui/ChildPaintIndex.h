@@ -52,7 +52,7 @@ class TChildPaintIndex {
   bool FEmpty = true;
   bool FAllBounded = true;
   bool FHasEffect = false;
-  bool FVertical = true;        // the axis the children spread along the most
+  bool FVertical = true;  // the axis the children spread along the most
   bool FValid = false;
 };
 

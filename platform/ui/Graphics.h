@@ -137,7 +137,7 @@ class TBrush : public TPersistent {
   TAlphaColor FColor;
   TBrushKind FDefaultKind;
   TAlphaColor FDefaultColor;
-  mutable TOwned<TGradient> FGradient;  // made on first use
+  mutable TOwned<TGradient> FGradient;   // made on first use
   mutable TOwned<TBrushBitmap> FBitmap;  // made on first use
 };
 

@@ -11,9 +11,7 @@ QV_REGISTER_CLASS_NOPROPS(TPopupPickerService)
 TPopupDateTimePicker::TPopupDateTimePicker(TPickerFactoryService* APickerService)
     : TCustomDateTimePicker(APickerService) {}
 
-TPopupDateTimePicker::~TPopupDateTimePicker() {
-  FreePopup();
-}
+TPopupDateTimePicker::~TPopupDateTimePicker() { FreePopup(); }
 
 void TPopupDateTimePicker::DoShow() {
   auto* Target = dynamic_cast<TControl*>(Parent);

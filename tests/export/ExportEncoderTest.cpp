@@ -30,8 +30,16 @@ TEST(ExportEncoder, FormsSurrogatesAndSplitPairs) {
     std::initializer_list<String> Pieces;
     std::string Want;
   } Cases[] = {
-      {"utf-8 pair split over pieces", TExportByteForm::UTF8, {u"a" + High, Low + u"b"}, "a\xF0\x9F\x98\x80" "b"},
-      {"utf-8 lone high then text", TExportByteForm::UTF8, {u"a" + High, u"b"}, "a\xEF\xBF\xBD" "b"},
+      {"utf-8 pair split over pieces",
+       TExportByteForm::UTF8,
+       {u"a" + High, Low + u"b"},
+       "a\xF0\x9F\x98\x80"
+       "b"},
+      {"utf-8 lone high then text",
+       TExportByteForm::UTF8,
+       {u"a" + High, u"b"},
+       "a\xEF\xBF\xBD"
+       "b"},
       {"utf-8 lone low", TExportByteForm::UTF8, {Low}, "\xEF\xBF\xBD"},
       {"utf-8 high at the end", TExportByteForm::UTF8, {u"x" + High}, "x\xEF\xBF\xBD"},
       {"utf-16le", TExportByteForm::UTF16LE, {u"A" + High, Low}, std::string("A\0\x3D\xD8\x00\xDE", 6)},

@@ -97,11 +97,31 @@ String Big(size_t N) {
 // The texts, one per row; an unset Variant is a NULL.
 std::vector<Variant> Texts() {
   std::vector<Variant> V;
-  for (const String& T : std::vector<String>{
-           u"a\"b", u"\"", u"x,y", u"1;2", u"a\";b", u"tab\there", u"l1\r\nl2", u"cr\ronly", u"lf\nonly",
-           u"&<>", u"]]>", u"<![CDATA[x]]>", u"ctl\x01\x02\x1b\x7f", S("c1\xC2\x85\xC2\x9F"), String(u"lone\xD800x"),
-           String(u"y\xDC00"), S("\xF0\x9F\x98\x80 \xC3\x85\xE2\x82\xAC \xE4\xB8\xAD"), u"=1+1", u"+1", u"-1",
-           u"@SUM(A1)", u"=HYPERLINK(\"http://x\")", u"007", u"  lead and trail  ", Big(10000)})
+  for (const String& T : std::vector<String>{u"a\"b",
+                                             u"\"",
+                                             u"x,y",
+                                             u"1;2",
+                                             u"a\";b",
+                                             u"tab\there",
+                                             u"l1\r\nl2",
+                                             u"cr\ronly",
+                                             u"lf\nonly",
+                                             u"&<>",
+                                             u"]]>",
+                                             u"<![CDATA[x]]>",
+                                             u"ctl\x01\x02\x1b\x7f",
+                                             S("c1\xC2\x85\xC2\x9F"),
+                                             String(u"lone\xD800x"),
+                                             String(u"y\xDC00"),
+                                             S("\xF0\x9F\x98\x80 \xC3\x85\xE2\x82\xAC \xE4\xB8\xAD"),
+                                             u"=1+1",
+                                             u"+1",
+                                             u"-1",
+                                             u"@SUM(A1)",
+                                             u"=HYPERLINK(\"http://x\")",
+                                             u"007",
+                                             u"  lead and trail  ",
+                                             Big(10000)})
     V.push_back(Variant(T));
   V.push_back(Variant());  // NULL
   return V;
@@ -110,8 +130,8 @@ std::vector<Variant> Texts() {
 struct TDate {
   int Y, M, D, H, N, S, Ms;
 };
-const TDate Dates[] = {{1, 1, 1, 0, 0, 0, 0},         {999, 12, 31, 23, 59, 59, 0}, {9999, 12, 31, 23, 59, 59, 999},
-                       {1899, 12, 30, 0, 0, 0, 0},     {2024, 2, 29, 12, 0, 0, 500}, {1900, 3, 1, 0, 0, 0, 0}};
+const TDate Dates[] = {{1, 1, 1, 0, 0, 0, 0},      {999, 12, 31, 23, 59, 59, 0}, {9999, 12, 31, 23, 59, 59, 999},
+                       {1899, 12, 30, 0, 0, 0, 0}, {2024, 2, 29, 12, 0, 0, 500}, {1900, 3, 1, 0, 0, 0, 0}};
 const double Numbers[] = {1.7976931348623157e308, -2.2250738585072014e-308, 0.30000000000000004, -123456789.125, 0.0};
 const int64_t Larges[] = {INT64_MAX, INT64_MIN, 9007199254740993LL, 0};
 
@@ -142,9 +162,8 @@ class ExportReadBack : public ExportFixture {
         Data->FieldByName(u"Num")->SetValue(Variant(Numbers[R % std::size(Numbers)]));
         Data->FieldByName(u"Large")->SetValue(Variant(Larges[R % std::size(Larges)]));
         const TDate& D = Dates[R % std::size(Dates)];
-        Data->FieldByName(u"When")->SetValue(
-            Variant::FromDateTime(EncodeDate(D.Y, D.M, D.D) + (EncodeDate(D.Y, D.M, D.D) < 0 ? -1 : 1) *
-                                                                   EncodeTime(D.H, D.N, D.S, D.Ms)));
+        Data->FieldByName(u"When")->SetValue(Variant::FromDateTime(
+            EncodeDate(D.Y, D.M, D.D) + (EncodeDate(D.Y, D.M, D.D) < 0 ? -1 : 1) * EncodeTime(D.H, D.N, D.S, D.Ms)));
       }
       Data->Post();
     }
@@ -202,8 +221,8 @@ class ExportReadBack : public ExportFixture {
   std::string Jobs;
   void AddJob(const std::string& Name, const char* Kind, const std::filesystem::path& P, const std::string& Extra,
               const std::vector<std::vector<String>>& Want) {
-    Jobs += std::string(Jobs.empty() ? "[" : ",") + "{\"name\":\"" + Name + "\",\"kind\":\"" + Kind +
-            "\",\"path\":\"" + P.string() + "\"" + Extra + ",\"want\":" + Json(Want) + "}";
+    Jobs += std::string(Jobs.empty() ? "[" : ",") + "{\"name\":\"" + Name + "\",\"kind\":\"" + Kind + "\",\"path\":\"" +
+            P.string() + "\"" + Extra + ",\"want\":" + Json(Want) + "}";
   }
   std::string RunJobs() {
     WriteFile(File("jobs.json"), Jobs + "]");
@@ -241,7 +260,8 @@ TEST_F(ExportReadBack, EveryFormatAndEncodingReadsBackCellByCell) {
     Grid->ExportText(Utf8ToString(File(N + ".csv").string()));
     AddJob(N + " csv", "csv", File(N + ".csv"), std::string(",\"encoding\":\"") + E.Codec + "\"", Csv);
     Options()->SetDelimiter(u"\t");
-    Options()->SetOptions(TqvExportOptions::DefaultOptions() - TqvExportSaveOptions{TqvExportSaveOption::DblQuoteFields});
+    Options()->SetOptions(TqvExportOptions::DefaultOptions() -
+                          TqvExportSaveOptions{TqvExportSaveOption::DblQuoteFields});
     Grid->ExportText(Utf8ToString(File(N + ".tsv").string()));
     AddJob(N + " tsv", "csv", File(N + ".tsv"), std::string(",\"delimiter\":\"\\t\",\"encoding\":\"") + E.Codec + "\"",
            Csv);
@@ -283,10 +303,11 @@ TEST_F(ExportReadBack, SpreadsheetProgramsReadSylkAndXmlBack) {
         std::filesystem::temp_directory_path() / ("qv_export_lo_profile_" + std::to_string(getpid()));
     std::filesystem::create_directories(Dir / "lo");
     int Status = 0;
-    const std::string Out = Shell("cd " + Dir.string() + " && " + Locale + "soffice -env:UserInstallation=file://" +
-                                      Profile.string() + " --headless --norestore --convert-to " +
-                                      "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false' --outdir lo s.slk x.xml",
-                                  &Status);
+    const std::string Out =
+        Shell("cd " + Dir.string() + " && " + Locale + "soffice -env:UserInstallation=file://" + Profile.string() +
+                  " --headless --norestore --convert-to " +
+                  "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false' --outdir lo s.slk x.xml",
+              &Status);
     std::filesystem::remove_all(Profile);
     ASSERT_EQ(Status, 0) << Out;
     AddJob("LibreOffice sylk", "csv", Dir / "lo" / "s.csv", Modes, Sylk);
@@ -301,8 +322,11 @@ TEST_F(ExportReadBack, SpreadsheetProgramsReadSylkAndXmlBack) {
     // Every field quoted: its CSV writer leaves a field holding a lone CR bare otherwise.
     for (const char* F : {"s.slk", "x.xml"}) {
       int Status = 0;
-      const std::string Out =
-          Shell(Locale + "ssconvert --export-type=Gnumeric_stf:stf_assistant -O 'separator=, quoting-mode=always format=raw' " + File(F).string() + " " + File(std::string("gn_") + F + ".csv").string(), &Status);
+      const std::string Out = Shell(
+          Locale +
+              "ssconvert --export-type=Gnumeric_stf:stf_assistant -O 'separator=, quoting-mode=always format=raw' " +
+              File(F).string() + " " + File(std::string("gn_") + F + ".csv").string(),
+          &Status);
       ASSERT_EQ(Status, 0) << Out;
     }
     AddJob("Gnumeric sylk", "csv", File("gn_s.slk.csv"), Modes, Titles(Map(Values(), GnumericSylkForm)));

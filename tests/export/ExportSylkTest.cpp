@@ -45,9 +45,9 @@ TEST_F(ExportSylk, HostileTextsAreQuotedWithSemicolonsDoubledAndOneLine) {
   // Without quoting of text fields the texts are still quoted: a bare 007 reads as 7.
   Options()->SetOptions(TqvExportOptions::DefaultOptions() - TqvExportSaveOptions{TqvExportSaveOption::DblQuoteFields});
   const std::string S = Sylk();
-  const char* Values[] = {"C;K\"a\"b\"\r\n",   "C;K\"x,y\"\r\n",  "C;K\"1;;2\"\r\n", "C;K\"a\";;b\"\r\n",
-                          "C;K\"l1 l2\"\r\n",  "C;K\"007\"\r\n",  "C;K\"&<>\"\r\n",  "C;K\"=1+1\"\r\n",
-                          "C;K\"  lead\"\r\n", "C;K\"\xC3\x85\xE2\x82\xAC\"\r\n"};
+  const char* Values[] = {
+      "C;K\"a\"b\"\r\n", "C;K\"x,y\"\r\n", "C;K\"1;;2\"\r\n", "C;K\"a\";;b\"\r\n", "C;K\"l1 l2\"\r\n",
+      "C;K\"007\"\r\n",  "C;K\"&<>\"\r\n", "C;K\"=1+1\"\r\n", "C;K\"  lead\"\r\n", "C;K\"\xC3\x85\xE2\x82\xAC\"\r\n"};
   size_t At = S.find("\r\n\r\n");
   for (const char* V : Values) {
     const size_t Found = S.find(V, At);

@@ -296,7 +296,11 @@ TEST_F(LayoutGridScroll, AnObjectBindSourceScrollsLikeADataSet) {
       {"up past nothing", [&] { G->MoveAndScroll(-1); }},
       {"scroll 5 on at the end", [&] { G->ScrollBy(5); }},
       {"bar to the start", [&] { G->VScrollBar()->SetValue(G->VScrollBar()->Min()); }},
-      {"first then 4 on", [&] { G->MoveToFirstRow(); G->MoveBy(4); }},
+      {"first then 4 on",
+       [&] {
+         G->MoveToFirstRow();
+         G->MoveBy(4);
+       }},
   };
   // (record from 1, active cell, bar) after each step.
   using TState = std::tuple<int32_t, int32_t, float>;

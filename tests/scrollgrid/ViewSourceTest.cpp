@@ -106,18 +106,12 @@ TEST_F(ViewSourceTest, DataSetEventsArriveOnceEach) {
     std::function<void()> Act;
   };
   const std::vector<TStep> Steps = {
-      {"Next", [&] { Data->Next(); }},
-      {"MoveBy", [&] { Data->MoveBy(4); }},
-      {"Last", [&] { Data->Last(); }},
-      {"First", [&] { Data->First(); }},
-      {"Edit", [&] { Data->Edit(); }},
-      {"SetValue", [&] { Data->FieldByName(u"Name")->SetAsString(u"changed"); }},
-      {"Post", [&] { Data->Post(); }},
-      {"Insert", [&] { Data->Insert(); }},
-      {"Cancel", [&] { Data->Cancel(); }},
-      {"Delete", [&] { Data->Delete(); }},
-      {"Refresh", [&] { Data->Refresh(); }},
-      {"Close", [&] { Data->Close(); }},
+      {"Next", [&] { Data->Next(); }},       {"MoveBy", [&] { Data->MoveBy(4); }},
+      {"Last", [&] { Data->Last(); }},       {"First", [&] { Data->First(); }},
+      {"Edit", [&] { Data->Edit(); }},       {"SetValue", [&] { Data->FieldByName(u"Name")->SetAsString(u"changed"); }},
+      {"Post", [&] { Data->Post(); }},       {"Insert", [&] { Data->Insert(); }},
+      {"Cancel", [&] { Data->Cancel(); }},   {"Delete", [&] { Data->Delete(); }},
+      {"Refresh", [&] { Data->Refresh(); }}, {"Close", [&] { Data->Close(); }},
       {"Open", [&] { Data->Open(); }},
   };
   for (const TStep& S : Steps) {
@@ -223,12 +217,12 @@ TEST_F(ViewSourceTest, TheRecordWindowMovesAlikeForBothKinds) {
     std::function<void()> Act;
   };
   const std::vector<TStep> Steps = {
-      {"MoveBy 1", [&] { Source->MoveBy(1); }},     {"MoveBy 2", [&] { Source->MoveBy(2); }},
-      {"MoveBy 1", [&] { Source->MoveBy(1); }},     {"MoveBy -2", [&] { Source->MoveBy(-2); }},
-      {"MoveBy -2", [&] { Source->MoveBy(-2); }},   {"MoveBy 100", [&] { Source->MoveBy(100); }},
-      {"MoveBy -1", [&] { Source->MoveBy(-1); }},   {"MoveBy -5", [&] { Source->MoveBy(-5); }},
-      {"First", [&] { Source->First(); }},          {"Last", [&] { Source->Last(); }},
-      {"Prior", [&] { Source->Prior(); }},          {"MoveBy -100", [&] { Source->MoveBy(-100); }},
+      {"MoveBy 1", [&] { Source->MoveBy(1); }},   {"MoveBy 2", [&] { Source->MoveBy(2); }},
+      {"MoveBy 1", [&] { Source->MoveBy(1); }},   {"MoveBy -2", [&] { Source->MoveBy(-2); }},
+      {"MoveBy -2", [&] { Source->MoveBy(-2); }}, {"MoveBy 100", [&] { Source->MoveBy(100); }},
+      {"MoveBy -1", [&] { Source->MoveBy(-1); }}, {"MoveBy -5", [&] { Source->MoveBy(-5); }},
+      {"First", [&] { Source->First(); }},        {"Last", [&] { Source->Last(); }},
+      {"Prior", [&] { Source->Prior(); }},        {"MoveBy -100", [&] { Source->MoveBy(-100); }},
   };
   using TState = std::tuple<int, int, int, int>;  // record, first record, slot, records held
   std::vector<TState> Seen[2];

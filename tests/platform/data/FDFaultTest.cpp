@@ -89,16 +89,26 @@ TEST_F(FDFault, EveryStoredFormCanBeEditedAndDeletedAndStaysAsStored) {
     const char16_t* Literal;
   };
   const TForm Forms[] = {
-      {u"DATE", u"'2020-01-02 10:30:00'"},       {u"DATE", u"'2020-1-2'"},
-      {u"DATETIME", u"'2020-01-02T10:30:00Z'"},  {u"INTEGER", u"1.5"},
-      {u"INTEGER", u"'12abc'"},                  {u"REAL", u"'x'"},
-      {u"BOOLEAN", u"2"},                        {u"TEXT", u"x'00ff41'"},
-      {u"TIME", u"'25:61:00'"},                  {u"DATE", u"'0000-01-01'"},
-      {u"DATETIME", u"'2020-01-02 10:30:00.12345'"}, {u"DATE", u"2458850.5"},
-      {u"DATE", u"'2020-01-02'"},                {u"INTEGER", u"7"},
-      {u"REAL", u"2.5"},                         {u"REAL", u"3"},
-      {u"TEXT", u"'é ß'"},                       {u"VARCHAR(3)", u"'longer than three'"},
-      {u"BOOLEAN", u"'yes'"},                    {u"INTEGER", u"NULL"},
+      {u"DATE", u"'2020-01-02 10:30:00'"},
+      {u"DATE", u"'2020-1-2'"},
+      {u"DATETIME", u"'2020-01-02T10:30:00Z'"},
+      {u"INTEGER", u"1.5"},
+      {u"INTEGER", u"'12abc'"},
+      {u"REAL", u"'x'"},
+      {u"BOOLEAN", u"2"},
+      {u"TEXT", u"x'00ff41'"},
+      {u"TIME", u"'25:61:00'"},
+      {u"DATE", u"'0000-01-01'"},
+      {u"DATETIME", u"'2020-01-02 10:30:00.12345'"},
+      {u"DATE", u"2458850.5"},
+      {u"DATE", u"'2020-01-02'"},
+      {u"INTEGER", u"7"},
+      {u"REAL", u"2.5"},
+      {u"REAL", u"3"},
+      {u"TEXT", u"'é ß'"},
+      {u"VARCHAR(3)", u"'longer than three'"},
+      {u"BOOLEAN", u"'yes'"},
+      {u"INTEGER", u"NULL"},
   };
   for (const TForm& F : Forms) {
     SCOPED_TRACE(U8(String(F.Type) + u" holding " + F.Literal));
@@ -113,7 +123,7 @@ TEST_F(FDFault, EveryStoredFormCanBeEditedAndDeletedAndStaysAsStored) {
     Q->Post();
     EXPECT_EQ(Scalar(u"SELECT note FROM t WHERE id = 1").AsString(), u"edited");
     EXPECT_EQ(U8(Quoted(u"id = 1")), U8(Before));  // the column not touched keeps its stored form
-    Q->Edit();  // and again: the row is known as it is stored now
+    Q->Edit();                                     // and again: the row is known as it is stored now
     Q->FieldByName(u"note")->SetAsString(u"again");
     Q->Post();
     EXPECT_EQ(Scalar(u"SELECT note FROM t WHERE id = 1").AsString(), u"again");
@@ -494,7 +504,8 @@ TEST_F(FDFault, AppendingReadsNoRowsAheadAndTheReadSkipsTheNewOnes) {
   T->SetConnection(Conn);
   T->SetTableName(u"r");
   T->Open();
-  for (TFDRdbmsDataSet* D : {static_cast<TFDRdbmsDataSet*>(Query(u"SELECT * FROM t")), static_cast<TFDRdbmsDataSet*>(T)}) {
+  for (TFDRdbmsDataSet* D :
+       {static_cast<TFDRdbmsDataSet*>(Query(u"SELECT * FROM t")), static_cast<TFDRdbmsDataSet*>(T)}) {
     SCOPED_TRACE(U8(D->UpdateTable()));
     const int Read = D->FetchedCount();
     EXPECT_LT(Read, 500);

@@ -150,7 +150,9 @@ TEST_F(FDTransaction, AfterARollbackOrAFailedCommitEveryDataSetShowsTheFile) {
   const String Pad(6000, u'x');
   enum TEnd { Rollback, RollbackStatement, FailedCommit };
   for (TEnd End : {Rollback, RollbackStatement, FailedCommit}) {
-    SCOPED_TRACE(End == Rollback ? "Rollback" : End == RollbackStatement ? "a ROLLBACK statement" : "a Commit that fails");
+    SCOPED_TRACE(End == Rollback            ? "Rollback"
+                 : End == RollbackStatement ? "a ROLLBACK statement"
+                                            : "a Commit that fails");
     Conn->ExecSQL(u"DELETE FROM t");
     Conn->ExecSQL(u"INSERT INTO t (id, name) VALUES (1, 'one'), (2, 'two'), (3, 'three')");
     Conn->ExecSQL(u"VACUUM");
@@ -323,7 +325,8 @@ TEST_F(FDTransaction, WriteAheadLogAnAppendGoesThroughAnOpenReadsOldSnapshot) {
   TFDQuery* K = Query(u"SELECT id, name FROM u", 10);
   ASSERT_EQ(T->KeyColumns(), u"rowid");
   ASSERT_FALSE(K->HasKey());
-  for (TFDRdbmsDataSet* D : {static_cast<TFDRdbmsDataSet*>(Q), static_cast<TFDRdbmsDataSet*>(P), static_cast<TFDRdbmsDataSet*>(T), static_cast<TFDRdbmsDataSet*>(K)})
+  for (TFDRdbmsDataSet* D : {static_cast<TFDRdbmsDataSet*>(Q), static_cast<TFDRdbmsDataSet*>(P),
+                             static_cast<TFDRdbmsDataSet*>(T), static_cast<TFDRdbmsDataSet*>(K)})
     ASSERT_LT(D->FetchedCount(), 200);
   O->ExecSQL(u"INSERT INTO t VALUES (500, 'other')");
   O->ExecSQL(u"INSERT INTO u VALUES (500, 'other')");

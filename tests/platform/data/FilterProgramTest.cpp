@@ -68,7 +68,8 @@ class Compiled : public ::testing::Test {
       D->SetFilterOptions(Options);
       D->SetFilter(Filter);
       D->SetFiltered(true);
-      for (D->First(); !D->Eof(); D->Next()) R += std::to_string(D->RecNo()) + ":" + U8(D->FieldByName(u"ID")->AsString()) + " ";
+      for (D->First(); !D->Eof(); D->Next())
+        R += std::to_string(D->RecNo()) + ":" + U8(D->FieldByName(u"ID")->AsString()) + " ";
     } catch (const Exception& E) {
       R = "error: " + U8(E.Message());
     }
@@ -188,7 +189,8 @@ TEST_F(Compiled, TableOfExpressionsAgreesWithEvaluationByValue) {
       u"ID < 0 and ID * 9223372036854775807 > 0",
       u"Nope = 1",
   };
-  const TFilterOptions Sets[] = {{}, {foCaseInsensitive}, {foNoPartialCompare}, {foCaseInsensitive, foNoPartialCompare}};
+  const TFilterOptions Sets[] = {
+      {}, {foCaseInsensitive}, {foNoPartialCompare}, {foCaseInsensitive, foNoPartialCompare}};
   for (const char16_t* F : Filters)
     for (const TFilterOptions& O : Sets) ExpectSame(F, O);
 }
@@ -196,9 +198,9 @@ TEST_F(Compiled, TableOfExpressionsAgreesWithEvaluationByValue) {
 TEST_F(Compiled, RandomExpressionsAgreeWithEvaluationByValue) {
   std::mt19937 R(1215);
   const std::vector<String> Fields = {u"ID", u"Name", u"Amount", u"Flag", u"Day", u"Note", u"upper(Name)"};
-  const std::vector<String> Consts = {u"4",      u"31",   u"-0",      u"2.5",  u"'Anna'", u"'anna'", u"'M*'",
-                                      u"'31'",   u"null", u"true",    u"''",   u"'%a%'",  u"'_o%'",  u"'45000'",
-                                      u"'STRA*'", u"0",   u"'\u00e9*'", u"false"};
+  const std::vector<String> Consts = {u"4",     u"31",      u"-0",      u"2.5",  u"'Anna'",    u"'anna'",
+                                      u"'M*'",  u"'31'",    u"null",    u"true", u"''",        u"'%a%'",
+                                      u"'_o%'", u"'45000'", u"'STRA*'", u"0",    u"'\u00e9*'", u"false"};
   const std::vector<String> Rels = {u" = ", u" <> ", u" < ", u" > ", u" <= ", u" >= ", u" like ", u" not like "};
   auto Pick = [&](const std::vector<String>& V) { return V[R() % V.size()]; };
   std::function<String(int)> Cond = [&](int Depth) -> String {

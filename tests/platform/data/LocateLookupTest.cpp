@@ -25,8 +25,8 @@ class TLocatePeer : public TMemDataSet {
 };
 
 Variant NameValue(std::mt19937& R) {
-  static const char16_t* Names[] = {u"anna", u"Anna", u"ANNA", u"bob", u"B\u00f8b", u"stra\u00dfe", u"STRASSE",
-                                    u"\u03a9mega", u"\u03c9MEGA", u"", u"an"};
+  static const char16_t* Names[] = {u"anna",    u"Anna",       u"ANNA",       u"bob", u"B\u00f8b", u"stra\u00dfe",
+                                    u"STRASSE", u"\u03a9mega", u"\u03c9MEGA", u"",    u"an"};
   std::size_t I = R() % 12;
   return I == 11 ? Null() : Variant(String(Names[I]));
 }
@@ -75,9 +75,8 @@ TEST(LocateLookup, AgreesWithAScanThroughEveryChange) {
     if (Field == u"Flag") return FlagValue(R);
     return DayValue(R);
   };
-  const std::vector<std::vector<String>> Lists = {{u"ID"},          {u"Name"},         {u"Score"},
-                                                  {u"Flag"},        {u"Day"},          {u"Name", u"ID"},
-                                                  {u"ID", u"Flag"}, {u"Score", u"Name"}};
+  const std::vector<std::vector<String>> Lists = {{u"ID"},  {u"Name"},        {u"Score"},       {u"Flag"},
+                                                  {u"Day"}, {u"Name", u"ID"}, {u"ID", u"Flag"}, {u"Score", u"Name"}};
   int Checked = 0, Found = 0;
   for (int Step = 0; Step < 4000; ++Step) {
     SCOPED_TRACE("step " + std::to_string(Step));

@@ -62,8 +62,8 @@ TEST(RecordSequence, AgreesWithAVectorThroughInsertsAndErases) {
     EXPECT_EQ(Seq.At(0), 3u);
     EXPECT_EQ(Seq.PosOf(3), 0);
     // Assigned in either kind of order, the sequence gives back what it was given.
-    for (std::vector<uint32_t> Ids : {std::vector<uint32_t>{2, 5, 700, 701, 5000, 5001, 70000},
-                                      std::vector<uint32_t>{5, 2, 700}}) {
+    for (std::vector<uint32_t> Ids :
+         {std::vector<uint32_t>{2, 5, 700, 701, 5000, 5001, 70000}, std::vector<uint32_t>{5, 2, 700}}) {
       Seq.Assign(Ids);
       std::vector<uint32_t> Walked;
       Seq.ForEach([&](uint32_t Id) { Walked.push_back(Id); });

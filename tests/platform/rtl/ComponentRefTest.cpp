@@ -220,7 +220,9 @@ TEST(UpdateGuard, EndsTheUpdateOnEveryWayOut) {
 
 TEST(ScopeExit, RunsOnceOnEveryWayOutAndKeepsTheFirstError) {
   int Runs = 0;
-  { TScopeExit E([&] { ++Runs; }); }
+  {
+    TScopeExit E([&] { ++Runs; });
+  }
   EXPECT_EQ(Runs, 1);
   EXPECT_EQ(MessageOf([&] {
               TScopeExit E([&] {

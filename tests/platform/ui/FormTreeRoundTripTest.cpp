@@ -121,9 +121,7 @@ class FormTreeRoundTrip : public TCtlTest {
   }
 };
 
-std::filesystem::path ExamplesDir() {
-  return std::filesystem::path(QV_SOURCE_DIR) / "examples";
-}
+std::filesystem::path ExamplesDir() { return std::filesystem::path(QV_SOURCE_DIR) / "examples"; }
 
 TEST_F(FormTreeRoundTrip, TheDemoFormFilesKeepTheirTree) {
   int Files = 0;
