@@ -11,49 +11,19 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "DataFixture.h"
-#include "platform/data/FDDataSet.h"
+#include "SQLiteFileFixture.h"
 
 using namespace datatest;
 
 namespace {
 
-class FDFault : public ::testing::Test {
+class FDFault : public SQLiteFileFixture {
  protected:
-  std::filesystem::path Dir;
-  TComponent* Owner = nullptr;
-  TFDConnection* Conn = nullptr;
-
-  void SetUp() override {
-    char Tmpl[] = "/tmp/qv_fdfault_XXXXXX";
-    Dir = mkdtemp(Tmpl);
-    Owner = Create<TComponent>(nullptr);
-    Conn = Create<TFDConnection>(Owner);
-    Conn->SetDatabase(File());
-  }
   void TearDown() override {
     SetImmutable(false);
-    Owner->Free();
-    std::filesystem::remove_all(Dir);
-  }
-  String File() const { return S((Dir / "test.db").string()); }
-  TFDQuery* Query(const String& SQL) {
-    auto* Q = Create<TFDQuery>(Owner);
-    Q->SetConnection(Conn);
-    Q->SQL()->SetText(SQL);
-    Q->Open();
-    return Q;
-  }
-  // What another program reading the file sees.
-  Variant Scalar(const String& SQL) {
-    auto* Other = Create<TFDConnection>(nullptr);
-    Other->SetDatabase(File());
-    Variant V = Other->ExecSQLScalar(SQL);
-    Other->Free();
-    return V;
+    SQLiteFileFixture::TearDown();
   }
   String Quoted(const String& Where) { return Scalar(u"SELECT quote(v) FROM t WHERE " + Where).AsString(); }
-  bool IntegrityOk() { return Scalar(u"PRAGMA integrity_check").AsString() == u"ok"; }
   // The file's immutable flag: writes through connections already open fail, as on a file made
   // read-only under them. False when the file system or the user cannot set it.
   bool SetImmutable(bool On) {
@@ -67,19 +37,6 @@ class FDFault : public ::testing::Test {
     return Ok;
   }
 };
-
-template <class F>
-String ErrorOf(F&& Fn) {
-  try {
-    Fn();
-  } catch (const EDatabaseError& E) {
-    return E.Message();
-  }
-  ADD_FAILURE() << "no error";
-  return String();
-}
-
-bool Has(const String& Text, const String& Part) { return Text.find(Part) != String::npos; }
 
 // Every stored form SQLite accepts in a column of each declared type: a row holding it can be
 // edited in another column and deleted, and the value stays exactly as stored.

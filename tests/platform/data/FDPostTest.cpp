@@ -5,44 +5,17 @@
 // the file holds, and the file passes its integrity check.
 #include <filesystem>
 
-#include "DataFixture.h"
-#include "platform/data/FDDataSet.h"
+#include "SQLiteFileFixture.h"
 
 using namespace datatest;
 
 namespace {
 
-class FDPost : public ::testing::Test {
+class FDPost : public SQLiteFileFixture {
  protected:
-  std::filesystem::path Dir;
-  TComponent* Owner = nullptr;
-  TFDConnection* Conn = nullptr;
-
-  void SetUp() override {
-    char Tmpl[] = "/tmp/qv_fdpost_XXXXXX";
-    Dir = mkdtemp(Tmpl);
-    Owner = Create<TComponent>(nullptr);
-    Conn = Create<TFDConnection>(Owner);
-    Conn->SetDatabase(File());
-  }
-  void TearDown() override {
-    Owner->Free();
-    std::filesystem::remove_all(Dir);
-  }
-  String File() const { return S((Dir / "test.db").string()); }
-  TFDQuery* Query(const String& SQL) {
-    auto* Q = Create<TFDQuery>(Owner);
-    Q->SetConnection(Conn);
-    Q->SQL()->SetText(SQL);
-    Q->Open();
-    return Q;
-  }
-  // What another program reading the file sees.
+  // What another program reading the file sees, NULL written out.
   String Scalar(const String& SQL) {
-    auto* Other = Create<TFDConnection>(nullptr);
-    Other->SetDatabase(File());
-    Variant V = Other->ExecSQLScalar(SQL);
-    Other->Free();
+    const Variant V = SQLiteFileFixture::Scalar(SQL);
     return V.IsNull() ? String(u"NULL") : V.AsString();
   }
   // Every row of t as "col|col|...;" in rowid order, as the file holds it.
@@ -60,21 +33,7 @@ class FDPost : public ::testing::Test {
     }
     return U8(R);
   }
-  bool IntegrityOk() { return Scalar(u"PRAGMA integrity_check") == u"ok"; }
 };
-
-template <class F>
-String ErrorOf(F&& Fn) {
-  try {
-    Fn();
-  } catch (const EDatabaseError& E) {
-    return E.Message();
-  }
-  ADD_FAILURE() << "no error";
-  return String();
-}
-
-bool Has(const String& Text, const String& Part) { return Text.find(Part) != String::npos; }
 
 // A trigger that fails after the statement wrote its row: the post reports the trigger's error
 // and the file keeps nothing of it, on every path a post takes (a row known as given or read

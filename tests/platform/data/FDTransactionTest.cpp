@@ -12,54 +12,27 @@
 #include <functional>
 #include <set>
 
-#include "DataFixture.h"
-#include "platform/data/FDDataSet.h"
+#include "SQLiteFileFixture.h"
 
 using namespace datatest;
 
 namespace {
 
-class FDTransaction : public ::testing::Test {
+class FDTransaction : public SQLiteFileFixture {
  protected:
-  std::filesystem::path Dir;
-  TComponent* Owner = nullptr;
-  TFDConnection* Conn = nullptr;
   int Interrupts = 0;  // the statements to interrupt next on Conn
   bool WriteInterrupted = false;
 
   void SetUp() override {
-    char Tmpl[] = "/tmp/qv_fdtxn_XXXXXX";
-    Dir = mkdtemp(Tmpl);
-    Owner = Create<TComponent>(nullptr);
-    Conn = Create<TFDConnection>(Owner);
-    Conn->SetDatabase(File());
+    SQLiteFileFixture::SetUp();
     Conn->Open();
   }
-  void TearDown() override {
-    Owner->Free();
-    std::filesystem::remove_all(Dir);
-  }
-  String File() const { return S((Dir / "test.db").string()); }
-  TFDQuery* Query(const String& SQL, int RowsetSize = 50) {
-    auto* Q = Create<TFDQuery>(Owner);
-    Q->SetConnection(Conn);
-    Q->FetchOptions()->SetRowsetSize(RowsetSize);
-    Q->SQL()->SetText(SQL);
-    Q->Open();
-    return Q;
-  }
+  TFDQuery* Query(const String& SQL, int RowsetSize = 50) { return SQLiteFileFixture::Query(SQL, RowsetSize); }
   TFDConnection* Other() {
     auto* C = Create<TFDConnection>(Owner);
     C->SetDatabase(File());
     return C;
   }
-  Variant Scalar(const String& SQL) {
-    TFDConnection* C = Other();
-    Variant V = C->ExecSQLScalar(SQL);
-    C->Free();
-    return V;
-  }
-  bool IntegrityOk() { return Scalar(u"PRAGMA integrity_check").AsString() == u"ok"; }
   // The rows of t as "id:name", sorted: as the data set shows them, and as the file holds them.
   static std::vector<std::string> Shown(TDataSet* D) {
     std::vector<std::string> R;
@@ -107,18 +80,6 @@ class FDTransaction : public ::testing::Test {
     D->Post();
   }
 };
-
-String ErrorOf(const std::function<void()>& Fn) {
-  try {
-    Fn();
-  } catch (const EDatabaseError& E) {
-    return E.Message();
-  }
-  ADD_FAILURE() << "no error";
-  return String();
-}
-
-bool Has(const String& Text, const String& Part) { return Text.find(Part) != String::npos; }
 
 // Writes past Bytes to any file fail for as long as the guard lives (as on a full disk).
 class TFileSizeLimit {
