@@ -1,6 +1,5 @@
 // Painting the data grid's cells: an error raised while a cell is painted reaches the paint and
 // leaves the data set's current record where it was.
-#include "BaseGridTest.h"
 #include "DataGridTest.h"
 #include "platform/bind/BindLinks.h"
 #include "scrollgrid/qvDataGrid.h"
@@ -75,8 +74,7 @@ TEST_F(DataGridPaint, AnErrorWhileACellIsPaintedLeavesTheCurrentRecordWhereItWas
 TEST_F(DataGridPaint, TheCurrentCellsControlShowsItsValueOnce) {
   auto* Own = Create<TStyledControl>(Form);
   Grid->ColumnByName(u"Name")->SetCustomControl(Own);
-  TqvBaseGridTestPeer Peer(Grid);
-  while (Peer.Current().X < Grid->ColumnByName(u"Name")->Index() + 1) {
+  while (Peer(Grid)->Col() < Grid->ColumnByName(u"Name")->Index() + 1) {
     Word Key = vkRight;
     Char None = 0;
     Grid->KeyDown(Key, None, {});
@@ -84,7 +82,7 @@ TEST_F(DataGridPaint, TheCurrentCellsControlShowsItsValueOnce) {
   auto CellPixels = [&] {
     TBitmap Picture;
     Form->PaintTo(&Picture);
-    const TRectF R = Grid->CellRect(Peer.Current().X, Peer.Current().Y);
+    const TRectF R = Grid->CellRect(Peer(Grid)->Col(), Peer(Grid)->Row());
     std::vector<TAlphaColor> Pixels;
     for (int Y = static_cast<int>(R.Top) + 2; Y < static_cast<int>(R.Bottom) - 2; ++Y)
       for (int X = static_cast<int>(R.Left) + 2; X < static_cast<int>(R.Right) - 2; ++X)

@@ -14,18 +14,6 @@ using namespace datagridtest;
 
 namespace {
 
-// Reaches the grid's protected row state.
-class TGridPeer : public TqvDataGrid {
- public:
-  using TqvDataGrid::Col;
-  using TqvDataGrid::ColCount;
-  using TqvDataGrid::FixedCols;
-  using TqvDataGrid::FixedRows;
-  using TqvDataGrid::Row;
-  using TqvDataGrid::RowCount;
-};
-TGridPeer* Peer(TqvDataGrid* G) { return static_cast<TGridPeer*>(G); }
-
 class DataGrid : public DataGridFixture {
  protected:
   void SetUp() override {

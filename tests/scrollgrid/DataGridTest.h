@@ -8,12 +8,26 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "scrollgrid/qvDataGrid.h"
 
 namespace datagridtest {
 
 using namespace fmx;
 
 inline std::string U8(const String& S) { return StringToUtf8(S); }
+
+// Reaches the data grid's protected row and column state.
+class TGridPeer : public qv::TqvDataGrid {
+ public:
+  using TqvDataGrid::Col;
+  using TqvDataGrid::ColCount;
+  using TqvDataGrid::FixedCols;
+  using TqvDataGrid::FixedRows;
+  using TqvDataGrid::LeftCol;
+  using TqvDataGrid::Row;
+  using TqvDataGrid::RowCount;
+};
+inline TGridPeer* Peer(qv::TqvDataGrid* G) { return static_cast<TGridPeer*>(G); }
 
 class DataGridFixture : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 // where its thumb was dropped.
 #include <gtest/gtest.h>
 
+#include "DataGridTest.h"
 #include "platform/bind/BindDBScope.h"
 #include "platform/bind/BindObjectScope.h"
 #include "platform/data/MemDataSet.h"
@@ -12,19 +13,10 @@
 
 using namespace fmx;
 using namespace qv;
+using datagridtest::Peer;
+using datagridtest::TGridPeer;
 
 namespace {
-
-class TGridPeer : public TqvDataGrid {
- public:
-  using TqvDataGrid::Col;
-  using TqvDataGrid::ColCount;
-  using TqvDataGrid::FixedCols;
-  using TqvDataGrid::FixedRows;
-  using TqvDataGrid::LeftCol;
-  using TqvDataGrid::Row;
-};
-TGridPeer* Peer(TqvDataGrid* G) { return static_cast<TGridPeer*>(G); }
 
 enum class TKind { DataSet, Objects };
 
