@@ -173,6 +173,18 @@ void RestoreBalances(sqlite3* Db) {
   sqlite3_exec(Db, "UPDATE customers SET balance = (id % 1000) / 4.0 WHERE id <= 1000", nullptr, nullptr, nullptr);
 }
 
+// After the timed loop: the last of Serial edits reached the file, and the balances' total is
+// compared with the other side's where Agreed names the pair; then the balances are put back.
+void CheckAndRestoreBalances(benchmark::State& St, sqlite3* Db, int64_t Serial, const char* Agreed) {
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "SELECT max(balance), total(balance) FROM customers WHERE id <= 1000", -1, &S, nullptr);
+  if (sqlite3_step(S) != SQLITE_ROW || sqlite3_column_double(S, 0) != static_cast<double>(Serial))
+    St.SkipWithError("the last edit did not reach the file");
+  if (Agreed) Agree(St, Agreed, sqlite3_column_double(S, 1));
+  sqlite3_finalize(S);
+  RestoreBalances(Db);
+}
+
 void BM_EditPost_Query(benchmark::State& St) {
   TFDConnection* C = Connect(St.range(0));
   auto* Q = Create<TFDQuery>(nullptr);
@@ -190,12 +202,7 @@ void BM_EditPost_Query(benchmark::State& St) {
   }
   Q->Free();
   sqlite3* Db = RawConnect(St.range(0));
-  sqlite3_stmt* S = nullptr;
-  sqlite3_prepare_v2(Db, "SELECT max(balance) FROM customers WHERE id <= 1000", -1, &S, nullptr);
-  if (sqlite3_step(S) != SQLITE_ROW || sqlite3_column_double(S, 0) != static_cast<double>(Serial))
-    St.SkipWithError("the last post did not reach the file");
-  sqlite3_finalize(S);
-  RestoreBalances(Db);
+  CheckAndRestoreBalances(St, Db, Serial, nullptr);
   sqlite3_close(Db);
   C->Free();
 }
@@ -245,13 +252,7 @@ void BM_EditPostTxn_Query(benchmark::State& St) {
   }
   Q->Free();
   sqlite3* Db = RawConnect(St.range(0));
-  sqlite3_stmt* S = nullptr;
-  sqlite3_prepare_v2(Db, "SELECT max(balance), total(balance) FROM customers WHERE id <= 1000", -1, &S, nullptr);
-  if (sqlite3_step(S) != SQLITE_ROW || sqlite3_column_double(S, 0) != static_cast<double>(Serial))
-    St.SkipWithError("the last post did not reach the file");
-  Agree(St, "edits in a transaction", sqlite3_column_double(S, 1));
-  sqlite3_finalize(S);
-  RestoreBalances(Db);
+  CheckAndRestoreBalances(St, Db, Serial, "edits in a transaction");
   sqlite3_close(Db);
   C->Free();
 }
@@ -274,13 +275,7 @@ void BM_EditPostTxn_CAPI(benchmark::State& St) {
     sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
   }
   sqlite3_finalize(S);
-  sqlite3_stmt* M = nullptr;
-  sqlite3_prepare_v2(Db, "SELECT max(balance), total(balance) FROM customers WHERE id <= 1000", -1, &M, nullptr);
-  if (sqlite3_step(M) != SQLITE_ROW || sqlite3_column_double(M, 0) != static_cast<double>(Serial))
-    St.SkipWithError("the last update did not reach the file");
-  Agree(St, "edits in a transaction", sqlite3_column_double(M, 1));
-  sqlite3_finalize(M);
-  RestoreBalances(Db);
+  CheckAndRestoreBalances(St, Db, Serial, "edits in a transaction");
   sqlite3_close(Db);
 }
 
