@@ -519,8 +519,10 @@ Variant TFDConnection::ExecSQLScalar(const String& SQL, std::initializer_list<Va
   TFDStatement St(FDb, SQL);
   int I = 1;
   for (const Variant& V : Values) St.Bind(I++, V);
+  // Watched as ExecSQL is: a ROLLBACK or a savepoint run here reaches the data sets as well.
   const TSavepointStatement S = SavepointStatement(St.Handle());
-  const bool Row = St.Step();
+  bool Row = false;
+  Watched([&] { Row = St.Step(); });
   if (S.Kind != TSavepointStatement::TKind::None) SavepointRan(S);
   if (!Row) return Null();
   return dbi::ToVariant(St.Column(0, ftUnknown), ftUnknown);

@@ -20,7 +20,9 @@ class FDSavepoint : public SQLiteFileFixture {
   TFDQuery* B = nullptr;  // reads a row at a time
   TFDTable* C = nullptr;  // the table, in an order of its own
   TFDQuery* Runner = nullptr;
-  bool ViaQuery = false;  // statements run through a query's ExecSQL (else the connection's)
+  // What runs the statements of a step: the connection's ExecSQL, a query's ExecSQL, or the
+  // connection's ExecSQLScalar (a statement at a time).
+  enum class TRoute { Connection, Query, Scalar } Route = TRoute::Connection;
 
   void SetUp() override {
     SQLiteFileFixture::SetUp();
@@ -43,12 +45,22 @@ class FDSavepoint : public SQLiteFileFixture {
     C->Open();
   }
   void Exec(const String& SQL) {
-    if (!ViaQuery) {
-      Conn->ExecSQL(SQL);
-      return;
+    switch (Route) {
+      case TRoute::Connection:
+        Conn->ExecSQL(SQL);
+        break;
+      case TRoute::Query:
+        Runner->SQL()->SetText(SQL);
+        Runner->ExecSQL();
+        break;
+      case TRoute::Scalar:
+        for (String Rest = SQL; !Rest.empty();) {
+          const std::size_t End = Rest.find(u';');
+          Conn->ExecSQLScalar(Rest.substr(0, End));
+          Rest = End == String::npos ? String() : Rest.substr(End + 1);
+        }
+        break;
     }
-    Runner->SQL()->SetText(SQL);
-    Runner->ExecSQL();
   }
   TDataSet* Named(char N) { return N == 'A' ? static_cast<TDataSet*>(A) : N == 'B' ? static_cast<TDataSet*>(B) : C; }
   // A step: "A+4" appends id 4 (v 4) through A; "A1=10" sets v of id 1 to 10; "A-2" deletes id 2;
@@ -190,10 +202,12 @@ TEST_F(FDSavepoint, EveryDataSetFollowsTheCallersSavepoints) {
        {"BEGIN; SAVEPOINT a", "A+4#A", "A1=10#A", "ROLLBACK TO a; SAVEPOINT b", "A+5#A", "RELEASE b; COMMIT#A"},
        "1|1;2|2;3|3;5|5"},
   };
-  for (bool Via : {false, true}) {
-    ViaQuery = Via;
+  for (TRoute Via : {TRoute::Connection, TRoute::Query, TRoute::Scalar}) {
+    Route = Via;
     for (const TCase& K : Cases) {
-      SCOPED_TRACE(std::string(K.Name) + (Via ? ", through a query" : ", through the connection"));
+      SCOPED_TRACE(std::string(K.Name) + (Via == TRoute::Connection ? ", through the connection's ExecSQL"
+                                          : Via == TRoute::Query    ? ", through a query's ExecSQL"
+                                                                    : ", through ExecSQLScalar"));
       Reset();
       for (const std::string& S : K.Steps) RunStep(S);
       EXPECT_FALSE(Conn->InTransaction());
@@ -244,19 +258,20 @@ TEST_F(FDSavepoint, AReadUnderWayAcrossTheSavepoint) {
   const int Before = D->FetchedCount();
   ASSERT_LT(Before, 10);
   Conn->ExecSQL(u"SAVEPOINT b");
-  D->MoveBy(12);  // reads past the rows held
   Conn->ExecSQL(u"UPDATE t SET v = -v WHERE id > 8");
+  D->MoveBy(12);  // reads past the rows held, some of them changed
   D->Append();
   D->FieldByName(u"id")->SetAsInteger(41);
   D->FieldByName(u"v")->SetAsInteger(41);
   D->Post();
   Conn->ExecSQL(u"ROLLBACK TO b");
   EXPECT_EQ(Shown(D), Seen());
+  Conn->ExecSQL(u"DELETE FROM t WHERE id > 20");
   D->Refresh();
   EXPECT_EQ(Shown(D), Seen());
-  Conn->ExecSQL(u"DELETE FROM t WHERE id > 20");
   Conn->ExecSQL(u"ROLLBACK TO a");
   EXPECT_EQ(Shown(D), Seen());
+  EXPECT_EQ(D->RecordCount(), 40);
   Conn->Commit();
   EXPECT_EQ(Shown(D), InFile());
   EXPECT_TRUE(IntegrityOk());
