@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "platform/data/DbInternal.h"
 
 namespace fmx {
@@ -100,6 +102,7 @@ void TFDRdbmsDataSet::SavepointRolledBack(uint64_t Id) {
 }
 
 void TFDRdbmsDataSet::UndoSince(std::size_t From, TReadMark Read) {
+  From = std::min(From, FUndo.size());
   std::vector<TUndo> Undo(std::make_move_iterator(FUndo.begin() + static_cast<std::ptrdiff_t>(From)),
                           std::make_move_iterator(FUndo.end()));
   FUndo.resize(From);

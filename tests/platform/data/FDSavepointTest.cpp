@@ -1,8 +1,9 @@
 // The query data sets on real SQLite files when the caller sets savepoints of its own (through the
-// connection's ExecSQL or a query's ExecSQL) and rolls back to them or releases them, and when a
-// data set that read no row inside the transaction sees it rolled back. After every step each data
-// set on the connection shows what the connection reads from the file, each row once; when the
-// transaction has ended the file holds what was expected and passes its integrity check.
+// connection's ExecSQL or ExecSQLScalar, or a query's ExecSQL) and rolls back to them or releases
+// them, and when a data set that read no row inside the transaction sees it rolled back. After
+// every step the data sets that should show what the connection reads from the file do, each row
+// once; when the transaction has ended the file holds what was expected and passes its integrity
+// check.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -120,7 +121,7 @@ class FDSavepoint : public SQLiteFileFixture {
   // A step of a case, "what#Which": Which names the data sets that show what the connection reads
   // after it (every one when there is no "#"; the others hold what they read or posted before
   // another one posted). The file must be sound after it.
-  void RunStep(const std::string& Text, bool ExpectNoError = true) {
+  void RunStep(const std::string& Text) {
     const std::size_t Hash = Text.rfind('#');
     const std::string S = Text.substr(0, Hash), Which = Hash == std::string::npos ? "ABC" : Text.substr(Hash + 1);
     SCOPED_TRACE("after " + S);
@@ -130,7 +131,7 @@ class FDSavepoint : public SQLiteFileFixture {
     } catch (const std::exception& E) {
       Error = E.what();
     }
-    if (ExpectNoError) EXPECT_EQ(Error, "");
+    EXPECT_EQ(Error, "");
     const std::string Want = Seen();
     for (char N : Which) EXPECT_EQ(Shown(Named(N)), Want) << N;
     EXPECT_EQ(U8(Conn->ExecSQLScalar(u"PRAGMA integrity_check").AsString()), "ok");
@@ -180,6 +181,9 @@ TEST_F(FDSavepoint, EveryDataSetFollowsTheCallersSavepoints) {
        {"BEGIN", "SAVEPOINT \"Sp One\"", "A+4#A", "SAVEPOINT [x]#A", "A-1#A",
         "ROLLBACK TRANSACTION TO SAVEPOINT `sp one`", "A2=20#A", "RELEASE SAVEPOINT 'SP ONE'#A", "COMMIT#A"},
        "1|1;2|20;3|3"},
+      {"comments before and between the words",
+       {"BEGIN", "/* first */ SAVEPOINT a", "A+4#A", "A1=10#A", "-- back\n ROLLBACK /* all */ TO a", "COMMIT"},
+       "1|1;2|2;3|3"},
       {"a ROLLBACK TO that fails changes nothing",
        {"BEGIN", "SAVEPOINT a", "A+4#A", "!ROLLBACK TO b#A", "A1=10#A", "ROLLBACK TO a", "COMMIT"},
        "1|1;2|2;3|3"},
