@@ -410,6 +410,7 @@ void TFDConnection::DoDisconnect() {
   if (!FDb) return;
   sqlite3_close_v2(FDb);
   FDb = nullptr;
+  FSavepoints.clear();
 }
 
 void TFDConnection::CheckConnected() {
@@ -496,10 +497,7 @@ int TFDConnection::ExecSQL(const String& SQL, const TParams* Params) {
   do {
     TFDStatement St(FDb, Rest);
     St.BindParams(Params);
-    Watched([&] {
-      while (St.Step()) {
-      }
-    });
+    RunWatched(St);
     if (sqlite3_stmt_readonly(St.Handle()) == 0) Changed = sqlite3_changes(FDb);
     Rest = St.Tail();
   } while (!Trim(Rest).empty());
@@ -512,10 +510,7 @@ int TFDConnection::ExecSQL(const String& SQL, std::initializer_list<Variant> Val
   if (St.HasTail()) DatabaseErrorFmt(FDConsts::SOneStatement, {SQL}, this);
   int I = 1;
   for (const Variant& V : Values) St.Bind(I++, V);
-  Watched([&] {
-    while (St.Step()) {
-    }
-  });
+  RunWatched(St);
   return sqlite3_changes(FDb);
 }
 
@@ -524,7 +519,12 @@ Variant TFDConnection::ExecSQLScalar(const String& SQL, std::initializer_list<Va
   TFDStatement St(FDb, SQL);
   int I = 1;
   for (const Variant& V : Values) St.Bind(I++, V);
-  if (!St.Step()) return Null();
+  // Watched as ExecSQL is: a ROLLBACK or a savepoint run here reaches the data sets as well.
+  const TSavepointStatement S = SavepointStatement(St.Handle());
+  bool Row = false;
+  Watched([&] { Row = St.Step(); });
+  if (S.Kind != TSavepointStatement::TKind::None) SavepointRan(S);
+  if (!Row) return Null();
   return dbi::ToVariant(St.Column(0, ftUnknown), ftUnknown);
 }
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/data/DB.h"
 #include "platform/rtl/StringList.h"
@@ -127,6 +129,13 @@ class TFDConnection : public TCustomConnection {
   // they read in it: they show what the file holds.
   void Rollback();
   bool InTransaction() const;
+  // Savepoints the caller sets (SAVEPOINT, RELEASE, ROLLBACK TO, names quoted or not, in any case)
+  // are followed through the statements this connection runs: ExecSQL, a query's ExecSQL and
+  // ExecSQLScalar. After ROLLBACK TO the data sets undo what they posted since the savepoint and
+  // let go of rows they read since (the read brings back those the file holds), as after
+  // Rollback; RELEASE keeps them. A savepoint set, released or rolled back to through Handle() or
+  // a statement from Prepare() stepped by the caller goes unseen: the data sets then show what
+  // they posted and read, whatever the file holds.
 
   // Runs SQL (one statement or several) with Params bound by name; answers the rows changed.
   int ExecSQL(const String& SQL, const TParams* Params = nullptr);
@@ -162,10 +171,29 @@ class TFDConnection : public TCustomConnection {
   bool RolledBack(bool Was, uint64_t Serial, uint64_t Rollbacks, bool Failed);
   // Runs Run; an error after which SQLite rolled the transaction back reports that loss with it.
   void Watched(const std::function<void()>& Run);
+  // What a statement does to the caller's savepoints, read from its leading words.
+  struct TSavepointStatement {
+    enum class TKind : uint8_t { None, Set, Release, RollbackTo } Kind = TKind::None;
+    std::string Name;  // unquoted, its ASCII letters in lower case (SQLite compares them so)
+  };
+  static TSavepointStatement SavepointStatement(sqlite3_stmt* St);
+  // The statement S went through: the savepoints and the data sets follow it.
+  void SavepointRan(const TSavepointStatement& S);
+  // Runs St to its end, watched, following what it does to the savepoints.
+  void RunWatched(TFDStatement& St);
   TOwned<TStringList> FParams;
   sqlite3* FDb = nullptr;
   int FBusyTimeout = 5000;
   std::vector<TDataSet*> FClients;
+  // The caller's savepoints open in the transaction counted by FSavepointSerial, innermost last,
+  // each with the number the data sets know it by.
+  struct TSavepoint {
+    std::string Name;
+    uint64_t Id;
+  };
+  std::vector<TSavepoint> FSavepoints;
+  uint64_t FSavepointSerial = 0;
+  uint64_t FSavepointIds = 0;
   struct TEnds {
     uint64_t Serial = 0;     // transactions ended
     uint64_t Rollbacks = 0;  // of them, rolled back

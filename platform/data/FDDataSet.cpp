@@ -209,8 +209,9 @@ void TFDRdbmsDataSet::ResetRows() {
   FResume = false;
   FNullKeys = FSkipRows = 0;
   FUndo.clear();  // the records it names are gone
-  FFetchedSince = -1;
-  FFetchedInTransaction = 0;
+  // Every record held is read from here on: a rollback to any savepoint set before drops them.
+  FRead = {};
+  for (TSavepointMark& M : FMarks) M = {M.Id, 0, {}};
   FFetched = 0;
   FPlans.clear();  // the columns may be others now
   FHashColumns.clear();

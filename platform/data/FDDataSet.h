@@ -77,6 +77,12 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // back: what this data set posted in it is undone in its records too, the records it read in it
   // go, and the read starts again past the rows still held.
   void UndoTransaction(uint64_t Serial);
+  // The caller set savepoint Id (a number the connection gives it) in the transaction, released
+  // it, or rolled back to it: what this data set posted since it is undone in its records too,
+  // the records it read since go, and the read starts again past the rows still held.
+  void SavepointSet(uint64_t Id);
+  void SavepointReleased(uint64_t Id);
+  void SavepointRolledBack(uint64_t Id);
   // The statement's read ends now, so that the connection lets go of the snapshot it holds; the
   // read goes on later past the rows held (a data set whose rows have no key reads them all first).
   void ReleaseRead();
@@ -332,13 +338,30 @@ class TFDRdbmsDataSet : public TFDDataSet {
   };
   std::vector<TUndo> FUndo;
   uint64_t FUndoSerial = 0;  // the connection's transaction the entries belong to
-  // The first record read inside that transaction and how many were read in it: they go if it
-  // is rolled back (the rows may have been written in it), and the read brings back those the
-  // file holds. -1: none.
-  TRecId FFetchedSince = -1;
-  int FFetchedInTransaction = 0;
+  // Where the first read after a point of the transaction began: the records stored from there on
+  // go if the transaction is rolled back to that point (the rows may have been written after it),
+  // and the read brings back those the file holds. Since -1: nothing read after it yet.
+  struct TReadMark {
+    TRecId Since = -1;  // the identity the first record read after it took (or would have)
+    int Fetched = 0;    // FFetched then
+  };
+  TReadMark FRead;  // since the transaction began
+  // The caller's savepoints open in it, innermost last: where the log and the reads stood.
+  struct TSavepointMark {
+    uint64_t Id;
+    std::size_t Undo;
+    TReadMark Read;
+  };
+  std::vector<TSavepointMark> FMarks;
+  // Whether a read now is the first after the transaction's start or its innermost savepoint (an
+  // outer one has seen a read whenever an inner one has).
+  bool ReadUnmarked() const { return FMarks.empty() ? FRead.Since < 0 : FMarks.back().Read.Since < 0; }
+  void MarkRead();
   // The log is the current transaction's: entries of one ended since go.
   void UndoBelongsToNow();
+  // Undoes the log's entries from From on in the records and drops the records stored since
+  // Read, and the read starts again; the entries before From are kept.
+  void UndoSince(std::size_t From, TReadMark Read);
   void LogUndo(TUndo::TKind Kind, TRecId Id);
   // What record Id holds now, as an entry of the log (an insert's holds nothing but the record).
   TUndo UndoEntry(TUndo::TKind Kind, TRecId Id) const;

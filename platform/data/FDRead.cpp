@@ -192,10 +192,14 @@ void TFDRdbmsDataSet::FetchPages(int ViewCount) {
     const int Page = FFetchOptions->RowsetSize();
     // The reads planned for the columns as they are; a row of another kind plans them again below.
     if (FReads.size() != FColumnInfo.size()) PlanReads();
-    // Inside the caller's transaction the rows read may be ones written in it: the records are
-    // noted, to go if it is rolled back.
+    // Inside the caller's transaction the rows read may be ones written in it: where the records
+    // read from here on start is noted, for them to go if it is rolled back (even when no row
+    // comes, so that the read starts again then).
     const bool InTransaction = sqlite3_get_autocommit(FConnection->Handle()) == 0;
-    if (InTransaction) UndoBelongsToNow();
+    if (InTransaction) {
+      UndoBelongsToNow();
+      if (ReadUnmarked()) MarkRead();
+    }
     for (int K = 0; K < Page; ++K) {
       StepAhead();
       if (!FRowPending) {
@@ -224,10 +228,6 @@ void TFDRdbmsDataSet::FetchPages(int ViewCount) {
         PlanReads();
       }
       ++FFetched;
-      if (InTransaction) {
-        if (FFetchedSince < 0) FFetchedSince = Id;
-        ++FFetchedInTransaction;
-      }
       if (!Plain) KeepHash(Id, Hash);
       if (FSelectsRowId) KeepRowId(Id, sqlite3_column_int64(FCommand->Handle(), 0));
     }

@@ -1,9 +1,12 @@
 // TFDRdbmsDataSet: what the posts inside the caller's transaction changed in the records, and
 // which records were read in it, logged to be undone when that transaction is rolled back (by
-// Rollback, a Commit that fails, or SQLite on its own).
+// Rollback, a Commit that fails, or SQLite on its own) or rolled back to a savepoint the caller
+// set in it (marks in the log tell where each savepoint stood).
 #include "platform/data/FDDataSet.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 #include "platform/data/DbInternal.h"
 
@@ -13,9 +16,16 @@ void TFDRdbmsDataSet::UndoBelongsToNow() {
   const uint64_t Serial = FConnection->TransactionSerial();
   if (FUndoSerial == Serial) return;
   FUndo.clear();
-  FFetchedSince = -1;
-  FFetchedInTransaction = 0;
+  FRead = {};
+  FMarks.clear();
   FUndoSerial = Serial;
+}
+
+void TFDRdbmsDataSet::MarkRead() {
+  const TReadMark Now{StoredIdLimit(), FFetched};
+  if (FRead.Since < 0) FRead = Now;
+  for (TSavepointMark& M : FMarks)
+    if (M.Read.Since < 0) M.Read = Now;
 }
 
 void TFDRdbmsDataSet::LogUndo(TUndo::TKind Kind, TRecId Id) {
@@ -51,19 +61,56 @@ void TFDRdbmsDataSet::LogUndo(TUndo&& U) {
 
 void TFDRdbmsDataSet::UndoTransaction(uint64_t Serial) {
   if (!Active()) return;
-  std::vector<TUndo> Undo;
-  TRecId Since = -1;
+  // Entries of another transaction are not this one's: nothing of them is undone, but the read
+  // under way starts again all the same.
+  std::size_t From = FUndo.size();
+  TReadMark Read;
   if (FUndoSerial == Serial) {
-    Undo.swap(FUndo);
-    Since = FFetchedSince;
-    FFetched -= FFetchedInTransaction;
+    From = 0;
+    Read = FRead;
   }
+  UndoSince(From, Read);
   FUndo.clear();
-  FFetchedSince = -1;
-  FFetchedInTransaction = 0;
-  // Records are numbered as they are stored: those from the first read inside the transaction on
-  // were read or added in it. They go, whatever was posted to them; the read brings back the rows
-  // the file holds.
+  FRead = {};
+  FMarks.clear();
+}
+
+void TFDRdbmsDataSet::SavepointSet(uint64_t Id) {
+  UndoBelongsToNow();
+  FMarks.push_back({Id, FUndo.size(), {}});
+}
+
+void TFDRdbmsDataSet::SavepointReleased(uint64_t Id) {
+  // What was logged since stays, now the enclosing savepoint's or the transaction's.
+  UndoBelongsToNow();
+  while (!FMarks.empty() && FMarks.back().Id >= Id) FMarks.pop_back();
+}
+
+void TFDRdbmsDataSet::SavepointRolledBack(uint64_t Id) {
+  UndoBelongsToNow();
+  while (!FMarks.empty() && FMarks.back().Id > Id) FMarks.pop_back();
+  // A data set without the savepoint's mark came to the connection after it was set: all it
+  // logged and read is later.
+  if (FMarks.empty() || FMarks.back().Id != Id) FMarks.push_back({Id, 0, {0, 0}});
+  const TSavepointMark M = FMarks.back();
+  FMarks.back().Read = {};  // the savepoint stays; nothing is read after it now
+  if (!Active()) {
+    FUndo.clear();
+    return;
+  }
+  UndoSince(M.Undo, M.Read);
+}
+
+void TFDRdbmsDataSet::UndoSince(std::size_t From, TReadMark Read) {
+  From = std::min(From, FUndo.size());
+  std::vector<TUndo> Undo(std::make_move_iterator(FUndo.begin() + static_cast<std::ptrdiff_t>(From)),
+                          std::make_move_iterator(FUndo.end()));
+  FUndo.resize(From);
+  const TRecId Since = Read.Since;
+  if (Since >= 0) FFetched = Read.Fetched;
+  // Records are numbered as they are stored: those from the first read after the point rolled
+  // back to (the transaction's start, or a savepoint) on were read or added after it. They go,
+  // whatever was posted to them; the read brings back the rows the file holds.
   auto Later = [&](TRecId Id) { return Since >= 0 && Id >= Since; };
   if (Since >= 0) {
     std::vector<TRecId> Drop;
@@ -100,10 +147,14 @@ void TFDRdbmsDataSet::UndoTransaction(uint64_t Serial) {
       }
     }
   }
-  // The rollback ended the read under way, and rows read in the transaction are to be read
-  // again: the read starts anew, past the rows held. It runs at the next fetch, so that an error
-  // there does not hide the loss reported now. A statement that cannot run again leaves the rows
-  // read in the transaction out of view until Refresh; the loss is still the error reported.
+  // The entries kept name the records put back by their new identity.
+  if (!Moved.empty())
+    for (TUndo& U : FUndo) U.Id = Now(U.Id);
+  // A rollback ends the read under way (or moves the rows ahead of it), and rows read after the
+  // point are to be read again: the read starts anew, past the rows held. It runs at the next
+  // fetch, so that an error there does not hide the loss reported now. A statement that cannot
+  // run again leaves the rows read after the point out of view until Refresh; the loss is still
+  // the error reported.
   if (FCommand) {
     FCommand->Reset();
     FRowPending = FRowsDone = false;
