@@ -29,9 +29,11 @@ inline bool ExactDouble(int64_t I, double& D) {
 
 // A moment counted in days from 1899-12-30 00:00 along a straight line (as Julian days and Unix
 // times count) as a TDateTime, whose days before 1899-12-30 carry their time of day as a fraction
-// that counts away from zero. False outside 0001-01-01 00:00 .. 9999-12-31 23:59:59.999.
+// that counts away from zero. False outside 0001-01-01 00:00 .. 9999-12-31 23:59:59.999, the end
+// in whole milliseconds as a moment is shown (23:59:59.9996 on 9999-12-31 is shown as the next day).
 inline bool LinearDaysToDateTime(double Days, TDateTime& V) {
-  if (!(Days >= -693593.0 && Days < 2958466.0)) return false;
+  constexpr double MsPerDay = 86400000.0;
+  if (!(Days >= -693593.0 && std::round(Days * MsPerDay) < 2958466.0 * MsPerDay)) return false;
   const double Day = std::floor(Days);
   V = Day >= 0 ? Days : Day - (Days - Day);
   return true;

@@ -120,11 +120,15 @@ TEST_F(FDValueEdges, ADateColumnHoldingNoCalendarDateReadsAsNoDate) {
       {u"DATETIME", u"1e300"},         // a Julian day
       {u"DATETIME", u"-1e300"},
       {u"DATETIME", u"9e999"},
-      {u"DATETIME", u"5373484.5"},   // the Julian day 10000-01-01 begins
-      {u"DATETIME", u"1721425.49"},  // before 0001-01-01
+      {u"DATETIME", u"5373484.5"},          // the Julian day 10000-01-01 begins
+      {u"DATETIME", u"5373484.499999996"},  // 9999-12-31 23:59:59.9997, shown as 10000-01-01
+      {u"DATETIME", u"1721425.49"},         // before 0001-01-01
       {u"DATETIME", u"x'00'"},
       {u"DATE", u"5373484.5"},
       {u"DATE", u"x'0102'"},
+      {u"DATE", u"'0000-12-31'"},  // texts of no calendar date
+      {u"DATETIME", u"'9999-12-31 24:00:00'"},
+      {u"DATETIME", u"'2024-02-30 10:00:00'"},
       {u"TIME", u"1e300"},
   };
   for (const TCase& C : Cases) {
@@ -170,6 +174,7 @@ TEST_F(FDValueEdges, AValueTheFieldHoldsReadsExactly) {
       {u"DATETIME", u"-2209204800", u"1899-12-29 12:00:00", nullptr, false},  // Unix seconds
       {u"DATETIME", u"-2208945600", u"1900-01-01 12:00:00", nullptr, false},
       {u"DATETIME", u"253402300799", u"9999-12-31 23:59:59", nullptr, false},
+      {u"DATETIME", u"5373484.49999998", u"9999-12-31 23:59:59", nullptr, false},  // .998
       {u"DATETIME", u"'9999-12-31 23:59:59'", u"9999-12-31 23:59:59", nullptr, false},
   };
   for (const TCase& C : Cases) {
