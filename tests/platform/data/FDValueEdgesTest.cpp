@@ -38,8 +38,8 @@ class FDValueEdges : public SQLiteFileFixture {
 
 // What the file holds and no field of the column's kind holds exactly reads as null: every
 // accessor shows no value, no numeric filter or search finds the row (the zero in row 2 is found
-// by them), and posting an edit of another column, as a known row or one read back after a
-// trigger, keeps the stored value in the file.
+// by them), and posting an edit of another column twice, with or without a trigger that makes
+// the post read the row back, keeps the stored value in the file.
 TEST_F(FDValueEdges, AValueTheFieldCannotHoldExactlyReadsAsNoValueAndStaysInTheFile) {
   struct TCase {
     const char16_t* Decl;
