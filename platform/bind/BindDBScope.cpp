@@ -226,9 +226,13 @@ TValue FieldValue(TField* F, TFieldValueForm Form) {
     case TScopeMemberType::mtMemo:
       return TValue(F->AsString());
     case TScopeMemberType::mtInteger:
-    case TScopeMemberType::mtUInteger:
-      return F->DataType() == ftLargeint || F->DataType() == ftLongWord ? TValue(F->AsLargeInt())
-                                                                        : TValue(F->AsInteger());
+    case TScopeMemberType::mtUInteger: {
+      // A 32-bit field can hold a wider value read from a file: the control gets it whole.
+      const int64_t V = F->AsLargeInt();
+      if (F->DataType() == ftLargeint || F->DataType() == ftLongWord || V < INT32_MIN || V > INT32_MAX)
+        return TValue(V);
+      return TValue(static_cast<int32_t>(V));
+    }
     case TScopeMemberType::mtBoolean:
       return TValue(F->AsBoolean());
     case TScopeMemberType::mtFloat:

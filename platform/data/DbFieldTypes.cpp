@@ -221,7 +221,15 @@ void TIntegerField::SetAsString(const String& V) {
   else SetAsLargeInt(ParseInteger(V));
 }
 
-int32_t TIntegerField::GetAsInteger() const { return static_cast<int32_t>(GetAsLargeInt()); }
+int32_t TIntegerField::GetAsInteger() const {
+  // A column of 32-bit integers in a file can hold any 64-bit value: one that does not fit is
+  // refused as a bad cast, never cut to 32 bits.
+  const int64_t V = GetAsLargeInt();
+  if (V < INT32_MIN || V > INT32_MAX)
+    throw EVariantTypeCastError(
+        FmtS(DBConsts::SFieldRangeError, {IntToStr(V), DisplayName(), IntToStr(INT32_MIN), IntToStr(INT32_MAX)}));
+  return static_cast<int32_t>(V);
+}
 
 int64_t TIntegerField::GetAsLargeInt() const {
   int64_t I;

@@ -4,13 +4,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "platform/data/DbInternal.h"
 #include "platform/data/FDDataSet.h"
 #include "platform/data/FDFunctions.h"
+#include "platform/data/FDStoredNumbers.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -297,20 +297,31 @@ TDataValue TFDStatement::Column(int Index, TFieldType T) const {
     }
     return sqlite3_column_int64(FStmt, Index) != 0;
   }
+  // A number or date column shows the value the file holds, or none (see FDStoredNumbers.h).
   if (dbi::IsDateTimeType(T)) {
-    if (Kind == SQLITE_TEXT) {
-      TDateTime V;
-      if (SQLTextToDateTime(FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Index))), V)) return V;
-      return TDataValue();
-    }
-    if (Kind == SQLITE_INTEGER) return static_cast<double>(sqlite3_column_int64(FStmt, Index)) / 86400.0 + 25569.0;
-    return sqlite3_column_double(FStmt, Index) - 2415018.5;  // a Julian day number
+    TDateTime V;
+    bool Valid = false;
+    if (Kind == SQLITE_TEXT)
+      Valid = SQLTextToDateTime(FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Index))), V);
+    else if (Kind == SQLITE_INTEGER)  // Unix time, in seconds
+      Valid =
+          fdread::LinearDaysToDateTime(static_cast<double>(sqlite3_column_int64(FStmt, Index)) / 86400.0 + 25569.0, V);
+    else if (Kind == SQLITE_FLOAT)  // a Julian day number
+      Valid = fdread::LinearDaysToDateTime(sqlite3_column_double(FStmt, Index) - 2415018.5, V);
+    return Valid ? TDataValue(V) : TDataValue();
   }
   if (dbi::IsIntegerType(T)) {
-    if (Kind == SQLITE_FLOAT) return static_cast<int64_t>(std::llround(sqlite3_column_double(FStmt, Index)));
-    return static_cast<int64_t>(sqlite3_column_int64(FStmt, Index));
+    if (Kind == SQLITE_INTEGER) return static_cast<int64_t>(sqlite3_column_int64(FStmt, Index));
+    int64_t V;
+    if (Kind == SQLITE_FLOAT && fdread::WholeInt64(sqlite3_column_double(FStmt, Index), V)) return V;
+    return TDataValue();  // a fraction, a number past 64 bits, a text, a blob
   }
-  if (dbi::IsFloatType(T)) return sqlite3_column_double(FStmt, Index);
+  if (dbi::IsFloatType(T)) {
+    if (Kind == SQLITE_FLOAT) return sqlite3_column_double(FStmt, Index);
+    double V;
+    if (Kind == SQLITE_INTEGER && fdread::ExactDouble(sqlite3_column_int64(FStmt, Index), V)) return V;
+    return TDataValue();  // an integer no double holds, a text, a blob
+  }
   // A column of no declared type keeps the value's own kind.
   switch (Kind) {
     case SQLITE_INTEGER:

@@ -5,11 +5,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/data/DbInternal.h"
 #include "platform/data/FDFunctions.h"
+#include "platform/data/FDStoredNumbers.h"
 
 namespace fmx {
 
@@ -84,19 +84,28 @@ bool TFDRdbmsDataSet::StoreRow(bool& Plain, uint64_t& Hash) {
           S.PutNull();
           continue;
         }
+        // Only a whole REAL within 64 bits is an integer; anything else reads as null.
         Irregular(I);
-        if (Kind == SQLITE_FLOAT) S.PutInt(static_cast<int64_t>(std::llround(sqlite3_value_double(V))));
-        else S.PutInt(sqlite3_value_int64(V));
+        int64_t Whole;
+        if (Kind == SQLITE_FLOAT && fdread::WholeInt64(sqlite3_value_double(V), Whole)) S.PutInt(Whole);
+        else S.PutNull();
         continue;
       }
       case TRead::Float: {
         const int Kind = sqlite3_value_type(V);
+        if (Kind == SQLITE_FLOAT) {
+          S.PutFloat(sqlite3_value_double(V));
+          continue;
+        }
         if (Kind == SQLITE_NULL) {
           S.PutNull();
           continue;
         }
-        if (Kind != SQLITE_FLOAT) Irregular(I);
-        S.PutFloat(sqlite3_value_double(V));
+        // Only an integer a double holds exactly is a float; a text or a blob reads as null.
+        Irregular(I);
+        double Exact;
+        if (Kind == SQLITE_INTEGER && fdread::ExactDouble(sqlite3_value_int64(V), Exact)) S.PutFloat(Exact);
+        else S.PutNull();
         continue;
       }
       case TRead::Text: {

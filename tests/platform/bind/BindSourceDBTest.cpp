@@ -1,9 +1,13 @@
 // The bind source over a data set: the scope interfaces, state notifications and record
 // enumeration.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "LinkBackends.h"
 #include "platform/bind/BindLinks.h"
+#include "platform/data/FDDataSet.h"
 #include "platform/ui/Edit.h"
 
 using namespace fmx;
@@ -221,4 +225,36 @@ TEST(BindSourceDBMembers, CurrencyFlagOfFloatAndBCDFields) {
   ASSERT_TRUE(Source->FindMember(u"Rate", Info));
   EXPECT_FALSE(Info.Currency);
   Owner->Free();
+}
+
+// A column of 32-bit integers in a file can hold wider values: the member's value is the one the
+// file holds, never cut to 32 bits; values that fit stay 32-bit integers.
+TEST(BindSourceDBMembers, AnIntegerPast32BitsReachesTheMemberWhole) {
+  std::string Dir = (std::filesystem::temp_directory_path() / "qv_bind_XXXXXX").string();
+  ASSERT_NE(mkdtemp(Dir.data()), nullptr);
+  TComponent* Owner = Create<TComponent>(nullptr);
+  auto* Conn = Create<TFDConnection>(Owner);
+  Conn->SetDatabase(Utf8ToString((std::filesystem::path(Dir) / "t.db").string()));
+  Conn->ExecSQL(u"CREATE TABLE t (id INTEGER PRIMARY KEY, n INT)");
+  Conn->ExecSQL(u"INSERT INTO t VALUES (1, 2147483648), (2, -2147483649), (3, 7)");
+  auto* Q = Create<TFDQuery>(Owner);
+  Q->SetConnection(Conn);
+  Q->Open(u"SELECT n FROM t ORDER BY id");
+  ASSERT_EQ(Q->FieldByName(u"n")->DataType(), ftInteger);
+  auto* Source = Create<TBindSourceDB>(Owner);
+  Source->SetDataSet(Q);
+  struct TRow {
+    int64_t Value;
+    TTypeKind Kind;
+  };
+  for (const TRow& Want : {TRow{2147483648LL, TTypeKind::tkInt64}, TRow{-2147483649LL, TTypeKind::tkInt64},
+                           TRow{7, TTypeKind::tkInteger}}) {
+    SCOPED_TRACE(Want.Value);
+    const TValue V = Source->GetMemberValue(u"n");
+    EXPECT_EQ(V.AsInt64(), Want.Value);
+    EXPECT_EQ(V.Kind(), Want.Kind);
+    Q->Next();
+  }
+  Owner->Free();
+  std::filesystem::remove_all(Dir);
 }

@@ -123,8 +123,9 @@ TEST_F(FDFixture, FieldsFollowTheDeclaredTypesAndNullStaysNull) {
   for (const TCase& C : Cases) EXPECT_TRUE(Q->FieldByName(C.Name)->IsNull()) << U8(C.Name);
 }
 
-// Values stored under another kind than the column declares read as the column declares, and
-// texts outside ASCII keep their characters.
+// Values stored under another kind than the column declares read as the column declares where
+// that kind holds them exactly (a REAL with a fraction in an integer column reads as no value),
+// and texts outside ASCII keep their characters.
 TEST_F(FDFixture, ValuesReadAsTheirColumnDeclares) {
   Conn->ExecSQL(u"CREATE TABLE K (I INTEGER, R REAL, S TEXT)");
   Conn->ExecSQL(u"INSERT INTO K VALUES (2.6, 3, 'caf\u00e9 \u0416'), ('42', '1.25', 'plain'), (NULL, NULL, '')");
@@ -135,7 +136,7 @@ TEST_F(FDFixture, ValuesReadAsTheirColumnDeclares) {
     const char16_t* R;
     String S;
   };
-  const TRow Rows[] = {{u"3", u"3", u"caf\u00e9 \u0416"}, {u"42", u"1.25", u"plain"}, {u"", u"", u""}};
+  const TRow Rows[] = {{u"", u"3", u"caf\u00e9 \u0416"}, {u"42", u"1.25", u"plain"}, {u"", u"", u""}};
   for (const TRow& Want : Rows) {
     SCOPED_TRACE(U8(Want.S));
     EXPECT_EQ(Q->FieldByName(u"I")->AsString(), Want.I);
