@@ -398,8 +398,9 @@ String NumberText(double V) {
 }
 
 bool IsCalendarDate(double V) {
-  Word Y, M, D, DOW;
-  return DecodeDateFully(V, Y, M, D, DOW) && Y <= 9999;  // the ISO form and the readers stop at 9999
+  Word Y, M, D;
+  DecodeDate(V, Y, M, D);      // year 0 when V is no day
+  return Y >= 1 && Y <= 9999;  // the ISO form and the readers stop at 9999
 }
 
 String DotDecimal(const String& S) {

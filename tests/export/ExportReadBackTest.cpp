@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <tuple>
 
 #include "ExportTest.h"
 
@@ -356,14 +357,18 @@ class ExportReadBackEdges : public ReadBackFixture {
   static constexpr const char16_t* Names[] = {u"ID", u"Num", u"When", u"Day", u"Clock"};
   void SetUp() override {
     ReadBackFixture::SetUp();
-    const double Inf = std::numeric_limits<double>::infinity();
-    // Each row: a number, then one value for the three date-time columns.
-    const std::pair<double, double> Cases[] = {
-        {std::nan(""), std::nan("")}, {Inf, 1e300}, {-Inf, -1e300}, {1e300, 2958466.5}, {-2.5, Inf}};
+    const double Inf = std::numeric_limits<double>::infinity(), NaN = std::nan("");
+    // Each row: a number, a value for the date and date-time columns, and one for the time
+    // column, which keeps the fraction of the day (1e300 is midnight there; an infinity NaN).
+    const std::tuple<double, double, Variant> Cases[] = {{NaN, NaN, Variant::FromDateTime(NaN)},
+                                                         {Inf, 1e300, Variant::FromDateTime(Inf)},
+                                                         {-Inf, -1e300, Variant::FromDateTime(-Inf)},
+                                                         {1e300, 2958466.5, Variant()},
+                                                         {-2.5, Inf, Variant()}};
     std::vector<std::vector<Variant>> Rows;
     int Id = 0;
-    for (const auto& [N, D] : Cases)
-      Rows.push_back({++Id, N, Variant::FromDateTime(D), Variant::FromDateTime(D), Variant::FromDateTime(D)});
+    for (const auto& [N, D, T] : Cases)
+      Rows.push_back({++Id, N, Variant::FromDateTime(D), Variant::FromDateTime(D), T});
     MakeGrid({{u"ID", ftInteger}, {u"Num", ftFloat}, {u"When", ftDateTime}, {u"Day", ftDate}, {u"Clock", ftTime}},
              Rows);
   }
