@@ -397,6 +397,12 @@ String NumberText(double V) {
   return Utf8ToString(std::string(Buf, R.ptr));
 }
 
+bool IsCalendarDate(double V) {
+  Word Y, M, D;
+  DecodeDate(V, Y, M, D);      // year 0 when V is no day
+  return Y >= 1 && Y <= 9999;  // the ISO form and the readers stop at 9999
+}
+
 String DotDecimal(const String& S) {
   const String Sep = qvDecimalSeparator();
   if (Sep == u"." || Sep.empty()) return S;

@@ -1,7 +1,8 @@
 // SYLK: a spreadsheet of text records carrying values, number pictures, fonts, alignments and
 // column widths. The output is collected whole; the row count and the font records go in at the end.
 // Text cells are always quoted (a bare 007 would read as the number 7), semicolons inside them
-// are doubled, double quotes stay single, and a line break becomes one blank.
+// are doubled, double quotes stay single, and a line break becomes one blank. NaN, infinities and
+// date-times that are no calendar day are text cells holding the grid's text.
 #include <cmath>
 
 #include "export/qvExportWriters.h"
@@ -194,7 +195,10 @@ String WriteSYLKDataRow(TExportRun& R) {
                 : IntStr(Raw.AsInt64());
       else V = IntStr(Raw.AsInt64());
     } else if (C->IsNumeric()) {
-      V = NumberText(Raw.AsExtended());
+      const double D = Raw.AsExtended();
+      V = std::isfinite(D) ? NumberText(D) : SylkText(CellText(R, I));
+    } else if ((C->IsDate() || C->IsTime()) && !IsCalendarDate(Raw.AsExtended())) {
+      V = SylkText(CellText(R, I));  // no day: a bare number would read as one, near 1899
     } else if (C->IsTime()) {
       const double D = Raw.AsExtended();
       V = DotDecimal(FloatToStr(D - std::trunc(D)));

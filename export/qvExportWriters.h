@@ -61,5 +61,10 @@ String IntStr(int64_t V);
 String NumberText(double V);
 // A number's text with "." as its decimal separator, whatever the locale.
 String DotDecimal(const String& S);
+// Whether V is a day the calendar holds once its time is rounded to the millisecond (1 Jan 0001
+// to 31 Dec 9999), which a date cell can carry. A date-time that is none (NaN, an infinity, a
+// day past the range) and a number no spreadsheet holds (NaN, an infinity) are written as the
+// grid's text in a text cell instead, so that no reader takes them for 0 or a day in 1899.
+bool IsCalendarDate(double V);
 
 }  // namespace qv::qvExportWriters

@@ -1,7 +1,8 @@
 // Spreadsheet XML: a workbook with one worksheet, a fixed set of cell styles, one column element
 // per exported column, a title row and a row per record. Values are escaped; line breaks become
 // character references so that they survive; characters XML cannot hold become U+FFFD. Numbers use
-// "." and date/time cells the ISO form the reading spreadsheets expect.
+// "." and date/time cells the ISO form the reading spreadsheets expect; NaN, infinities and
+// date-times that are no calendar day are text cells holding the grid's text.
 #include <cmath>
 
 #include "export/qvExportWriters.h"
@@ -155,13 +156,23 @@ String WriteXMLDataRow(TExportRun& R) {
     TqvGridColumn* C = R.Cols[I];
     const TValue Raw = CellValue(R, I);
     if (R.Has(TqvExportSaveOption::DynamicColors)) R.Grid->PerformCustomDrawForCell(C, -1, nullptr);
-    String Value, Style;
+    String Value, Style, Type = DataType(C);
     const bool Empty = Raw.IsEmpty();
+    // A value no number or date cell holds: the grid's text, as text.
+    auto AsText = [&] {
+      Value = CellText(R, I);
+      Type = u"\"String\"";
+    };
     if (C->IsDate() || C->IsTime()) {
-      Value = Empty ? String() : GetDateString(Raw, C);
+      if (!Empty) {
+        if (IsCalendarDate(Raw.AsExtended())) Value = GetDateString(Raw, C);
+        else AsText();
+      }
       Style = C->IsTime() ? u"TimeLeft" : u"DateTimeLeft";
     } else if (C->IsNumeric() || C->IsInteger()) {
-      Value = Empty ? String() : C->IsInteger() ? IntStr(Raw.AsInt64()) : NumberText(Raw.AsExtended());
+      if (!Empty && C->IsInteger()) Value = IntStr(Raw.AsInt64());
+      else if (!Empty && std::isfinite(Raw.AsExtended())) Value = NumberText(Raw.AsExtended());
+      else if (!Empty) AsText();
       Style = C->IsCurrency() ? u"CurrencyRight" : u"FloatRight";
     } else {
       Value = Raw.ToString();
@@ -170,8 +181,8 @@ String WriteXMLDataRow(TExportRun& R) {
     R.Grid->DoExportFormat(R.Grid, C, Value);
     if (Value.empty()) S += u"   <Cell ss:StyleID=\"" + Style + u"\"/>\r\n";
     else
-      S += u"   <Cell ss:StyleID=\"" + Style + u"\"><Data ss:Type=" + DataType(C) + u">" +
-           XmlEscape(Value, AsciiOnly(R)) + u"</Data></Cell>\r\n";
+      S += u"   <Cell ss:StyleID=\"" + Style + u"\"><Data ss:Type=" + Type + u">" + XmlEscape(Value, AsciiOnly(R)) +
+           u"</Data></Cell>\r\n";
   }
   return S + u"   </Row>\r\n";
 }

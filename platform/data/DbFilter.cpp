@@ -450,7 +450,7 @@ class TFilterExpr {
           A = AsText(A);
           B = AsText(B);
         }
-        int C = dbi::CompareValues(A, B, CaseInsensitive());
+        int C = TRecordStore::OrderValues(A, B, CaseInsensitive());
         if (N.Op == u"=") return C == 0;
         if (N.Op == u"<>") return C != 0;
         if (N.Op == u"<") return C < 0;
@@ -471,7 +471,7 @@ class TFilterExpr {
         for (std::size_t I = 1; I < N.Args.size() && !Found; ++I) {
           TDataValue B = Coerce(Eval(*N.Args[I]), *N.Args[0]);
           if ((A.index() == 4) != (B.index() == 4)) Found = AsText(A) == AsText(B);
-          else Found = dbi::CompareValues(A, B, CaseInsensitive()) == 0;
+          else Found = TRecordStore::OrderValues(A, B, CaseInsensitive()) == 0;
         }
         return Found != N.Negate;
       }

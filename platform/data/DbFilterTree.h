@@ -1,6 +1,12 @@
 // The parsed form of a filter expression, which its evaluator walks and its compiled form
 // (TFilterProgram) is made from, and the rules both apply alike: constants brought to a field's
-// type, and SQL patterns.
+// type, and SQL patterns. Both compare values as the data set's orders and searches do
+// (TRecordStore::OrderValues): NaN, stored or made by the arithmetic, equals NaN only and is
+// above every number.
+// Where the answer on infinities differs from SQLite's WHERE: float arithmetic keeps to IEEE, so
+// inf - inf, inf * 0 and inf / inf are NaN here and null there. "F - F > 0", "F * 0 <> 0" and
+// "F - F is not null" pass a record holding an infinity that SQLite leaves out; "F - F = 0" and
+// "F * 0 = 0" pass it in neither. Division by zero is null in both.
 #pragma once
 
 #include <memory>

@@ -295,7 +295,7 @@ TFilterProgram::TTruth TFilterProgram::Eval(const TStep& S, TRecId Id, const TGe
       double X = 0;
       int64_t I = 0;
       bool IsInt = false;
-      return Bool(Number(S, Id, X, I, IsInt) && Holds(S.Rel, Order(X, S.D)));
+      return Bool(Number(S, Id, X, I, IsInt) && Holds(S.Rel, TRecordStore::OrderFloats(X, S.D)));
     }
     case TOp::CmpText: {
       int C = 0;
@@ -366,7 +366,7 @@ TFilterProgram::TTruth TFilterProgram::Eval(const TStep& S, TRecId Id, const TGe
           const double Y = K.index() == 1   ? (std::get<bool>(K) ? 1 : 0)
                            : K.index() == 2 ? static_cast<double>(std::get<int64_t>(K))
                                             : std::get<double>(K);
-          Found = Order(X, Y) == 0;
+          Found = TRecordStore::OrderFloats(X, Y) == 0;
         }
         if (Found) break;
       }

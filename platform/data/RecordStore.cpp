@@ -34,14 +34,6 @@ int Order(T X, T Y) {
   return X < Y ? -1 : (Y < X ? 1 : 0);
 }
 
-// Numbers in order; NaN is a value of its own, equal to NaN and above every number, so that an
-// order holding it is one order and every search finds it in one place.
-int OrderFloat(double X, double Y) {
-  const bool NX = std::isnan(X), NY = std::isnan(Y);
-  if (NX || NY) return NX == NY ? 0 : (NX ? 1 : -1);
-  return Order(X, Y);
-}
-
 bool IsNaNValue(const TDataValue& V) { return V.index() == 3 && std::isnan(std::get<double>(V)); }
 bool IsNumberValue(const TDataValue& V) { return V.index() >= 1 && V.index() <= 3; }
 
@@ -483,7 +475,7 @@ int TRecordStore::Compare(TRecId A, TRecId B, std::size_t Col, bool CaseInsensit
       return Order(IntOfCode(X), IntOfCode(Y));
     }
     case TKind::Float:
-      return OrderFloat(ReadDouble(P + 1), ReadDouble(Q + 1));
+      return OrderFloats(ReadDouble(P + 1), ReadDouble(Q + 1));
     case TKind::Bool:
       return Order(*P, *Q);
     case TKind::Text: {
@@ -520,7 +512,7 @@ int TRecordStore::CompareTo(TRecId Id, std::size_t Col, const TDataValue& V, boo
     GetVarint(P, X);
     return Order(IntOfCode(X), std::get<int64_t>(V));
   }
-  if (K == TKind::Float && V.index() == 3) return OrderFloat(ReadDouble(P + 1), std::get<double>(V));
+  if (K == TKind::Float && V.index() == 3) return OrderFloats(ReadDouble(P + 1), std::get<double>(V));
   if (K == TKind::Text && V.index() == 4) {
     TText X;
     TextAt(P, X);

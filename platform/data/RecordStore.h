@@ -8,6 +8,7 @@
 // the runs directly.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -202,6 +203,14 @@ class TRecordStore {
   // The order of orders and searches: dbi::CompareValues', except that NaN is a value of its
   // own, equal to NaN and above every number (which CompareValues holds it equal to).
   static int OrderValues(const TDataValue& A, const TDataValue& B, bool CaseInsensitive);
+  // The same order of two floats: NaN equal to NaN and above every number, so that an order
+  // holding it is one order and every search (and filter) finds it in one place.
+  static int OrderFloats(double X, double Y) {
+    if (X < Y) return -1;
+    if (Y < X) return 1;
+    if (X == Y) return 0;
+    return std::isnan(X) ? (std::isnan(Y) ? 0 : 1) : -1;  // unordered: one of them is NaN
+  }
   std::size_t MemoryBytes() const;
   // Hints that a record will be read soon: its offset, or (its offset read) its run, into the
   // cache. Ids out of range are ignored.

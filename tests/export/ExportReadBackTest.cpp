@@ -5,7 +5,10 @@
 // 10,000 characters, NULLs, extreme numbers and dates, and values that look like formulas.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <tuple>
 
 #include "ExportTest.h"
 
@@ -141,10 +144,55 @@ std::string Fmt(const char* F, double V) {
   return B;
 }
 
-class ExportReadBack : public ExportFixture {
+// Files to read back, each with what its reader must find, run through read_back.py in one batch.
+class ReadBackFixture : public ExportFixture {
+ protected:
+  std::string Jobs;
+  void AddJob(const std::string& Name, const char* Kind, const std::filesystem::path& P, const std::string& Extra,
+              const std::vector<std::vector<String>>& Want) {
+    Jobs += std::string(Jobs.empty() ? "[" : ",") + "{\"name\":\"" + Name + "\",\"kind\":\"" + Kind + "\",\"path\":\"" +
+            P.string() + "\"" + Extra + ",\"want\":" + Json(Want) + "}";
+  }
+  std::string RunJobs() {
+    WriteFile(File("jobs.json"), Jobs + "]");
+    return Shell(Python() + " " + (TestDir / "read_back.py").string() + " " + File("jobs.json").string());
+  }
+  // LibreOffice and Gnumeric each convert s.slk and x.xml in the scratch folder to CSV of the
+  // cells' values (LibreOffice's into lo/s.csv and lo/x.csv, Gnumeric's into gn_s.slk.csv and
+  // gn_x.xml.csv), in a UTF-8 locale.
+  void LibreOfficeToCsv() {
+    // CSV of the cells' values, not as shown (a narrow column shows a tiny number as 0).
+    const std::filesystem::path Profile =
+        std::filesystem::temp_directory_path() / ("qv_export_lo_profile_" + std::to_string(getpid()));
+    std::filesystem::create_directories(Dir / "lo");
+    int Status = 0;
+    const std::string Out =
+        Shell("cd " + Dir.string() + " && " + Locale + "soffice -env:UserInstallation=file://" + Profile.string() +
+                  " --headless --norestore --convert-to " +
+                  "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false' --outdir lo s.slk x.xml",
+              &Status);
+    std::filesystem::remove_all(Profile);
+    ASSERT_EQ(Status, 0) << Out;
+  }
+  void GnumericToCsv() {
+    // Every field quoted: its CSV writer leaves a field holding a lone CR bare otherwise.
+    for (const char* F : {"s.slk", "x.xml"}) {
+      int Status = 0;
+      const std::string Out = Shell(
+          Locale +
+              "ssconvert --export-type=Gnumeric_stf:stf_assistant -O 'separator=, quoting-mode=always format=raw' " +
+              File(F).string() + " " + File(std::string("gn_") + F + ".csv").string(),
+          &Status);
+      ASSERT_EQ(Status, 0) << Out;
+    }
+  }
+  const std::string Locale = "LC_ALL=C.UTF-8 LANG=C.UTF-8 ";
+};
+
+class ExportReadBack : public ReadBackFixture {
  protected:
   void SetUp() override {
-    ExportFixture::SetUp();
+    ReadBackFixture::SetUp();
     const std::vector<Variant> T = Texts();
     Data = Create<TMemDataSet>(Form);
     Data->FieldDefs()->Add(u"ID", ftInteger);
@@ -217,17 +265,6 @@ class ExportReadBack : public ExportFixture {
     Rows.insert(Rows.begin(), {u"ID", u"Text", u"Num", u"Large", u"When"});
     return Rows;
   }
-
-  std::string Jobs;
-  void AddJob(const std::string& Name, const char* Kind, const std::filesystem::path& P, const std::string& Extra,
-              const std::vector<std::vector<String>>& Want) {
-    Jobs += std::string(Jobs.empty() ? "[" : ",") + "{\"name\":\"" + Name + "\",\"kind\":\"" + Kind + "\",\"path\":\"" +
-            P.string() + "\"" + Extra + ",\"want\":" + Json(Want) + "}";
-  }
-  std::string RunJobs() {
-    WriteFile(File("jobs.json"), Jobs + "]");
-    return Shell(Python() + " " + (TestDir / "read_back.py").string() + " " + File("jobs.json").string());
-  }
 };
 
 struct TEncodingCase {
@@ -296,20 +333,8 @@ TEST_F(ExportReadBack, SpreadsheetProgramsReadSylkAndXmlBack) {
   };
   const auto Sylk = Titles(Map(Values(), SylkForm));
   const auto Xml = Titles(Map(Values(), XmlForm));
-  const std::string Locale = "LC_ALL=C.UTF-8 LANG=C.UTF-8 ";
   if (Lo) {
-    // CSV of the cells' values, not as shown (a narrow column shows a tiny number as 0).
-    const std::filesystem::path Profile =
-        std::filesystem::temp_directory_path() / ("qv_export_lo_profile_" + std::to_string(getpid()));
-    std::filesystem::create_directories(Dir / "lo");
-    int Status = 0;
-    const std::string Out =
-        Shell("cd " + Dir.string() + " && " + Locale + "soffice -env:UserInstallation=file://" + Profile.string() +
-                  " --headless --norestore --convert-to " +
-                  "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false' --outdir lo s.slk x.xml",
-              &Status);
-    std::filesystem::remove_all(Profile);
-    ASSERT_EQ(Status, 0) << Out;
+    ASSERT_NO_FATAL_FAILURE(LibreOfficeToCsv());
     AddJob("LibreOffice sylk", "csv", Dir / "lo" / "s.csv", Modes, Sylk);
     // Its spreadsheet XML import reads a number as small as the smallest normal double as 0 (the
     // file holds it exactly: ElementTree reads it back above).
@@ -319,19 +344,72 @@ TEST_F(ExportReadBack, SpreadsheetProgramsReadSylkAndXmlBack) {
     AddJob("LibreOffice xml", "csv", Dir / "lo" / "x.csv", Modes, LoXml);
   }
   if (Gn) {
-    // Every field quoted: its CSV writer leaves a field holding a lone CR bare otherwise.
-    for (const char* F : {"s.slk", "x.xml"}) {
-      int Status = 0;
-      const std::string Out = Shell(
-          Locale +
-              "ssconvert --export-type=Gnumeric_stf:stf_assistant -O 'separator=, quoting-mode=always format=raw' " +
-              File(F).string() + " " + File(std::string("gn_") + F + ".csv").string(),
-          &Status);
-      ASSERT_EQ(Status, 0) << Out;
-    }
+    ASSERT_NO_FATAL_FAILURE(GnumericToCsv());
     AddJob("Gnumeric sylk", "csv", File("gn_s.slk.csv"), Modes, Titles(Map(Values(), GnumericSylkForm)));
     AddJob("Gnumeric xml", "csv", File("gn_x.xml.csv"), Modes, Xml);
   }
+  EXPECT_EQ(RunJobs(), "OK\n");
+}
+
+// Numbers no spreadsheet holds and date-times that are no calendar day, beside numbers that are.
+class ExportReadBackEdges : public ReadBackFixture {
+ protected:
+  static constexpr const char16_t* Names[] = {u"ID", u"Num", u"When", u"Day", u"Clock"};
+  void SetUp() override {
+    ReadBackFixture::SetUp();
+    const double Inf = std::numeric_limits<double>::infinity(), NaN = std::nan("");
+    // Each row: a number, a value for the date and date-time columns, and one for the time
+    // column, which keeps the fraction of the day (1e300 is midnight there; an infinity NaN).
+    const std::tuple<double, double, Variant> Cases[] = {{NaN, NaN, Variant::FromDateTime(NaN)},
+                                                         {Inf, 1e300, Variant::FromDateTime(Inf)},
+                                                         {-Inf, -1e300, Variant::FromDateTime(-Inf)},
+                                                         {1e300, 2958466.5, Variant()},
+                                                         {-2.5, Inf, Variant()}};
+    std::vector<std::vector<Variant>> Rows;
+    int Id = 0;
+    for (const auto& [N, D, T] : Cases)
+      Rows.push_back({++Id, N, Variant::FromDateTime(D), Variant::FromDateTime(D), T});
+    MakeGrid({{u"ID", ftInteger}, {u"Num", ftFloat}, {u"When", ftDateTime}, {u"Day", ftDate}, {u"Clock", ftTime}},
+             Rows);
+  }
+  // What a reader must find: the titles, then a finite number as the shortest text of the double
+  // and every other value as the grid shows it (a text cell), through Form.
+  std::vector<std::vector<String>> Want(String (*Form)(const String&)) const {
+    std::vector<std::vector<String>> Rows{{std::begin(Names), std::end(Names)}};
+    for (Data->First(); !Data->Eof(); Data->Next()) {
+      Rows.emplace_back();
+      for (const char16_t* F : Names) {
+        TField* Fd = Data->FieldByName(F);
+        const bool Number = Fd->DataType() == ftFloat && std::isfinite(Fd->AsFloat());
+        Rows.back().push_back(Number ? Utf8ToString(Fmt("%.17g", Fd->AsFloat())) : Form(Fd->DisplayText()));
+      }
+    }
+    return Rows;
+  }
+  static String Same(const String& S) { return S; }
+};
+
+// LibreOffice and Gnumeric read such a cell back as the text the grid shows, never as 0, an
+// error or a day in 1899; the finite numbers beside them stay numbers.
+TEST_F(ExportReadBackEdges, NoNumberAndNoDateReadBackAsTheGridsText) {
+  const bool Lo = HaveTool("soffice"), Gn = HaveTool("ssconvert");
+  if (!Lo && !Gn) GTEST_SKIP() << "neither LibreOffice (soffice) nor Gnumeric (ssconvert) is installed";
+  Grid->ExportSylk(Utf8ToString(File("s.slk").string()));
+  Options()->SetEncoding(TqvGridExportEnocodingType::qvetUTF8);
+  Grid->ExportXml(Utf8ToString(File("x.xml").string()));
+  const std::string Modes = ",\"encoding\":\"utf-8\",\"numbers\":{\"1\":\"approx\"}";
+  if (Lo) {
+    ASSERT_NO_FATAL_FAILURE(LibreOfficeToCsv());
+    AddJob("LibreOffice sylk", "csv", Dir / "lo" / "s.csv", Modes, Want(Same));
+    AddJob("LibreOffice xml", "csv", Dir / "lo" / "x.csv", Modes, Want(Same));
+  }
+  if (Gn) {
+    ASSERT_NO_FATAL_FAILURE(GnumericToCsv());
+    AddJob("Gnumeric sylk", "csv", File("gn_s.slk.csv"), Modes, Want(GnumericSylkForm));
+    AddJob("Gnumeric xml", "csv", File("gn_x.xml.csv"), Modes, Want(Same));
+  }
+  // The file itself: ElementTree finds the same texts in the cells.
+  AddJob("xml", "xml", File("x.xml"), ",\"numbers\":{\"1\":\"exact\"}", Want(Same));
   EXPECT_EQ(RunJobs(), "OK\n");
 }
 

@@ -61,6 +61,8 @@ def same_number(got, want, mode):
         g, w = Decimal(got.replace(",", "")), Decimal(want)
     except InvalidOperation:
         return False
+    if not (g.is_finite() and w.is_finite()):  # NaN or an infinity: only the same text is the same
+        return False
     if mode == "exact":
         return float(g) == float(w)
     return abs(g - w) <= abs(w) * Decimal("1e-14")

@@ -2,6 +2,9 @@
 // filters or sorts the records, or raises the platform's error. A filter is applied twice, once
 // compiled over the stored records and once evaluated through the fields' values: both must pass
 // the same records or raise the same error.
+#include <cmath>
+#include <limits>
+
 #include "FuzzCommon.h"
 #include "platform/data/MemDataSet.h"
 
@@ -14,6 +17,8 @@ class TValueReader : public fmx::TMemDataSet {
 };
 
 void Fill(fmx::TMemDataSet* DS) {
+  // NaN and an infinity among the amounts: both filters must hold NaN equal to NaN only.
+  const double Amounts[] = {0, 1.5, std::nan(""), 4.5, std::numeric_limits<double>::infinity()};
   DS->FieldDefs()->Add(u"ID", fmx::ftInteger);
   DS->FieldDefs()->Add(u"Name", fmx::ftString, 20);
   DS->FieldDefs()->Add(u"Amount", fmx::ftFloat);
@@ -23,7 +28,7 @@ void Fill(fmx::TMemDataSet* DS) {
     DS->Append();
     DS->FieldByName(u"ID")->SetAsInteger(I);
     if (I != 5) DS->FieldByName(u"Name")->SetAsString(I % 2 ? u"Ann" : u"bob");  // record 5: nulls
-    if (I != 5) DS->FieldByName(u"Amount")->SetAsFloat(I * 1.5);
+    if (I != 5) DS->FieldByName(u"Amount")->SetAsFloat(Amounts[I]);
     if (I % 3) DS->FieldByName(u"Flag")->SetAsBoolean(I == 1);
     DS->Post();
   }

@@ -1,9 +1,11 @@
 // Filters compiled over the stored records against the expression evaluated field by field: the
 // same records pass, the same errors are raised, for a table of expressions and for random ones.
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "DataFixture.h"
+#include "SQLiteFileFixture.h"
 
 using namespace datatest;
 
@@ -259,4 +261,101 @@ TEST_F(Compiled, AFilterSetWhileClosedAppliesOnOpen) {
       EXPECT_EQ(D->RecordCount(), 1);
       EXPECT_EQ(D->FieldByName(u"ID")->AsInteger(), 2);
     }
+}
+
+namespace {
+
+// The IDs of the records that pass, or the error raised, as one text.
+std::string Passing(TDataSet* D, const String& Filter) {
+  std::string R;
+  try {
+    D->SetFiltered(false);
+    D->SetFilter(Filter);
+    D->SetFiltered(true);
+    for (D->First(); !D->Eof(); D->Next()) R += (R.empty() ? "" : " ") + U8(D->FieldByName(u"ID")->AsString());
+  } catch (const Exception& E) {
+    R = "error: " + U8(E.Message());
+  }
+  return R;
+}
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+// NaN compares as the data set's orders and searches hold it: equal to NaN only, above every
+// number; whether stored or made by the filter's own arithmetic on infinities.
+TEST(FilterOnNaN, ComparesAsTheOrderDoesInBothFilters) {
+  const Variant Values[] = {std::nan(""), Inf, 5.0, -Inf, Null(), 1e300, -0.0, std::nan(""), 0.0};
+  TComponent* Owner = Create<TComponent>(nullptr);
+  TMemDataSet* Sets[] = {Create<TMemDataSet>(Owner), Create<TValueReader>(Owner)};
+  for (TMemDataSet* D : Sets) {
+    D->FieldDefs()->Add(u"ID", ftInteger);
+    D->FieldDefs()->Add(u"F", ftFloat);
+    D->CreateDataSet();
+    int Id = 0;
+    for (const Variant& V : Values) D->AppendRecord({++Id, V});
+  }
+  // IDs: 1 NaN, 2 inf, 3 5, 4 -inf, 5 null, 6 1e300, 7 -0, 8 NaN, 9 0.
+  const struct {
+    const char16_t* Filter;
+    const char* Want;
+  } Cases[] = {
+      {u"F = 5", "3"},
+      {u"F <> 5", "1 2 4 6 7 8 9"},
+      {u"F <= 0", "4 7 9"},
+      {u"F < 0", "4"},
+      {u"F > 1e300", "1 2 8"},
+      {u"F >= 1e300", "1 2 6 8"},
+      {u"F = 0", "7 9"},
+      {u"F in (5, 0)", "3 7 9"},
+      {u"F not in (5, -0)", "1 2 4 6 8"},
+      {u"F = F", "1 2 3 4 6 7 8 9"},
+      {u"F = F + 0", "1 2 3 4 6 7 8 9"},
+      {u"F + 1 > 1e300", "1 2 8"},
+      // inf - inf and inf * 0 are NaN: no number, but NaN.
+      {u"F - F = 0", "3 6 7 9"},
+      {u"F * 0 = 0", "3 6 7 9"},
+      {u"F - F > 0", "1 2 4 8"},
+      {u"F * 0 in (0, 1)", "3 6 7 9"},
+      {u"F - F = F * 0", "1 2 3 4 6 7 8 9"},
+      {u"F - F is null", "5"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(U8(C.Filter));
+    EXPECT_EQ(Passing(Sets[0], C.Filter), C.Want) << "compiled";
+    EXPECT_EQ(Passing(Sets[1], C.Filter), C.Want) << "evaluated";
+  }
+  Owner->Free();
+}
+
+class FilterOnFile : public SQLiteFileFixture {};
+
+// Infinities read from a file: where the filter's answer is SQLite's own WHERE's, and where NaN
+// (SQLite's null) makes it differ.
+TEST_F(FilterOnFile, InfinitiesAnswerAsSQLiteExceptWhereNaNIsNoNull) {
+  Conn->ExecSQL(u"CREATE TABLE T (ID INTEGER PRIMARY KEY, F REAL)");
+  Conn->ExecSQL(u"INSERT INTO T VALUES (1, 9e999), (2, -9e999), (3, 5), (4, 0), (5, NULL), (6, 1e300), (7, -1e300)");
+  TFDQuery* Q = Query(u"SELECT ID, F FROM T");
+  for (const char16_t* F : {u"F - F = 0", u"F * 0 = 0", u"F - F < 1", u"F = 5", u"F > 1e300", u"F <= 0",
+                            u"F + F > 1e300", u"F / F = 1", u"F * 0 in (0)", u"F < 0 and F - F = 0"}) {
+    SCOPED_TRACE(U8(F));
+    const String Want = Scalar(u"SELECT coalesce(group_concat(ID, ' '), '') FROM (SELECT ID FROM T WHERE " + String(F) +
+                               u" ORDER BY ID)")
+                            .AsString();
+    EXPECT_EQ(Passing(Q, F), U8(Want));
+  }
+  // SQLite's inf - inf is null; here it is NaN, above every number and not null.
+  const struct {
+    const char16_t* Filter;
+    const char* Want;
+  } Differ[] = {
+      {u"F - F > 0", "1 2"},
+      {u"F * 0 <> 0", "1 2"},
+      {u"F - F is not null", "1 2 3 4 6 7"},
+  };
+  for (const auto& C : Differ) {
+    SCOPED_TRACE(U8(C.Filter));
+    EXPECT_EQ(Passing(Q, C.Filter), C.Want);
+  }
 }
