@@ -179,6 +179,13 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void RunPost(bool Savepoint, const F& Work);  // (used in FDPost.cpp only)
   template <class F>
   void RunPostOnce(bool Savepoint, const F& Work);
+  // The post's own savepoint opened and released. An interrupt answered after either took
+  // effect leaves no savepoint behind: the post then fails (at the opening), or succeeds where
+  // its change is where the release puts it.
+  void OpenPostSavepoint(bool CallerTransaction);
+  void ReleasePostSavepoint(bool CallerTransaction);
+  // Whether St's error E is an interrupt answered once its change was made.
+  bool ChangeFinished(const EFDDBEngineException& E, TFDStatement& St) const;
   // Steps St to its end, OnRow hearing each row it answers (RETURNING); answers the rows it
   // answered, or else the rows it changed.
   int StepChange(TFDStatement& St, const std::function<void()>& OnRow);

@@ -110,6 +110,15 @@ void TFDRdbmsDataSet::CheckTextLength(std::size_t I, const TDataValue& V) const 
   if (Length > C.Size) DatabaseErrorFmt(FDConsts::STextTooLong, {C.Name, IntToStr(Length), IntToStr(C.Size)}, this);
 }
 
+bool TFDRdbmsDataSet::ChangeFinished(const EFDDBEngineException& E, TFDStatement& St) const {
+  // SQLite answers an interrupt (a progress handler's, sqlite3_interrupt) either before the
+  // statement finished, rolling back the whole transaction, or after it finished: its change is
+  // then made (and committed outside a transaction). Only a finished change is counted: the
+  // interrupt of an unfinished one leaves the connection's count of changes at 0.
+  return E.ErrorCode() == SQLITE_INTERRUPT && !sqlite3_stmt_readonly(St.Handle()) &&
+         sqlite3_changes64(FConnection->Handle()) > 0;
+}
+
 int TFDRdbmsDataSet::StepChange(TFDStatement& St, const std::function<void()>& OnRow) {
   // A statement prepared before the schema changed is prepared again by its step: the table's
   // facts may be stale, and the post reads its row back.
@@ -121,6 +130,10 @@ int TFDRdbmsDataSet::StepChange(TFDStatement& St, const std::function<void()>& O
       ++Rows;
       if (OnRow) OnRow();
     }
+  } catch (const EFDDBEngineException& E) {
+    St.Reset();
+    // A change interrupted once it was made counts as made: every row it answered was heard.
+    if (!ChangeFinished(E, St)) throw;
   } catch (const std::exception&) {
     St.Reset();
     throw;
@@ -154,10 +167,10 @@ void TFDRdbmsDataSet::RunPostOnce(bool Savepoint, const F& Work) {
   sqlite3* Db = FConnection->Handle();
   const bool CallerTransaction = sqlite3_get_autocommit(Db) == 0;
   const uint64_t Serial = FConnection->TransactionSerial();
-  if (Savepoint) StepOnce("S", u"SAVEPOINT fd_post");
+  if (Savepoint) OpenPostSavepoint(CallerTransaction);
   try {
     Work();
-    if (Savepoint) StepOnce("R", u"RELEASE fd_post");
+    if (Savepoint) ReleasePostSavepoint(CallerTransaction);
   } catch (const std::exception&) {
     // The first error is the one reported: undoing the savepoint must not replace it. A full disk
     // or an I/O error may have made SQLite roll the whole transaction back already.
@@ -185,6 +198,41 @@ void TFDRdbmsDataSet::RunPostOnce(bool Savepoint, const F& Work) {
       }
     }
     throw;
+  }
+}
+
+void TFDRdbmsDataSet::OpenPostSavepoint(bool CallerTransaction) {
+  try {
+    StepOnce("S", u"SAVEPOINT fd_post");
+  } catch (const EFDDBEngineException& E) {
+    // An interrupt can come once the savepoint is open. Nothing is written in it yet: it is
+    // closed again (outside the caller's transaction it is the transaction), and the post fails.
+    if (E.ErrorCode() == SQLITE_INTERRUPT) {
+      try {
+        if (CallerTransaction) StepOnce("R", u"RELEASE fd_post");  // an error: it was not opened
+        else if (sqlite3_get_autocommit(FConnection->Handle()) == 0) StepOnce("A", u"ROLLBACK");
+      } catch (const std::exception&) {
+      }
+    }
+    throw;
+  }
+}
+
+void TFDRdbmsDataSet::ReleasePostSavepoint(bool CallerTransaction) {
+  try {
+    StepOnce("R", u"RELEASE fd_post");
+  } catch (const EFDDBEngineException& E) {
+    // An interrupt can come once the savepoint is released. Outside the caller's transaction the
+    // savepoint is the transaction: ended, the post is committed; still open, the post fails and
+    // is undone. Inside it nothing tells whether it was released, but the post's change is in the
+    // caller's transaction either way: releasing it again ends it, or fails for finding it gone.
+    sqlite3* Db = FConnection->Handle();
+    if (E.ErrorCode() != SQLITE_INTERRUPT || (sqlite3_get_autocommit(Db) == 0) != CallerTransaction) throw;
+    if (!CallerTransaction) return;
+    try {
+      StepOnce("R", u"RELEASE fd_post");
+    } catch (const std::exception&) {
+    }
   }
 }
 
