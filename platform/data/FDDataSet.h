@@ -154,11 +154,16 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // " WHERE" finding record Id by its key, as stored when it was read: the key (or the rowid)
   // and the stored form of every updatable column, numbered from First; BindWhere binds it and
   // answers the next number.
-  String WhereRead(int First, bool Ranged = false) const;
+  // Stored false: the key alone.
+  String WhereRead(int First, bool Ranged = false, bool Stored = true) const;
   // Whether record Id's row can be found by a range of its first key (WhereRead's Ranged).
   bool RangedKey(TRecId Id) const;
   int BindWhere(TFDStatement& St, int First, TRecId Id) const;
   int BindWhere(TFDStatement& St, int First, TRecId Id, uint64_t Hash) const;  // the stored hash given
+  int BindKey(TFDStatement& St, int First, TRecId Id) const;                   // the key alone
+  // Raises the refusal of a change that reached no row, saying why where the file tells.
+  enum class TRefused : uint8_t { Insert, Update, Delete };
+  [[noreturn]] void RefuseChange(TRefused What, TRecId Id, uint64_t Hash);
   // "qv_stored_hash(...)" over the updatable columns.
   String StoredHashOf() const;
   // The value of column I as bound for the database.
