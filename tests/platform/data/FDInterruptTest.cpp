@@ -141,7 +141,9 @@ TEST_F(FDInterrupt, AnInterruptedChangeIsReportedOnlyWhenTheFileDoesNotHoldIt) {
             EXPECT_TRUE(Has(Msg, u"interrupted")) << U8(Msg);
             EXPECT_EQ(Has(Msg, u"rolled back the whole transaction"), Lost) << U8(Msg);
             // The file is as it was before this post; the edit is kept.
-            if (!InTransaction || Lost) EXPECT_EQ(FileRows(), "one;two");
+            if (!InTransaction || Lost) {
+              EXPECT_EQ(FileRows(), "one;two");
+            }
             switch (Op) {
               case TOp::Append:
                 EXPECT_EQ(Q->State(), dsInsert);
@@ -178,7 +180,9 @@ TEST_F(FDInterrupt, AnInterruptedChangeIsReportedOnlyWhenTheFileDoesNotHoldIt) {
           EXPECT_EQ(FileRows(), Joined(InFile));
           EXPECT_EQ(Shown(Q), Joined(ForQ));
           EXPECT_EQ(Shown(P), Joined(ForP));
-          if (Table.Logs) EXPECT_EQ(Count(u"SELECT count(*) FROM log"), (PKept ? 1 : 0) + (QKept ? 1 : 0));
+          if (Table.Logs) {
+            EXPECT_EQ(Count(u"SELECT count(*) FROM log"), (PKept ? 1 : 0) + (QKept ? 1 : 0));
+          }
           // The record shows the row as the file holds it: it can be edited again.
           if (Op != TOp::Delete && QKept) {
             Q->Locate(u"a", String(Op == TOp::Append ? u"new" : u"edited"), {});
