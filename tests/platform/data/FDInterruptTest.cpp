@@ -107,8 +107,8 @@ TEST_F(FDInterrupt, AnInterruptedChangeIsReportedOnlyWhenTheFileDoesNotHoldIt) {
           SCOPED_TRACE(std::string(Table.Name) + ", op " + std::to_string(static_cast<int>(Op)) + ", end " +
                        std::to_string(static_cast<int>(End)) + ", interrupted at step " + std::to_string(At));
           Conn->ExecSQL(u"DELETE FROM t; INSERT INTO t (id, a) VALUES (1, 'one'), (2, 'two'); DELETE FROM log");
-          TFDQuery* Q = Query(u"SELECT id, a FROM t");
-          TFDQuery* P = Query(u"SELECT id, a FROM t");
+          TFDQuery* Q = Query(u"SELECT * FROM t");
+          TFDQuery* P = Query(u"SELECT * FROM t");
           if (InTransaction) {
             // Another data set posts in the same transaction first: a loss of the transaction
             // undoes it too.
