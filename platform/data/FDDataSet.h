@@ -152,9 +152,8 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // The rows read so far and all that was kept of them go; a read starts anew.
   void ResetRows();
   // " WHERE" finding record Id by its key, as stored when it was read: the key (or the rowid)
-  // and the stored form of every updatable column, numbered from First; BindWhere binds it and
-  // answers the next number.
-  // Stored false: the key alone.
+  // and, unless Stored is false, the stored form of every updatable column, numbered from First;
+  // BindWhere binds it and answers the next number.
   String WhereRead(int First, bool Ranged = false, bool Stored = true) const;
   // Whether record Id's row can be found by a range of its first key (WhereRead's Ranged).
   bool RangedKey(TRecId Id) const;
@@ -184,9 +183,10 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void RunPost(bool Savepoint, const F& Work);  // (used in FDPost.cpp only)
   template <class F>
   void RunPostOnce(bool Savepoint, const F& Work);
-  // The post's own savepoint opened and released. An interrupt answered after either took
-  // effect leaves no savepoint behind: the post then fails (at the opening), or succeeds where
-  // its change is where the release puts it.
+  // The post's own savepoint opened and released. An interrupt answered once either took effect
+  // is settled: at the opening the post fails and the savepoint is closed again; at the release
+  // the post succeeds where its change is already where the release puts it (committed, or in
+  // the caller's transaction), else it fails and is undone.
   void OpenPostSavepoint(bool CallerTransaction);
   void ReleasePostSavepoint(bool CallerTransaction);
   // Whether St's error E is an interrupt answered once its change was made.

@@ -143,7 +143,7 @@ bool TFDRdbmsDataSet::ChangeFinished(const EFDDBEngineException& E, TFDStatement
   // SQLite answers an interrupt (a progress handler's, sqlite3_interrupt) either before the
   // statement finished, rolling back the whole transaction, or after it finished: its change is
   // then made (and committed outside a transaction). Only a finished change is counted: the
-  // interrupt of an unfinished one leaves the connection's count of changes at 0.
+  // interrupt of an unfinished one sets the connection's count of changes to 0.
   return E.ErrorCode() == SQLITE_INTERRUPT && !sqlite3_stmt_readonly(St.Handle()) &&
          sqlite3_changes64(FConnection->Handle()) > 0;
 }
@@ -254,7 +254,8 @@ void TFDRdbmsDataSet::ReleasePostSavepoint(bool CallerTransaction) {
     // An interrupt can come once the savepoint is released. Outside the caller's transaction the
     // savepoint is the transaction: ended, the post is committed; still open, the post fails and
     // is undone. Inside it nothing tells whether it was released, but the post's change is in the
-    // caller's transaction either way: releasing it again ends it, or fails for finding it gone.
+    // caller's transaction either way: releasing it again ends it, or fails for finding it gone
+    // (should that be interrupted too, the savepoint ends with the caller's transaction).
     sqlite3* Db = FConnection->Handle();
     if (E.ErrorCode() != SQLITE_INTERRUPT || (sqlite3_get_autocommit(Db) == 0) != CallerTransaction) throw;
     if (!CallerTransaction) return;
