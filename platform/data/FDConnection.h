@@ -55,6 +55,12 @@ inline constexpr const char16_t* SRecordChanged =
     u"Record changed or deleted by another user since it was read (table %s)";
 inline constexpr const char16_t* SNotInserted =
     u"The record was not inserted into %s: a conflict clause or a trigger of the table left it out";
+inline constexpr const char16_t* SNotUpdated =
+    u"The record was not updated in %s: a conflict clause or a trigger of the table left the update out";
+inline constexpr const char16_t* SNotDeleted =
+    u"The record was not deleted from %s: a trigger of the table left the delete out";
+inline constexpr const char16_t* SRecordGone =
+    u"The record is no longer in %s: no row holds its key since it was read (it was deleted, or its key changed)";
 inline constexpr const char16_t* SNoKeyFields =
     u"Cannot post to %s: no key fields (declare a primary key or set UpdateOptions.KeyFields)";
 inline constexpr const char16_t* SNoUpdateTable = u"Cannot post: the table to update is not known";

@@ -158,13 +158,17 @@ class TFDRdbmsDataSet : public TFDDataSet {
   // The rows read so far and all that was kept of them go; a read starts anew.
   void ResetRows();
   // " WHERE" finding record Id by its key, as stored when it was read: the key (or the rowid)
-  // and the stored form of every updatable column, numbered from First; BindWhere binds it and
-  // answers the next number.
-  String WhereRead(int First, bool Ranged = false) const;
+  // and, unless Stored is false, the stored form of every updatable column, numbered from First;
+  // BindWhere binds it and answers the next number.
+  String WhereRead(int First, bool Ranged = false, bool Stored = true) const;
   // Whether record Id's row can be found by a range of its first key (WhereRead's Ranged).
   bool RangedKey(TRecId Id) const;
   int BindWhere(TFDStatement& St, int First, TRecId Id) const;
   int BindWhere(TFDStatement& St, int First, TRecId Id, uint64_t Hash) const;  // the stored hash given
+  int BindKey(TFDStatement& St, int First, TRecId Id) const;                   // the key alone
+  // Raises the refusal of a change that reached no row, saying why where the file tells.
+  enum class TRefused : uint8_t { Insert, Update, Delete };
+  [[noreturn]] void RefuseChange(TRefused What, TRecId Id, uint64_t Hash);
   // "qv_stored_hash(...)" over the updatable columns.
   String StoredHashOf() const;
   // The value of column I as bound for the database.
@@ -185,6 +189,14 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void RunPost(bool Savepoint, const F& Work);  // (used in FDPost.cpp only)
   template <class F>
   void RunPostOnce(bool Savepoint, const F& Work);
+  // The post's own savepoint opened and released. An interrupt answered once either took effect
+  // is settled: at the opening the post fails and the savepoint is closed again; at the release
+  // the post succeeds where its change is already where the release puts it (committed, or in
+  // the caller's transaction), else it fails and is undone.
+  void OpenPostSavepoint(bool CallerTransaction);
+  void ReleasePostSavepoint(bool CallerTransaction);
+  // Whether St's error E is an interrupt answered once its change was made.
+  bool ChangeFinished(const EFDDBEngineException& E, TFDStatement& St) const;
   // Steps St to its end, OnRow hearing each row it answers (RETURNING); answers the rows it
   // answered, or else the rows it changed.
   int StepChange(TFDStatement& St, const std::function<void()>& OnRow);

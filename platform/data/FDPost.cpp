@@ -14,6 +14,9 @@
 // - Inside the caller's transaction each change keeps a statement journal (ChangeStatement), so
 //   that a full database undoes the post alone.
 // InternalPost carries the plan out (WriteRow) and stores what the file holds in the record.
+// An interrupt that SQLite answers once a statement has made its change counts as the change made
+// (StepChange); at the savepoint's opening or release it leaves no savepoint behind. A change that
+// reaches no row is refused saying why, as the file tells it (RefuseChange).
 #include "platform/data/FDDataSet.h"
 
 #include <sqlite3.h>
@@ -40,7 +43,7 @@ String TFDRdbmsDataSet::StoredHashOf() const {
   return u"qv_stored_hash(" + Cols + u")";
 }
 
-String TFDRdbmsDataSet::WhereRead(int First, bool Ranged) const {
+String TFDRdbmsDataSet::WhereRead(int First, bool Ranged, bool Stored) const {
   // The row is found by its key and must still hold every value as it was stored when read: a
   // row changed since matches nothing. Comparing the stored forms, not the data set's
   // conversions of them, lets every form SQLite keeps be edited.
@@ -67,7 +70,7 @@ String TFDRdbmsDataSet::WhereRead(int First, bool Ranged) const {
       }
     }
   }
-  And(StoredHashOf() + u" = ?" + IntToStr(N));
+  if (Stored) And(StoredHashOf() + u" = ?" + IntToStr(N));
   return W;
 }
 
@@ -91,16 +94,42 @@ int TFDRdbmsDataSet::BindWhere(TFDStatement& St, int First, TRecId Id) const {
 }
 
 int TFDRdbmsDataSet::BindWhere(TFDStatement& St, int First, TRecId Id, uint64_t Hash) const {
+  const int N = BindKey(St, First, Id);
+  St.Bind(N, TDataValue(static_cast<int64_t>(Hash)));
+  return N + 1;
+}
+
+int TFDRdbmsDataSet::BindKey(TFDStatement& St, int First, TRecId Id) const {
   int N = First;
-  const auto R = static_cast<std::size_t>(Id);
   if (FSelectsRowId) {
-    St.Bind(N++, TDataValue(FRowIds[R]));
+    St.Bind(N++, TDataValue(FRowIds[static_cast<std::size_t>(Id)]));
   } else {
     for (std::size_t I = 0; I < FColumnInfo.size(); ++I)
       if (FColumnInfo[I].Key) St.Bind(N++, Bound(I, InternalGetValue(Id, static_cast<int>(I) + 1)));
   }
-  St.Bind(N++, TDataValue(static_cast<int64_t>(Hash)));
   return N;
+}
+
+void TFDRdbmsDataSet::RefuseChange(TRefused What, TRecId Id, uint64_t Hash) {
+  // Worked out only once a change reached no row: the row may still be as it was read (a
+  // conflict clause or a trigger of the table left the change out), hold other values (changed
+  // elsewhere), or be gone. A row gone cannot be told deleted by another user from one deleted
+  // here by a cascade or a trigger: the message says only that it is no longer in the table.
+  if (What == TRefused::Insert) DatabaseErrorFmt(FDConsts::SNotInserted, {FUpdateTable}, this);
+  auto Found = [&](bool Stored) {
+    TFDStatement* P = Planned(Stored ? "Q1" : "Q0");
+    TFDStatement& St =
+        P ? *P
+          : Plan(Stored ? "Q1" : "Q0", u"SELECT 1 FROM " + QuoteSQLName(FUpdateTable) + WhereRead(1, false, Stored));
+    if (Stored) BindWhere(St, 1, Id, Hash);
+    else BindKey(St, 1, Id);
+    const bool Row = St.Step();
+    St.Reset();
+    return Row;
+  };
+  if (Found(true))
+    DatabaseErrorFmt(What == TRefused::Update ? FDConsts::SNotUpdated : FDConsts::SNotDeleted, {FUpdateTable}, this);
+  DatabaseErrorFmt(Found(false) ? FDConsts::SRecordChanged : FDConsts::SRecordGone, {FUpdateTable}, this);
 }
 
 void TFDRdbmsDataSet::CheckTextLength(std::size_t I, const TDataValue& V) const {
@@ -108,6 +137,15 @@ void TFDRdbmsDataSet::CheckTextLength(std::size_t I, const TDataValue& V) const 
   if (C.Size <= 0 || V.index() != 4) return;
   const auto Length = static_cast<int64_t>(std::get<String>(V).size());
   if (Length > C.Size) DatabaseErrorFmt(FDConsts::STextTooLong, {C.Name, IntToStr(Length), IntToStr(C.Size)}, this);
+}
+
+bool TFDRdbmsDataSet::ChangeFinished(const EFDDBEngineException& E, TFDStatement& St) const {
+  // SQLite answers an interrupt (a progress handler's, sqlite3_interrupt) either before the
+  // statement finished, rolling back the whole transaction, or after it finished: its change is
+  // then made (and committed outside a transaction). Only a finished change is counted: the
+  // interrupt of an unfinished one sets the connection's count of changes to 0.
+  return E.ErrorCode() == SQLITE_INTERRUPT && !sqlite3_stmt_readonly(St.Handle()) &&
+         sqlite3_changes64(FConnection->Handle()) > 0;
 }
 
 int TFDRdbmsDataSet::StepChange(TFDStatement& St, const std::function<void()>& OnRow) {
@@ -121,6 +159,10 @@ int TFDRdbmsDataSet::StepChange(TFDStatement& St, const std::function<void()>& O
       ++Rows;
       if (OnRow) OnRow();
     }
+  } catch (const EFDDBEngineException& E) {
+    St.Reset();
+    // A change interrupted once it was made counts as made: every row it answered was heard.
+    if (!ChangeFinished(E, St)) throw;
   } catch (const std::exception&) {
     St.Reset();
     throw;
@@ -154,10 +196,10 @@ void TFDRdbmsDataSet::RunPostOnce(bool Savepoint, const F& Work) {
   sqlite3* Db = FConnection->Handle();
   const bool CallerTransaction = sqlite3_get_autocommit(Db) == 0;
   const uint64_t Serial = FConnection->TransactionSerial();
-  if (Savepoint) StepOnce("S", u"SAVEPOINT fd_post");
+  if (Savepoint) OpenPostSavepoint(CallerTransaction);
   try {
     Work();
-    if (Savepoint) StepOnce("R", u"RELEASE fd_post");
+    if (Savepoint) ReleasePostSavepoint(CallerTransaction);
   } catch (const std::exception&) {
     // The first error is the one reported: undoing the savepoint must not replace it. A full disk
     // or an I/O error may have made SQLite roll the whole transaction back already.
@@ -185,6 +227,42 @@ void TFDRdbmsDataSet::RunPostOnce(bool Savepoint, const F& Work) {
       }
     }
     throw;
+  }
+}
+
+void TFDRdbmsDataSet::OpenPostSavepoint(bool CallerTransaction) {
+  try {
+    StepOnce("S", u"SAVEPOINT fd_post");
+  } catch (const EFDDBEngineException& E) {
+    // An interrupt can come once the savepoint is open. Nothing is written in it yet: it is
+    // closed again (outside the caller's transaction it is the transaction), and the post fails.
+    if (E.ErrorCode() == SQLITE_INTERRUPT) {
+      try {
+        if (CallerTransaction) StepOnce("R", u"RELEASE fd_post");  // an error: it was not opened
+        else if (sqlite3_get_autocommit(FConnection->Handle()) == 0) StepOnce("A", u"ROLLBACK");
+      } catch (const std::exception&) {
+      }
+    }
+    throw;
+  }
+}
+
+void TFDRdbmsDataSet::ReleasePostSavepoint(bool CallerTransaction) {
+  try {
+    StepOnce("R", u"RELEASE fd_post");
+  } catch (const EFDDBEngineException& E) {
+    // An interrupt can come once the savepoint is released. Outside the caller's transaction the
+    // savepoint is the transaction: ended, the post is committed; still open, the post fails and
+    // is undone. Inside it nothing tells whether it was released, but the post's change is in the
+    // caller's transaction either way: releasing it again ends it, or fails for finding it gone
+    // (should that be interrupted too, the savepoint ends with the caller's transaction).
+    sqlite3* Db = FConnection->Handle();
+    if (E.ErrorCode() != SQLITE_INTERRUPT || (sqlite3_get_autocommit(Db) == 0) != CallerTransaction) throw;
+    if (!CallerTransaction) return;
+    try {
+      StepOnce("R", u"RELEASE fd_post");
+    } catch (const std::exception&) {
+    }
   }
 }
 
@@ -470,10 +548,9 @@ void TFDRdbmsDataSet::WriteRow(bool Inserting, TRecId Id, const TPostPlan& Plan,
   } else if (Plan.Way == TWay::Returning) {
     OnRow = [&] { Row.Hash = static_cast<uint64_t>(sqlite3_column_int64(St.Handle(), 0)); };
   }
-  // Exactly one row: none is an insert a conflict clause or a trigger left out, or a row changed
-  // or deleted elsewhere since it was read.
-  if (StepChange(St, OnRow) != 1)
-    DatabaseErrorFmt(Inserting ? FDConsts::SNotInserted : FDConsts::SRecordChanged, {FUpdateTable}, this);
+  // Exactly one row: none is a change a conflict clause or a trigger left out, or a row changed
+  // or deleted since it was read.
+  if (StepChange(St, OnRow) != 1) RefuseChange(Inserting ? TRefused::Insert : TRefused::Update, Id, Row.HashBefore);
   Row.HashKnown = Plan.Way != TWay::Known;
   if (Plan.Way == TWay::Known && Inserting) {
     Row.RowId = sqlite3_last_insert_rowid(FConnection->Handle());
@@ -548,9 +625,10 @@ void TFDRdbmsDataSet::InternalDelete(TRecId Id) {
   if (!FFacts.Learnt) LearnFacts();
   TFDStatement* P = Planned("D");
   TFDStatement& St = P ? *P : Plan("D", u"DELETE FROM " + QuoteSQLName(FUpdateTable) + WhereRead(1));
-  BindWhere(St, 1, Id);
+  const uint64_t Hash = StoredHash(Id);
+  BindWhere(St, 1, Id, Hash);
   RunPost((!FSelectsRowId && !FUpdateOptions->KeyFields().empty()) || FFacts.FailsPartway, [&] {
-    if (StepChange(St, nullptr) != 1) DatabaseErrorFmt(FDConsts::SRecordChanged, {FUpdateTable}, this);
+    if (StepChange(St, nullptr) != 1) RefuseChange(TRefused::Delete, Id, Hash);
   });
   LogUndo(TUndo::TKind::Delete, Id);
   TFDDataSet::InternalDelete(Id);

@@ -166,8 +166,8 @@ TEST_F(FDFault, AnAppendedRowIsKnownAsStoredAndStaysEditable) {
 }
 
 // A row changed by another connection is still refused, even when the change does not show in
-// the data set's form of the value; a row deleted there too. The edit stays; after a refresh the
-// post goes through.
+// the data set's form of the value; a row deleted there too, as no longer in the table. The edit
+// stays; after a refresh the post goes through.
 TEST_F(FDFault, ARowChangedElsewhereIsRefusedEvenWhereTheDataSetsFormHidesTheChange) {
   Conn->ExecSQL(u"CREATE TABLE t (id INTEGER PRIMARY KEY, v DATETIME, k INTEGER, note TEXT)");
   Conn->ExecSQL(u"INSERT INTO t VALUES (1, '2020-01-02 10:30:00.12345', 1, 'a'), (2, NULL, 2, 'b')");
@@ -177,11 +177,13 @@ TEST_F(FDFault, ARowChangedElsewhereIsRefusedEvenWhereTheDataSetsFormHidesTheCha
   struct TChange {
     const char16_t* SQL;
     int Id;
+    const char16_t* Said;
   };
+  const String Changed = u"Record changed or deleted by another user";
   const TChange Changes[] = {
-      {u"UPDATE t SET v = '2020-01-02 10:30:00.12346' WHERE id = 1", 1},  // the same to the millisecond
-      {u"UPDATE t SET k = 2.4 WHERE id = 2", 2},                          // the same integer, rounded
-      {u"DELETE FROM t WHERE id = 2", 2},
+      {u"UPDATE t SET v = '2020-01-02 10:30:00.12346' WHERE id = 1", 1, Changed.c_str()},  // the same to the ms
+      {u"UPDATE t SET k = 2.4 WHERE id = 2", 2, Changed.c_str()},                          // the same integer, rounded
+      {u"DELETE FROM t WHERE id = 2", 2, u"The record is no longer in t"},
   };
   for (const TChange& C : Changes) {
     SCOPED_TRACE(U8(C.SQL));
@@ -191,7 +193,7 @@ TEST_F(FDFault, ARowChangedElsewhereIsRefusedEvenWhereTheDataSetsFormHidesTheCha
     Q->FieldByName(u"note")->SetAsString(u"mine");
     EXPECT_EQ(Q->FieldByName(u"k")->AsInteger(), C.Id);
     String Msg = ErrorOf([&] { Q->Post(); });
-    EXPECT_TRUE(Has(Msg, u"Record changed or deleted by another user")) << U8(Msg);
+    EXPECT_TRUE(Has(Msg, C.Said)) << U8(Msg);
     EXPECT_EQ(Q->State(), dsEdit);
     EXPECT_EQ(Q->FieldByName(u"note")->AsString(), u"mine");
     EXPECT_EQ(Scalar(u"SELECT count(*) FROM t WHERE note = 'mine'").AsInteger(), 0);

@@ -142,7 +142,7 @@ TEST_F(FDPost, ThePostedRecordShowsTheRowAsTheFileHoldsIt) {
 
 // Conflict clauses: REPLACE removes the other row holding the value (and the data set stops
 // showing it) or puts the column's default in place of a null; IGNORE and RAISE(IGNORE) leave
-// the insert out, and the post says the record was not inserted.
+// an insert, an update or a delete out, and the post says which was not made.
 TEST_F(FDPost, ConflictClausesLeaveTheDataSetShowingTheFile) {
   for (bool InTransaction : {false, true}) {
     SCOPED_TRACE(InTransaction ? "in a transaction" : "outside a transaction");
@@ -177,18 +177,34 @@ TEST_F(FDPost, ConflictClausesLeaveTheDataSetShowingTheFile) {
     EXPECT_TRUE(IntegrityOk());
     Q->Free();
   }
-  // Inserts left out.
+  // Changes left out: each says so, and no other user is blamed.
+  enum class TOp { Insert, Update, Delete };
   struct TIgnored {
     const char* Name;
     const char16_t* Table;
     const char16_t* Trigger;
+    TOp Op;
+    const char16_t* Said;
+    const char* After;  // the file once the change is mended and posted
   };
   const TIgnored Ignored[] = {
-      {"ON CONFLICT IGNORE", u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT UNIQUE ON CONFLICT IGNORE, d TEXT)", u""},
+      {"ON CONFLICT IGNORE", u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT UNIQUE ON CONFLICT IGNORE, d TEXT)", u"",
+       TOp::Insert, u"not inserted", "1|A;2|B;3|C"},
       {"RAISE(IGNORE)", u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, d TEXT)",
-       u"CREATE TRIGGER tr BEFORE INSERT ON t WHEN NEW.a = 'A' AND NEW.d IS NULL BEGIN SELECT RAISE(IGNORE); END"},
+       u"CREATE TRIGGER tr BEFORE INSERT ON t WHEN NEW.a = 'A' AND NEW.d IS NULL BEGIN SELECT RAISE(IGNORE); END",
+       TOp::Insert, u"not inserted", "1|A;2|B;3|C"},
       {"ON CONFLICT IGNORE, read back",
-       u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT UNIQUE ON CONFLICT IGNORE, d TEXT DEFAULT 'x')", u""},
+       u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT UNIQUE ON CONFLICT IGNORE, d TEXT DEFAULT 'x')", u"",
+       TOp::Insert, u"not inserted", "1|A;2|B;3|C"},
+      {"update, ON CONFLICT IGNORE",
+       u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT UNIQUE ON CONFLICT IGNORE, d TEXT)", u"", TOp::Update,
+       u"not updated", "1|A;2|C"},
+      {"update, RAISE(IGNORE)", u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, d TEXT)",
+       u"CREATE TRIGGER tr BEFORE UPDATE ON t WHEN NEW.a = 'A' BEGIN SELECT RAISE(IGNORE); END", TOp::Update,
+       u"not updated", "1|A;2|C"},
+      {"delete, RAISE(IGNORE)", u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, d TEXT)",
+       u"CREATE TRIGGER tr BEFORE DELETE ON t WHEN OLD.a = 'B' BEGIN SELECT RAISE(IGNORE); END", TOp::Delete,
+       u"not deleted", "1|A"},
   };
   for (bool InTransaction : {false, true})
     for (const TIgnored& I : Ignored) {
@@ -196,21 +212,72 @@ TEST_F(FDPost, ConflictClausesLeaveTheDataSetShowingTheFile) {
       Conn->ExecSQL(u"DROP TABLE IF EXISTS t");
       Conn->ExecSQL(I.Table);
       if (*I.Trigger) Conn->ExecSQL(I.Trigger);
-      Conn->ExecSQL(u"INSERT INTO t (id, a, d) VALUES (1, 'A', 'x')");
+      Conn->ExecSQL(u"INSERT INTO t (id, a, d) VALUES (1, 'A', 'x'), (2, 'B', 'x')");
       TFDQuery* Q = Query(u"SELECT * FROM t");
       if (InTransaction) Conn->StartTransaction();
-      Q->Append();
-      Q->FieldByName(u"a")->SetAsString(u"A");
-      String Msg = ErrorOf([&] { Q->Post(); });
-      EXPECT_TRUE(Has(Msg, u"not inserted")) << U8(Msg);
-      EXPECT_FALSE(Has(Msg, u"changed or deleted")) << U8(Msg);
-      EXPECT_EQ(Q->State(), dsInsert);
+      if (I.Op == TOp::Insert) Q->Append();
+      else Q->Last();
+      if (I.Op == TOp::Update) Q->Edit();
+      if (I.Op != TOp::Delete) Q->FieldByName(u"a")->SetAsString(u"A");
+      String Msg = ErrorOf([&] { I.Op == TOp::Delete ? Q->Delete() : Q->Post(); });
+      EXPECT_TRUE(Has(Msg, I.Said)) << U8(Msg);
+      EXPECT_FALSE(Has(Msg, u"another user")) << U8(Msg);
+      EXPECT_EQ(Q->State(), I.Op == TOp::Insert ? dsInsert : I.Op == TOp::Update ? dsEdit : dsBrowse);
       EXPECT_EQ(Conn->InTransaction(), InTransaction);
-      Q->FieldByName(u"a")->SetAsString(u"B");
-      Q->Post();
-      if (InTransaction) Conn->Commit();
       EXPECT_EQ(FileRows(u"id || '|' || a"), "1|A;2|B");
-      EXPECT_EQ(Shown(Q, {u"id", u"a"}), "1|A;2|B");
+      if (I.Op == TOp::Delete) {
+        Conn->ExecSQL(u"DROP TRIGGER tr");
+        Q->Delete();
+      } else {
+        Q->FieldByName(u"a")->SetAsString(u"C");
+        Q->Post();
+      }
+      if (InTransaction) Conn->Commit();
+      EXPECT_EQ(FileRows(u"id || '|' || a"), I.After);
+      EXPECT_EQ(Shown(Q, {u"id", u"a"}), I.After);
+      EXPECT_TRUE(IntegrityOk());
+      Q->Free();
+    }
+}
+
+// A row the user's own delete removed from the file by a foreign-key cascade or a trigger, still
+// shown by the data set until it is read again: an edit or a delete of it is refused, saying the
+// row is no longer in the table, not that another user changed it.
+TEST_F(FDPost, ARowRemovedByADeleteHereIsRefusedAsNoLongerInTheFile) {
+  struct TCase {
+    const char* Name;
+    const char16_t* Schema;
+  };
+  const TCase Cases[] = {
+      {"foreign-key cascade",
+       u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, parent INTEGER REFERENCES t (id) ON DELETE CASCADE)"},
+      {"trigger",
+       u"CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, parent INTEGER);"
+       u"CREATE TRIGGER td AFTER DELETE ON t BEGIN DELETE FROM t WHERE parent = OLD.id; END"},
+  };
+  Conn->ExecSQL(u"PRAGMA foreign_keys = ON");
+  for (bool Deleting : {false, true})
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(std::string(C.Name) + (Deleting ? ", deleting" : ", editing"));
+      Conn->ExecSQL(u"DROP TABLE IF EXISTS t");
+      Conn->ExecSQL(C.Schema);
+      Conn->ExecSQL(u"INSERT INTO t VALUES (1, 'parent', NULL), (2, 'child', 1), (3, 'other', NULL)");
+      TFDQuery* Q = Query(u"SELECT * FROM t ORDER BY id");
+      Q->Delete();  // the parent, and with it the child
+      EXPECT_EQ(FileRows(u"id"), "3");
+      EXPECT_EQ(Q->FieldByName(u"a")->AsString(), u"child");
+      if (!Deleting) {
+        Q->Edit();
+        Q->FieldByName(u"a")->SetAsString(u"mine");
+      }
+      String Msg = ErrorOf([&] { Deleting ? Q->Delete() : Q->Post(); });
+      EXPECT_TRUE(Has(Msg, u"no longer in t")) << U8(Msg);
+      EXPECT_FALSE(Has(Msg, u"another user")) << U8(Msg);
+      EXPECT_EQ(Q->State(), Deleting ? dsBrowse : dsEdit);
+      Q->Cancel();
+      Q->Refresh();
+      EXPECT_EQ(Shown(Q, {u"id", u"a"}), "3|other");
+      EXPECT_EQ(FileRows(u"id"), "3");
       EXPECT_TRUE(IntegrityOk());
       Q->Free();
     }
