@@ -3,7 +3,8 @@
 // file then holds, read back straight from SQLite to check the data set against.
 //
 // Input layout: one byte of flags (bit 0: the values keep exactly the class they were bound as,
-// the declared types being written into the schema after the rows; bits 1-3: the row count), then
+// the declared types being written into the schema after the rows; bits 1-3: the row count; bits
+// 4-5: rows read at a time, 0 for the query's own), then
 // per row an id byte and one value per column; what is left drives the sorts, filters and
 // Locates. Reads past the end give zeros.
 #pragma once
@@ -196,9 +197,8 @@ inline bool Exec(sqlite3* Db, const std::string& SQL) {
   return sqlite3_exec(Db, SQL.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Builds table "t" in Db from the input; false when SQLite refuses the table itself.
-inline bool BuildTable(TInput& In, sqlite3* Db) {
-  const uint8_t Flags = In.Byte();
+// Builds table "t" in Db from the input after its flags; false when SQLite refuses the table itself.
+inline bool BuildTable(uint8_t Flags, TInput& In, sqlite3* Db) {
   const bool ExactClasses = Flags & 1;
   const int Rows = (Flags >> 1) & 7;
   std::string Typed = "CREATE TABLE t(id INTEGER PRIMARY KEY", Plain = Typed, Insert = "INSERT INTO t VALUES(?";

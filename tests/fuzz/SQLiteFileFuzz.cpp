@@ -357,14 +357,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   auto* Conn = Create<TFDConnection>(Owner);
   Conn->SetDatabase(u":memory:");
   Conn->Open();
-  if (sqlfuzz::BuildTable(In, Conn->Handle())) {
+  const uint8_t Flags = In.Byte();
+  if (sqlfuzz::BuildTable(Flags, In, Conn->Handle())) {
     const std::vector<sqlfuzz::TStoredRow> Stored = sqlfuzz::StoredRows(Conn->Handle());
     auto* Q = Create<TFDQuery>(Owner);
     Q->SetConnection(Conn);
+    if (const int Rowset = (Flags >> 4) & 3) Q->FetchOptions()->SetRowsetSize(Rowset);
     Q->SQL()->SetText(u"SELECT * FROM t");
     Q->Open();
     TRun Run{Q, Conn->ExecSQLScalar(u"SELECT count(*) FROM t").AsInt64(), {}};
-    if (Q->RecordCount() != Run.Rows) Fail("the record count differs from SELECT count(*)", u"", Run.Rows);
     for (Q->First(); !Q->Eof(); Q->Next()) {
       const int64_t Id = IdOf(Q);
       Run.Ids.push_back(Id);
@@ -378,6 +379,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         CheckHolds(F, Row->Values[C], Id);
       }
     }
+    if (Q->RecordCount() != Run.Rows || static_cast<int64_t>(Run.Ids.size()) != Run.Rows)
+      Fail("the record count differs from SELECT count(*)", u"", Run.Rows);
     std::sort(Run.Ids.begin(), Run.Ids.end());
     for (int Ops = 0; Ops < 8 && !In.Done(); ++Ops) {
       switch (In.Byte() % 3) {
