@@ -227,7 +227,7 @@ struct TRun {
       std::optional<TNumber> Last;
       for (Q->First(); !Q->Eof(); Q->Next()) {
         auto N = NumberOf(F);
-        if (!N) return;  // a value no scan can compare
+        if (!N) break;  // a value no scan can compare
         if (Last && Compare(*Last, *N) > 0) Fail("a sort is not ascending", F1, IdOf(Q));
         Last = N;
       }
@@ -241,18 +241,26 @@ struct TRun {
     static constexpr int64_t KConsts[] = {0, 1, -1, 5, 42, 2147483647, 2147483648, -2147483649, 1099511627776};
     const String Name = FieldName(In.Byte());
     TField* F = Q->FieldByName(Name);
-    const uint8_t P = In.Byte() % 10;
+    const uint8_t P = In.Byte() % 13;
     const int64_t K = KConsts[In.Byte() % sqlfuzz::Count(KConsts)];
     String Text;
     if (P == 0) Text = Name + u" IS NULL";
     else if (P == 1) Text = Name + u" IS NOT NULL";
     else if (P < 8) Text = Name + u" " + KOps[P - 2] + u" " + IntToStr(K);
     else if (P == 8) Text = Name + u" - " + Name + u" = 0";
-    else Text = Name + u" * 0 = 0";
+    else if (P == 9) Text = Name + u" * 0 = 0";
+    else {
+      // Texts compared, matched and listed: only the count is checked.
+      const String Raw = Utf8ToString(sqlfuzz::KTexts[static_cast<std::size_t>(K) % sqlfuzz::Count(sqlfuzz::KTexts)]);
+      const String T = QuotedStr(Raw);
+      if (P == 10) Text = Name + u" = " + T;
+      else if (P == 11) Text = u"upper(" + Name + u") LIKE " + QuotedStr(u"%" + AnsiUpperCase(Raw) + u"%");
+      else Text = Name + u" IN (" + IntToStr(K) + u", " + T + u")";
+    }
     // The scan, where every value can be compared.
     std::optional<std::vector<int64_t>> Expected = std::vector<int64_t>();
     const bool Numeric = KindOf(F) == TKind::Int || KindOf(F) == TKind::Float;
-    if (P >= 2 && !Numeric) Expected.reset();
+    if ((P >= 2 && !Numeric) || P >= 10) Expected.reset();
     for (Q->First(); Expected && !Q->Eof(); Q->Next()) {
       bool Pass = false;
       if (P < 2) Pass = F->IsNull() == (P == 0);
@@ -315,11 +323,15 @@ struct TRun {
     return std::nullopt;
   }
 
-  // Locates a key on one field: a value a record holds, or one from the input.
+  // Locates a key on one field, with the options the input gives: a value a record holds, or one
+  // from the input.
   void Locate(sqlfuzz::TInput& In) {
     const String Name = FieldName(In.Byte());
     TField* F = Q->FieldByName(Name);
-    const uint8_t How = In.Byte();
+    const uint8_t How = In.Byte(), Opts = In.Byte();
+    TLocateOptions Options;
+    if (Opts & 1) Options.Include(loCaseInsensitive);
+    if (Opts & 2) Options.Include(loPartialKey);
     Variant Key;
     bool Held = false;
     if (How % 2 == 0) {
@@ -337,13 +349,14 @@ struct TRun {
     } else {
       Key = Utf8ToString(sqlfuzz::KTexts[How / 2 % sqlfuzz::Count(sqlfuzz::KTexts)]);
     }
-    auto Found = Try([&] { return Q->Locate(Name, Key, {}); });
+    auto Found = Try([&] { return Q->Locate(Name, Key, Options); });
     if (!Found) return;
+    if (Held && !*Found) Fail("Locate misses a value a record holds", Name, 0);
+    if (Options != TLocateOptions()) return;  // a text that matches otherwise than by equality
     if (*Found) {
       if (Equals(F, Key) == false) Fail("Locate stands on a record whose field is not the key", Name, IdOf(Q));
       return;
     }
-    if (Held) Fail("Locate misses a value a record holds", Name, 0);
     for (Q->First(); !Q->Eof(); Q->Next())
       if (Equals(F, Key) == true) Fail("Locate answers false but a record holds the key", Name, IdOf(Q));
   }
