@@ -12,7 +12,9 @@
 //   predicate passes (NaN equal only to NaN and above every number, also where the filter's
 //   arithmetic makes it);
 // - a Locate that answers true stands on a record whose field equals the key, one that answers
-//   false leaves no such record, and a Locate of a value a record holds finds one.
+//   false leaves no such record, and a Locate of a value a record holds finds one (also ignoring
+//   case or by a partial key, where only that last is checked);
+// - a filter on texts (=, LIKE, IN) walks as many records as its RecordCount tells.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
