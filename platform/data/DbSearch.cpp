@@ -75,6 +75,14 @@ TDataValue dbi::KeyForField(TField* F, const Variant& Key) {
     return Key.AsDateTime();
   }
   if (T == ftBoolean) return Key.AsBoolean();
+  if (dbi::IsBlobType(T) && !dbi::IsTextBlobType(T)) {
+    // A binary field shows its bytes as a text of one character each: such a text is the bytes it
+    // stands for. A character past one byte stands for none, and the text itself equals no bytes.
+    String S = Key.AsString();
+    for (Char C : S)
+      if (C > 0xFF) return S;
+    return dbi::TextToBytes(S);
+  }
   return Key.AsString();
 }
 

@@ -261,3 +261,42 @@ TEST(LocateLookup, KeysPastTheIntegersFindNothing) {
   }
   Owner->Free();
 }
+
+// A binary field shows its bytes as a text of one character each (its Value): that text as the key
+// finds the record holding those bytes, whichever way the data set searches; a text with a
+// character past one byte is no such text and finds nothing.
+TEST(LocateLookup, ABinaryFieldIsFoundByTheValueItShows) {
+  TComponent* Owner = Create<TComponent>(nullptr);
+  auto* DS = Create<TLocatePeer>(Owner);
+  DS->FieldDefs()->Add(u"ID", ftInteger);
+  DS->FieldDefs()->Add(u"Bin", ftBlob);
+  DS->FieldDefs()->Add(u"Raw", ftVarBytes, 8);
+  DS->CreateDataSet();
+  const String AB(u"\x01\x02"), High(u"\xff\x00\x80", 3);
+  DS->AppendRecord({1, AB, AB});
+  DS->AppendRecord({2, High, High});
+  DS->AppendRecord({3, Null(), Null()});
+  struct {
+    Variant Key;
+    int Want;  // the ID found, 0 for none
+  } Cases[] = {
+      {AB, 1},
+      {High, 2},
+      {String(u"\x01"), 0},             // a prefix is not the whole value
+      {String(u"\u0101\u0102"), 0},     // the same low bytes, but characters past one byte
+      {String(u"\x01\x02\x00", 3), 0},  // one byte more
+  };
+  for (const char16_t* Field : {u"Bin", u"Raw"}) {
+    DS->Locate(u"ID", 2, {});
+    EXPECT_TRUE(DS->Locate(Field, DS->FieldByName(Field)->Value(), {})) << U8(String(Field));
+    EXPECT_EQ(DS->FieldByName(u"ID")->AsInteger(), 2);
+    for (const auto& C : Cases) {
+      SCOPED_TRACE(U8(String(Field)) + " " + std::to_string(C.Want));
+      EXPECT_EQ(DS->Search(Field, C.Key, {}), DS->Scan(Field, C.Key, {}));
+      const Variant Found = DS->Lookup(Field, C.Key, u"ID");
+      EXPECT_EQ(Found.IsNull() ? 0 : Found.AsInteger(), C.Want);
+      EXPECT_EQ(DS->Locate(Field, C.Key, {}), C.Want != 0);
+    }
+  }
+  Owner->Free();
+}
