@@ -280,29 +280,23 @@ int TqvViewSource::WindowTop() const {
 
 void TqvViewSource::ScrollWindowTo(int Top) {
   if (!Active()) return;
-  const int Size = WindowSize();
-  auto* O = ObjectSource();
-  // A data set's edit is posted first, as any move posts it: a refusal leaves everything as it
-  // was, and a posted insert may have changed the records.
-  if (!O && Top != WindowTop()) DataSet()->CheckBrowseMode();
-  const int Count = RecordCount();
+  if (!IsObjectSource()) {
+    ScrollDataSetWindowTo(Top);
+    return;
+  }
+  const int Size = WindowSize(), Count = RecordCount();
   Top = std::clamp(Top, 0, std::max(0, Count - Size));
   const int Old = WindowTop();
   if (Top == Old || Count == 0) return;
   const int Current = RecNo() - 1;
-  const int Last = std::min(Count, Top + Size) - 1;
-  const int Wanted = std::clamp(Current, Top, Last);
-  if (O) {
-    TRestore Place(FPlacedTop, Top);
-    if (Wanted != Current) {
-      O->SetItemIndex(Wanted);  // the controller's scroll report fits the window at Top
-      return;
-    }
-    FitWindow();
-    if (FClient) FClient->SourceScrolled(Top - Old);
+  const int Wanted = std::clamp(Current, Top, std::min(Count, Top + Size) - 1);
+  TRestore Place(FPlacedTop, Top);
+  if (Wanted != Current) {
+    ObjectSource()->SetItemIndex(Wanted);  // the controller's scroll report fits the window at Top
     return;
   }
-  ScrollDataSetWindowTo(Top, Last, Wanted);
+  FitWindow();
+  if (FClient) FClient->SourceScrolled(Top - Old);
 }
 
 // A data set keeps one window for all its views, as large as the largest, and moves it only with
@@ -310,17 +304,27 @@ void TqvViewSource::ScrollWindowTo(int Top) {
 // on them and the current record steps inside them. Getting there costs a window's worth of
 // records however far the window goes: a jump to the middle record of Top..Last places the data
 // set's window around it (as SetRecNo places it), or, when that record is current already, a step
-// to Top and on to Last drags the window along. Links hear one change at the end.
-void TqvViewSource::ScrollDataSetWindowTo(int Top, int Last, int Wanted) {
+// to Top and on to Last drags the window along. Links hear one change at the end, also when the
+// edit the move posts first is refused.
+void TqvViewSource::ScrollDataSetWindowTo(int Top) {
   TDataSet* D = DataSet();
+  const int Size = WindowSize();
+  const auto Clamped = [&] { return std::clamp(Top, 0, std::max(0, RecordCount() - Size)); };
+  if (Clamped() == WindowTop()) return;
+  D->DisableControls();
+  TScopeExit Enable([D] { D->EnableControls(); });
+  D->CheckBrowseMode();  // a posted insert may have changed the records
+  Top = Clamped();
+  const int Count = RecordCount();
+  if (Top == WindowTop() || Count == 0) return;
+  const int Last = std::min(Count, Top + Size) - 1;
   const auto At = [D] { return D->RecNo() - 1; };
+  const int Wanted = std::clamp(At(), Top, Last);
   const auto HeldFrom = [D, At] { return At() - D->ActiveRecord(); };  // the data set's first record
   const auto Holds = [&] { return HeldFrom() <= Top && Last < HeldFrom() + D->BufferedRecordCount(); };
   const auto StepTo = [D, At](int Record) {
     if (Record != At()) D->MoveBy(Record - At());
   };
-  D->DisableControls();
-  TScopeExit Enable([D] { D->EnableControls(); });
   if (!Holds()) {
     const int Middle = Top + (Last - Top) / 2;
     if (At() != Middle) D->SetRecNo(Middle + 1);

@@ -192,9 +192,8 @@ class TqvViewSource {
   // Where the next fit puts an object window's first item instead (-1: as little a move as
   // possible), set around a jump or a scroll of the window.
   int FPlacedTop = -1;
-  // ScrollWindowTo over a data set: the window placed on the records Top..Last, the current record
-  // moved to Wanted among them.
-  void ScrollDataSetWindowTo(int Top, int Last, int Wanted);
+  // ScrollWindowTo over a data set.
+  void ScrollDataSetWindowTo(int Top);
   int FitTop(int Top, int Index) const;
   int FittedTop() const;
   void FitWindow(int* Distance = nullptr);
