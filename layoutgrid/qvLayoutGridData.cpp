@@ -6,6 +6,7 @@
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "platform/rtl/ClassReg.h"
+#include "scrollgrid/qvGridIndicator.h"
 
 namespace qv {
 
@@ -105,11 +106,7 @@ void TqvLayoutGrid::OnEditingChanged(TObject* Sender) {
   // The indicator image follows the editing state; the swap needs the style's image for the new
   // state, else the current image stays.
   TFmxObject* Part = FSource->Editing() ? FIndicatorEditBitmap : FIndicatorBrowseBitmap;
-  TControl* Icon = nullptr;
-  if (Part)
-    for (TFmxObject* C : Part->Children())
-      if ((Icon = dynamic_cast<TControl*>(C))) break;
-  if (Icon) {
+  if (TControl* Icon = qvPartIcon(Part)) {
     if (ImageForIndicator) {
       ImageForIndicator->SetParent(nullptr);
       FreeAndNil(ImageForIndicator);

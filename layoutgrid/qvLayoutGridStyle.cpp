@@ -3,24 +3,13 @@
 // update that places the live panel and the icon on the active record.
 #include "layoutgrid/qvLayoutGrid.h"
 #include "scrollgrid/qvBindControls.h"
+#include "scrollgrid/qvGridIndicator.h"
 #include "foundation/qvStyles.h"
 #include "platform/ui/Styles.h"
 
 namespace qv {
 
 using namespace fmx;
-
-namespace {
-const char16_t* const ExtraStyleName = u"qvdatagridextrastyle";
-const char16_t* const ExtraStyleResource = u"VLFIREMONKEY";
-
-TControl* FirstChildControl(TFmxObject* Parent) {
-  if (!Parent) return nullptr;
-  for (TFmxObject* C : Parent->Children())
-    if (auto* Ctl = dynamic_cast<TControl*>(C)) return Ctl;
-  return nullptr;
-}
-}  // namespace
 
 void TqvLayoutGrid::ClearStyleReferences() {
   FSelection = nullptr;
@@ -98,33 +87,15 @@ void TqvLayoutGrid::ApplyStyle() {
 }
 
 void TqvLayoutGrid::GetIcons() {
-  TFmxObject* Style = nullptr;
-  IScene* S = Scene();
-  TStyleBook* Book = S ? S->GetStyleBook() : nullptr;
-  if (Book) Style = qvGetStyle(S, ExtraStyleName);
-  if (!Style) Style = FExtraStyle;  // cloned from the resource once, then reused
-  if (!Style) {
-    auto* Root = dynamic_cast<TControl*>(TStyleManager::LoadFromResource(HInstance, ExtraStyleResource, RT_RCDATA));
-    if (!Root) return;
-    TFmxObject* Part = Root->FindStyleResource(ExtraStyleName);
-    Style = Part ? Part->Clone(this) : nullptr;
-    Root->Free();
-    if (!Style) return;
-    Style->SetStyleName(ExtraStyleName);
-    FExtraStyle = Style;
-    // Kept in the style book, so that the next lookup finds it there.
-    if (Book && Book->Style()) {
-      if (auto* C = dynamic_cast<TControl*>(Style)) C->Position()->SetPoint(TPointF(0, 0));
-      Style->SetParent(Book->Style());
-    }
-  }
-  FIndicatorBrowseBitmap = Style->FindStyleResource(u"indicatorbrowse");
-  FIndicatorEditBitmap = Style->FindStyleResource(u"indicatoredit");
+  TFmxObject* Style = qvGridExtraStyle(this, FExtraStyle);
+  if (!Style) return;
+  FIndicatorBrowseBitmap = qvIndicatorPart(Style, false);
+  FIndicatorEditBitmap = qvIndicatorPart(Style, true);
   if (ImageForIndicator) {
     ImageForIndicator->SetParent(nullptr);
     FreeAndNil(ImageForIndicator);
   }
-  if (TControl* Icon = FirstChildControl(FIndicatorBrowseBitmap)) {
+  if (TControl* Icon = qvPartIcon(FIndicatorBrowseBitmap)) {
     ImageForIndicator = dynamic_cast<TControl*>(Icon->Clone(this));
     if (ImageForIndicator) {
       ImageForIndicator->SetStored(false);

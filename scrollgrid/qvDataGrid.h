@@ -330,6 +330,8 @@ class TqvDataGrid : public TqvCustomBaseGrid, public IqvViewSourceClient {
   void ShowCurrentControl() override;
   void Notification(TComponent* AComponent, fmx::TOperation Operation) override;
   void DrawTitleCell(fmx::TCanvas* Canvas, TqvGridColumn* Column, const fmx::TRectF& R);
+  // The current row's indicator: an arrow in browse, the edit icon while the record is edited or
+  // inserted.
   void DrawIndicatorCell(fmx::TCanvas* Canvas, int32_t ARow, const fmx::TRectF& R);
   void DrawDataCell(fmx::TCanvas* Canvas, TqvGridColumn* Column, int32_t ARow, const fmx::TRectF& R,
                     TGridDrawState AState);
@@ -364,6 +366,9 @@ class TqvDataGrid : public TqvCustomBaseGrid, public IqvViewSourceClient {
   void ApplyOptionsToBase();
 
   fmx::TOwned<TqvViewSource> FConnection;
+  // The grids' extra style of the indicator icons, cloned from the built-in resource (owned by the
+  // grid) when the scene's style has none.
+  fmx::TComponentRef<fmx::TFmxObject> FExtraStyle{this};
   fmx::TDataLink* FDataLink = nullptr;  // the connection's data link
   fmx::TOwned<TqvGridColumns> FColumns;
   fmx::TOwned<TqvBookmarkList> FSelectedRows;

@@ -3,6 +3,8 @@
 // on screen are painted; each reads its record through the data link's window.
 #include "scrollgrid/qvDataGrid.h"
 #include "platform/data/ActiveRecordGuard.h"
+#include "platform/ui/ObjectsExtra.h"
+#include "scrollgrid/qvGridIndicator.h"
 
 #include <algorithm>
 
@@ -123,13 +125,32 @@ void TqvDataGrid::DrawIndicatorCell(TCanvas* Canvas, int32_t ARow, const TRectF&
   Canvas->Fill()->SetColor(TitleBack);
   Canvas->FillRect(R, 1);
   if (ARow != Row() || WindowCount() == 0) return;
-  // A small arrow pointing at the current record.
   const float CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
   TPathData P;
-  P.MoveTo(TPointF(CX - 3, CY - 5));
-  P.LineTo(TPointF(CX + 3, CY));
-  P.LineTo(TPointF(CX - 3, CY + 5));
-  P.ClosePath();
+  if (!FConnection->Editing()) {
+    // A small arrow pointing at the current record.
+    P.MoveTo(TPointF(CX - 3, CY - 5));
+    P.LineTo(TPointF(CX + 3, CY));
+    P.LineTo(TPointF(CX - 3, CY + 5));
+    P.ClosePath();
+  } else if (TControl* Icon = qvPartIcon(qvIndicatorPart(qvGridExtraStyle(this, FExtraStyle), true))) {
+    // The edit icon the layout grid shows, at its size, in the middle of the cell: an outline in
+    // the indicator's colour, any other icon as its style paints it.
+    auto* Outline = dynamic_cast<TPath*>(Icon);
+    if (!Outline) {
+      const float W = Icon->Width(), H = Icon->Height();
+      Icon->PaintTo(Canvas, TRectF(CX - W / 2, CY - H / 2, CX + W / 2, CY + H / 2));
+      return;
+    }
+    P.Assign(Outline->GetPaintPath());
+    const TRectF B = P.GetBounds();
+    P.Translate(CX - (B.Left + B.Right) / 2, CY - (B.Top + B.Bottom) / 2);
+  } else {
+    // Without the style's icon: a text caret, 6 wide and 13 high.
+    P.AddRectangle(TRectF(CX - 3, CY - 6.5f, CX + 3, CY - 5.5f));
+    P.AddRectangle(TRectF(CX - 0.5f, CY - 5.5f, CX + 0.5f, CY + 5.5f));
+    P.AddRectangle(TRectF(CX - 3, CY + 5.5f, CX + 3, CY + 6.5f));
+  }
   Canvas->Fill()->SetColor(IndicatorColor);
   Canvas->FillPath(&P, 1);
 }

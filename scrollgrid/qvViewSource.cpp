@@ -280,40 +280,61 @@ int TqvViewSource::WindowTop() const {
 
 void TqvViewSource::ScrollWindowTo(int Top) {
   if (!Active()) return;
+  if (!IsObjectSource()) {
+    ScrollDataSetWindowTo(Top);
+    return;
+  }
   const int Size = WindowSize(), Count = RecordCount();
   Top = std::clamp(Top, 0, std::max(0, Count - Size));
   const int Old = WindowTop();
   if (Top == Old || Count == 0) return;
   const int Current = RecNo() - 1;
   const int Wanted = std::clamp(Current, Top, std::min(Count, Top + Size) - 1);
-  if (auto* O = ObjectSource()) {
-    TRestore Place(FPlacedTop, Top);
-    if (Wanted != Current) {
-      O->SetItemIndex(Wanted);  // the controller's scroll report fits the window at Top
-      return;
-    }
-    FitWindow();
-    if (FClient) FClient->SourceScrolled(Top - Old);
+  TRestore Place(FPlacedTop, Top);
+  if (Wanted != Current) {
+    ObjectSource()->SetItemIndex(Wanted);  // the controller's scroll report fits the window at Top
     return;
   }
-  // A data set moves its window only with its current record: a jump to the record Top's window
-  // holds in the middle slot places the window there (as SetRecNo places it), then a step within
-  // the window goes to the wanted record. Both cost a window's worth of records, however far the
-  // window goes. Links hear one change at the end.
+  FitWindow();
+  if (FClient) FClient->SourceScrolled(Top - Old);
+}
+
+// A data set keeps one window for all its views, as large as the largest, and moves it only with
+// its current record. Once that window holds the records Top..Last, this view's window is placed
+// on them and the current record steps inside them. Getting there costs a window's worth of
+// records however far the window goes: a jump to the middle record of Top..Last places the data
+// set's window around it (as SetRecNo places it), or, when that record is current already, a step
+// to Top and on to Last drags the window along. Links hear one change at the end, also when the
+// edit the move posts first is refused.
+void TqvViewSource::ScrollDataSetWindowTo(int Top) {
   TDataSet* D = DataSet();
+  const int Size = WindowSize();
+  const auto Clamped = [&] { return std::clamp(Top, 0, std::max(0, RecordCount() - Size)); };
+  if (Clamped() == WindowTop()) return;
   D->DisableControls();
   TScopeExit Enable([D] { D->EnableControls(); });
-  const int Middle = Top + (Size - 1) / 2;
-  if (Current != Middle) {
-    D->SetRecNo(Middle + 1);
-    D->MoveBy(Wanted - Middle);
-    return;
+  D->CheckBrowseMode();  // a posted insert may have changed the records
+  Top = Clamped();
+  const int Count = RecordCount();
+  if (Top == WindowTop() || Count == 0) return;
+  const int Last = std::min(Count, Top + Size) - 1;
+  const auto At = [D] { return D->RecNo() - 1; };
+  const int Wanted = std::clamp(At(), Top, Last);
+  const auto HeldFrom = [D, At] { return At() - D->ActiveRecord(); };  // the data set's first record
+  const auto Holds = [&] { return HeldFrom() <= Top && Last < HeldFrom() + D->BufferedRecordCount(); };
+  const auto StepTo = [D, At](int Record) {
+    if (Record != At()) D->MoveBy(Record - At());
+  };
+  if (!Holds()) {
+    const int Middle = Top + (Last - Top) / 2;
+    if (At() != Middle) D->SetRecNo(Middle + 1);
+    if (!Holds()) {
+      StepTo(Top);
+      StepTo(Last);
+    }
   }
-  // The record is already the middle one of the new window (a jump to it does nothing): a step
-  // to the new window's far edge drags the window along, and a step back returns.
-  const int Edge = Top > Old ? Top + Size - 1 : Top;
-  D->MoveBy(Edge - Current);
-  D->MoveBy(Current - Edge);
+  StepTo(Wanted);
+  FLink->SetFirstRecord(Top - HeldFrom());
 }
 
 TValue TqvViewSource::SlotValue(const String& FieldName, int Slot, TFieldValueForm Form) const {

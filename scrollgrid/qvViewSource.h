@@ -192,6 +192,8 @@ class TqvViewSource {
   // Where the next fit puts an object window's first item instead (-1: as little a move as
   // possible), set around a jump or a scroll of the window.
   int FPlacedTop = -1;
+  // ScrollWindowTo over a data set.
+  void ScrollDataSetWindowTo(int Top);
   int FitTop(int Top, int Index) const;
   int FittedTop() const;
   void FitWindow(int* Distance = nullptr);

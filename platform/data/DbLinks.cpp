@@ -185,6 +185,10 @@ int TDataLink::FitFirstRecord(int First) const {
 
 void TDataLink::UpdateRange() { FFirstRecord = FitFirstRecord(FFirstRecord); }
 
+void TDataLink::SetFirstRecord(int Value) {
+  if (FActive) FFirstRecord = FitFirstRecord(Value);
+}
+
 void TDataLink::SetBufferCount(int Value) {
   if (Value < 1) Value = 1;
   if (FBufferCount == Value) return;

@@ -71,6 +71,10 @@ class TDataLink : public TPersistent {
   void SetBufferCount(int Value);
   int RecordCount() const;                          // records in this link's window
   int FirstRecord() const { return FFirstRecord; }  // this window's first slot in the data set's
+  // Places this window at the data set's slot Value, moved as little as keeps the active record in
+  // it and the window inside the data set's: a view scrolling its rows over records the data set
+  // holds already. The link hears no event; the next one it hears keeps the place.
+  void SetFirstRecord(int Value);
   bool VisualControl() const { return FVisualControl; }
   void SetVisualControl(bool Value) { FVisualControl = Value; }
   bool DataSourceFixed() const { return FDataSourceFixed; }

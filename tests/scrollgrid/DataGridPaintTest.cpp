@@ -1,5 +1,5 @@
 // Painting the data grid's cells: an error raised while a cell is painted reaches the paint and
-// leaves the data set's current record where it was.
+// leaves the data set's current record where it was; the indicator shows the record's state.
 #include "DataGridTest.h"
 #include "platform/bind/BindLinks.h"
 #include "scrollgrid/qvDataGrid.h"
@@ -101,6 +101,35 @@ TEST_F(DataGridPaint, TheCurrentCellsControlShowsItsValueOnce) {
   Grid->ColumnByName(u"Name")->SetCustomControl(nullptr);
   EXPECT_NE(CellPixels(), Before);
   EXPECT_EQ(Grid->CurrentCellControl(), nullptr);
+}
+
+// The current row's indicator shows an arrow in browse and the edit icon (here the grid's own
+// caret: this program registers no style resource) while the record is edited or inserted.
+TEST_F(DataGridPaint, TheIndicatorShowsARecordBeingEditedOrInserted) {
+  ASSERT_EQ(Peer(Grid)->FixedCols(), 1);
+  auto IndicatorPixels = [&] {
+    TBitmap Picture;
+    Form->PaintTo(&Picture);
+    const TRectF R = Grid->CellRect(0, Peer(Grid)->Row());
+    std::vector<TAlphaColor> Pixels;
+    for (int Y = static_cast<int>(R.Top); Y < static_cast<int>(R.Bottom); ++Y)
+      for (int X = static_cast<int>(R.Left); X < static_cast<int>(R.Right); ++X)
+        Pixels.push_back(Picture.GetPixel(X, Y));
+    return Pixels;
+  };
+  Data->SetRecNo(3);
+  const std::vector<TAlphaColor> Browse = IndicatorPixels();
+  ASSERT_FALSE(Browse.empty());
+  Data->Edit();
+  const std::vector<TAlphaColor> Editing = IndicatorPixels();
+  EXPECT_NE(Editing, Browse);
+  Data->Cancel();
+  EXPECT_EQ(IndicatorPixels(), Browse);
+  Data->Insert();
+  EXPECT_EQ(IndicatorPixels(), Editing);
+  Data->Cancel();
+  EXPECT_EQ(Data->RecNo(), 3);
+  EXPECT_EQ(IndicatorPixels(), Browse);
 }
 
 }  // namespace

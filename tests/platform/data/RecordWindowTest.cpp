@@ -208,6 +208,43 @@ TEST_F(RecordWindow, BufferCountFollowsTheLargestLinkAndKeepsTheActiveRecord) {
   EXPECT_EQ(A->ActiveRecord(), 1);
 }
 
+// A smaller link's window placed inside the data set's larger one stays where it was placed through
+// the next events, as long as it holds the active record; a place that would lose the active
+// record or run past the data set's window moves as little as keeps both.
+TEST_F(RecordWindow, APlacedWindowKeepsItsPlaceInsideTheLargerOne) {
+  MakeDataSet(40);
+  TRecordingLink* Big = MakeLink(10, "Big");
+  TRecordingLink* Small = MakeLink(3, "Small");
+  DS->MoveBy(14);  // the data set's window 6..15, the current record 15
+  ASSERT_EQ(Big->IdAt(0), 6);
+  ASSERT_EQ(CurId(), 15);
+  ASSERT_EQ(DS->ActiveRecord(), 9);
+  DS->MoveBy(-4);  // on 11, Small shows 11..13
+  ASSERT_EQ(Small->IdAt(0), 11);
+  struct TPlace {
+    int Slot, FirstId;
+  } Places[] = {
+      {4, 10},  // 10..12: holds 11
+      {5, 11},  // 11..13
+      {3, 9},   // 9..11: the active record in its last slot
+      {1, 9},   // 7..9 would lose 11: as near as keeps it
+      {7, 11},  // 13..15 would lose it the other way
+      {9, 11},  // past the data set's window too
+  };
+  for (const TPlace& P : Places) {
+    SCOPED_TRACE("slot " + std::to_string(P.Slot));
+    Log.clear();
+    Small->SetFirstRecord(P.Slot);
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(Small->IdAt(0), P.FirstId);
+    EXPECT_EQ(Small->RecordCount(), 3);
+    EXPECT_EQ(CurId(), 11);
+    DS->Resync(false, false);  // a change that rebuilds nothing keeps the place
+    EXPECT_EQ(Small->IdAt(0), P.FirstId);
+    EXPECT_EQ(Big->IdAt(0), 6);
+  }
+}
+
 // A link's window stays on records the data set holds: when the window shrinks under it or
 // loses records at its end, it shows as many records as it can and keeps the active one.
 TEST_F(RecordWindow, SmallerLinkKeepsAFullWindowWhenTheDataSetsWindowChanges) {
