@@ -344,7 +344,7 @@ Variant TFloatField::GetAsVariant() const { return dbi::ToVariant(RawValue(), Da
 
 Variant TBCDField::GetAsVariant() const {
   const TDataValue& V = RawValue();
-  return V.index() == 3 ? Variant(Currency::FromDouble(std::get<double>(V))) : Null();
+  return V.index() == 3 ? dbi::ToVariant(V, ftBCD) : Null();
 }
 
 void TFloatField::SetAsVariant(const Variant& V) {
@@ -365,9 +365,10 @@ void TFloatField::SetAsString(const String& V) {
   else SetAsFloat(ParseFloat(V));
 }
 
-int32_t TFloatField::GetAsInteger() const { return static_cast<int32_t>(GetAsLargeInt()); }
+// Rounded as a variant converts, halves to even; a number no integer holds raises its cast error.
+int32_t TFloatField::GetAsInteger() const { return Variant(GetAsFloat()).AsInteger(); }
 
-int64_t TFloatField::GetAsLargeInt() const { return static_cast<int64_t>(std::nearbyint(GetAsFloat())); }
+int64_t TFloatField::GetAsLargeInt() const { return Variant(GetAsFloat()).AsInt64(); }
 
 double TFloatField::GetAsFloat() const {
   double D;
@@ -423,9 +424,9 @@ void TBCDField::SetAsString(const String& V) {
   else SetAsFloat(ParseFloat(V));
 }
 
-int32_t TBCDField::GetAsInteger() const { return static_cast<int32_t>(GetAsLargeInt()); }
+int32_t TBCDField::GetAsInteger() const { return Variant(GetAsFloat()).AsInteger(); }
 
-int64_t TBCDField::GetAsLargeInt() const { return static_cast<int64_t>(std::nearbyint(GetAsFloat())); }
+int64_t TBCDField::GetAsLargeInt() const { return Variant(GetAsFloat()).AsInt64(); }
 
 double TBCDField::GetAsFloat() const {
   const TDataValue& V = RawValue();

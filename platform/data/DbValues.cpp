@@ -133,7 +133,10 @@ Variant ToVariant(const TDataValue& V, TFieldType DataType) {
     case 3: {
       double D = std::get<double>(V);
       if (IsDateTimeType(DataType)) return Variant::FromDateTime(D);
-      if (DataType == ftCurrency || DataType == ftBCD || DataType == ftFMTBcd) return Variant(Currency::FromDouble(D));
+      // A stored amount currency cannot hold (as a file may keep it) is handed on as the number it is.
+      Currency C;
+      if ((DataType == ftCurrency || DataType == ftBCD || DataType == ftFMTBcd) && Currency::TryFromDouble(D, C))
+        return Variant(C);
       return Variant(D);
     }
     case 4:

@@ -124,13 +124,32 @@ void DecodeDateTime(TDateTime V, Word& Year, Word& Month, Word& Day, Word& Hour,
   DecodeTime(V, Hour, Min, Sec, MSec);
 }
 
-TDateTime IncYear(TDateTime V, int NumberOfYears) { return IncMonth(V, NumberOfYears * 12); }
-TDateTime IncWeek(TDateTime V, int NumberOfWeeks) { return IncDay(V, NumberOfWeeks * 7); }
-TDateTime IncDay(TDateTime V, int NumberOfDays) { return FromLinear(Linear(V) + int64_t(NumberOfDays) * MSecsPerDay); }
-TDateTime IncHour(TDateTime V, int64_t N) { return FromLinear(Linear(V) + N * 3600000); }
-TDateTime IncMinute(TDateTime V, int64_t N) { return FromLinear(Linear(V) + N * 60000); }
-TDateTime IncSecond(TDateTime V, int64_t N) { return FromLinear(Linear(V) + N * 1000); }
-TDateTime IncMilliSecond(TDateTime V, int64_t N) { return FromLinear(Linear(V) + N); }
+namespace {
+// V moved by Count steps of Unit milliseconds. The start must be a date and so must the result:
+// anything else (an overflowing count included) raises rather than wraps.
+TDateTime Step(TDateTime V, int64_t Count, int64_t Unit) {
+  constexpr int64_t First = MSecsPerDay;                                   // 0001-01-01 00:00:00.000
+  constexpr int64_t Last = (int64_t{MaxDateStamp} + 1) * MSecsPerDay - 1;  // 9999-12-31 23:59:59.999
+  const TTimeStamp T = DateTimeToTimeStamp(V);
+  int64_t Delta, MS;
+  if (!IsCalendarStamp(T) || __builtin_mul_overflow(Count, Unit, &Delta) ||
+      __builtin_add_overflow(int64_t{T.Date} * MSecsPerDay + T.Time, Delta, &MS) || MS < First || MS > Last)
+    throw EConvertError(SysConst::SDateEncodeError);
+  return FromLinear(MS);
+}
+}  // namespace
+
+TDateTime IncYear(TDateTime V, int NumberOfYears) {
+  // No count past the calendar's 9999 years lands on it; the rest is IncMonth's.
+  if (NumberOfYears > 9999 || NumberOfYears < -9999) throw EConvertError(SysConst::SDateEncodeError);
+  return IncMonth(V, NumberOfYears * 12);
+}
+TDateTime IncWeek(TDateTime V, int NumberOfWeeks) { return Step(V, NumberOfWeeks, int64_t{7} * MSecsPerDay); }
+TDateTime IncDay(TDateTime V, int NumberOfDays) { return Step(V, NumberOfDays, MSecsPerDay); }
+TDateTime IncHour(TDateTime V, int64_t N) { return Step(V, N, 3600000); }
+TDateTime IncMinute(TDateTime V, int64_t N) { return Step(V, N, 60000); }
+TDateTime IncSecond(TDateTime V, int64_t N) { return Step(V, N, 1000); }
+TDateTime IncMilliSecond(TDateTime V, int64_t N) { return Step(V, N, 1); }
 
 TDateTime StartOfTheMonth(TDateTime V) {
   Word Y, M, D;

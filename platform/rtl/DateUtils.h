@@ -34,6 +34,10 @@ bool TryEncodeDateTime(Word Year, Word Month, Word Day, Word Hour, Word Min, Wor
 TDateTime EncodeDateTime(Word Year, Word Month, Word Day, Word Hour, Word Min, Word Sec, Word MSec);
 void DecodeDateTime(TDateTime V, Word& Year, Word& Month, Word& Day, Word& Hour, Word& Min, Word& Sec, Word& MSec);
 
+// Steps by whole units, counts of any size and sign. Each raises EConvertError "Invalid argument
+// to date encode" (as IncMonth does) when V is no date (see IsCalendarDate) or the result would
+// leave 1 Jan 0001 00:00:00.000 .. 31 Dec 9999 23:59:59.999; a result never wraps into the calendar.
+// IncYear and IncMonth keep the time and cut the day to the new month's last.
 TDateTime IncYear(TDateTime V, int NumberOfYears = 1);
 TDateTime IncWeek(TDateTime V, int NumberOfWeeks = 1);
 TDateTime IncDay(TDateTime V, int NumberOfDays = 1);

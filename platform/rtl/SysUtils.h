@@ -214,8 +214,13 @@ struct TTimeStamp {
   int32_t Time = 0;  // milliseconds since midnight
   int32_t Date = 0;  // one plus the days since 1 Jan 0001
 };
+// Time stamp days 1 (1 Jan 0001) to MaxDateStamp (31 Dec 9999) are the calendar; a value whose day,
+// rounded to the millisecond, falls outside (NaN and the infinities too) is no date.
+inline constexpr int32_t MaxDateStamp = DateDelta + 2958465;
 TTimeStamp DateTimeToTimeStamp(TDateTime DateTime);
 TDateTime TimeStampToDateTime(const TTimeStamp& TimeStamp);
+inline bool IsCalendarStamp(const TTimeStamp& T) { return T.Date >= 1 && T.Date <= MaxDateStamp; }
+bool IsCalendarDate(TDateTime V);
 
 bool IsLeapYear(Word Year);
 // Days of Month in Year; 0 for a month outside 1..12.
@@ -230,6 +235,7 @@ bool DecodeDateFully(TDateTime Date, Word& Year, Word& Month, Word& Day, Word& D
 void DecodeTime(TDateTime Time, Word& Hour, Word& Min, Word& Sec, Word& MSec);
 int DayOfWeek(TDateTime Date);  // 1 = Sunday .. 7 = Saturday
 // Moves by whole months, cutting the day to the new month's length; keeps the time.
+// EConvertError when Date is no date (see IsCalendarDate) or the result leaves the years 1..9999.
 TDateTime IncMonth(TDateTime Date, int NumberOfMonths = 1);
 void IncAMonth(Word& Year, Word& Month, Word& Day, int NumberOfMonths = 1);
 void ReplaceTime(TDateTime& DateTime, TDateTime NewTime);
@@ -242,7 +248,8 @@ Word CurrentYear();
 
 // FormatDateTime tokens: c d dd ddd dddd ddddd dddddd m mm mmm mmmm (m after h: minutes) yy
 // yyyy h hh n nn s ss z zzz t tt am/pm a/p ampm aaa aaaa / : and quoted text; any other
-// character is copied. h and hh count 12 hours when an AM/PM token follows.
+// character is copied. h and hh count 12 hours when an AM/PM token follows. A value that is no
+// date (see IsCalendarDate) formats as empty text, whatever the format.
 String FormatDateTime(const String& Format, TDateTime DateTime);
 String FormatDateTime(const String& Format, TDateTime DateTime, const TFormatSettings& FS);
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime);

@@ -11,16 +11,17 @@ namespace {
 
 constexpr Word DayTable[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
                                   {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
-// Beyond 31 Dec 9999 (and before 1 Jan 0001) nothing is a date.
-constexpr double MaxDays = 2958466.0;
-constexpr double MinDays = -693594.0;
+// Beyond these (31 Dec 9999 and 1 Jan 0001) nothing is a date; a time stamp is made only for values
+// up to two days past them, so that its day count fits 32 bits.
+constexpr double MaxDays = 2958465.0;
+constexpr double MinDays = -693593.0;
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 TTimeStamp DateTimeToTimeStamp(TDateTime DateTime) {
   TTimeStamp R;
-  if (!std::isfinite(DateTime) || DateTime > MaxDays + 1 || DateTime < MinDays - 1) return R;
+  if (!std::isfinite(DateTime) || DateTime > MaxDays + 2 || DateTime < MinDays - 2) return R;
   // The day and the time of day apart: both parts are exact, and the time alone is rounded to
   // the millisecond, halves away from zero, from the exact product of the fraction and the day's
   // length (the product of the whole value loses the bits below 1/32 ms at late dates). A time
@@ -39,6 +40,8 @@ TTimeStamp DateTimeToTimeStamp(TDateTime DateTime) {
   R.Time = static_cast<int32_t>(MS);
   return R;
 }
+
+bool IsCalendarDate(TDateTime V) { return IsCalendarStamp(DateTimeToTimeStamp(V)); }
 
 TDateTime TimeStampToDateTime(const TTimeStamp& TimeStamp) {
   double Days = static_cast<double>(TimeStamp.Date) - DateDelta;
@@ -85,7 +88,7 @@ namespace {
 // The date of a day number as a time stamp counts them (1 is 0001-01-01).
 bool DecodeDays(int T, Word& Year, Word& Month, Word& Day, Word& DOW) {
   constexpr int D1 = 365, D4 = D1 * 4 + 1, D100 = D4 * 25 - 1, D400 = D100 * 4 + 1;
-  if (T <= 0 || T > DateDelta + static_cast<int>(MaxDays)) {
+  if (T < 1 || T > MaxDateStamp) {
     Year = Month = Day = DOW = 0;
     return false;
   }
@@ -215,6 +218,8 @@ class TDateTimeFormatter {
     FSec = static_cast<Word>(TS.Time / 1000 % 60);
     FMSec = static_cast<Word>(TS.Time % 1000);
   }
+
+  bool IsDate() const { return FYear != 0; }
 
   // The text made so far. Short results are built in place and become a string once.
   String Take() { return FSpilled ? std::move(FMore) : String(FBuf, FLen); }
@@ -437,6 +442,10 @@ class TDateTimeFormatter {
 
 void DateTimeToString(String& Result, const String& Format, TDateTime DateTime, const TFormatSettings& FS) {
   TDateTimeFormatter F(DateTime, FS);
+  if (!F.IsDate()) {  // no date: no text, rather than zeros or a year past 9999
+    Result.clear();
+    return;
+  }
   static const String Default = u"C";
   F.Append(Format.empty() ? Default : Format, 0);  // both lvalues: the format is not copied
   Result = F.Take();

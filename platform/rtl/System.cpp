@@ -4,9 +4,18 @@
 
 namespace fmx {
 
+bool Currency::TryFromDouble(double d, Currency& c) {
+  // Ten-thousandths past 64 bits (or NaN) stand for no currency: refused rather than wrapped.
+  constexpr double Limit = 9223372036854775808.0;  // 2^63
+  const double Scaled = d * 10000.0;
+  if (!(Scaled >= -Limit && Scaled < Limit)) return false;
+  c.Scaled = static_cast<int64_t>(std::llround(Scaled));
+  return true;
+}
+
 Currency Currency::FromDouble(double d) {
   Currency c;
-  c.Scaled = static_cast<int64_t>(std::llround(d * 10000.0));
+  if (!TryFromDouble(d, c)) throw ERangeError(SysConst::SRangeError);
   return c;
 }
 

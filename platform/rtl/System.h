@@ -38,7 +38,10 @@ using TArray_String = std::vector<String>;
 // Currency is a 64-bit integer scaled by 10,000, as on the platform.
 struct Currency {
   int64_t Scaled = 0;
+  // The nearest ten-thousandth, halves away from zero; ERangeError past the 64-bit range or for
+  // NaN, where TryFromDouble answers false and leaves c alone.
   static Currency FromDouble(double d);
+  static bool TryFromDouble(double d, Currency& c);
   double ToDouble() const { return static_cast<double>(Scaled) / 10000.0; }
   bool operator==(const Currency&) const = default;
   auto operator<=>(const Currency&) const = default;

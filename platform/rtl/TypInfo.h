@@ -262,7 +262,7 @@ bool TValue::TryAsType(T& Out) const {
     } else if constexpr (std::is_floating_point_v<U>) {
       Out = static_cast<U>(AsExtended());
     } else if constexpr (std::is_same_v<U, Currency>) {
-      Out = Currency::FromDouble(AsExtended());
+      if (!Currency::TryFromDouble(AsExtended(), Out)) return false;
     } else if constexpr (std::is_same_v<U, String>) {
       Out = AsString();
     } else if constexpr (TIsSet<U>::value) {

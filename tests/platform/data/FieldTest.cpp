@@ -1,6 +1,7 @@
 // Fields: conversions of each type, texts with display formats and text events, range and
 // conversion errors, persistent fields made in code, calculated and lookup fields.
 #include "DataFixture.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Streams.h"
 
 using namespace datatest;
@@ -25,6 +26,7 @@ class Fields : public ::testing::Test {
     D->Add(u"Big", ftLargeint);
     D->Add(u"F", ftFloat);
     D->Add(u"C", ftCurrency);
+    D->Add(u"Amount", ftBCD);
     D->Add(u"B", ftBoolean);
     D->Add(u"DT", ftDateTime);
     D->Add(u"D", ftDate);
@@ -121,7 +123,44 @@ TEST_F(Fields, BadValuesRaiseThePlatformMessages) {
       {[&] { F(u"Small")->SetAsInteger(40000); },
        u"40000 is not a valid value for field 'Small'. The allowed range is -32768 to 32767"},
       {[&] { F(u"B")->AsDateTime(); }, u"Cannot access field 'B' as type DateTime"},
+      // An amount currency cannot hold is refused; the field keeps what it held.
+      {[&] { F(u"C")->SetAsString(u"1e300"); }, u"Range check error"},
+      {[&] { F(u"C")->SetText(u"-1e300"); }, u"Range check error"},
+      {[&] { F(u"C")->SetAsFloat(NaN); }, u"Range check error"},
+      // A fractional number read as an integer it does not fit raises the cast error.
+      {[&] {
+         F(u"F")->SetAsFloat(1e300);
+         F(u"F")->AsLargeInt();
+       },
+       u"Could not convert variant of type (Double) into type (Int64)"},
+      {[&] {
+         F(u"F")->SetAsFloat(NegInfinity);
+         F(u"F")->AsInteger();
+       },
+       u"Could not convert variant of type (Double) into type (Int64)"},
+      {[&] {
+         F(u"F")->SetAsFloat(NaN);
+         F(u"F")->AsLargeInt();
+       },
+       u"Could not convert variant of type (Double) into type (Int64)"},
+      {[&] {
+         F(u"F")->SetAsFloat(3e9);
+         F(u"F")->AsInteger();
+       },
+       u"Invalid variant type conversion"},
+      {[&] {
+         F(u"Amount")->SetRawValue(1e300);  // as a file may hold it
+         F(u"Amount")->AsLargeInt();
+       },
+       u"Could not convert variant of type (Double) into type (Int64)"},
+      {[&] {
+         F(u"Amount")->SetAsFloat(3e9);
+         F(u"Amount")->AsInteger();
+       },
+       u"Invalid variant type conversion"},
+      {[&] { F(u"Amount")->SetAsString(u"1e300"); }, u"Range check error"},
   };
+  F(u"C")->SetAsFloat(2.5);
   for (const TCase& C : Cases) {
     try {
       C.Do();
@@ -131,6 +170,8 @@ TEST_F(Fields, BadValuesRaiseThePlatformMessages) {
     }
   }
   EXPECT_TRUE(F(u"I")->IsNull());  // nothing was stored
+  EXPECT_EQ(F(u"C")->DisplayText(), u"$2.50");
+  EXPECT_EQ(F(u"Amount")->AsFloat(), 3e9);
 }
 
 TEST_F(Fields, TextsUseFormatsAndTextEvents) {
@@ -149,6 +190,17 @@ TEST_F(Fields, TextsUseFormatsAndTextEvents) {
   EXPECT_EQ(Dt->DisplayText(), u"3/5/2024");
   Dt->SetDisplayFormat(u"yyyy-mm-dd");
   EXPECT_EQ(Dt->DisplayText(), u"2024-03-05");
+  // A value that is no calendar date (as a file may hold) shows as no date, with or without a
+  // display format, never as a made-up one.
+  for (double V : {1e300, NaN, 2958466.0, 5373484.5, -693594.0}) {
+    for (TField* Fld : {F(u"DT"), F(u"D")}) {
+      Fld->SetRawValue(V);
+      EXPECT_EQ(Fld->DisplayText(), u"") << U8(Fld->FieldName()) << " " << V;
+      EXPECT_EQ(Fld->Text(), u"") << U8(Fld->FieldName()) << " " << V;
+      EXPECT_EQ(Fld->AsString(), u"") << U8(Fld->FieldName()) << " " << V;
+      EXPECT_EQ(Fld->Value().AsString(), u"") << U8(Fld->FieldName()) << " " << V;
+    }
+  }
   auto* B = static_cast<TBooleanField*>(F(u"B"));
   B->SetDisplayValues(u"Yes;No");
   B->SetAsString(u"n");
@@ -346,6 +398,10 @@ TEST_F(Fields, LargeintAndBCDFieldsAreNumericFieldsOfTheirOwn) {
   EXPECT_EQ(Amount->DisplayText(), u"$12.35");
   static_cast<TNumericField*>(Amount)->SetDisplayFormat(u"0.0");
   EXPECT_EQ(Amount->DisplayText(), u"12.3");
+  Amount->SetRawValue(-1e300);  // as a file may hold it: handed on as the number it is
+  EXPECT_EQ(Amount->Value().VarType(), varDouble);
+  EXPECT_EQ(Amount->Value().AsDouble(), -1e300);
+  Amount->SetAsFloat(12.345678);
   DS->Post();
   EXPECT_EQ(F(u"Big")->AsLargeInt(), -42);
 }

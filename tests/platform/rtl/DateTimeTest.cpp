@@ -2,7 +2,9 @@
 // clock, FormatDateTime over every token, and the locales' settings.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <functional>
 #include <iomanip>
 
 #include "RtlTestSupport.h"
@@ -328,4 +330,90 @@ TEST_F(DateTime, FormatSettingsOfNamedLocales) {
     EXPECT_EQ(E.Message(), u"Unknown locale name \"xx-YY\"");
   }
   EXPECT_THROW(TFormatSettings::Create(u"!!"), EArgumentException);
+}
+
+// Values that are no calendar date: NaN, the infinities, values far out of range, the day after
+// 9999-12-31 (also reached by rounding the last millisecond up) and the day before 0001-01-01.
+// Each reads as no date through every routine that makes a date of it: its parts are 0, it
+// formats as empty text, and a step from it raises instead of landing on some date.
+TEST_F(DateTime, HostileValuesAreNoDateEverywhere) {
+  const double Hostile[] = {NaN,       Infinity,    NegInfinity,        1e300,     -1e300,    2958466.0, 2958466.5,
+                            5373484.5, 2958466.999, 2958465.9999999995, -693594.0, -693594.5, -1e9,      3.5e9};
+  for (double V : Hostile) {
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << V);
+    Word Y = 1, M = 1, D = 1, DOW = 1;
+    EXPECT_FALSE(DecodeDateFully(V, Y, M, D, DOW));
+    EXPECT_EQ(Y + M + D + DOW, 0);
+    EXPECT_EQ(YearOf(V), 0);
+    EXPECT_EQ(U8(FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", V)), "");
+    EXPECT_EQ(U8(DateToStr(V)), "");
+    EXPECT_EQ(U8(TimeToStr(V)), "");
+    EXPECT_EQ(U8(DateTimeToStr(V)), "");
+    for (int Step : {0, 1, -1}) {
+      EXPECT_THROW(IncYear(V, Step), EConvertError) << Step;
+      EXPECT_THROW(IncMonth(V, Step), EConvertError) << Step;
+      EXPECT_THROW(IncWeek(V, Step), EConvertError) << Step;
+      EXPECT_THROW(IncDay(V, Step), EConvertError) << Step;
+      EXPECT_THROW(IncHour(V, Step), EConvertError) << Step;
+      EXPECT_THROW(IncMinute(V, Step), EConvertError) << Step;
+      EXPECT_THROW(IncSecond(V, Step), EConvertError) << Step;
+      EXPECT_THROW(IncMilliSecond(V, Step), EConvertError) << Step;
+    }
+  }
+  TDateTime V = 123;
+  EXPECT_FALSE(TryEncodeDateTime(10000, 1, 1, 0, 0, 0, 0, V));
+  EXPECT_EQ(V, 123);
+  EXPECT_FALSE(TryStrToDate(u"1/1/10000", V));
+  EXPECT_FALSE(TryStrToDateTime(u"12/31/9999 23:59:59.9999", V));
+}
+
+// A step lands on the calendar or raises: counts of any size, results one millisecond past either
+// end of the calendar, never an overflow or a date wrapped back into range.
+TEST_F(DateTime, StepsLandOnTheCalendarOrRaise) {
+  constexpr int64_t Max64 = INT64_MAX, Min64 = INT64_MIN;
+  const TDateTime First = EncodeDate(1, 1, 1);
+  const TDateTime Last = EncodeDateTime(9999, 12, 31, 23, 59, 59, 999);
+  struct Case {
+    const char* Name;
+    std::function<TDateTime()> Step;
+    const char* Want;  // nullptr: EConvertError
+  } Cases[] = {
+      {"hours past the end", [] { return IncHour(1.0000000057870373, int64_t(1) << 62); }, nullptr},
+      {"hours, most", [] { return IncHour(0, Max64); }, nullptr},
+      {"hours, least", [] { return IncHour(0, Min64); }, nullptr},
+      {"minutes, most", [] { return IncMinute(0, Max64); }, nullptr},
+      {"minutes, least", [] { return IncMinute(0, Min64); }, nullptr},
+      {"seconds, most", [] { return IncSecond(0, Max64); }, nullptr},
+      {"seconds, least", [] { return IncSecond(0, Min64); }, nullptr},
+      {"milliseconds, most", [] { return IncMilliSecond(0, Max64); }, nullptr},
+      {"milliseconds, least", [] { return IncMilliSecond(0, Min64); }, nullptr},
+      {"years, most", [] { return IncYear(0, INT_MAX); }, nullptr},
+      {"years, least", [] { return IncYear(0, INT_MIN); }, nullptr},
+      {"weeks, most", [] { return IncWeek(0, INT_MAX); }, nullptr},
+      {"weeks, least", [] { return IncWeek(0, INT_MIN); }, nullptr},
+      {"days, most", [] { return IncDay(0, INT_MAX); }, nullptr},
+      {"days, least", [] { return IncDay(0, INT_MIN); }, nullptr},
+      {"months, least", [] { return IncMonth(0, INT_MIN); }, nullptr},
+      {"a week from NaN", [] { return IncWeek(NaN, 1); }, nullptr},
+      {"days from 1e300", [] { return IncDay(1e300, 8370); }, nullptr},
+      {"the last millisecond", [&] { return IncMilliSecond(Last - 1.0 / MSecsPerDay, 1); }, "9999-12-31 23:59:59.999"},
+      {"past the last millisecond", [&] { return IncMilliSecond(Last, 1); }, nullptr},
+      {"before the first millisecond", [&] { return IncMilliSecond(First, -1); }, nullptr},
+      {"back to the first hour", [&] { return IncHour(First - 0.5, -12); }, "0001-01-01 00:00:00.000"},
+      {"the last day", [] { return IncDay(EncodeDate(9999, 12, 30), 1); }, "9999-12-31 00:00:00.000"},
+      {"past the last day", [&] { return IncDay(Last, 1); }, nullptr},
+      {"the last week", [] { return IncWeek(EncodeDate(9999, 12, 24), 1); }, "9999-12-31 00:00:00.000"},
+      {"past the last week", [] { return IncWeek(EncodeDate(9999, 12, 25), 1); }, nullptr},
+      {"the last year", [&] { return IncYear(First, 9998); }, "9999-01-01 00:00:00.000"},
+      {"past the last year", [&] { return IncYear(First, 9999); }, nullptr},
+      {"before the first year", [&] { return IncYear(Last, -9999); }, nullptr},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    if (!C.Want) {
+      EXPECT_THROW(C.Step(), EConvertError);
+      continue;
+    }
+    EXPECT_EQ(U8(FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", C.Step())), C.Want);
+  }
 }

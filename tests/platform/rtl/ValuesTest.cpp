@@ -2,6 +2,8 @@
 // display texts, the platform's variant equality, and variant arrays.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RtlTestSupport.h"
 #include "platform/rtl/ClassReg.h"
 #include "platform/rtl/Variants.h"
@@ -198,6 +200,41 @@ TEST_F(Values, VariantConversionsAndTheirErrors) {
   EXPECT_THROW(Variant(u"maybe").AsBoolean(), EVariantTypeCastError);
   EXPECT_THROW(Variant(int64_t(1) << 40).AsInteger(), EVariantTypeCastError);
   EXPECT_THROW(Variant(u"13/45/2024").AsDateTime(), EVariantTypeCastError);
+}
+
+// Currency keeps ten-thousandths in 64 bits: a number past that range (or no number) raises the
+// range error instead of becoming some other amount.
+TEST_F(Values, CurrencyFromDoubleKeepsTheAmountOrRaisesTheRangeError) {
+  struct Case {
+    double D;
+    int64_t Scaled;
+    bool Refused;
+  } Cases[] = {
+      {2.25, 22500, false},
+      {-2.5, -25000, false},
+      {1.23456, 12346, false},
+      {900000000000000.0, 9000000000000000000, false},
+      {-900000000000000.0, -9000000000000000000, false},
+      {922337203685477.625, 0, true},  // ten thousand times it is 2^63
+      {1e300, 0, true},
+      {-1e300, 0, true},
+      {std::numeric_limits<double>::infinity(), 0, true},
+      {-std::numeric_limits<double>::infinity(), 0, true},
+      {std::numeric_limits<double>::quiet_NaN(), 0, true},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.D);
+    if (!C.Refused) {
+      EXPECT_EQ(Currency::FromDouble(C.D).Scaled, C.Scaled);
+      continue;
+    }
+    try {
+      Currency::FromDouble(C.D);
+      ADD_FAILURE() << "no exception";
+    } catch (const ERangeError& E) {
+      EXPECT_EQ(E.Message(), u"Range check error");
+    }
+  }
 }
 
 TEST_F(Values, VariantArraysAreBoundedAndCopiedOnWrite) {
