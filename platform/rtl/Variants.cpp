@@ -188,7 +188,7 @@ double Variant::AsDateTime() const {
 }
 
 Currency Variant::AsCurrency() const {
-  if (FType == varCurrency) return Currency::FromDouble(FDbl);
+  if (FType == varCurrency) return Currency{FInt};
   // Currency holds ten-thousandths in 64 bits: beyond that (or NaN) no currency stands for it.
   const double D = AsDouble();
   int64_t Scaled;

@@ -30,7 +30,8 @@ class Variant {
   Variant(double V) : FType(varDouble), FDbl(V) {}
   Variant(float V) : FType(varSingle), FDbl(V) {}
   Variant(bool V) : FType(varBoolean), FInt(V ? 1 : 0) {}
-  Variant(Currency V) : FType(varCurrency), FDbl(V.ToDouble()) {}
+  // A currency keeps its exact ten-thousandths beside the double the float conversions read.
+  Variant(Currency V) : FType(varCurrency), FInt(V.Scaled), FDbl(V.ToDouble()) {}
   Variant(const String& V) : FType(varUString), FStr(V) {}
   Variant(const char16_t* V) : FType(varUString), FStr(V ? V : u"") {}
   Variant(const IPtr<IInterface>& V) : FType(varUnknown), FIntf(V) {}

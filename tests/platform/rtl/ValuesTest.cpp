@@ -235,6 +235,11 @@ TEST_F(Values, CurrencyFromDoubleKeepsTheAmountOrRaisesTheRangeError) {
       EXPECT_EQ(E.Message(), u"Range check error");
     }
   }
+  // A currency variant hands back the amount it was given, the largest ones too, which no double
+  // holds exactly.
+  for (int64_t Scaled : {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(), int64_t{12345}}) {
+    EXPECT_EQ(Variant(Currency{Scaled}).AsCurrency().Scaled, Scaled);
+  }
 }
 
 TEST_F(Values, VariantArraysAreBoundedAndCopiedOnWrite) {
