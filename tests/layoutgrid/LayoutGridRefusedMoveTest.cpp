@@ -1,8 +1,9 @@
 // A move the data set refuses (the current record's edit cannot be posted) costs the user one
-// error per gesture and changes nothing: a thumb drop, a wheel notch and its eased steps, a key,
-// a finger drag and its glide leave the layout grid's bar, its rows and the current record as they
-// were, and a data grid beside it on the same data set keeps its bar on its rows; in window and
-// all-records mode (where only keys move the record), over a SQLite file and in memory.
+// error per gesture and changes nothing: a thumb drop, a wheel notch and its eased steps, a key, a
+// finger drag and its glide, a pan leave the layout grid's bar, its rows and the current record as
+// they were, and a data grid beside it on the same data set keeps its bar on its rows; in window
+// and all-records mode (where only keys move the record), over a SQLite file and in memory.
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -126,6 +127,26 @@ TEST_P(LayoutGridRefusedMove, ARefusedMoveCostsOneErrorAndChangesNothing) {
            E.Run([&] { T.FormOf()->MouseMove(T.Finger, P.X, P.Y - 20.0f * I); });
          }
          E.Run([&] { T.FormOf()->MouseUp(TMouseButton::mbLeft, {ssTouch}, P.X, P.Y - 200); });
+       }},
+      // Without touch tracking a pan scrolls by whole rows.
+      {"a pan up over three rows", false,
+       [](auto& T, TErrors& E) {
+         auto* G = T.Grid();
+         G->PaintOptions()->SetTouchTracking(ottDisableTouchTracking);
+         const float S = G->GetEffectiveRowHeight();
+         TGestureEventInfo Info;
+         Info.GestureID = igiPan;
+         for (int I = 0; I <= 4; ++I) {
+           Info.Flags = I == 0   ? TInteractiveGestureFlags{gfBegin}
+                        : I == 4 ? TInteractiveGestureFlags{gfEnd}
+                                 : TInteractiveGestureFlags{};
+           Info.Location = TPointF(100, 250 - S * std::min(I, 3));
+           E.Run([&] {
+             bool Handled = false;
+             G->DoGesture(Info, Handled);
+           });
+         }
+         G->PaintOptions()->SetTouchTracking(ottUseTouchTracking);
        }},
   };
   for (bool AllRecords : {false, true}) {
