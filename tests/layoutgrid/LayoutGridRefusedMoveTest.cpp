@@ -30,9 +30,10 @@ class LayoutGridRefusedMove : public LayoutGridInput, public ::testing::WithPara
   std::unique_ptr<TRefusedPost> R;
   TqvDataGrid* Beside = nullptr;
 
+  // The form and its data sets go first, then the file.
   void TearDown() override {
-    R.reset();
     LayoutGridInput::TearDown();
+    R.reset();
   }
 
   // A tracked, smooth layout grid of 5 rows over 40 records, a data grid of another height beside
@@ -172,9 +173,13 @@ TEST_P(LayoutGridRefusedMove, ARefusedMoveCostsOneErrorAndChangesNothing) {
       EXPECT_TRUE(R->EditKept());
       EXPECT_FALSE(G->InTouchScrolling());
       EXPECT_EQ(G->TopRowPixelOffset(), 0);
-      if (!AllRecords) EXPECT_EQ(G->RelativeActiveRow(), 2);
+      if (!AllRecords) {
+        EXPECT_EQ(G->RelativeActiveRow(), 2);
+      }
       ExpectBarsTrue();
-      if (R->OnFile()) EXPECT_EQ(R->FileNames(), File);
+      if (R->OnFile()) {
+        EXPECT_EQ(R->FileNames(), File);
+      }
     }
     // Once the edit is given up the grid moves as before.
     R->Data->Cancel();

@@ -48,9 +48,10 @@ class DataGridRefusedMove : public ::testing::TestWithParam<std::tuple<TStore, T
     Form->PaintTo(&Picture);
     R->TypeDuplicate();
   }
+  // The form and its data sets go first, then the file.
   void TearDown() override {
-    R.reset();
     Form->Free();
+    R.reset();
     TPlatformClock::SetReal();
   }
 
@@ -84,8 +85,8 @@ class DataGridRefusedMove : public ::testing::TestWithParam<std::tuple<TStore, T
   // all-records mode (whose rows the data grids never move).
   void ExpectLayoutTrue() {
     SCOPED_TRACE("the layout grid");
-    if (Layout->LoadAllRecords()) EXPECT_EQ(Layout->VScrollBar()->Value(), 0);
-    else EXPECT_EQ(Layout->VScrollBar()->Value(), R->Data->RecNo() - 1);
+    const float Want = Layout->LoadAllRecords() ? 0.0f : R->Data->RecNo() - 1.0f;
+    EXPECT_EQ(Layout->VScrollBar()->Value(), Want);
   }
 
   TForm* Form = nullptr;
@@ -172,11 +173,15 @@ TEST_P(DataGridRefusedMove, ARefusedMoveCostsOneErrorAndLeavesEveryViewTrue) {
     for (int I = 0; I < 60; ++I) E.Run([] { TPlatformClock::Advance(16); });
     ASSERT_EQ(E.Messages.size(), 1u);
     EXPECT_NE(E.Messages[0].find(StringToUtf8(R->Refusal())), std::string::npos) << E.Messages[0];
-    if (!Gesture.ScrollsFirst) EXPECT_EQ(Grid->VScrollBar()->Value(), Bar);
+    if (!Gesture.ScrollsFirst) {
+      EXPECT_EQ(Grid->VScrollBar()->Value(), Bar);
+    }
     EXPECT_EQ(R->Data->RecNo(), 3);
     EXPECT_TRUE(R->EditKept());
     ExpectViewsTrue();
-    if (R->OnFile()) EXPECT_EQ(R->FileNames(), File);
+    if (R->OnFile()) {
+      EXPECT_EQ(R->FileNames(), File);
+    }
   }
   // Once the edit is given up the grid moves as before.
   R->Data->Cancel();
