@@ -572,6 +572,9 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   void EndTouchDragVert(bool Snap) { EndTouchDrag(true, Snap); }
   void EndTouchDragHorz(bool Snap) { EndTouchDrag(false, Snap); }
   void EndTouchDrag(bool Vertical, bool Snap);
+  // A move the data refused during a drag or glide: the calculator stops where it is, the drag
+  // ends without a snap, and the rest of the press is no drag.
+  void AbandonTouchScroll();
   fmx::TPointF GetCurrentMousePt();
   void UpdateScrollViewPos(float Pos);
   bool InTouchScrolling() const { return InGesture || ScrollingActive; }
@@ -678,6 +681,8 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   float GetHorzViewportSize() override;
   void HScrollChange(fmx::TObject* Sender) override;
   void VScrollChange(fmx::TObject* Sender) override;
+  // The bars show the current record (or the top record) again.
+  void BarChangeRefused(fmx::TScrollBar* Bar, bool Vertical) override;
   fmx::TRectF GetScrollingArea() override;
   void ContentAddObject(fmx::TFmxObject* AObject) override;
   void ContentInsertObject(int Index, fmx::TFmxObject* AObject) override;
@@ -747,6 +752,7 @@ class TqvLayoutGrid : public TqvScrollBox, public IqvLayoutGridRefresh, public I
   fmx::TPointF FPanPoint;
   bool InGesture = false;
   TPanDirection FPanDirection = TPanDirection::pdUndecided;
+  bool FPanRefused = false;                  // the pan under way had a move refused
   fmx::TOwned<fmx::TTimer> ItemSelectTimer;  // unowned as a component: the grid frees it
   int32_t MouseDownRecNo = 0;
   fmx::TPointF MouseDownPt;

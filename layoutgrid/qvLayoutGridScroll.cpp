@@ -137,6 +137,8 @@ void TqvLayoutGrid::VScrollChange(TObject* Sender) {
   }
 }
 
+void TqvLayoutGrid::BarChangeRefused(TScrollBar* Bar, bool Vertical) { UpdateScrollBar(); }
+
 void TqvLayoutGrid::HScrollChange(TObject* Sender) {
   if (IsVerticalGrid() || InHScrollChange || FInBarLayout || !IsDataActive()) return;
   TScrollBar* Bar = HScrollBar();

@@ -8,6 +8,7 @@
 #include "foundation/qvCommon.h"
 #include "layoutgrid/qvLayoutGrid.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Guards.h"
 #include "platform/ui/Ani.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Timers.h"
@@ -140,6 +141,7 @@ void TqvLayoutGrid::AniCalcStart(TObject* Sender) {
 
 void TqvLayoutGrid::AniCalcChangeVert(TObject* Sender) {
   if (!FAniCalc) return;
+  TScopeFail Refused([this] { AbandonTouchScroll(); });
   const float Pos = static_cast<float>(FAniCalc->ViewportPosition().Y);
   ProcessTouchDragVert(Pos - DeltaRecordsInScroll * GetEffectiveRowHeight());
   if (ScrollingActive) UpdateScrollViewPos(Pos);
@@ -147,6 +149,7 @@ void TqvLayoutGrid::AniCalcChangeVert(TObject* Sender) {
 
 void TqvLayoutGrid::AniCalcChangeHorz(TObject* Sender) {
   if (!FAniCalc) return;
+  TScopeFail Refused([this] { AbandonTouchScroll(); });
   const float Pos = static_cast<float>(FAniCalc->ViewportPosition().X);
   ProcessTouchDragHorz(Pos - DeltaRecordsInScroll * GetEffectiveColWidth());
   if (ScrollingActive) UpdateScrollViewPos(Pos);
@@ -158,6 +161,16 @@ void TqvLayoutGrid::AniCalcStop(TObject* Sender) {
   else EndTouchDragVert(true);
   if (FAniCalc) FAniCalc->SetEnabled(false);
   FDragListMode = TDragListMode::dmNone;
+}
+
+void TqvLayoutGrid::AbandonTouchScroll() {
+  if (IScene* S = Scene()) S->ChangeScrollingState(nullptr, false);
+  const bool Vertical = FDragListMode != TDragListMode::dmDragHorz;
+  if (FAniCalc) FAniCalc->SetEnabled(false);  // silently: its timer ends, no stop is reported
+  EndTouchDrag(Vertical, false);
+  FDragListMode = TDragListMode::dmNone;
+  MouseClicked = false;
+  ReleaseCapture();
 }
 
 // --- turning the drag into records and an offset --------------------------------------------------
@@ -359,10 +372,17 @@ void TqvLayoutGrid::DoGesture(const TGestureEventInfo& EventInfo, bool& Handled)
   if (EventInfo.Flags.Contains(gfBegin)) {
     FPanPoint = EventInfo.Location;
     FPanDirection = TPanDirection::pdUndecided;
+    FPanRefused = false;
     if (ItemSelectTimer) ItemSelectTimer->SetEnabled(false);
     InGesture = true;
     return;
   }
+  // The rest of a pan whose move was refused moves nothing.
+  if (FPanRefused) {
+    Handled = true;
+    return;
+  }
+  TScopeFail Refused([this] { FPanRefused = true; });
   const TPointF L = EventInfo.Location;
   if (FPanDirection == TPanDirection::pdUndecided) {
     const double dx = std::fabs(L.X - FPanPoint.X), dy = std::fabs(L.Y - FPanPoint.Y);

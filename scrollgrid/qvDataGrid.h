@@ -316,6 +316,8 @@ class TqvDataGrid : public TqvCustomBaseGrid, public IqvViewSourceClient {
   void SetCol(int32_t Value) override;
   void VScrollChange(fmx::TObject* Sender) override;
   void HScrollChange(fmx::TObject* Sender) override;
+  // The vertical bar shows the rows' first record again; the horizontal one the first column.
+  void BarChangeRefused(fmx::TScrollBar* Bar, bool Vertical) override;
   float EffectiveHScrollRange() override;
   void UpdateHScrollBar(int32_t Position) override;
   void Resize() override;

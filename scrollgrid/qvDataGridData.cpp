@@ -168,6 +168,11 @@ void TqvDataGrid::VScrollChange(TObject* Sender) {
   if (NewTop != FConnection->WindowTop()) FConnection->ScrollWindowTo(NewTop);
 }
 
+void TqvDataGrid::BarChangeRefused(TScrollBar* Bar, bool Vertical) {
+  if (Vertical) UpdateScrollBar();
+  else UpdateScrollPos();
+}
+
 // The horizontal bar ranges over the columns' width in pixels with the shown part as its thumb;
 // its values run from 0 to the range less the thumb, and the columns scroll whole: a value
 // becomes the first scrolled column in proportion, and the first column the bar's value.

@@ -132,8 +132,7 @@ void TqvScrollBox::SetUseSmallScrollBars(bool Value) {
 }
 
 void TqvScrollBox::AdoptBar(TScrollBar* Bar, bool Vertical) {
-  if (Vertical) Bar->OnChange = [this](TObject* Sender) { VScrollChange(Sender); };
-  else Bar->OnChange = [this](TObject* Sender) { HScrollChange(Sender); };
+  Bar->OnChange = [this, Vertical](TObject* Sender) { BarChanged(Sender, Vertical); };
   Bar->SetLocked(true);
   // The alignment the style gave the bar, which the realignment restores after hiding it.
   if (Bar->Tag() == 0) Bar->SetTag(static_cast<NativeInt>(Bar->Align()));

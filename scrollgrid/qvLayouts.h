@@ -144,6 +144,9 @@ class TqvScrollBox : public fmx::TStyledControl {
   // The bars' OnChange handlers: move the content child by the bar's Value.
   virtual void HScrollChange(fmx::TObject* Sender);
   virtual void VScrollChange(fmx::TObject* Sender);
+  // A bar's change handler raised (a move its content refused) and the motion that changed it has
+  // ended: Bar goes back to where the content is. The box puts it where the content last moved.
+  virtual void BarChangeRefused(fmx::TScrollBar* Bar, bool Vertical);
   // False: every bar change and every realignment also refreshes the box's effects
   // (UpdateEffects).
   virtual bool IsOpaque() { return false; }
@@ -168,7 +171,8 @@ class TqvScrollBox : public fmx::TStyledControl {
  private:
   bool FAutoHide = true;
   bool FDisableMouseWheel = false;
-  bool FDown = false;  // a tracked drag is in progress
+  bool FDown = false;      // a tracked drag is in progress
+  bool FRefusing = false;  // a refused move is being put back
   fmx::TComponentRef<fmx::TFloatAnimation> FHScrollAni{this};
   float FHScrollTrack = 0;  // unclamped horizontal position followed by a drag
   fmx::TComponentRef<fmx::TFloatAnimation> FHScrollTrackMinAni{this};
@@ -184,6 +188,7 @@ class TqvScrollBox : public fmx::TStyledControl {
   bool FUseSmallScrollBars = false;
   fmx::TPointF FPanPoint;  // where the last pan event that scrolled the box was
   TPanDirection FPanDirection = TPanDirection::pdUndecided;
+  bool FPanRefused = false;    // the pan under way had a move refused
   fmx::TPointF FScrollDesign;  // the bars' values at their last change (X horizontal, Y vertical)
   fmx::TComponentRef<TqvScrollContent> FContent{this};
   fmx::TScrollBar* FHScrollBar = nullptr;
@@ -198,6 +203,15 @@ class TqvScrollBox : public fmx::TStyledControl {
   void AdoptBar(fmx::TScrollBar* Bar, bool Vertical);
   // Motion (qvLayoutsMotion.cpp).
   void CreateTrackAni(bool Vertical);
+  // A bar's OnChange: its change handler, and when that raises, the end of the motion behind the
+  // change (RefuseMotion) before the error goes on.
+  void BarChanged(fmx::TObject* Sender, bool Vertical);
+  // Stops every animation and glide of the box where it is, lets go of a drag (the rest of it
+  // moves nothing), brings stretched ranges back, then has the refused bar put back; the bars'
+  // changes meanwhile are no moves.
+  void RefuseMotion(bool Vertical);
+  // Brings the bars' ranges a drag stretched back at once.
+  void UnstretchNow();
   static bool MayHaveStretched(fmx::TScrollBar* Bar, float Track);
   void Bounce(fmx::TScrollBar* Bar, bool Vertical);
   void Glide(fmx::TScrollBar* Bar, bool Vertical, float LastDelta);

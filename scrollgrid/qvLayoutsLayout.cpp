@@ -197,6 +197,10 @@ void TqvScrollBox::HScrollChange(TObject* Sender) {
   if (!IsOpaque()) UpdateEffects();
 }
 
+void TqvScrollBox::BarChangeRefused(TScrollBar* Bar, bool Vertical) {
+  if (Bar) Bar->SetValue(Vertical ? FScrollDesign.Y : FScrollDesign.X);
+}
+
 void TqvScrollBox::VScrollChange(TObject* Sender) {
   if (!FContentLayout || !FVScrollBar || !FContent) return;
   float Y = FContentLayout->Position()->Y();

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/rtl/Guards.h"
 #include "scrollgrid/qvLayouts.h"
 
 namespace qv {
@@ -197,23 +198,53 @@ void TqvScrollBox::Glide(TScrollBar* Bar, bool Vertical, float LastDelta) {
   Ani->Start();
 }
 
+void TqvScrollBox::UnstretchNow() {
+  for (auto [B, Track] : {std::pair{FVScrollBar, FVScrollTrack}, std::pair{FHScrollBar, FHScrollTrack}})
+    if (B && MayHaveStretched(B, Track)) {
+      if (B->Min() < 0) B->SetMin(0);
+      if (B->Max() > B->TagFloat()) B->SetMax(B->TagFloat());
+    }
+}
+
 void TqvScrollBox::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
   TStyledControl::MouseUp(Button, Shift, X, Y);
   if (!FDown) return;
   FDown = false;
   if (!FAnimated) {
     // No spring-back without animation: a stretched range goes back at once.
-    for (auto [B, Track] : {std::pair{FVScrollBar, FVScrollTrack}, std::pair{FHScrollBar, FHScrollTrack}})
-      if (B && MayHaveStretched(B, Track)) {
-        if (B->Min() < 0) B->SetMin(0);
-        if (B->Max() > B->TagFloat()) B->SetMax(B->TagFloat());
-      }
+    UnstretchNow();
     return;
   }
   Bounce(FVScrollBar, true);
   Bounce(FHScrollBar, false);
   Glide(FVScrollBar, true, FLastDelta.Y);
   Glide(FHScrollBar, false, FLastDelta.X);
+}
+
+// --- refused moves -----------------------------------------------------------------------------------
+
+void TqvScrollBox::BarChanged(TObject* Sender, bool Vertical) {
+  if (FRefusing) return;
+  TScopeFail Refused([this, Vertical] { RefuseMotion(Vertical); });
+  if (Vertical) VScrollChange(Sender);
+  else HScrollChange(Sender);
+}
+
+void TqvScrollBox::RefuseMotion(bool Vertical) {
+  // The user hears of a refused move once: nothing that set the bar goes on trying.
+  TRestore Refusing(FRefusing, true);
+  StopAtCurrent(FVScrollAni);
+  StopAtCurrent(FHScrollAni);
+  // A spring-back ends at its end, which is the range without its stretch.
+  for (TFloatAnimation* A :
+       TAnimations{FVScrollTrackMinAni, FVScrollTrackMaxAni, FHScrollTrackMinAni, FHScrollTrackMaxAni})
+    if (IsRunning(A)) A->Stop();
+  if (FDown) {
+    FDown = false;
+    UnstretchNow();
+  }
+  FPanRefused = true;
+  BarChangeRefused(Vertical ? FVScrollBar : FHScrollBar, Vertical);
 }
 
 // --- wheel -------------------------------------------------------------------------------------------
@@ -311,6 +342,12 @@ void TqvScrollBox::DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) 
   if (EventInfo.Flags.Contains(gfBegin)) {
     FPanPoint = L;
     FPanDirection = TPanDirection::pdUndecided;
+    FPanRefused = false;
+    return;
+  }
+  // The rest of a pan whose move was refused moves nothing.
+  if (FPanRefused) {
+    Handled = true;
     return;
   }
   if (FPanDirection == TPanDirection::pdUndecided) {

@@ -56,6 +56,28 @@ class [[nodiscard]] TScopeExit {
   int FUncaught = std::uncaught_exceptions();
 };
 
+// Runs a call only when a scope is left by an exception, to put back what the scope changed before
+// the error goes on; an exception from the call is dropped so that the first error is the one
+// passed on. A scope that ends normally keeps its changes.
+template <class F>
+class [[nodiscard]] TScopeFail {
+ public:
+  explicit TScopeFail(F Fn) : FFn(std::move(Fn)) {}
+  ~TScopeFail() {
+    if (std::uncaught_exceptions() == FUncaught) return;
+    try {
+      FFn();
+    } catch (...) {
+    }
+  }
+  TScopeFail(const TScopeFail&) = delete;
+  TScopeFail& operator=(const TScopeFail&) = delete;
+
+ private:
+  F FFn;
+  int FUncaught = std::uncaught_exceptions();
+};
+
 // BeginUpdate now, EndUpdate when the scope ends (an exception from EndUpdate as in TScopeExit),
 // for anything that counts its updates: collections, string lists, list editors. A null object
 // is left alone.

@@ -261,6 +261,30 @@ TEST(ScopeExit, RunsOnceOnEveryWayOutAndKeepsTheFirstError) {
             u"close");
 }
 
+TEST(ScopeFail, RunsOnlyWhenTheScopeRaisesAndKeepsTheFirstError) {
+  int Runs = 0;
+  {
+    TScopeFail F([&] { ++Runs; });
+  }
+  EXPECT_EQ(Runs, 0);  // a scope that ends normally keeps its changes
+  EXPECT_EQ(MessageOf([&] {
+              TScopeFail F([&] {
+                ++Runs;
+                throw Exception(u"put back");
+              });
+              throw Exception(u"body");
+            }),
+            u"body");
+  EXPECT_EQ(Runs, 1);
+  // Inside a handler that is still unwinding another error, the guard's own scope ends normally.
+  try {
+    throw Exception(u"first");
+  } catch (...) {
+    TScopeFail F([&] { ++Runs; });
+  }
+  EXPECT_EQ(Runs, 1);
+}
+
 #ifndef NDEBUG
 TEST(AssertDeathTest, StopsWithTheMessage) {
   EXPECT_DEATH(QV_ASSERT(1 + 1 == 3, "arithmetic broke"), "arithmetic broke");
