@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -291,11 +292,20 @@ TDataValue TFDStatement::Column(int Index, TFieldType T) const {
     return TBytes(P, P + Bytes);
   }
   if (T == ftBoolean) {
+    // A word for true or false, or a whole number (0 false, any other true); anything else (a
+    // fraction, another text, a blob) is no Boolean and reads as no value.
     if (Kind == SQLITE_TEXT) {
       String S = UpperCase(FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Index))));
-      return S == u"TRUE" || S == u"T" || S == u"Y" || S == u"YES" || S == u"1";
+      if (S == u"TRUE" || S == u"T" || S == u"Y" || S == u"YES" || S == u"1") return true;
+      if (S == u"FALSE" || S == u"F" || S == u"N" || S == u"NO" || S == u"0") return false;
+      return TDataValue();
     }
-    return sqlite3_column_int64(FStmt, Index) != 0;
+    if (Kind == SQLITE_INTEGER) return sqlite3_column_int64(FStmt, Index) != 0;
+    if (Kind == SQLITE_FLOAT) {
+      const double D = sqlite3_column_double(FStmt, Index);
+      if (D == std::trunc(D)) return D != 0;
+    }
+    return TDataValue();
   }
   // A number or date column shows the value the file holds, or none (see FDStoredNumbers.h).
   if (dbi::IsDateTimeType(T)) {

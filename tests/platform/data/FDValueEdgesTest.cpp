@@ -150,6 +150,34 @@ TEST_F(FDValueEdges, ADateColumnHoldingNoCalendarDateReadsAsNoDate) {
   }
 }
 
+// A Boolean column reads a word for true or false, or a whole number (0 false, any other true);
+// what is neither (a fraction, another text, a blob) reads as no value, and the file keeps it
+// through an edit of another column.
+TEST_F(FDValueEdges, ABooleanColumnReadsOnlyWhatIsTrueOrFalse) {
+  struct TCase {
+    const char16_t* Literal;
+    int Want;  // 1 true, 0 false, -1 no value
+  };
+  const TCase Cases[] = {
+      {u"1", 1},      {u"0", 0},     {u"-7", 1},     {u"1.0", 1},  {u"0.0", 0},  {u"'yes'", 1},
+      {u"'True'", 1}, {u"'F'", 0},   {u"'no'", 0},   {u"'0'", 0},  {u"0.5", -1}, {u"-0.25", -1},
+      {u"'abc'", -1}, {u"'2x'", -1}, {u"x'01'", -1}, {u"x''", -1},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(U8(String(u"BOOLEAN ") + C.Literal));
+    TFDQuery* Q = TableWith(u"BOOLEAN", C.Literal, u"NULL");
+    const String Before = Stored(1);
+    TField* F = Q->FieldByName(u"c");
+    EXPECT_EQ(F->IsNull(), C.Want < 0);
+    if (C.Want >= 0) EXPECT_EQ(F->AsBoolean(), C.Want == 1);
+    Q->Edit();
+    Q->FieldByName(u"note")->SetAsString(u"edited");
+    Q->Post();
+    EXPECT_EQ(U8(Stored(1)), U8(Before));
+    Q->Close();
+  }
+}
+
 // What a field does hold is read exactly: a 32-bit column holding a value past 32 bits gives it
 // whole (its 32-bit accessor refuses it as a bad cast), a REAL column its infinities, a decimal
 // column a large integer a double holds, a date column every moment from 0001-01-01 to
