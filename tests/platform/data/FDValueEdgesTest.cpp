@@ -169,7 +169,9 @@ TEST_F(FDValueEdges, ABooleanColumnReadsOnlyWhatIsTrueOrFalse) {
     const String Before = Stored(1);
     TField* F = Q->FieldByName(u"c");
     EXPECT_EQ(F->IsNull(), C.Want < 0);
-    if (C.Want >= 0) EXPECT_EQ(F->AsBoolean(), C.Want == 1);
+    if (C.Want >= 0) {
+      EXPECT_EQ(F->AsBoolean(), C.Want == 1);
+    }
     Q->Edit();
     Q->FieldByName(u"note")->SetAsString(u"edited");
     Q->Post();
