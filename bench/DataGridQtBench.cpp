@@ -10,7 +10,10 @@
 //   row:   the Down key, the current record at the bottom of the page, so that each key scrolls;
 //   page:  the grid's Page Down; the view's current index and scroll position are set to the same
 //          record and page (its own page key moves one row further than the grid's);
-//   paint: a paint with nothing changed.
+//   paint: a paint with nothing changed;
+//   drop:  the vertical bar's thumb dropped at places spread over the whole range, each far from
+//          the last (a jump); the view's bar is set to the same place and its current index kept
+//          where its rows still hold it, else moved to the nearest whole row, as the grid does.
 // Each side walks its steps several times from the same record, the sides taking turns; the
 // median walk counts. Afterwards both must show the same first row and current record, and a last
 // paint of each must draw the same set of data-cell texts. The counters give each side's time per
@@ -49,12 +52,12 @@ namespace {
 constexpr int Width = 440;
 constexpr int PageRowsShown = 15;  // the grid's and the view's height hold a title row and these
 constexpr int ColWidth = 80;
-constexpr int RowSteps = 200, PageSteps = 40, Paints = 200;
+constexpr int RowSteps = 200, PageSteps = 40, Paints = 200, Drops = 40;
 constexpr int Rounds = 5;
 const char* const Titles[] = {"Id", "Name", "City", "Price", "Qty"};
 const char* const Cities[] = {"Bristol", "Leeds", "York", "Hull", "Bath", "Derby", "Ely", "Wells"};
 
-enum TKind { kRow, kPage, kPaint };
+enum TKind { kRow, kPage, kPaint, kDrop };
 
 struct TRecord {
   int Id;
@@ -260,7 +263,13 @@ struct TQtRig {
   }
 };
 
-int StepsOf(TKind K) { return K == kRow ? RowSteps : K == kPage ? PageSteps : Paints; }
+int StepsOf(TKind K) { return K == kRow ? RowSteps : K == kPage ? PageSteps : K == kDrop ? Drops : Paints; }
+
+// The I-th drop's place: the range's 40 stops in a scattered order, the first record to the last.
+int DropAt(int I, int Records) {
+  const int Last = std::max(0, Records - PageRowsShown);
+  return static_cast<int>(static_cast<int64_t>((I * 17 + 5) % Drops) * Last / (Drops - 1));
+}
 
 double GridWalk(TGridRig& G, TKind Kind, int StartIndex) {
   G.Start(StartIndex);
@@ -269,6 +278,7 @@ double GridWalk(TGridRig& G, TKind Kind, int StartIndex) {
   for (int I = 0; I < Count; ++I) {
     if (Kind == kRow) G.Key(vkDown);
     if (Kind == kPage) G.Key(vkNext);
+    if (Kind == kDrop) G.Grid->VScrollBar()->SetValue(static_cast<float>(DropAt(I, G.Data->RecordCount())));
     G.Paint();
   }
   return ThreadMicros() - T0;
@@ -285,12 +295,18 @@ double QtWalk(TQtRig& Q, TKind Kind, int Top, int Current, int PageRows) {
       Bar->setValue(Bar->value() + PageRows);
       Q.SetCurrent(Q.CurrentIndex() + PageRows);
     }
+    if (Kind == kDrop) {
+      const int To = DropAt(I, Q.Model.rowCount());
+      Bar->setValue(To);
+      const int Cur = Q.CurrentIndex();
+      if (Cur < To || Cur >= To + PageRowsShown) Q.SetCurrent(std::clamp(Cur, To, To + PageRowsShown - 1));
+    }
     Q.Paint();
   }
   return ThreadMicros() - T0;
 }
 
-// Kind: 0 row, 1 page, 2 paint; Qt's cells painted 0 as the grid paints them, 1 by Qt's own
+// Kind: 0 row, 1 page, 2 paint, 3 drop; Qt's cells painted 0 as the grid paints them, 1 by Qt's own
 // delegate through the style; records.
 void BM_DataGridBesideQtTableView(benchmark::State& State) {
   const auto Kind = static_cast<TKind>(State.range(0));
@@ -332,7 +348,7 @@ void BM_DataGridBesideQtTableView(benchmark::State& State) {
 }
 
 BENCHMARK(BM_DataGridBesideQtTableView)
-    ->ArgsProduct({{kRow, kPage, kPaint}, {0, 1}, {1000, 10000, 100000, 1000000}})
+    ->ArgsProduct({{kRow, kPage, kPaint, kDrop}, {0, 1}, {1000, 10000, 100000, 1000000}})
     ->ArgNames({"kind", "qtstyled", "records"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
