@@ -429,9 +429,12 @@ void TFDConnection::DoConnect() {
 
 void TFDConnection::DoDisconnect() {
   if (!FDb) return;
+  for (auto& St : FPostStatements) St.reset();
+  // Closing rolls back a transaction left open, and with it what a failed post owed.
   sqlite3_close_v2(FDb);
   FDb = nullptr;
   FSavepoints.clear();
+  FOwed = TOwed::None;
 }
 
 void TFDConnection::CheckConnected() {
@@ -440,6 +443,7 @@ void TFDConnection::CheckConnected() {
 
 std::unique_ptr<TFDStatement> TFDConnection::Prepare(const String& SQL) {
   CheckConnected();
+  Settle();
   return std::make_unique<TFDStatement>(FDb, SQL);
 }
 
@@ -466,53 +470,59 @@ void TFDConnection::ReleaseReads() {
     if (auto* R = dynamic_cast<TFDRdbmsDataSet*>(D)) R->ReleaseRead();
 }
 
-bool TFDConnection::RolledBack(bool Was, uint64_t Serial, uint64_t Rollbacks, bool Failed) {
-  // A statement that failed and left no transaction had it rolled back (a failed COMMIT, a full
-  // disk, an I/O error); one that went through ended it by a rollback when one was counted.
-  if (!Was || InTransaction() || (!Failed && FEnds.Rollbacks == Rollbacks)) return false;
+bool TFDConnection::RolledBack(bool Was, uint64_t Serial, uint64_t Rollbacks) {
+  // A transaction that ended while a rollback was counted was rolled back: by ROLLBACK, or by
+  // SQLite after a failed COMMIT, a full disk, an I/O error or an interrupted write. One that
+  // ended without (a COMMIT, one that SQLite answered an interrupt after) was committed.
+  if (!Was || TransactionOpen() || FEnds.Rollbacks == Rollbacks) return false;
   TransactionLost(Serial);
   return true;
 }
 
 void TFDConnection::Watched(const std::function<void()>& Run) {
-  const bool Was = InTransaction();
+  const bool Was = TransactionOpen();
   const TEnds Before = FEnds;
   try {
     Run();
   } catch (const EFDDBEngineException& E) {
-    if (!RolledBack(Was, Before.Serial, Before.Rollbacks, true)) throw;
+    if (!RolledBack(Was, Before.Serial, Before.Rollbacks)) throw;
     throw EFDDBEngineException(FmtS(FDConsts::STransactionLost, {E.Message()}), E.ErrorCode(), E.Context(),
                                E.ExtendedCode());
   }
-  RolledBack(Was, Before.Serial, Before.Rollbacks, false);
+  RolledBack(Was, Before.Serial, Before.Rollbacks);
 }
 
 void TFDConnection::Exec(const String& SQL) {
-  CheckConnected();
-  Watched([&] {
-    char* Err = nullptr;
-    int Rc = sqlite3_exec(FDb, StringToUtf8(SQL).c_str(), nullptr, nullptr, &Err);
-    sqlite3_free(Err);
-    if (Rc != SQLITE_OK) RaiseEngineError(FDb, Rc, SQL);
-  });
+  TFDStatement St(FDb, SQL);
+  RunWatched(St);
 }
 
-void TFDConnection::StartTransaction() { Exec(u"BEGIN"); }
+void TFDConnection::StartTransaction() {
+  CheckConnected();
+  Settle();
+  Exec(u"BEGIN");
+}
 
 void TFDConnection::Commit() {
+  // What a failed post owes runs first: the failed change is never committed.
+  Settle();
   if (!InTransaction()) DatabaseError(FDConsts::SNoTransaction, this);
   Exec(u"COMMIT");
 }
 
 void TFDConnection::Rollback() {
+  Settle();
   if (!InTransaction()) DatabaseError(FDConsts::SNoTransaction, this);
   Exec(u"ROLLBACK");
 }
 
-bool TFDConnection::InTransaction() const { return FDb && sqlite3_get_autocommit(FDb) == 0; }
+bool TFDConnection::TransactionOpen() const { return FDb && sqlite3_get_autocommit(FDb) == 0; }
+
+bool TFDConnection::InTransaction() const { return TransactionOpen() && FOwed != TOwed::Rollback; }
 
 int TFDConnection::ExecSQL(const String& SQL, const TParams* Params) {
   CheckConnected();
+  Settle();
   int Changed = 0;
   String Rest = SQL;
   do {
@@ -527,6 +537,7 @@ int TFDConnection::ExecSQL(const String& SQL, const TParams* Params) {
 
 int TFDConnection::ExecSQL(const String& SQL, std::initializer_list<Variant> Values) {
   CheckConnected();
+  Settle();
   TFDStatement St(FDb, SQL);
   if (St.HasTail()) DatabaseErrorFmt(FDConsts::SOneStatement, {SQL}, this);
   int I = 1;
@@ -537,15 +548,12 @@ int TFDConnection::ExecSQL(const String& SQL, std::initializer_list<Variant> Val
 
 Variant TFDConnection::ExecSQLScalar(const String& SQL, std::initializer_list<Variant> Values) {
   CheckConnected();
+  Settle();
   TFDStatement St(FDb, SQL);
   int I = 1;
   for (const Variant& V : Values) St.Bind(I++, V);
   // Watched as ExecSQL is: a ROLLBACK or a savepoint run here reaches the data sets as well.
-  const TSavepointStatement S = SavepointStatement(St.Handle());
-  bool Row = false;
-  Watched([&] { Row = St.Step(); });
-  if (S.Kind != TSavepointStatement::TKind::None) SavepointRan(S);
-  if (!Row) return Null();
+  if (!RunWatched(St, true)) return Null();
   return dbi::ToVariant(St.Column(0, ftUnknown), ftUnknown);
 }
 

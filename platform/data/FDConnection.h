@@ -134,6 +134,8 @@ class TFDConnection : public TCustomConnection {
   // The data sets on this connection undo what they posted in the transaction and let go of rows
   // they read in it: they show what the file holds.
   void Rollback();
+  // Whether the caller's transaction is open. A transaction that only a failed post's own
+  // savepoint began, and that is owed its rollback (see Settle), is not one.
   bool InTransaction() const;
   // Savepoints the caller sets (SAVEPOINT, RELEASE, ROLLBACK TO, names quoted or not, in any case)
   // are followed through the statements this connection runs: ExecSQL, a query's ExecSQL and
@@ -142,6 +144,36 @@ class TFDConnection : public TCustomConnection {
   // Rollback; RELEASE keeps them. A savepoint set, released or rolled back to through Handle() or
   // a statement from Prepare() stepped by the caller goes unseen: the data sets then show what
   // they posted and read, whatever the file holds.
+  //
+  // Interrupts (a progress handler answering non-zero, sqlite3_interrupt), of any length, at any
+  // point: SQLite calls the progress handler once more after a statement finished, and answers an
+  // interrupt then though the statement's work is done. A transaction or savepoint statement
+  // (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE, ROLLBACK TO) that SQLite ran counts as run
+  // and reports success, whether the connection runs it (StartTransaction, Commit, Rollback, a
+  // post's own savepoint) or the caller does through the calls above; the data sets follow it.
+  // One that did not run reports the interrupt and changes nothing: a Commit or Rollback stopped
+  // so leaves the transaction open, to be tried again.
+  //
+  // A post either reports success and its change is where it belongs (in the file, or in the
+  // caller's transaction), or reports failure and its change reaches neither. Where an interrupt
+  // that goes on refuses a failed post's clean-up too (closing the post's own savepoint, or the
+  // transaction it began), the connection owes it: Settle runs it before any other statement of
+  // the connection and of its data sets (a post, a read, ExecSQL, Prepare, StartTransaction,
+  // Commit, Rollback); until it has run they raise its error and nothing can commit the failed
+  // change. Closing the connection rolls back what is owed. Statements stepped through Handle(),
+  // or a statement from Prepare() stepped after the failed post, run behind the connection's back
+  // and can see the failed change until it is undone; so can another connection never.
+  void Settle() {
+    if (FOwed != TOwed::None) PayOwed();
+  }
+  // The savepoint a data set's post runs in ("fd_post"), where one failing statement could keep
+  // what it wrote. OpenPostSavepoint raises when the savepoint did not open cleanly (closing it
+  // again, now or as owed). ReleasePostSavepoint raises when the post did not reach the file or,
+  // in the caller's transaction (CallerTransaction), the transaction; UndoPostSavepoint undoes the
+  // post after an error (now, or as owed), raising nothing.
+  void OpenPostSavepoint();
+  void ReleasePostSavepoint(bool CallerTransaction);
+  void UndoPostSavepoint(bool CallerTransaction);
 
   // Runs SQL (one statement or several) with Params bound by name; answers the rows changed.
   int ExecSQL(const String& SQL, const TParams* Params = nullptr);
@@ -171,22 +203,43 @@ class TFDConnection : public TCustomConnection {
   void DoConnect();
   void DoDisconnect();
   void Exec(const String& SQL);
-  // After a statement run with the connection InTransaction() as Was, the count of ended
-  // transactions as Serial and of rollbacks as Rollbacks: whether it ended that transaction by a
-  // rollback; if so the data sets hear of it.
-  bool RolledBack(bool Was, uint64_t Serial, uint64_t Rollbacks, bool Failed);
+  // Whether the connection is in a transaction, whoever began it.
+  bool TransactionOpen() const;
+  // After a statement run with a transaction open as Was, the count of ended transactions as
+  // Serial and of rollbacks as Rollbacks: whether it ended that transaction by a rollback; if so
+  // the data sets hear of it.
+  bool RolledBack(bool Was, uint64_t Serial, uint64_t Rollbacks);
   // Runs Run; an error after which SQLite rolled the transaction back reports that loss with it.
   void Watched(const std::function<void()>& Run);
-  // What a statement does to the caller's savepoints, read from its leading words.
-  struct TSavepointStatement {
-    enum class TKind : uint8_t { None, Set, Release, RollbackTo } Kind = TKind::None;
-    std::string Name;  // unquoted, its ASCII letters in lower case (SQLite compares them so)
+  // What a transaction or savepoint statement does, read from its leading words.
+  struct TControl {
+    enum class TKind : uint8_t { None, Begin, Commit, Rollback, Set, Release, RollbackTo } Kind = TKind::None;
+    std::string Name;  // a savepoint's, unquoted, its ASCII letters in lower case (SQLite compares them so)
+    bool Savepoint() const { return Kind == TKind::Set || Kind == TKind::Release || Kind == TKind::RollbackTo; }
   };
-  static TSavepointStatement SavepointStatement(sqlite3_stmt* St);
-  // The statement S went through: the savepoints and the data sets follow it.
-  void SavepointRan(const TSavepointStatement& S);
-  // Runs St to its end, watched, following what it does to the savepoints.
-  void RunWatched(TFDStatement& St);
+  static TControl ControlOf(sqlite3_stmt* St);
+  // Steps St, a statement of kind Kind, to its end; raises the error SQLite answered. Ran is set
+  // when SQLite ran the statement, though it answered an interrupt after it.
+  void StepControl(TFDStatement& St, TControl::TKind Kind, bool& Ran);
+  // The same, where an interrupt answered once it ran counts as success.
+  void RunControl(TFDStatement& St, TControl::TKind Kind);
+  // The savepoint statement S went through: the savepoints and the data sets follow it.
+  void SavepointRan(const TControl& S);
+  // Runs St, watched, following what it does to the transaction and the savepoints: to its end,
+  // or to its first row where FirstRow is set; answers whether it stands on a row.
+  bool RunWatched(TFDStatement& St, bool FirstRow = false);
+  // The clean-up owed after a failed post: the rollback of the transaction its savepoint began,
+  // or, in the caller's transaction, ROLLBACK TO and RELEASE of its savepoint, or the RELEASE
+  // alone; FOwedSerial tells the transaction (one ended since took it with it).
+  enum class TOwed : uint8_t { None, Rollback, RollbackToPost, ReleasePost };
+  TOwed FOwed = TOwed::None;
+  uint64_t FOwedSerial = 0;
+  void Owe(TOwed What);
+  void PayOwed();
+  // The post's savepoint statements, kept prepared.
+  enum TPostStatement : uint8_t { psSave, psRelease, psRollbackTo, psRollback, psCount };
+  std::unique_ptr<TFDStatement> FPostStatements[psCount];
+  TFDStatement& PostStatement(TPostStatement Which);
   TOwned<TStringList> FParams;
   sqlite3* FDb = nullptr;
   int FBusyTimeout = 5000;

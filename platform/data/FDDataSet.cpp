@@ -161,6 +161,8 @@ String TFDRdbmsDataSet::KeyColumns() const {
 
 void TFDRdbmsDataSet::Execute() {
   CheckConnection();
+  // What a failed post owes runs first: the read must not meet its change.
+  if (FConnection->Connected()) FConnection->Settle();
   String Text = CommandText();
   if (Trim(Text).empty()) DatabaseError(FDConsts::SCommandEmpty, this);
   ReleaseCommand();
@@ -270,14 +272,6 @@ TFDStatement& TFDRdbmsDataSet::Plan(const std::string& Key, const String& SQL) {
   TFDStatement& St = Cached(SQL);
   FPlans[Key] = &St;
   return St;
-}
-
-void TFDRdbmsDataSet::StepOnce(const std::string& Key, const String& SQL) {
-  TFDStatement* P = Planned(Key);
-  TFDStatement& St = P ? *P : Plan(Key, SQL);
-  while (St.Step()) {
-  }
-  St.Reset();
 }
 
 // --- the query ---------------------------------------------------------------------------------

@@ -189,18 +189,11 @@ class TFDRdbmsDataSet : public TFDDataSet {
   void RunPost(bool Savepoint, const F& Work);  // (used in FDPost.cpp only)
   template <class F>
   void RunPostOnce(bool Savepoint, const F& Work);
-  // The post's own savepoint opened and released. An interrupt answered once either took effect
-  // is settled: at the opening the post fails and the savepoint is closed again; at the release
-  // the post succeeds where its change is already where the release puts it (committed, or in
-  // the caller's transaction), else it fails and is undone.
-  void OpenPostSavepoint(bool CallerTransaction);
-  void ReleasePostSavepoint(bool CallerTransaction);
   // Whether St's error E is an interrupt answered once its change was made.
   bool ChangeFinished(const EFDDBEngineException& E, TFDStatement& St) const;
   // Steps St to its end, OnRow hearing each row it answers (RETURNING); answers the rows it
   // answered, or else the rows it changed.
   int StepChange(TFDStatement& St, const std::function<void()>& OnRow);
-  void StepOnce(const std::string& Key, const String& SQL);
   // The key of the row FCommand stands on, as posted rows keep it; whether the records hold it
   // already (posted here, or read before the read started again).
   bool PostedAhead();

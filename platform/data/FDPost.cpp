@@ -15,8 +15,9 @@
 //   that a full database undoes the post alone.
 // InternalPost carries the plan out (WriteRow) and stores what the file holds in the record.
 // An interrupt that SQLite answers once a statement has made its change counts as the change made
-// (StepChange); at the savepoint's opening or release it leaves no savepoint behind. A change that
-// reaches no row is refused saying why, as the file tells it (RefuseChange).
+// (StepChange); the post's savepoint is the connection's, which settles an interrupt at its
+// opening or release and owes its undo while an interrupt goes on (TFDConnection::Settle). A
+// change that reaches no row is refused saying why, as the file tells it (RefuseChange).
 #include "platform/data/FDDataSet.h"
 
 #include <sqlite3.h>
@@ -193,76 +194,32 @@ void TFDRdbmsDataSet::RunPostOnce(bool Savepoint, const F& Work) {
   // SQLite undoes one failing statement whole, unless a trigger or a FAIL clause keeps what it
   // wrote; the post's statements then run in a savepoint of their own, as do those that could
   // reach more rows than one or read the row back. Its statements stay prepared.
+  FConnection->Settle();
   sqlite3* Db = FConnection->Handle();
   const bool CallerTransaction = sqlite3_get_autocommit(Db) == 0;
   const uint64_t Serial = FConnection->TransactionSerial();
-  if (Savepoint) OpenPostSavepoint(CallerTransaction);
+  if (Savepoint) FConnection->OpenPostSavepoint();
   try {
     Work();
-    if (Savepoint) ReleasePostSavepoint(CallerTransaction);
+    if (Savepoint) FConnection->ReleasePostSavepoint(CallerTransaction);
   } catch (const std::exception&) {
-    // The first error is the one reported: undoing the savepoint must not replace it. A full disk
-    // or an I/O error may have made SQLite roll the whole transaction back already.
-    if (sqlite3_get_autocommit(Db) == 0 && Savepoint) {
-      try {
-        StepOnce("B", u"ROLLBACK TO fd_post");
-        StepOnce("R", u"RELEASE fd_post");
-      } catch (const std::exception&) {
-      }
-      if (!CallerTransaction && sqlite3_get_autocommit(Db) == 0) {
-        try {
-          StepOnce("A", u"ROLLBACK");
-        } catch (const std::exception&) {
-        }
-      }
-    } else if (CallerTransaction && sqlite3_get_autocommit(Db) != 0) {
+    // The first error is the one reported: undoing the savepoint must not replace it. A full disk,
+    // an I/O error or an interrupted change may have made SQLite roll the whole transaction back
+    // already; should undoing the savepoint make it do so, the data sets hear of it there.
+    const bool Gone = CallerTransaction && sqlite3_get_autocommit(Db) != 0;
+    if (Savepoint && sqlite3_get_autocommit(Db) == 0) FConnection->UndoPostSavepoint(CallerTransaction);
+    if (CallerTransaction && sqlite3_get_autocommit(Db) != 0) {
       // The caller's transaction is gone, and with it what was posted in it: the caller hears of
       // it with the first error.
       try {
         throw;
       } catch (const EFDDBEngineException& E) {
-        FConnection->TransactionLost(Serial);
+        if (Gone) FConnection->TransactionLost(Serial);
         throw EFDDBEngineException(FmtS(FDConsts::STransactionLost, {E.Message()}), E.ErrorCode(), E.Context(),
                                    E.ExtendedCode());
       }
     }
     throw;
-  }
-}
-
-void TFDRdbmsDataSet::OpenPostSavepoint(bool CallerTransaction) {
-  try {
-    StepOnce("S", u"SAVEPOINT fd_post");
-  } catch (const EFDDBEngineException& E) {
-    // An interrupt can come once the savepoint is open. Nothing is written in it yet: it is
-    // closed again (outside the caller's transaction it is the transaction), and the post fails.
-    if (E.ErrorCode() == SQLITE_INTERRUPT) {
-      try {
-        if (CallerTransaction) StepOnce("R", u"RELEASE fd_post");  // an error: it was not opened
-        else if (sqlite3_get_autocommit(FConnection->Handle()) == 0) StepOnce("A", u"ROLLBACK");
-      } catch (const std::exception&) {
-      }
-    }
-    throw;
-  }
-}
-
-void TFDRdbmsDataSet::ReleasePostSavepoint(bool CallerTransaction) {
-  try {
-    StepOnce("R", u"RELEASE fd_post");
-  } catch (const EFDDBEngineException& E) {
-    // An interrupt can come once the savepoint is released. Outside the caller's transaction the
-    // savepoint is the transaction: ended, the post is committed; still open, the post fails and
-    // is undone. Inside it nothing tells whether it was released, but the post's change is in the
-    // caller's transaction either way: releasing it again ends it, or fails for finding it gone
-    // (should that be interrupted too, the savepoint ends with the caller's transaction).
-    sqlite3* Db = FConnection->Handle();
-    if (E.ErrorCode() != SQLITE_INTERRUPT || (sqlite3_get_autocommit(Db) == 0) != CallerTransaction) throw;
-    if (!CallerTransaction) return;
-    try {
-      StepOnce("R", u"RELEASE fd_post");
-    } catch (const std::exception&) {
-    }
   }
 }
 
@@ -577,6 +534,8 @@ void TFDRdbmsDataSet::WriteRow(bool Inserting, TRecId Id, const TPostPlan& Plan,
 
 TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
   CheckUpdatable(!Inserting);
+  // What a failed post owes runs first: the post is planned for the transaction as it is then.
+  FConnection->Settle();
   // A change could move a row ahead of the read still under way, which would give it again: the
   // rest is read first. An inserted row is told by its key when the read meets it.
   const bool PostAhead = Inserting && FCommand && HasKey() && !KeyMayBeNull(Buf.Edit);
@@ -621,6 +580,7 @@ TRecId TFDRdbmsDataSet::InternalPost(const TRecordBuffer& Buf, bool Inserting) {
 
 void TFDRdbmsDataSet::InternalDelete(TRecId Id) {
   CheckUpdatable(true);
+  FConnection->Settle();
   FetchAll();
   if (!FFacts.Learnt) LearnFacts();
   TFDStatement* P = Planned("D");

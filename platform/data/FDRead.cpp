@@ -196,6 +196,8 @@ void TFDRdbmsDataSet::StepAhead() {
 }
 
 void TFDRdbmsDataSet::FetchPages(int ViewCount) {
+  // What a failed post owes runs first: the read must not meet its change.
+  if (FCommand) FConnection->Settle();
   while (FCommand && TFDDataSet::InternalViewCount() < ViewCount) {
     if (FResume) LearnHeldKeys();
     const int Page = FFetchOptions->RowsetSize();

@@ -1,5 +1,6 @@
-// TFDConnection: the caller's savepoints, followed through the statements the connection runs, so
-// that the data sets on it undo what they posted and read after a savepoint rolled back to.
+// TFDConnection: what a transaction or savepoint statement does, read from its words, and the
+// caller's savepoints, followed through the statements the connection runs, so that the data sets
+// on it undo what they posted and read after a savepoint rolled back to.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -76,9 +77,9 @@ bool IsKeyword(const std::string& Word, bool Quoted, const char* Keyword) { retu
 
 }  // namespace
 
-TFDConnection::TSavepointStatement TFDConnection::SavepointStatement(sqlite3_stmt* St) {
-  using TKind = TSavepointStatement::TKind;
-  TSavepointStatement R;
+TFDConnection::TControl TFDConnection::ControlOf(sqlite3_stmt* St) {
+  using TKind = TControl::TKind;
+  TControl R;
   TWords Words(St ? sqlite3_sql(St) : nullptr);
   std::string W;
   bool Quoted;
@@ -95,7 +96,11 @@ TFDConnection::TSavepointStatement TFDConnection::SavepointStatement(sqlite3_stm
     R.Kind = Kind;
     R.Name = Folded(W);
   };
-  if (First == "savepoint") {
+  if (First == "begin") {
+    R.Kind = TKind::Begin;
+  } else if (First == "commit" || First == "end") {
+    R.Kind = TKind::Commit;
+  } else if (First == "savepoint") {
     if (Words.Next(W, Quoted)) {
       R.Kind = TKind::Set;
       R.Name = Folded(W);
@@ -104,6 +109,7 @@ TFDConnection::TSavepointStatement TFDConnection::SavepointStatement(sqlite3_stm
     Name(TKind::Release);
   } else if (First == "rollback") {
     // ROLLBACK [TRANSACTION [name]] TO [SAVEPOINT] name; without TO it ends the transaction.
+    R.Kind = TKind::Rollback;
     if (!Words.Next(W, Quoted)) return R;
     if (IsKeyword(W, Quoted, "transaction")) {
       if (!Words.Next(W, Quoted)) return R;
@@ -114,12 +120,12 @@ TFDConnection::TSavepointStatement TFDConnection::SavepointStatement(sqlite3_stm
   return R;
 }
 
-void TFDConnection::SavepointRan(const TSavepointStatement& S) {
-  using TKind = TSavepointStatement::TKind;
+void TFDConnection::SavepointRan(const TControl& S) {
+  using TKind = TControl::TKind;
   // Savepoints of a transaction ended since are gone with it.
-  if (FSavepointSerial != FEnds.Serial || !InTransaction()) FSavepoints.clear();
+  if (FSavepointSerial != FEnds.Serial || !TransactionOpen()) FSavepoints.clear();
   FSavepointSerial = FEnds.Serial;
-  if (!InTransaction()) return;  // the RELEASE of the savepoint that began the transaction committed it
+  if (!TransactionOpen()) return;  // the RELEASE of the savepoint that began the transaction committed it
   std::vector<TFDRdbmsDataSet*> Sets;
   for (TDataSet* D : FClients)
     if (auto* R = dynamic_cast<TFDRdbmsDataSet*>(D)) Sets.push_back(R);
@@ -148,15 +154,6 @@ void TFDConnection::SavepointRan(const TSavepointStatement& S) {
     } catch (const std::exception&) {
     }
   }
-}
-
-void TFDConnection::RunWatched(TFDStatement& St) {
-  const TSavepointStatement S = SavepointStatement(St.Handle());
-  Watched([&] {
-    while (St.Step()) {
-    }
-  });
-  if (S.Kind != TSavepointStatement::TKind::None) SavepointRan(S);
 }
 
 }  // namespace fmx
