@@ -240,6 +240,60 @@ TEST_F(FDLastingInterrupt, APostReportedFailedLeavesNothingInTheFileAndNoTransac
     }
 }
 
+// While the interrupt goes on, the clean-up a failed post owes cannot run: nothing that would
+// commit the failed change goes through, a transaction only the post began is not the caller's,
+// and closing the connection leaves the file without the change.
+TEST_F(FDLastingInterrupt, WhileTheInterruptGoesOnNothingCommitsTheFailedChange) {
+  MakeTemplate(false, true);
+  for (bool Inside : {false, true}) {
+    int Owing = 0;
+    bool Reached = true;
+    for (int From = 1; Reached; ++From) {
+      SCOPED_TRACE(std::string(Inside ? "in the caller's transaction" : "no transaction") + ", interrupting from call " +
+                   std::to_string(From));
+      Fresh();
+      if (Inside) Conn->StartTransaction();
+      Limit = TLimit{0, From, true};
+      sqlite3_progress_handler(Conn->Handle(), 1, &OnProgress, &Limit);
+      bool Failed = false;
+      try {
+        Append(Q, u"a", u"new");
+      } catch (const EDatabaseError&) {
+        Failed = true;
+      }
+      Reached = Limit.Calls >= From;
+      // The post failed and a transaction is open: the caller's, with the post's savepoint in it
+      // where it is owed its undo; outside it, one the post began and owes the rollback of.
+      if (Failed && sqlite3_get_autocommit(Conn->Handle()) == 0) {
+        ++Owing;
+        EXPECT_EQ(Conn->InTransaction(), Inside);
+        EXPECT_EQ(Q->State(), dsInsert);
+        ErrorOf([&] { Conn->Commit(); });
+        ErrorOf([&] { Conn->ExecSQL(u"COMMIT"); });
+        ErrorOf([&] { Conn->StartTransaction(); });
+        if (!Inside) {
+          ErrorOf([&] { Conn->ExecSQL(u"INSERT INTO u (b) VALUES ('other')"); });
+        }
+        EXPECT_EQ(Conn->InTransaction(), Inside);
+      }
+      Conn->Close();  // the handler still interrupting
+      Limit.Armed = false;
+      const std::vector<std::string> InT = InFile([&](TFDConnection* C) { return T(C); });
+      if (Failed) {
+        EXPECT_EQ(std::count(InT.begin(), InT.end(), "new"), 0);
+        EXPECT_EQ(InFile([](TFDConnection* C) { return C->ExecSQLScalar(u"SELECT count(*) FROM log").AsInt64(); }), 0);
+      }
+      // The file is free for another connection to write.
+      InFile([](TFDConnection* C) {
+        C->ExecSQL(u"PRAGMA synchronous = OFF");
+        return C->ExecSQL(u"INSERT INTO u (b) VALUES ('later')");
+      });
+      EXPECT_TRUE(IntegrityOk());
+    }
+    EXPECT_GT(Owing, 0);
+  }
+}
+
 // StartTransaction, Commit and Rollback interrupted at every call count: each either did its work
 // and reports success, or reports the interrupt with the transaction as it was; the caller goes
 // on as the answer tells it.
