@@ -1,7 +1,8 @@
 // The query data set on an SQLite file against the same work through the SQLite C API, in the
 // same run on the same file, at 10^4, 10^5 and 10^6 rows: opening with the first page read, a
 // full scan through the fields, Locate on the key, Edit+Post of one row, 1,000 Edit+Posts in
-// one transaction, and Append+Post of 10,000 rows in one transaction. Both sides' results are compared; after the run the ratio of
+// one transaction (also beside the same statements the query runs, through the C API), and
+// Append+Post of 10,000 rows in one transaction. Both sides' results are compared; after the run the ratio of
 // each pair (query / C API) is printed, of the fastest repetitions and of the medians (run with
 // --benchmark_repetitions on a loaded machine).
 // Each side does the same work: the query keeps its statement prepared from one Open to the
@@ -21,6 +22,7 @@
 #include "BenchTimes.h"
 #include "CustomersDb.h"
 #include "platform/data/FDDataSet.h"
+#include "platform/data/FDFunctions.h"
 #include "platform/rtl/SysUtils.h"
 
 using namespace fmx;
@@ -279,6 +281,55 @@ void BM_EditPostTxn_CAPI(benchmark::State& St) {
   sqlite3_close(Db);
 }
 
+// The same statement as the query's edits inside a transaction run (the key matched as a range of
+// one value, so that SQLite keeps a statement journal, and the row's stored hash compared), each
+// row's hash kept and worked out again after its edit as the query does it.
+void BM_EditPostTxn_SameSQL(benchmark::State& St) {
+  sqlite3* Db = RawConnect(St.range(0));
+  fdsql::RegisterFunctions(Db);
+  std::vector<std::string> Names(1001);
+  std::vector<uint64_t> Hashes(1001);
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, "SELECT id, name, qv_stored_hash(id, name, balance) FROM customers WHERE id <= 1000", -1, &S,
+                     nullptr);
+  while (sqlite3_step(S) == SQLITE_ROW) {
+    const auto Id = static_cast<std::size_t>(sqlite3_column_int64(S, 0));
+    Names[Id] = reinterpret_cast<const char*>(sqlite3_column_text(S, 1));
+    Hashes[Id] = static_cast<uint64_t>(sqlite3_column_int64(S, 2));
+  }
+  sqlite3_finalize(S);
+  auto HashOf = [&](int64_t Id, double Balance) {
+    const std::string& Name = Names[static_cast<std::size_t>(Id)];
+    return fdsql::MixFloat(fdsql::MixText(fdsql::MixInt(fdsql::KStoredHashSeed, Id), Name.data(), Name.size()),
+                           Balance);
+  };
+  if (HashOf(1, (1 % 1000) / 4.0) != Hashes[1]) St.SkipWithError("the stored hash is worked out otherwise");
+  sqlite3_prepare_v2(Db,
+                     "UPDATE \"customers\" SET \"balance\" = ?1 WHERE \"id\" BETWEEN ?2 AND ?2 AND +\"id\" IS ?2 AND "
+                     "qv_stored_hash(\"id\", \"name\", \"balance\") = ?3",
+                     -1, &S, nullptr);
+  TPicker Pick;
+  int64_t Serial = 0;
+  for (auto _ : St) {
+    sqlite3_exec(Db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int I = 0; I < KTxnEdits; ++I) {
+      const double Balance = static_cast<double>(++Serial);
+      const int64_t Id = Pick.Next(1000);
+      sqlite3_bind_double(S, 1, Balance);
+      sqlite3_bind_int64(S, 2, Id);
+      sqlite3_bind_int64(S, 3, static_cast<int64_t>(Hashes[static_cast<std::size_t>(Id)]));
+      sqlite3_step(S);
+      sqlite3_reset(S);
+      if (sqlite3_changes(Db) != 1) St.SkipWithError("no row changed");
+      Hashes[static_cast<std::size_t>(Id)] = HashOf(Id, Balance);
+    }
+    sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_finalize(S);
+  CheckAndRestoreBalances(St, Db, Serial, "edits in a transaction");
+  sqlite3_close(Db);
+}
+
 // --- Append+Post of many rows in one transaction ------------------------------------------------
 // Each run appends the same 10,000 rows to the table of N rows and commits; the rows added go
 // again outside the timing.
@@ -369,6 +420,7 @@ QV_PAIR(Scan, 2)
 QV_PAIR(Locate, 2000)
 QV_PAIR(EditPost, 500)
 QV_PAIR(EditPostTxn, 20)
+BENCHMARK(BM_EditPostTxn_SameSQL)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 QV_PAIR(AppendPost, 5)
 
 // Keeps every repetition's CPU time per iteration as well, for the medians.
@@ -414,6 +466,18 @@ int main(int argc, char** argv) {
       const double MA = Reporter.Median(Query), MB = Reporter.Median(CApi);
       if (A > 0 && B > 0) std::printf("  %-14s %8s %8.2f %8.2f\n", Work, N, A / B, MA / MB);
     }
+  std::printf("\nEdits in a transaction, query data set / the same statements through the C API:\n");
+  for (const char* N : {"10000", "100000", "1000000"}) {
+    const std::string Query = std::string("BM_EditPostTxn_Query/") + N + "/";
+    const std::string Same = std::string("BM_EditPostTxn_SameSQL/") + N + "/";
+    double A = 0, B = 0;
+    for (const auto& [K, V] : Reporter.Times) {
+      if (K.rfind(Query, 0) == 0) A = V;
+      if (K.rfind(Same, 0) == 0) B = V;
+    }
+    const double MA = Reporter.Median(Query), MB = Reporter.Median(Same);
+    if (A > 0 && B > 0) std::printf("  %-14s %8s %8.2f %8.2f\n", "EditPostTxn", N, A / B, MA / MB);
+  }
   benchmark::Shutdown();
   bench::RemoveCustomersFiles();
   return 0;

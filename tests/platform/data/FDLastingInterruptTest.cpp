@@ -125,7 +125,8 @@ class FDLastingInterrupt : public SQLiteFileFixture {
   }
   // The base rows of a table with the changes given: From replaced by To (To empty: deleted),
   // and rows added.
-  static std::vector<std::string> Rows(const char* Prefix, int Count, std::vector<std::pair<std::string, std::string>> Changes,
+  static std::vector<std::string> Rows(const char* Prefix, int Count,
+                                       std::vector<std::pair<std::string, std::string>> Changes,
                                        std::vector<std::string> Added) {
     std::vector<std::string> R;
     for (int I = 1; I <= Count; ++I) R.push_back(Prefix + std::to_string(I));
@@ -219,7 +220,8 @@ TEST_F(FDLastingInterrupt, APostReportedFailedLeavesNothingInTheFileAndNoTransac
             if (Ok && Op == TOp::Append) Added.push_back("new");
             Added.push_back("after");
             const std::vector<std::string> WantT = Rows("r", 53, Changes, Added);
-            const std::vector<std::string> WantU = Rows("u", 10, Lost ? decltype(Changes)() : decltype(Changes){{"u1", "p"}}, {});
+            const std::vector<std::string> WantU =
+                Rows("u", 10, Lost ? decltype(Changes)() : decltype(Changes){{"u1", "p"}}, {});
             EXPECT_EQ(Shown(Q, u"a"), WantT);
             EXPECT_EQ(Shown(P, u"b"), WantU);
             Conn->Close();
@@ -227,8 +229,9 @@ TEST_F(FDLastingInterrupt, APostReportedFailedLeavesNothingInTheFileAndNoTransac
             EXPECT_EQ(InFile([&](TFDConnection* C) { return U(C); }), WantU);
             if (Triggers) {
               const int64_t Logged = (Ok && Op != TOp::Edit ? 1 : 0) + 1;
-              EXPECT_EQ(InFile([](TFDConnection* C) { return C->ExecSQLScalar(u"SELECT count(*) FROM log").AsInt64(); }),
-                        Logged);
+              EXPECT_EQ(
+                  InFile([](TFDConnection* C) { return C->ExecSQLScalar(u"SELECT count(*) FROM log").AsInt64(); }),
+                  Logged);
             }
             EXPECT_TRUE(IntegrityOk());
           }
@@ -249,8 +252,8 @@ TEST_F(FDLastingInterrupt, WhileTheInterruptGoesOnNothingCommitsTheFailedChange)
     int Owing = 0;
     bool Reached = true;
     for (int From = 1; Reached; ++From) {
-      SCOPED_TRACE(std::string(Inside ? "in the caller's transaction" : "no transaction") + ", interrupting from call " +
-                   std::to_string(From));
+      SCOPED_TRACE(std::string(Inside ? "in the caller's transaction" : "no transaction") +
+                   ", interrupting from call " + std::to_string(From));
       Fresh();
       if (Inside) Conn->StartTransaction();
       Limit = TLimit{0, From, true};
@@ -344,7 +347,8 @@ TEST_F(FDLastingInterrupt, TransactionCallsReportWhatSQLiteDid) {
         const bool Kept = Call == TCall::Commit;
         const std::vector<std::string> WantT =
             Rows("r", 53, {}, Kept ? std::vector<std::string>{"after", "posted"} : std::vector<std::string>{"after"});
-        const std::vector<std::string> WantU = Rows("u", 10, {}, Kept ? std::vector<std::string>{"posted"} : std::vector<std::string>{});
+        const std::vector<std::string> WantU =
+            Rows("u", 10, {}, Kept ? std::vector<std::string>{"posted"} : std::vector<std::string>{});
         EXPECT_EQ(Shown(Q, u"a"), WantT);
         EXPECT_EQ(Shown(P, u"b"), WantU);
         Conn->Close();
@@ -388,7 +392,11 @@ TEST_F(FDLastingInterrupt, TransactionAndSavepointStatementsAreFollowedAsSQLiteR
        }},
       {"SAVEPOINT", {u"BEGIN", u"+x"}, u"SAVEPOINT b", {u"+y", u"ROLLBACK TO b", u"+z"}, nullptr},
       {"SAVEPOINT outside BEGIN", {}, u"SAVEPOINT b", {u"+y", u"ROLLBACK TO b", u"+z"}, InTransaction},
-      {"RELEASE", {u"BEGIN", u"SAVEPOINT a", u"+x", u"SAVEPOINT a", u"+y"}, u"RELEASE a", {u"+z", u"ROLLBACK TO a"}, nullptr},
+      {"RELEASE",
+       {u"BEGIN", u"SAVEPOINT a", u"+x", u"SAVEPOINT a", u"+y"},
+       u"RELEASE a",
+       {u"+z", u"ROLLBACK TO a"},
+       nullptr},
       {"RELEASE that commits", {u"SAVEPOINT a", u"+x"}, u"RELEASE a", {u"+y"}, NoTransaction},
   };
   enum class THow { Connection, Query, Scalar };
