@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "ProgressInterrupt.h"
 #include "SQLiteFileFixture.h"
 
 using namespace datatest;
@@ -17,33 +18,12 @@ namespace {
 
 class FDInterrupt : public SQLiteFileFixture {
  protected:
-  // Counts the progress handler's calls while armed and interrupts at call At.
-  struct TInterrupter {
-    int Calls = 0;
-    int At = 0;
-    bool Armed = false;
-  } Interrupter;
-  static int OnProgress(void* P) {
-    auto* I = static_cast<TInterrupter*>(P);
-    if (!I->Armed) return 0;
-    return ++I->Calls == I->At ? 1 : 0;
-  }
+  TProgressInterrupt Interrupter;
   // Runs Fn with the interrupt set at step At; answers the message of the error it raised (empty
   // for none), and in Reached whether the steps reached At.
   template <class F>
   String Interrupted(int At, bool& Reached, F&& Fn) {
-    Interrupter = TInterrupter{0, At, true};
-    sqlite3_progress_handler(Conn->Handle(), 1, &OnProgress, &Interrupter);
-    String Msg;
-    try {
-      Fn();
-    } catch (const EDatabaseError& E) {
-      Msg = E.Message();
-    }
-    Interrupter.Armed = false;
-    sqlite3_progress_handler(Conn->Handle(), 0, nullptr, nullptr);
-    Reached = Interrupter.Calls >= At;
-    return Msg;
+    return Interrupter.Run(Conn->Handle(), At, TProgressInterrupt::TLength::Once, Reached, std::forward<F>(Fn));
   }
   // What another connection reads in the file (one kept open: the test reads the file often).
   TFDConnection* Reader = nullptr;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ProgressInterrupt.h"
 #include "SQLiteFileFixture.h"
 
 using namespace datatest;
@@ -20,33 +21,12 @@ namespace {
 
 class FDLastingInterrupt : public SQLiteFileFixture {
  public:
-  // Counts the handler's calls while armed; from call From on it interrupts.
-  struct TLimit {
-    int Calls = 0;
-    int From = 0;
-    bool Armed = false;
-  } Limit;
-  static int OnProgress(void* P) {
-    auto* L = static_cast<TLimit*>(P);
-    if (!L->Armed) return 0;
-    return ++L->Calls >= L->From ? 1 : 0;
-  }
+  TProgressInterrupt Limit;
   // Runs Fn with the handler interrupting from call From on, then resets the handler; answers the
   // message of the error Fn raised (empty for none), and in Reached whether the calls reached From.
   template <class F>
   String Interrupted(int From, bool& Reached, F&& Fn) {
-    Limit = TLimit{0, From, true};
-    sqlite3_progress_handler(Conn->Handle(), 1, &OnProgress, &Limit);
-    String Msg;
-    try {
-      Fn();
-    } catch (const EDatabaseError& E) {
-      Msg = E.Message();
-    }
-    Limit.Armed = false;
-    sqlite3_progress_handler(Conn->Handle(), 0, nullptr, nullptr);
-    Reached = Limit.Calls >= From;
-    return Msg;
+    return Limit.Run(Conn->Handle(), From, TProgressInterrupt::TLength::GoesOn, Reached, std::forward<F>(Fn));
   }
 
   std::filesystem::path Template() const { return Dir / "template.db"; }
@@ -117,6 +97,14 @@ class FDLastingInterrupt : public SQLiteFileFixture {
   void ExpectDataSetsShowTheDatabase() {
     EXPECT_EQ(Shown(Q, u"a"), T(Conn));
     EXPECT_EQ(Shown(P, u"b"), U(Conn));
+  }
+  // Q and P show WantT and WantU; the file holds them once the connection has closed.
+  void ExpectShownThenInFile(const std::vector<std::string>& WantT, const std::vector<std::string>& WantU) {
+    EXPECT_EQ(Shown(Q, u"a"), WantT);
+    EXPECT_EQ(Shown(P, u"b"), WantU);
+    Conn->Close();
+    EXPECT_EQ(InFile([&](TFDConnection* C) { return T(C); }), WantT);
+    EXPECT_EQ(InFile([&](TFDConnection* C) { return U(C); }), WantU);
   }
   void Append(TDataSet* D, const String& Field, const String& Text) {
     D->Append();
@@ -222,11 +210,7 @@ TEST_F(FDLastingInterrupt, APostReportedFailedLeavesNothingInTheFileAndNoTransac
             const std::vector<std::string> WantT = Rows("r", 53, Changes, Added);
             const std::vector<std::string> WantU =
                 Rows("u", 10, Lost ? decltype(Changes)() : decltype(Changes){{"u1", "p"}}, {});
-            EXPECT_EQ(Shown(Q, u"a"), WantT);
-            EXPECT_EQ(Shown(P, u"b"), WantU);
-            Conn->Close();
-            EXPECT_EQ(InFile([&](TFDConnection* C) { return T(C); }), WantT);
-            EXPECT_EQ(InFile([&](TFDConnection* C) { return U(C); }), WantU);
+            ExpectShownThenInFile(WantT, WantU);
             if (Triggers) {
               const int64_t Logged = (Ok && Op != TOp::Edit ? 1 : 0) + 1;
               EXPECT_EQ(
@@ -256,15 +240,14 @@ TEST_F(FDLastingInterrupt, WhileTheInterruptGoesOnNothingCommitsTheFailedChange)
                    ", interrupting from call " + std::to_string(From));
       Fresh();
       if (Inside) Conn->StartTransaction();
-      Limit = TLimit{0, From, true};
-      sqlite3_progress_handler(Conn->Handle(), 1, &OnProgress, &Limit);
+      Limit.Arm(Conn->Handle(), From, TProgressInterrupt::TLength::GoesOn);
       bool Failed = false;
       try {
         Append(Q, u"a", u"new");
       } catch (const EDatabaseError&) {
         Failed = true;
       }
-      Reached = Limit.Calls >= From;
+      Reached = Limit.Reached();
       // The post failed and a transaction is open: the caller's, with the post's savepoint in it
       // where it is owed its undo; outside it, one the post began and owes the rollback of.
       if (Failed && sqlite3_get_autocommit(Conn->Handle()) == 0) {
@@ -280,7 +263,6 @@ TEST_F(FDLastingInterrupt, WhileTheInterruptGoesOnNothingCommitsTheFailedChange)
         EXPECT_EQ(Conn->InTransaction(), Inside);
       }
       Conn->Close();  // the handler still interrupting
-      Limit.Armed = false;
       const std::vector<std::string> InT = InFile([&](TFDConnection* C) { return T(C); });
       if (Failed) {
         EXPECT_EQ(std::count(InT.begin(), InT.end(), "new"), 0);
@@ -349,11 +331,7 @@ TEST_F(FDLastingInterrupt, TransactionCallsReportWhatSQLiteDid) {
             Rows("r", 53, {}, Kept ? std::vector<std::string>{"after", "posted"} : std::vector<std::string>{"after"});
         const std::vector<std::string> WantU =
             Rows("u", 10, {}, Kept ? std::vector<std::string>{"posted"} : std::vector<std::string>{});
-        EXPECT_EQ(Shown(Q, u"a"), WantT);
-        EXPECT_EQ(Shown(P, u"b"), WantU);
-        Conn->Close();
-        EXPECT_EQ(InFile([&](TFDConnection* C) { return T(C); }), WantT);
-        EXPECT_EQ(InFile([&](TFDConnection* C) { return U(C); }), WantU);
+        ExpectShownThenInFile(WantT, WantU);
       }
       EXPECT_GT(Failed, 0);
       EXPECT_GT(Done, 0);
@@ -456,11 +434,7 @@ TEST_F(FDLastingInterrupt, TransactionAndSavepointStatementsAreFollowedAsSQLiteR
         if (Conn->InTransaction()) Conn->ExecSQL(u"COMMIT");
         const std::vector<std::string> WantT = InFile([&](TFDConnection* C) { return T(C); });
         const std::vector<std::string> WantU = InFile([&](TFDConnection* C) { return U(C); });
-        EXPECT_EQ(Shown(Q, u"a"), WantT);
-        EXPECT_EQ(Shown(P, u"b"), WantU);
-        Conn->Close();
-        EXPECT_EQ(InFile([&](TFDConnection* C) { return T(C); }), WantT);
-        EXPECT_EQ(InFile([&](TFDConnection* C) { return U(C); }), WantU);
+        ExpectShownThenInFile(WantT, WantU);
       }
       EXPECT_GT(Failed, 0);
       EXPECT_GT(Done, 0);
