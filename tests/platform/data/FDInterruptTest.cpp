@@ -10,25 +10,18 @@
 #include <algorithm>
 
 #include "ProgressInterrupt.h"
-#include "SQLiteFileFixture.h"
 
 using namespace datatest;
 
 namespace {
 
-class FDInterrupt : public SQLiteFileFixture {
+class FDInterrupt : public SQLiteInterruptFixture {
  protected:
-  TProgressInterrupt Interrupter;
-  // Runs Fn with the interrupt set at step At; answers the message of the error it raised (empty
-  // for none), and in Reached whether the steps reached At.
-  template <class F>
-  String Interrupted(int At, bool& Reached, F&& Fn) {
-    return Interrupter.Run(Conn->Handle(), At, TProgressInterrupt::TLength::Once, Reached, std::forward<F>(Fn));
-  }
+  FDInterrupt() : SQLiteInterruptFixture(TProgressInterrupt::TLength::Once) {}
   // What another connection reads in the file (one kept open: the test reads the file often).
   TFDConnection* Reader = nullptr;
   void SetUp() override {
-    SQLiteFileFixture::SetUp();
+    SQLiteInterruptFixture::SetUp();
     Reader = Create<TFDConnection>(Owner);
     Reader->SetDatabase(File());
   }
@@ -112,14 +105,7 @@ TEST_F(FDInterrupt, AnInterruptedChangeIsReportedOnlyWhenTheFileDoesNotHoldIt) {
           }
           const String Msg = Interrupted(At, Reached, [&] { Op == TOp::Delete ? Q->Delete() : Q->Post(); });
           const bool Lost = InTransaction && !Conn->InTransaction();
-          if (Msg.empty()) {
-            ++Done;
-            EXPECT_FALSE(Lost);
-            EXPECT_EQ(Q->State(), dsBrowse);
-          } else {
-            ++Failed;
-            EXPECT_TRUE(Has(Msg, u"interrupted")) << U8(Msg);
-            EXPECT_EQ(Has(Msg, u"rolled back the whole transaction"), Lost) << U8(Msg);
+          if (!PostOutcome(Msg, Lost, Q, Done, Failed)) {
             // The file is as it was before this post; the edit is kept.
             if (!InTransaction || Lost) {
               EXPECT_EQ(FileRows(), "one;two");

@@ -13,21 +13,14 @@
 #include <functional>
 
 #include "ProgressInterrupt.h"
-#include "SQLiteFileFixture.h"
 
 using namespace datatest;
 
 namespace {
 
-class FDLastingInterrupt : public SQLiteFileFixture {
+class FDLastingInterrupt : public SQLiteInterruptFixture {
  public:
-  TProgressInterrupt Limit;
-  // Runs Fn with the handler interrupting from call From on, then resets the handler; answers the
-  // message of the error Fn raised (empty for none), and in Reached whether the calls reached From.
-  template <class F>
-  String Interrupted(int From, bool& Reached, F&& Fn) {
-    return Limit.Run(Conn->Handle(), From, TProgressInterrupt::TLength::GoesOn, Reached, std::forward<F>(Fn));
-  }
+  FDLastingInterrupt() : SQLiteInterruptFixture(TProgressInterrupt::TLength::GoesOn) {}
 
   std::filesystem::path Template() const { return Dir / "template.db"; }
   // The file every run starts from: t (53 rows "r1".."r53", with triggers writing to log where
@@ -174,14 +167,7 @@ TEST_F(FDLastingInterrupt, APostReportedFailedLeavesNothingInTheFileAndNoTransac
             // Lost: SQLite rolled the caller's transaction back, which the error says.
             const bool Lost = Inside && !Conn->InTransaction();
             EXPECT_EQ(Conn->InTransaction(), Inside && !Lost);
-            if (Ok) {
-              ++Done;
-              EXPECT_FALSE(Lost);
-              EXPECT_EQ(Q->State(), dsBrowse);
-            } else {
-              ++Failed;
-              EXPECT_TRUE(Has(Msg, u"interrupted")) << U8(Msg);
-              EXPECT_EQ(Has(Msg, u"rolled back the whole transaction"), Lost) << U8(Msg);
+            if (!PostOutcome(Msg, Lost, Q, Done, Failed)) {
               // The user's edit is kept; then given up.
               if (Op == TOp::Append) {
                 EXPECT_EQ(Q->State(), dsInsert);
@@ -240,14 +226,14 @@ TEST_F(FDLastingInterrupt, WhileTheInterruptGoesOnNothingCommitsTheFailedChange)
                    ", interrupting from call " + std::to_string(From));
       Fresh();
       if (Inside) Conn->StartTransaction();
-      Limit.Arm(Conn->Handle(), From, TProgressInterrupt::TLength::GoesOn);
+      Interrupter.Arm(Conn->Handle(), From, Length);
       bool Failed = false;
       try {
         Append(Q, u"a", u"new");
       } catch (const EDatabaseError&) {
         Failed = true;
       }
-      Reached = Limit.Reached();
+      Reached = Interrupter.Reached();
       // The post failed and a transaction is open: the caller's, with the post's savepoint in it
       // where it is owed its undo; outside it, one the post began and owes the rollback of.
       if (Failed && sqlite3_get_autocommit(Conn->Handle()) == 0) {

@@ -1,10 +1,11 @@
 // A progress handler that interrupts a connection's statements at its Nth call: once, or from then
-// on until the application resets it (as a time limit on statements does).
+// on until the application resets it (as a time limit on statements does); and the SQLite file
+// fixture with one on its connection.
 #pragma once
 
 #include <sqlite3.h>
 
-#include "DataFixture.h"
+#include "SQLiteFileFixture.h"
 
 namespace datatest {
 
@@ -53,6 +54,37 @@ class TProgressInterrupt {
   int FAt = 0;
   bool FGoesOn = false;
   bool FArmed = false;
+};
+
+// The SQLite file fixture with the interrupter on its connection, interrupting once or going on.
+class SQLiteInterruptFixture : public SQLiteFileFixture {
+ public:
+  explicit SQLiteInterruptFixture(TProgressInterrupt::TLength ALength) : Length(ALength) {}
+  TProgressInterrupt Interrupter;
+  const TProgressInterrupt::TLength Length;
+  // Runs Fn with the handler interrupting at call At (from it on where the interrupt goes on), then
+  // resets the handler; answers the message of the error Fn raised (empty for none), and in
+  // Reached whether the calls reached At.
+  template <class F>
+  String Interrupted(int At, bool& Reached, F&& Fn) {
+    return Interrupter.Run(Conn->Handle(), At, Length, Reached, std::forward<F>(Fn));
+  }
+  // Checks and counts the outcome of an interrupted post of D that raised Msg (empty for none),
+  // Lost telling whether the caller's transaction is gone: a success leaves D browsing and the
+  // transaction there; a failure reports the interrupt, and the loss of the transaction exactly
+  // when it was lost. Answers whether the post succeeded.
+  static bool PostOutcome(const String& Msg, bool Lost, TDataSet* D, int& Done, int& Failed) {
+    if (Msg.empty()) {
+      ++Done;
+      EXPECT_FALSE(Lost);
+      EXPECT_EQ(D->State(), dsBrowse);
+      return true;
+    }
+    ++Failed;
+    EXPECT_TRUE(Has(Msg, u"interrupted")) << StringToUtf8(Msg);
+    EXPECT_EQ(Has(Msg, u"rolled back the whole transaction"), Lost) << StringToUtf8(Msg);
+    return false;
+  }
 };
 
 }  // namespace datatest
